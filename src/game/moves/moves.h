@@ -25,8 +25,7 @@ enum ActionCode : int {
 
 struct MovesState {
     // Selection of hand cards.
-    Checked<bool, 0, 70> PlayerHiliteFlags;  // per hand slot: selected
-    int HiliteCount = 0;                     // selected slots, at most 13
+    // (the flags PlayerHiliteFlags and their count HiliteCount are part of the game state)
     bool HiliteByClick = false;              // a range is applied as one batch
     int RangeDirection = 0;                  // 1 rightward, -1 leftward, 0 none
     int AutoHiliteSuppressed = 0;            // far end of the last range of this press
