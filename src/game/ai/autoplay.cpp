@@ -1,0 +1,3 @@
+#include "game/ai/autoplay.h"
+
+AutoPlayState autoPlay;
