@@ -9,3 +9,5 @@ void WaitForQuiet() {
     GoDoEvents();
     sound.CurrentSoundKind = 0;
 }
+
+void PlaySoundEffect(const QString&, int, int) {}  // not built yet: sound effects

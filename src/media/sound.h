@@ -1,5 +1,6 @@
 #pragma once
 // Sound effects and speech output: what the shell uses of them.
+#include <QString>
 
 struct SoundState {
     bool WavePresent = false;  // a sound output exists; set by GetSysDetails
@@ -10,3 +11,6 @@ extern SoundState sound;
 
 // Spins the event loop until the sound or speech in progress has ended, at most 4000 ms.
 void WaitForQuiet();
+
+// Plays one effect file (two options of the player's); silent while sound is off.
+void PlaySoundEffect(const QString& file, int wait, int options);
