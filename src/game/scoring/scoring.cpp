@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/scoring/scoreboard.h"
+#include "prefs/prefs.h"
 
 ScoringState scoring;
 
@@ -100,7 +101,7 @@ void SubtractRoundFromScoreboard(int playerValue, int oppValue) {
 
 int CalculateScoresheet() {
     return Guard("Scoring:CalculateScoresheet", [] {
-        return CalculateColumns(scoring.RoundsTable, scoring.RoundCount, scoring.ScoringType, CurrentScoringRules(),
+        return CalculateColumns(scoring.RoundsTable, scoring.RoundCount, prefs.ScoringType, CurrentScoringRules(),
                                 scoring.ScoreColumns);
     });
 }
@@ -110,14 +111,14 @@ int CalculateScoreLines() {
 }
 
 bool SwitchScoresOK(int scoringType) {
-    const int kept = scoring.ScoringType;
+    const int kept = prefs.ScoringType;
     const bool ok = Guard("Scoring:SwitchScoresOK", [&] {
-        scoring.ScoringType = scoringType;
+        prefs.ScoringType = scoringType;
         const int r = CalculateScoresheet();
         if (scoringType == stStandard) return r <= 1;
         return r <= 3;
     }, scoringType);
-    scoring.ScoringType = kept;
+    prefs.ScoringType = kept;
     return ok;
 }
 
@@ -136,6 +137,11 @@ void AddGameToScoreboard(int gameNo, int playerTotal, int oppTotal) {
         }
         WriteGameRec(playerTotal, oppTotal);
     }, gameNo, playerTotal, oppTotal);
+}
+
+ScoringRules CurrentScoringRules() {
+    return ScoringRules{prefs.PointsPerGame, prefs.GameBonusPoints, prefs.LineBonusPoints, prefs.ExtraBoxes,
+                        prefs.TwoClubs};
 }
 
 bool GameOverColumnClosed() {

@@ -45,11 +45,11 @@ struct ScoringRules {
 
 enum ScoringTypes : int { stStandard = 0, stHollywood = 1, stSeries = 2 };
 
+// The scoring type in force is the preference value prefs.ScoringType.
 struct ScoringState {
     RoundsTableRows RoundsTable;
     int RoundCount = 0;
     int GameSkill = 0;
-    int ScoringType = stStandard;
     ScoreColumnSet ScoreColumns;
     bool WideScoresheet = false;  // the three-column sheet is shown
 };
