@@ -96,9 +96,9 @@ bool Consistent(const BackupImage& im) {
         if (inDeck[static_cast<size_t>(id)] != 1) return false;
     }
     for (int i = g.StockPtr; i <= g.StockSize; ++i) count(g.Deck[i]);
-    auto hand = [&](const Checked<int, 0, 70>& h, int slots, int gaps) {
+    auto hand = [&](const Checked<int, 0, 70>& h, int slotCount, int gaps) {
         int empty = 0;
-        for (int i = 1; i <= slots; ++i) {
+        for (int i = 1; i <= slotCount; ++i) {
             if (h[i] == EmptySlot) ++empty;
             else count(h[i]);
         }
@@ -218,13 +218,13 @@ int ParseBackup(const QByteArray& bytes, bool turnFile, const BackupImage& base,
     int reserved = 0;
     if (!field(g.KnockMeldCount) || !field(g.OppMeldedPoints) || !field(g.OppRoundsWon) || !field(g.OppGameScore))
         return brDamaged;
-    auto hand = [&](Checked<int, 0, 70>& h, int& slots, int& gaps) {
+    auto hand = [&](Checked<int, 0, 70>& h, int& slotCount, int& gaps) {
         h.Fill(0);
-        if (!count(slots, MaxSlots)) return false;
-        for (int i = 1; i <= slots; ++i) {
+        if (!count(slotCount, MaxSlots)) return false;
+        for (int i = 1; i <= slotCount; ++i) {
             if (!field(h[i]) || h[i] == 0) return false;
         }
-        return count(gaps, MaxSlots) && gaps <= slots;
+        return count(gaps, MaxSlots) && gaps <= slotCount;
     };
     if (!hand(g.OppHand, g.OppSlots, g.OppGaps)) return brDamaged;
     if (!field(reserved)) return brDamaged;

@@ -1,5 +1,6 @@
 #include "game/undo.h"
 
+#include "game/ai/autoplay.h"
 #include "game/moves/moves.h"
 
 UndoState undo;
@@ -38,11 +39,15 @@ constexpr int LastPackWord = 60;
 SnapshotExtras LiveExtras() {
     SnapshotExtras e;
     e.TurnActionCount = moves.TurnActionCount;
+    e.ScenarioLength = autoPlay.ScenarioLength;
     return e;
 }
 
 void ApplyExtras(const SnapshotExtras& e, int seat) {
-    if (seat == SeatPlayer) moves.TurnActionCount = e.TurnActionCount;
+    if (seat == SeatPlayer) {
+        moves.TurnActionCount = e.TurnActionCount;
+        autoPlay.ScenarioLength = e.ScenarioLength;
+    }
 }
 }  // namespace
 
@@ -67,9 +72,9 @@ UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& ex
     s[wMeldCount] = g.MeldCount;
     s[wKnockMeldCount] = g.KnockMeldCount;
     s[wMeldedPoints] = player ? g.PlayerMeldedPoints : g.OppMeldedPoints;
-    const int slots = player ? g.PlayerSlots : g.OppSlots;
-    for (int i = 1; i <= slots; ++i) s[wHand0 + i] = player ? g.PlayerHand[i] : g.OppHand[i];
-    s[wSlots] = slots;
+    const int slotCount = player ? g.PlayerSlots : g.OppSlots;
+    for (int i = 1; i <= slotCount; ++i) s[wHand0 + i] = player ? g.PlayerHand[i] : g.OppHand[i];
+    s[wSlots] = slotCount;
     s[wGaps] = player ? g.PlayerGaps : g.OppGaps;
     s[wStockPtr] = g.StockPtr;
     s[wDiscardTop] = g.DiscardTop;
@@ -106,11 +111,11 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
             ++pos;
         }
     }
-    const int slots = s[wSlots];
+    const int slotCount = s[wSlots];
     if (player) {
         g.PlayerMeldedPoints = s[wMeldedPoints];
-        g.PlayerSlots = slots;
-        for (int i = 1; i <= slots; ++i) g.PlayerHand[i] = s[wHand0 + i];
+        g.PlayerSlots = slotCount;
+        for (int i = 1; i <= slotCount; ++i) g.PlayerHand[i] = s[wHand0 + i];
         g.PlayerHiliteFlags.Fill(false);
         g.HiliteCount = 0;
         g.PlayerGaps = s[wGaps];
@@ -118,8 +123,8 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
         g.PlayerHeld = g.PlayerSlots - g.PlayerGaps;
     } else {
         g.OppMeldedPoints = s[wMeldedPoints];
-        g.OppSlots = slots;
-        for (int i = 1; i <= slots; ++i) g.OppHand[i] = s[wHand0 + i];
+        g.OppSlots = slotCount;
+        for (int i = 1; i <= slotCount; ++i) g.OppHand[i] = s[wHand0 + i];
         g.OppGaps = s[wGaps];
         g.OppHeld = g.OppSlots - g.OppGaps;
     }
@@ -178,3 +183,5 @@ void BackupGameStatus(int seat, int operation) {
         }
     }, seat, operation);
 }
+
+void UndoPlayer(int) {}  // not built yet

@@ -47,7 +47,7 @@ const Case kCases[] = {
      2035, 0},
     {"gin single suit", In(P, 0, 10, false, P, false, 30), RoundCase::Gin, P, 10, 30, "Gin", 40, 2, 2080, 0},
     {"equal deadwood is an undercut", In(P, 7, 7), RoundCase::Undercut, O, 0, 25, "Undercut", 0, 1, 0, 1025},
-    {"player undercut", In(O, 9, 3), RoundCase::Undercut, P, 6, 25, "Undercut", 0, 1, 1031, 0},
+    {"player undercut", In(O, 3, 9), RoundCase::Undercut, P, 6, 25, "Undercut", 0, 1, 1031, 0},
     {"zero undercut bonus", In(P, 7, 7, false, 0, false, 25, 0), RoundCase::Undercut, O, 0, 0, "Undercut", 0, 1, 0,
      1000},
     {"opponent knocks with 5 against 12", In(O, 12, 5, false, 0, false, 25, 25, 20), RoundCase::KnockWon, O, 7, 0, "",
@@ -85,8 +85,8 @@ TEST(ScoreRound, StatisticsWordFollowsTheDecidingSide) {
     EXPECT_EQ(ScoreRound(In(P, 0, 9)).StatsWord, 4);
     EXPECT_EQ(ScoreRound(In(P, 9, 3)).StatsSeat, O);
     EXPECT_EQ(ScoreRound(In(P, 9, 3)).StatsWord, 5);
-    EXPECT_EQ(ScoreRound(In(O, 9, 0)).StatsSeat, P);
-    EXPECT_EQ(ScoreRound(In(O, 9, 0)).StatsWord, 5);
+    EXPECT_EQ(ScoreRound(In(O, 0, 9)).StatsSeat, P);
+    EXPECT_EQ(ScoreRound(In(O, 0, 9)).StatsWord, 5);
     EXPECT_EQ(ScoreRound(In(P, 3, 9)).StatsWord, 0);
     // The word moves one step toward the turn only when the turn lies more than 2 away.
     EXPECT_EQ(AdjustStatsWord(16, 10), 15);
