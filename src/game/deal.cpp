@@ -2,7 +2,12 @@
 #include "game/ai/autoplay.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
+#include "game/backups.h"
 #include "game/moves/moves.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
+#include "game/turnfiles.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
@@ -10,6 +15,7 @@
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
+#include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 #include "game/ai/oppnent.h"
@@ -134,7 +140,9 @@ void InitiateRedeal(int mode, bool keepDeck) {
         "Gamectrl:InitiateRedeal",
         [&] {
             if (mode == 800) {
-                // not built yet: the rounds table is emptied with the scoresheet
+                scoreboard.RedealUnsaved = true;
+                scoring.RoundCount = 0;
+                RedrawScoresheet(800);
                 game.RoundNo = 1;
                 game.PlayerGameScore = game.OppGameScore = 0;
                 game.PlayerRoundsWon = game.OppRoundsWon = 0;
@@ -157,13 +165,14 @@ void NewDeal() {
         const bool oldInhibit = tableInput.MouseInhibited;
         const double oldSeed = game.DealSeed;
         tableInput.MouseInhibited = true;
+        RedrawScoresheet(800);
         SetPlayStatus(1);
         if (prefs.NoAnimation || prefs.QuickDeal) ShowDeckNone();
         else ReturnCardsToStock();
         SetMousePointer(97);
         cardDisplay.PlayerCleared = true;
         game.TurnNo = 0;
-        // not built yet: the player's old turn files are removed here
+        CleanupTurnBackups();
         game.TurnNo = 1;
         game.ReturnTurn = game.PrevReturnTurn = -99;
         game.StockPtr = 0;
@@ -262,6 +271,7 @@ void NewDeal() {
         DrawButtonDown(13);
         DrawButtonDown(14);
         game.PlayerMeldedPoints = game.OppMeldedPoints = 0;
+        game.PlayerDeadwood = PointsinPlayerHand();
         DrawButtonDown(15);
         RefreshStatusBar();
         SetMousePointer(96);
@@ -307,7 +317,7 @@ void NewDeal() {
             } else {
                 SetPlayStatus(3);
             }
-            // not built yet: the turn file of the first turn is written here
+            if (SavingTurns()) WriteBackup(5);
         }
         if (wasOnline && !onlineLink.OnlineGame) return;
         // not built yet: the automatic pointer moves onto the stock or the hand

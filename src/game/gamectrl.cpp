@@ -3,6 +3,9 @@
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoring.h"
+#include "game/undo.h"
 #include "media/speech.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
@@ -59,8 +62,9 @@ int GetStockSize() { return 52; }
 
 bool HollywoodDouble() {
     return Guard("Gamectrl:HollywoodDouble", [] {
-        // not built yet: the third score column's rounds won come with the scoresheet
-        return false;
+        if (!prefs.HollywoodDoubling) return false;
+        const ScoreColumn& c = scoring.ScoreColumns[3];
+        return c.Player.RoundsWon > 0 && c.Opp.RoundsWon > 0;
     });
 }
 
@@ -178,7 +182,7 @@ int WhoStartsGame(int gameNo) {
         [&] {
             int seat;
             if (gameNo > 1 && prefs.LoserStarts) {
-                QFile file(DataFolder() + QStringLiteral("/tavoli.tmp"));
+                QFile file(FinishedGamesListPath());
                 if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) RaiseError(errFileNotFound);
                 bool playerWonLast = false;
                 QTextStream in(&file);
@@ -211,7 +215,13 @@ int WhoStartsRound(int roundNo) {
                 game.GameStarter = SeatOpponent;
                 return odd ? SeatPlayer : SeatOpponent;
             }
-            // not built yet: the loser of the previous round starts, from the rounds table
+            if (roundNo > 1 && prefs.LoserStarts && scoring.RoundCount >= 1) {
+                const RoundRow& last = scoring.RoundsTable(scoring.RoundCount);
+                if (last.PlayerValue != last.OppValue) {
+                    const RoundRow& prev = scoring.RoundsTable(roundNo - 1);
+                    return prev.PlayerValue > prev.OppValue ? SeatOpponent : SeatPlayer;
+                }
+            }
             if (game.GameStarter == SeatPlayer) return odd ? SeatPlayer : SeatOpponent;
             return odd ? SeatOpponent : SeatPlayer;
         },
@@ -280,12 +290,11 @@ void CheckOpponentWantsDiscard() {
 void CheckPlayerWantsDiscard() {
     Guard("Gamectrl:CheckPlayerWantsDiscard", [] {
         SwitchSides();
-        // The evaluation runs the engine on the live state; all of it is put back afterwards.
-        const GameState saved = game;
+        BackupGameStatus(SeatOpponent, 1);
         InitScenario();
         const bool take = ShouldWeTakeDiscard(false);
         const bool planTakes = autoPlay.Scenario[1].Kind == stepTakeDiscard;
-        game = saved;
+        BackupGameStatus(SeatOpponent, 3);
         SwitchSides();
         game.PlayerWantsDiscard = take || planTakes;
     });

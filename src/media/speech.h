@@ -27,3 +27,11 @@ void SpeakOut(int speaker, const QString& text);
 QString GetRandomText(int topic);
 void ShutSpeechUp();
 void ResetSpeechActions();
+
+// Reads and writes the speech settings of the player's section.
+void ReadSpeechRegistry();
+void WriteSpeechRegistry();
+// Closes the closed speech library when it is open.
+void CheckWSEngineClosed();
+// Starts speech recognition in a mode.
+void InitListen(int mode);

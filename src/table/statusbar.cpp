@@ -24,7 +24,6 @@ void DrawButtonUp(int element) { statusBar.drawnFields.append(-element); }
 void PrintOnStatusBar(const QString& text, int, int) { statusField.printed.append(text); }
 void RefreshStatusBar() {}
 void RedrawStatusBar(bool) {}
-void ShowButtons(int) {}
 void ClearCounters() {}
 void DisplayGameCounter() {}
 void EnableStatusBar(bool on) { statusField.Enabled = on; }

@@ -31,7 +31,6 @@ void DrawButtonUp(int element);
 void PrintOnStatusBar(const QString& text, int x, int y);
 void RefreshStatusBar();
 void RedrawStatusBar(bool all);
-void ShowButtons(int mode);
 void ClearCounters();
 void DisplayGameCounter();
 void EnableStatusBar(bool on);

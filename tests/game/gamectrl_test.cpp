@@ -1,5 +1,7 @@
 #include "game/ai/autoplay.h"
 #include "game/cardctrl.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoring.h"
 #include "game/gamectrl.h"
 #include "shell/general.h"
 #include "ui/tableinput.h"
@@ -256,7 +258,7 @@ TEST(WhoStarts, LoserStarts) {
     Fresh();
     // Games: the loser of the last finished game starts; a tie counts as the opponent's win.
     auto writeGames = [](const char* text) {
-        QFile f(DataFolder() + QStringLiteral("/tavoli.tmp"));
+        QFile f(FinishedGamesListPath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(text);
     };
@@ -268,9 +270,42 @@ TEST(WhoStarts, LoserStarts) {
     EXPECT_EQ(WhoStartsGame(3), SeatPlayer);
     writeGames("");
     EXPECT_EQ(WhoStartsGame(2), SeatPlayer);
-    QFile::remove(DataFolder() + QStringLiteral("/tavoli.tmp"));
+    QFile::remove(FinishedGamesListPath());
     ClearUnhandledErrors();
     EXPECT_EQ(WhoStartsGame(2), 0);
     ASSERT_FALSE(UnhandledErrors().empty());
     EXPECT_EQ(UnhandledErrors().back().location, QStringLiteral("Gamectrl:WhoStartsGame (2)"));
+}
+
+TEST(WhoStarts, LoserOfThePreviousRoundStarts) {
+    Fresh();
+    scoring = {};
+    game.GameStarter = SeatPlayer;
+    scoring.RoundCount = 3;
+    scoring.RoundsTable[3].PlayerValue = 0;
+    scoring.RoundsTable[3].OppValue = 40;
+    EXPECT_EQ(WhoStartsRound(4), SeatPlayer);
+    scoring.RoundsTable[3].PlayerValue = 25;
+    scoring.RoundsTable[3].OppValue = 0;
+    EXPECT_EQ(WhoStartsRound(4), SeatOpponent);
+    // A tied last row falls back to the alternation from the game's starter.
+    scoring.RoundsTable[3].PlayerValue = 0;
+    scoring.RoundsTable[3].OppValue = 0;
+    EXPECT_EQ(WhoStartsRound(4), SeatOpponent);
+    prefs.LoserStarts = false;
+    scoring.RoundsTable[3].OppValue = 40;
+    EXPECT_EQ(WhoStartsRound(4), SeatOpponent);
+}
+
+TEST(Rules, HollywoodDoublingNeedsRoundsWonOnBothSides) {
+    Fresh();
+    scoring = {};
+    prefs.HollywoodDoubling = true;
+    scoring.ScoreColumns[3].Player.RoundsWon = 3;
+    scoring.ScoreColumns[3].Player.Total = 90;
+    EXPECT_FALSE(HollywoodDouble());
+    scoring.ScoreColumns[3].Opp.RoundsWon = 1;
+    EXPECT_TRUE(HollywoodDouble());
+    prefs.HollywoodDoubling = false;
+    EXPECT_FALSE(HollywoodDouble());
 }
