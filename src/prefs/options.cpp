@@ -12,6 +12,7 @@
 
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
+#include "game/scoring/scoring.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
@@ -689,7 +690,6 @@ void CheckMusic() {
 }
 
 }  // namespace
-
 
 void ReadOptions() {
     PlayerNameKeeper keeper;
