@@ -1,0 +1,10 @@
+#include "table/statusbar.h"
+
+StatusBarState statusbar;
+
+void SetCanUndo(bool on) {
+    statusbar.CanUndo = on;  // not built yet: the Undo button's drawing
+}
+
+void RedrawDisplay() {}       // not built yet
+void DisplayGameCounter() {}  // not built yet

@@ -1,0 +1,14 @@
+#pragma once
+// The status bar: what the game's round control uses of it.
+
+struct StatusBarState {
+    bool CanUndo = false;  // an undo of the player's actions is possible
+};
+extern StatusBarState statusbar;
+
+// Sets CanUndo and redraws the Undo button.
+void SetCanUndo(bool on);
+// Full repaint of the table.
+void RedrawDisplay();
+// Redraws the Round and Turn counters.
+void DisplayGameCounter();
