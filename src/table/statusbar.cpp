@@ -6,5 +6,4 @@ void SetCanUndo(bool on) {
     statusbar.CanUndo = on;  // not built yet: the Undo button's drawing
 }
 
-void RedrawDisplay() {}       // not built yet
 void DisplayGameCounter() {}  // not built yet

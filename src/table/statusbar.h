@@ -8,7 +8,5 @@ extern StatusBarState statusbar;
 
 // Sets CanUndo and redraws the Undo button.
 void SetCanUndo(bool on);
-// Full repaint of the table.
-void RedrawDisplay();
 // Redraws the Round and Turn counters.
 void DisplayGameCounter();
