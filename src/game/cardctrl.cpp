@@ -58,7 +58,7 @@ SeedClock SetSeedClock(SeedClock clock) {
 void Shuffle() {
     Guard("Cardctrl:Shuffle", [] {
         WaitForSilence();
-        PlaySoundEffect(prefs.SoundShuffle, -1, 0);
+        PlaySoundEffect(prefs.SoundShuffle, true, false);
         WaitForSilence();
 
         game.StockSize = GetStockSize();
@@ -170,7 +170,7 @@ void SortPlayer(int selector) {
         [&] {
             Checked<int, 0, 70> work;
             const int hintCode = game.PlayerHand(game.HintCardSlot);
-            int& split = cardDisplay.SplitSlot;
+            int& split = carddisp.SplitSlot;
             if (split == -999 || split == 1) split = -999;
             const bool isSplit = split != -999;
             const int sortEnd = isSplit ? split - 1 : game.PlayerSlots;
@@ -211,8 +211,8 @@ void SortPlayer(int selector) {
 
             if (isSplit) {
                 split = game.PlayerSlots + 1;
-                for (int g = 0; g < cardDisplay.GapSlots; ++g) game.PlayerHand(++game.PlayerSlots) = EmptySlot;
-                game.PlayerGaps += cardDisplay.GapSlots;
+                for (int g = 0; g < carddisp.GapSlots; ++g) game.PlayerHand(++game.PlayerSlots) = EmptySlot;
+                game.PlayerGaps += carddisp.GapSlots;
                 for (int i = 1; i <= rightCount; ++i) game.PlayerHand(++game.PlayerSlots) = right[i];
             }
 
@@ -231,7 +231,7 @@ void SortPlayer(int selector) {
             }
 
             game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
-            if (selector == 800) cardDisplay.DragSlot = 0;
+            if (selector == 800) carddisp.DragSlot = 0;
             CheckPlayerHiliteCount();
         },
         selector);

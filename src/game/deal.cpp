@@ -25,7 +25,7 @@
 
 namespace {
 
-void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, 0, 0); }
+void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, false, false); }
 
 // The online meeting before the shuffle ("Dr") or after the hands are shown ("Dp"); false when the link is
 // gone.
@@ -49,8 +49,8 @@ bool OnlineMeeting() {
 // A cut card flies from the stock to its side's place beside it, turning over on the way.
 void CutCardFlight(int seat, int card) {
     const bool player = seat == SeatPlayer;
-    const int x = cardDisplay.DeckLeft + (player ? -cardDisplay.CardWidth - 5 : cardDisplay.CardWidth + 5);
-    const int y = cardDisplay.DeckTop + (player ? 30 : -30);
+    const int x = carddisp.DeckLeft + (player ? -carddisp.CardWidth - 5 : carddisp.CardWidth + 5);
+    const int y = carddisp.DeckTop + (player ? 30 : -30);
     FloatCardToDeck(false);
     SetFlipInfo(1, 1, card);
     MoveFloatCard(0, true, x, y);
@@ -62,7 +62,7 @@ void CutCardReturnFlight(int seat, int card) {
     if (seat == SeatPlayer) FloatCardToPlayer(card, 1);
     else FloatCardToOpponent(card, 1, false);
     SetFlipInfo(1, 1, EmptySlot);
-    MoveFloatCard(0, true, cardDisplay.DeckLeft, cardDisplay.DeckTop);
+    MoveFloatCard(0, true, carddisp.DeckLeft, carddisp.DeckTop);
     HideFloatCard();
 }
 
@@ -89,10 +89,10 @@ void DealOne(int seat, int code, bool quick) {
     if (!prefs.NoAnimation) {
         FloatCardToDeck(true);
         const bool player = seat == SeatPlayer;
-        const int x = (player ? cardDisplay.PlayerAreaLeft + cardDisplay.PlayerLeft +
-                                    (slot - 1) * cardDisplay.PlayerSpacing
-                              : cardDisplay.OppAreaLeft + cardDisplay.OppLeft + (slot - 1) * cardDisplay.OppSpacing);
-        const int y = player ? cardDisplay.PlayerAreaTop : cardDisplay.OppAreaTop;
+        const int x = (player ? carddisp.PlayerAreaLeft + carddisp.PlayerLeft +
+                                    (slot - 1) * carddisp.PlayerSpacing
+                              : carddisp.OppAreaLeft + carddisp.OppLeft + (slot - 1) * carddisp.OppSpacing);
+        const int y = player ? carddisp.PlayerAreaTop : carddisp.OppAreaTop;
         MoveFloatCard(3, false, x, y);
     }
     if (seat == SeatPlayer) ShowPlayer(false);
@@ -170,7 +170,7 @@ void NewDeal() {
         if (prefs.NoAnimation || prefs.QuickDeal) ShowDeckNone();
         else ReturnCardsToStock();
         SetMousePointer(97);
-        cardDisplay.PlayerCleared = true;
+        carddisp.PlayerCleared = true;
         game.TurnNo = 0;
         CleanupTurnBackups();
         game.TurnNo = 1;
@@ -250,7 +250,7 @@ void NewDeal() {
         game.RoundIdle = false;
         game.PeerTurnMark = 0;
         StartMenusEnabled(true);
-        cardDisplay.SplitSlot = -999;
+        carddisp.SplitSlot = -999;
         SortOpponent();
         if (!prefs.QuickDeal) WaitAMoment(100);
 
@@ -332,19 +332,19 @@ void DealCards() {
         game.PlayerSlots = game.OppSlots = 0;
         game.PlayerGaps = game.OppGaps = 0;
         game.PlayerHeld = game.OppHeld = 0;
-        cardDisplay.DragSlot = 0;
+        carddisp.DragSlot = 0;
         game.DecisionSkill = 5;
         game.HilitedDiscard = 0;
         game.TakenDiscard = 0;
         game.OppFaceUp = false;
 
         SetHorizontalOffset(dealSize);
-        cardDisplay.OppSpacing = cardDisplay.PlayerSpacing;
-        cardDisplay.PlayerWidth = (dealSize - 1) * cardDisplay.PlayerSpacing + cardDisplay.CardWidth;
-        cardDisplay.PlayerLeft =
-            std::max(2, cardDisplay.TableLeft + (cardDisplay.TableWidth - cardDisplay.PlayerWidth) / 2);
-        cardDisplay.OppWidth = (dealSize - 1) * cardDisplay.OppSpacing + cardDisplay.CardWidth;
-        cardDisplay.OppLeft = std::max(2, (cardDisplay.TableWidth - cardDisplay.OppWidth) / 2 - 5);
+        carddisp.OppSpacing = carddisp.PlayerSpacing;
+        carddisp.PlayerWidth = (dealSize - 1) * carddisp.PlayerSpacing + carddisp.CardWidth;
+        carddisp.PlayerLeft =
+            std::max(2, carddisp.TableLeft + (carddisp.TableWidth - carddisp.PlayerWidth) / 2);
+        carddisp.OppWidth = (dealSize - 1) * carddisp.OppSpacing + carddisp.CardWidth;
+        carddisp.OppLeft = std::max(2, (carddisp.TableWidth - carddisp.OppWidth) / 2 - 5);
 
         game.TurnNo = 1;
         game.ReturnTurn = game.PrevReturnTurn = -99;
@@ -399,7 +399,7 @@ void DealCards() {
 
 void CutForDeal(double seedAtStart) {
     Guard("Gamectrl:CutForDeal", [&] {
-        if (!cardDisplay.TableShown) cardDisplay.TableShown = true;
+        if (!carddisp.TableShown) carddisp.TableShown = true;
         ShowStatusDisplay(21);
         game.CutState = 1;
         game.StartButtonArmed = true;

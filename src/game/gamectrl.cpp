@@ -6,7 +6,7 @@
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
 #include "game/undo.h"
-#include "media/speech.h"
+#include "media/sound.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
@@ -234,27 +234,27 @@ void ShowStarter(int seat) {
         [&] {
             if (onlineLink.DropPending != 0 || shell.SilentStart) return;
             QString mark, endMark;
-            if (speech.EmphasisKind == 2) mark = QStringLiteral("\\emp\\");
-            else if (speech.EmphasisKind == 3) {
+            if (sound.EmphasisKind == 2) mark = QStringLiteral("\\emp\\");
+            else if (sound.EmphasisKind == 3) {
                 mark = QStringLiteral("<emph>");
                 endMark = QStringLiteral("</emph>");
             }
             if (game.RoundNo == 1)
-                speech.ChatInsert = QStringLiteral("Game ") + mark + QString::number(game.GameNo) +
+                sound.ChatInsert = QStringLiteral("Game ") + mark + QString::number(game.GameNo) +
                                     QStringLiteral(" ") + endMark;
             else
-                speech.ChatInsert = QStringLiteral("Round ") + mark + QString::number(game.RoundNo) +
+                sound.ChatInsert = QStringLiteral("Round ") + mark + QString::number(game.RoundNo) +
                                     QStringLiteral(" ") + endMark;
             QString phrase;
             if (seat == SeatOpponent) {
-                speech.SpeechSpeaker = 1;
+                sound.SpeechSpeaker = 1;
                 phrase = GetRandomText(18);
             } else {
-                speech.SpeechSpeaker = 0;
+                sound.SpeechSpeaker = 0;
                 phrase = GetRandomText(19);
             }
-            speech.SpeechSpeaker = 1;
-            speech.SpeechText = phrase;
+            sound.SpeechSpeaker = 1;
+            sound.SpeechText = phrase;
             if (prefs.NoStartReminder) SpeakOut(1, phrase);
             if (!game.SessionEnding && !prefs.NoStartReminder) {
                 QString r = QStringLiteral(" dealt.");

@@ -10,4 +10,10 @@ void WaitForQuiet() {
     sound.CurrentSoundKind = 0;
 }
 
-void PlaySoundEffect(const QString&, int, int) {}  // not built yet: sound effects
+void SpeakOut(int, const QString&) {
+    sound.SpeechText.clear();  // not built yet: speech output
+}
+
+QString GetRandomText(int) { return {}; }  // not built yet: the phrase tables
+
+void PlaySoundEffect(const QString&, bool, bool) {}  // not built yet

@@ -2,25 +2,27 @@
 
 #include "game/gamectrl.h"
 
+StatusBarState statusbar;
 
-
-StatusBarState statusBar;
+void SetCanUndo(bool on) {
+    statusbar.CanUndo = on;  // not built yet: the Undo button's drawing
+}
 
 void DrawButtonDown(int field) {
     // not built yet: the status bar itself
-    statusBar.drawnFields.append(field);
-    if (field == 11) statusBar.drawnMessages.append(statusField.StatusMessage);
+    statusbar.drawnFields.append(field);
+    if (field == 11) statusbar.drawnMessages.append(statusField.StatusMessage);
 }
 
 void ClearButtonHilite() {
     // not built yet
-    ++statusBar.hiliteClears;
+    ++statusbar.hiliteClears;
 }
 
 StatusFieldState statusField;
 
 // not built yet: the status bar's drawing
-void DrawButtonUp(int element) { statusBar.drawnFields.append(-element); }
+void DrawButtonUp(int element) { statusbar.drawnFields.append(-element); }
 void PrintOnStatusBar(const QString& text, int, int) { statusField.printed.append(text); }
 void RefreshStatusBar() {}
 void RedrawStatusBar(bool) {}

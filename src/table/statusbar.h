@@ -9,8 +9,12 @@ struct StatusBarState {
     QList<int> drawnFields;     // every field drawn, in order
     int hiliteClears = 0;       // calls of ClearButtonHilite
     double fontSize = 8.25;     // point size of the bar's font (the box takes it with DialogResize)
+    bool CanUndo = false;       // an undo of the player's actions is possible
 };
-extern StatusBarState statusBar;
+extern StatusBarState statusbar;
+
+// Sets CanUndo and redraws the Undo button.
+void SetCanUndo(bool on);
 
 // Draws one status-bar field; 11 is the message field showing StatusMessage.
 void DrawButtonDown(int field);

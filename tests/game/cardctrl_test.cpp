@@ -39,7 +39,7 @@ void Fresh() {
     onlineLink = {};
     onlineDeal = {};
     autoPlay = {};
-    cardDisplay = {};
+    carddisp = {};
     moves = {};
     SetSeedClock([] { return 1000.5; });
 }
@@ -236,31 +236,31 @@ TEST(Sorting, SelectionHintAndSplitFollowTheCards) {
     fx::SetPlayerHand("KH 2C -- AS QD 9S 3D");
     fx::Select({1, 4});  // KH and AS
     game.HintCardSlot = 6;  // 9S
-    cardDisplay.DragSlot = 4;
+    carddisp.DragSlot = 4;
     SortPlayer(800);
     EXPECT_EQ(fx::PlayerHandText(), "AS 2C 3D 9S QD KH");
     EXPECT_EQ(fx::SelectedSlots(), "1 6");
     EXPECT_EQ(game.HiliteCount, 2);
     EXPECT_EQ(game.HintCardSlot, 4);
-    EXPECT_EQ(cardDisplay.DragSlot, 0);
+    EXPECT_EQ(carddisp.DragSlot, 0);
 
     // Split at slot 4: slots 1..3 are sorted, the right part is compacted behind a rebuilt gap.
     fx::SetPlayerHand("KH 2C AS -- -- 9S -- 3D");
-    cardDisplay.SplitSlot = 4;
-    cardDisplay.GapSlots = 2;
+    carddisp.SplitSlot = 4;
+    carddisp.GapSlots = 2;
     fx::Select({8});
     SortPlayer(800);
     EXPECT_EQ(fx::PlayerHandText(), "AS 2C KH -- -- 9S 3D");
-    EXPECT_EQ(cardDisplay.SplitSlot, 4);
+    EXPECT_EQ(carddisp.SplitSlot, 4);
     EXPECT_EQ(game.PlayerGaps, 2);
     EXPECT_EQ(game.PlayerHeld, 5);
     EXPECT_EQ(fx::SelectedSlots(), "7");
 
     // A split at slot 1 is no split.
     fx::SetPlayerHand("KH AS");
-    cardDisplay.SplitSlot = 1;
+    carddisp.SplitSlot = 1;
     SortPlayer(800);
-    EXPECT_EQ(cardDisplay.SplitSlot, -999);
+    EXPECT_EQ(carddisp.SplitSlot, -999);
     EXPECT_EQ(fx::PlayerHandText(), "AS KH");
 }
 

@@ -20,7 +20,7 @@ void Fresh() {
     prefs = {};
     autoPlay = {};
     onlineLink = {};
-    statusBar = {};
+    statusbar = {};
     statusField = {};
     tableInput = {};
 }
@@ -160,12 +160,12 @@ TEST(Prompts, NoStatusAutomaticPlayAndRedraws) {
     // The same code twice redraws nothing, unless a refusal message was shown meanwhile.
     Fresh();
     ShowStatusDisplay(4);
-    const int draws = statusBar.drawnFields.count(10);
+    const int draws = statusbar.drawnFields.count(10);
     ShowStatusDisplay(4);
-    EXPECT_EQ(statusBar.drawnFields.count(10), draws);
+    EXPECT_EQ(statusbar.drawnFields.count(10), draws);
     statusField.StatusMessage = QStringLiteral("Wait for your turn.");
     ShowStatusDisplay(4);
-    EXPECT_EQ(statusBar.drawnFields.count(10), draws + 1);
+    EXPECT_EQ(statusbar.drawnFields.count(10), draws + 1);
     EXPECT_TRUE(statusField.StatusMessage.isEmpty());
 
     // AutoStep with a round in play: the caller's code becomes 901.

@@ -2,6 +2,8 @@
 
 #include <array>
 
+CardDisplayState carddisp;
+
 namespace {
 const std::array<const char*, 15> kValueNames = {"",     "Ace",  "Two", "Three", "Four",  "Five", "Six",  "Seven",
                                                  "Eight", "Nine", "Ten", "Jack",  "Queen", "King", "Joker"};
@@ -54,7 +56,6 @@ QString DescribeCard(int code) {
 
 #include <QCoreApplication>
 
-CardDisplayState cardDisplay;
 
 void InitializeGame() {
     // not built yet: the drawing of the table; the wait for the Start button and the resets are real
@@ -96,7 +97,7 @@ void ShowDeckNone() {}
 
 void SetHorizontalOffset(int cards) {
     // not built yet: the real layout; cards overlap to fit the table
-    const int room = cardDisplay.TableWidth - cardDisplay.CardWidth - 4;
-    cardDisplay.PlayerSpacing = cards > 1 ? std::min(cardDisplay.CardWidth / 2 + 4, room / (cards - 1)) : 0;
-    cardDisplay.GapSlots = 2;
+    const int room = carddisp.TableWidth - carddisp.CardWidth - 4;
+    carddisp.PlayerSpacing = cards > 1 ? std::min(carddisp.CardWidth / 2 + 4, room / (cards - 1)) : 0;
+    carddisp.GapSlots = 2;
 }

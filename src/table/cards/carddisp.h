@@ -28,7 +28,7 @@ struct CardDisplayState {
     bool PlayerCleared = false;
     bool TableShown = true;
 };
-extern CardDisplayState cardDisplay;
+extern CardDisplayState carddisp;
 
 // The table initialisation of every deal: waits for the Start button between rounds, then resets the stock
 // pointer, the mats, the meld records and the selection.

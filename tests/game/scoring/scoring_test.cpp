@@ -2,6 +2,7 @@
 
 #include "game/scoring/scoring.h"
 #include "game/scoring/scoreboard.h"
+#include "prefs/options.h"
 #include "prefs/prefs.h"
 
 namespace {
