@@ -2,7 +2,6 @@
 
 #include "game/scoring/scoring.h"
 #include "game/scoring/scoreboard.h"
-#include "prefs/options.h"
 #include "prefs/prefs.h"
 
 namespace {
