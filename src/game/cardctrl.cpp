@@ -5,7 +5,7 @@
 #include "game/moves/moves.h"
 #include "game/random.h"
 #include "media/sound.h"
-#include "online/link.h"
+#include "online/online.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -65,32 +65,32 @@ void Shuffle() {
         for (int p = 1; p <= game.StockSize; ++p) game.Deck[p] = 0;
 
         double base = 0;
-        if (onlineLink.OnlineGame) {
-            if (onlineDeal.SeedExchangeMode == 2) {
-                base = onlineDeal.SharedSeed;
-            } else if (onlineDeal.SeedExchangeMode != 0) {
+        if (online.OnlineGame) {
+            if (online.SeedExchangeMode == 2) {
+                base = online.SharedSeed;
+            } else if (online.SeedExchangeMode != 0) {
                 base = std::floor(ClockDraw() * 1e10);
-                onlineDeal.SharedSeed = base;
+                online.SharedSeed = base;
             } else if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
                 base = std::floor(ClockDraw() * 1e10);
                 if (base == 0) base = 1;  // 0 tells the peer that nothing has arrived
-                onlineDeal.SharedSeed = base;
-                IPSend(QStringLiteral("DN"), NumberText(onlineDeal.SharedSeed));
-                while (onlineDeal.AwaitingReply) {
+                online.SharedSeed = base;
+                IPSend(QStringLiteral("DN"), NumberText(online.SharedSeed));
+                while (online.AwaitingReply) {
                     if (!ServiceLink()) return;
                 }
             } else {
-                while (onlineDeal.SharedSeed == 0) {
+                while (online.SharedSeed == 0) {
                     if (!ServiceLink()) return;
-                    if (onlineDeal.LinkLevel < 3) {
+                    if (online.LinkLevel < 3) {
                         IPWaitAMoment(0, 700);
-                        IPSend(QStringLiteral("Rs"), NumberText(onlineDeal.SharedSeed));
+                        IPSend(QStringLiteral("Rs"), NumberText(online.SharedSeed));
                         QCoreApplication::processEvents();
                     }
                 }
-                base = onlineDeal.SharedSeed;
+                base = online.SharedSeed;
             }
-            onlineDeal.SeedExchangeMode = 0;
+            online.SeedExchangeMode = 0;
         } else if (autoPlay.AutoPlayActive && autoPlay.AutoPlayerMode) {
             base = game.GameNo * 43.0;
         } else if (prefs.TournamentSequenceCode > 0) {
