@@ -46,6 +46,9 @@ public:
     const QImage& Image() const;
     QImage& Image();
     QRgb Point(int x, int y) const;  // the pixel's colour; 0xFFFFFFFF (-1) outside
+    // The scale is pixels: the inside measures the box.
+    int ScaleWidth() const { return width(); }
+    int ScaleHeight() const { return height(); }
 
     QColor BackColor = Qt::white;
     QColor ForeColor = Qt::black;
