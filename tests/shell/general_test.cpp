@@ -304,7 +304,7 @@ TEST_F(General, LaunchTextWithoutAReaderSaysSoAndSucceeds) {
     EXPECT_EQ(shown[0].title, "Rev Orari - Cannot Display TXT File");
 }
 
-TEST_F(General, MenuBarOffsetCountsExtraRows) {
+TEST_F(General, MenuBarOffsetIsZeroForABarThatNeverWraps) {
     MainForm window;
     const char* titles[] = {"&Game", "&Edit", "&View", "&Options", "&Players", "&Music", "&Online", "&Admin", "&Help"};
     for (const char* t : titles) window.menuBar()->addMenu(t);
