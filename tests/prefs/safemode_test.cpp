@@ -182,3 +182,38 @@ TEST_F(SafeModeTest, AutomaticSaveWaitsForTheReading) {
     EXPECT_EQ(StoredValue("alice", "OpponentSkill"), "4");
 }
 }  // namespace
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+TEST_F(SafeModeTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewSection) {
+    players.PlayerName = "alice";
+    ReadOptions();
+    prefs.OpponentSkill = 4;
+    SaveOptions();
+    const QStringList complete = StoredNames("alice");
+    ASSERT_TRUE(complete.contains("OpponentSkill"));
+    for (int round = 0; round < 3; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0;; ++i) {
+                prefs.OpponentSkill = 3 + i % 3;
+                SaveOptions();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 50 * round));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        registry = {};
+        EXPECT_EQ(StoredNames("alice"), complete);
+        const QString skill = StoredValue("alice", "OpponentSkill");
+        EXPECT_TRUE(skill == "3" || skill == "4" || skill == "5") << skill.toStdString();
+    }
+}
+}  // namespace
