@@ -8,6 +8,7 @@
 
 #include "platform/errors.h"
 #include "shell/general.h"
+#include "shell/message.h"
 #include "support/test_env.h"
 
 namespace {
@@ -279,4 +280,23 @@ TEST_F(General, GetFileSpecWithoutChoiceGivesTheCurrentFile) {
 
 TEST_F(General, LaunchFileOfAMissingFileFails) {
     EXPECT_LE(LaunchFile(DataFolder() + "/missing.pdf"), 32);
+}
+
+TEST_F(General, LaunchTextWithoutAReaderSaysSoAndSucceeds) {
+    const QString file = DataFolder() + "/readme.txt";
+    Touch(file);
+    if (!CanRunFile(file).isEmpty()) GTEST_SKIP() << "this desktop has a reader for text files";
+    std::vector<MessageRequest> shown;
+    SetMessageResponder([&](const MessageRequest& r) {
+        shown.push_back(r);
+        return 1;
+    });
+    EXPECT_TRUE(LaunchText(file));
+    SetMessageResponder(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Cannot locate associated reader for txt files.");
+    EXPECT_EQ(shown[0].style, 2);
+    EXPECT_EQ(shown[0].captions, (QStringList{"OK", "", "", ""}));
+    EXPECT_EQ(shown[0].defaultButton, 1);
+    EXPECT_EQ(shown[0].title, "Rev Orari - Cannot Display TXT File");
 }
