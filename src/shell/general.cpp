@@ -312,7 +312,7 @@ int RunProgWait(const QString& program, const QStringList& arguments, bool wait)
         if (!p.waitForStarted(-1)) return 0;
         if (!p.waitForFinished(-1)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }, program);
+    }, (QStringList{program} + arguments).join(QLatin1Char(' ')), wait);
 }
 
 // ---------------------------------------------------------------- waits and the event loop

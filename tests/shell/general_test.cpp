@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -10,6 +12,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "support/test_env.h"
+#include "ui/mainwindow.h"
 
 namespace {
 class General : public ::testing::Test {
@@ -299,4 +302,18 @@ TEST_F(General, LaunchTextWithoutAReaderSaysSoAndSucceeds) {
     EXPECT_EQ(shown[0].captions, (QStringList{"OK", "", "", ""}));
     EXPECT_EQ(shown[0].defaultButton, 1);
     EXPECT_EQ(shown[0].title, "Rev Orari - Cannot Display TXT File");
+}
+
+TEST_F(General, MenuBarOffsetIsZeroForABarThatNeverWraps) {
+    MainForm window;
+    const char* titles[] = {"&Game", "&Edit", "&View", "&Options", "&Players", "&Music", "&Online", "&Admin", "&Help"};
+    for (const char* t : titles) window.menuBar()->addMenu(t);
+    window.resize(1000, 400);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuBarOffset(), 0.0);
+    // The bar never wraps: items that do not fit fold into its extension button, so there is no extra row.
+    window.resize(120, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuBarOffset(), 0.0);
 }
