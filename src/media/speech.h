@@ -1,0 +1,27 @@
+#pragma once
+// Speech services the rest of the program uses, with the least bodies until speech output is built. Spoken
+// lines are recorded so that tests can read them.
+#include <QString>
+#include <QStringList>
+
+#include "platform/checked.h"
+
+struct SpeechState {
+    int SpeechSpeaker = 0;       // speaker of the pending line: 0 the player's side, 1 the opponent
+    QString SpeechText;          // the pending spoken line, heard when the next box opens
+    bool SpeechActionActive = false;
+    QString DialogText;          // a second line spoken by speaker 0 when a box opens
+    int DialogSpeaker = 0;       // 0 or 100: offset of the confirmation phrase topics
+    Checked<QString, 0, 3> DialogButtonCaptions;  // words a listening box accepts
+    bool DialogListening = false;
+    bool DialogSpeechActive = false;
+    QStringList spoken;          // "speaker:text" of each line handed to SpeakOut
+    int shutUps = 0;
+    int resets = 0;
+};
+extern SpeechState speech;
+
+void SpeakOut(int speaker, const QString& text);
+QString GetRandomText(int topic);
+void ShutSpeechUp();
+void ResetSpeechActions();

@@ -1,0 +1,3 @@
+#include "ui/menus.h"
+
+MenusState menus;
