@@ -1,0 +1,50 @@
+#include "game/random.h"
+
+#include <bit>
+
+namespace {
+// Fixed starting state: the first four outputs of splitmix64 from 0.
+constexpr RandomState kStart{{0xe220a8397b1dcdafULL, 0x6e789e6aa1b965f4ULL, 0x06c45d188009454fULL,
+                              0xf88bb8a8724c81ecULL}};
+
+std::uint64_t SplitMix(std::uint64_t& x) {
+    std::uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+// xoshiro256**
+std::uint64_t Next(RandomState& r) {
+    const std::uint64_t result = Rotl(r.s[1] * 5, 7) * 9;
+    const std::uint64_t t = r.s[1] << 17;
+    r.s[2] ^= r.s[0];
+    r.s[3] ^= r.s[1];
+    r.s[1] ^= r.s[2];
+    r.s[0] ^= r.s[3];
+    r.s[2] ^= t;
+    r.s[3] = Rotl(r.s[3], 45);
+    return result;
+}
+}  // namespace
+
+RandomState randomState = kStart;
+
+void ResetRandom() { randomState = kStart; }
+
+void SeedRandom(std::uint64_t value) {
+    std::uint64_t x = value;
+    for (auto& word : randomState.s) word ^= SplitMix(x);
+    if ((randomState.s[0] | randomState.s[1] | randomState.s[2] | randomState.s[3]) == 0) randomState.s[0] = 1;
+    // Stir so that nearby seeds part at once.
+    for (int i = 0; i < 8; ++i) Next(randomState);
+}
+
+void SeedRandom(double value) {
+    if (value == 0.0) value = 0.0;  // one pattern for +0 and -0
+    SeedRandom(std::bit_cast<std::uint64_t>(value));
+}
+
+double Rnd() { return static_cast<double>(Next(randomState) >> 11) * 0x1.0p-53; }
