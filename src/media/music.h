@@ -1,5 +1,6 @@
 #pragma once
 // Music services the message box's music status display uses, with the least bodies until music is built.
+#include <QList>
 #include <QString>
 
 struct MusicState {

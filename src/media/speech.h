@@ -15,6 +15,7 @@ struct SpeechState {
     Checked<QString, 0, 3> DialogButtonCaptions;  // words a listening box accepts
     bool DialogListening = false;
     bool DialogSpeechActive = false;
+    Checked<bool, 0, 3> EnginePresent;  // any engine, the closed library, the two system engines
     QStringList spoken;          // "speaker:text" of each line handed to SpeakOut
     int shutUps = 0;
     int resets = 0;

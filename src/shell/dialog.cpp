@@ -76,7 +76,7 @@ DialogLayout LayOutDialog(const DialogLayoutInput& in) {
     }
     for (int i = 0; i < 4; ++i) {
         lay.slotVisible[i] = !in.captions.value(i).isEmpty();
-        lay.slots[i] = QRect(kSlotLeft[i], labelHeight + kSlotTop, kSlotWidth, kSlotHeight);
+        lay.slotRects[i] = QRect(kSlotLeft[i], labelHeight + kSlotTop, kSlotWidth, kSlotHeight);
     }
     int labelLeft = kIconLeft;
     lay.iconVisible = in.style > 0;
@@ -86,7 +86,7 @@ DialogLayout LayOutDialog(const DialogLayoutInput& in) {
     if (buttonsRight < textRight) {
         lay.boxWidth = textRight * tx;
         const int shift = RoundHalfEven((lay.boxWidth / double(tx) - buttonsRight) / 2.0);
-        for (int i = 0; i < lay.span; ++i) lay.slots[i].translate(shift, 0);
+        for (int i = 0; i < lay.span; ++i) lay.slotRects[i].translate(shift, 0);
     } else {
         lay.boxWidth = buttonsRight * tx;
         if (IsMusicStatus(in.title)) {
@@ -103,7 +103,7 @@ DialogLayout LayOutDialog(const DialogLayoutInput& in) {
         lay.icon.translate(0, -shift);
         lay.label.translate(0, -shift);
         const int down = RoundHalfEven(2.5 * shift);
-        for (auto& s : lay.slots) s.translate(0, -down);
+        for (auto& s : lay.slotRects) s.translate(0, -down);
         lay.boxHeight -= RoundHalfEven(2.5 * shift * ty);
     }
     return lay;
@@ -204,7 +204,7 @@ void MessageDialog::Prepare(const QString& text, int style, const QStringList& c
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = buttons_[i];
         const QString cap = captions.value(i);
-        b->setGeometry(layout_.slots[i].translated(0, -cut));
+        b->setGeometry(layout_.slotRects[i].translated(0, -cut));
         const QFontMetrics bfm(b->font());
         const QString elided = bfm.elidedText(cap, Qt::ElideRight, kSlotWidth - 8);
         b->setText(elided);

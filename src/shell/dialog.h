@@ -14,7 +14,7 @@ struct DialogLayout {
     QRect label;                 // the message text
     QRect icon;                  // the icon (32 x 32)
     bool iconVisible = false;
-    QRect slots[4];              // the button slots
+    QRect slotRects[4];          // the button slots
     bool slotVisible[4] = {};
     int span = 0;                // slots counted from the first, an empty first slot included
     int boxWidth = 0;            // twips

@@ -26,8 +26,7 @@ struct MessageState {
     QString StatusMessage;  // the refusal text in force; "" none
     int LastErrorCode = 0;  // the number shown last, after refinement
 
-    // Tutorial and input flags the box keeps until the tutorial is built.
-    int TutorialBarState = 0;  // 0 no tutorial bar, 1 shown, 2 shown on a maximised window
+    // Input flags the box keeps.
     bool ShiftClick = false;   // the last box button was pressed with Shift alone
     int LastAutoMouseTarget = 0;
     bool DialogOpen = false;   // a modal game dialog is open over the box

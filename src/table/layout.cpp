@@ -4,6 +4,8 @@
 
 #include "ui/mainwindow.h"
 
+TableLayoutState tableLayout;
+
 int TableCenter(int width, int scale) {
     // not built yet: centres over the whole main window until the table exists
     QWidget* main = MainWindow();

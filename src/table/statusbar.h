@@ -2,6 +2,7 @@
 // The status bar's message field and hover highlight: the least interface its callers need until the status
 // bar is built. Each call is recorded so that tests can read what the bar was asked to show.
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 struct StatusBarState {
