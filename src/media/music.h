@@ -1,10 +1,11 @@
 #pragma once
-// Music services the message box's music status display uses, with the least bodies until music is built.
+// Background music: what the preferences use of it.
 #include <QList>
 #include <QString>
 
 struct MusicState {
-    QString NowPlaying;        // the music file now loaded, "" none
+    QString NowPlaying;  // the file loaded, "" none
+    int starts = 0;      // how often music was started (StartMusic or SwitchMusic)
     int MusicLength = 0;       // its length in milliseconds
     int MusicPlayMethod = 0;   // 0 single, 1 repeat, 2 cycle, 3 random
     int position = 0;          // play position in the units of MusicLength
@@ -13,8 +14,13 @@ struct MusicState {
 };
 extern MusicState music;
 
+void StartMusic(const QString& file);
+void StopMusic();
 void SwitchMusic(int mode);
+// The default music file; "" when there is none.
+QString FindAMidi();
 void PauseMusic();
 void ResumeMusic();
 bool MusicIsPaused();
+// The position of the playing file in the units of MusicLength.
 int MusicPlayed();

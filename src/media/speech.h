@@ -1,6 +1,6 @@
 #pragma once
-// Speech services the rest of the program uses, with the least bodies until speech output is built. Spoken
-// lines are recorded so that tests can read them.
+// Speech output and spoken commands: what the preferences and the message box use of them. Spoken lines are
+// recorded so that tests can read them.
 #include <QString>
 #include <QStringList>
 
@@ -26,3 +26,11 @@ void SpeakOut(int speaker, const QString& text);
 QString GetRandomText(int topic);
 void ShutSpeechUp();
 void ResetSpeechActions();
+
+// Reads and writes the speech settings of the player's section.
+void ReadSpeechRegistry();
+void WriteSpeechRegistry();
+// Closes the closed speech library when it is open.
+void CheckWSEngineClosed();
+// Starts speech recognition in a mode.
+void InitListen(int mode);

@@ -5,6 +5,9 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include "game/backups.h"
+#include "game/scoring/scoreboard.h"
+#include "game/turnfiles.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "prefs/options.h"
@@ -70,7 +73,7 @@ void ClickmenuDiag(bool silent) {
             }
             ExportReg(800);
             const QString temp = DocsFolder() + QStringLiteral("/tavldiag.tmp");
-            QFile out(reporter.DiagFile);
+            QFile out(shell.DiagFile);
             if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) RaiseError(errPathAccess);
             QStringList lines;
             lines << QStringLiteral("Windows ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
@@ -84,9 +87,9 @@ void ClickmenuDiag(bool silent) {
             lines << QStringLiteral("WinSpeech: ") + YesOrNo(speech.EnginePresent[1] ? -1.0 : 0.0);
             lines << QStringLiteral("MS TTS 4: ") + YesOrNo(speech.EnginePresent[2] ? -1.0 : 0.0);
             lines << QStringLiteral("MS TTS 5: ") + YesOrNo(speech.EnginePresent[3] ? -1.0 : 0.0);
-            lines << QStringLiteral("Master FontName: ") + tableLayout.MasterFontName;
-            lines << QStringLiteral("Master FontSize: ") + Number(tableLayout.MasterFontSize);
-            lines << QStringLiteral("Font Exists: ") + YesOrNo(LegalFontName(tableLayout.MasterFontName) ? -1.0 : 0.0);
+            lines << QStringLiteral("Master FontName: ") + layout.MasterFontName;
+            lines << QStringLiteral("Master FontSize: ") + Number(layout.MasterFontSize);
+            lines << QStringLiteral("Font Exists: ") + YesOrNo(LegalFontName(layout.MasterFontName) ? -1.0 : 0.0);
             if (!shell.StartupComplete) lines << QStringLiteral("Failed during startup");
             QFile in(temp);
             if (in.open(QIODevice::ReadOnly)) {
@@ -99,10 +102,10 @@ void ClickmenuDiag(bool silent) {
             for (const QString& l : lines) out.write((l + kCrLf).toUtf8());
             out.close();
             KillFile(temp);
-            if (messageHooks.writeBackupToDiag) messageHooks.writeBackupToDiag();      // WriteBackup 2
-            if (messageHooks.saveScoreboardToDiag) messageHooks.saveScoreboardToDiag();  // SaveScoreboard 2
-            if (messageHooks.addTurnFilesToDiag) messageHooks.addTurnFilesToDiag();      // AddTurnFilesToDiag
-            if (!silent) ShowEmailer(2, {}, reporter.DiagFile);
+            WriteBackup(2);
+            SaveScoreboard(2);
+            AddTurnFilesToDiag();
+            if (!silent) ShowEmailer(2, {}, shell.DiagFile);
         },
         silent);
 }

@@ -3,7 +3,7 @@
 // the game backup, the scoreboard and the turn snapshots of the round in play).
 #include <QString>
 
-// Writes DiagFile (reporter.DiagFile); silent writes without asking and without the e-mail form.
+// Writes shell.DiagFile; silent writes without asking and without the e-mail form.
 void ClickmenuDiag(bool silent);
 // A line of the settings export as it goes into the file: the password part of "PrivateServer" masked.
 QString MaskSecrets(const QString& exportLine);

@@ -17,6 +17,7 @@
 
 #include "game/ai/autoplay.h"
 #include "game/gamestate.h"
+#include "game/scoring/players.h"
 #include "media/music.h"
 #include "media/speech.h"
 #include "online/link.h"
@@ -271,9 +272,9 @@ void MessageDialog::Command1_Click(int index) {
             if (cap == QStringLiteral("Results") || cap == QStringLiteral("Scores")) {
                 const int view = (cap == QStringLiteral("Results") && game.GameNo > 1) ? 1 : 2;
                 SetMousePointer(97);
-                message.DialogOpen = true;
+                shell.DialogOpen = true;
                 if (messageHooks.showScoreboard) messageHooks.showScoreboard(view);
-                message.DialogOpen = false;
+                shell.DialogOpen = false;
                 if (messageHooks.clearMustWait) messageHooks.clearMustWait();
                 if (prefs.AutoDialog) PointerToDefault();
                 return;
@@ -296,7 +297,7 @@ void MessageDialog::Command1_Click(int index) {
                                                  music.NowPlaying);
                     if (chosen.isEmpty()) chosen = music.NowPlaying;
                     if (!options.OptionsLoading && prefs.AutoSave) {
-                        IniWriteString(CurrentPlayerName(), QStringLiteral("Music"), chosen, prefs.MusicFile);
+                        IniWriteString(players.PlayerName, QStringLiteral("Music"), chosen, prefs.MusicFile);
                     }
                     prefs.MusicFile = chosen;
                     buttons_[1]->setText(QStringLiteral("Pause"));
@@ -318,7 +319,7 @@ void MessageDialog::Command1_Click(int index) {
             message.DialogResult = index + 1;
             EndBox();
             SetMousePointer(message.SavedPointer);
-            if (!message.DialogOpen && messageHooks.checkMousePosition) messageHooks.checkMousePosition();
+            if (!shell.DialogOpen && messageHooks.checkMousePosition) messageHooks.checkMousePosition();
         },
         index);
 }

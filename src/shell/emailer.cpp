@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "platform/metrics.h"
+#include "shell/entry.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -165,7 +166,7 @@ void EmailerForm::Form_Activate() {
                 l2 += QStringLiteral("The email (with attachment) will then be prepared automatically for you to "
                                      "complete and send.");
                 l3 += kLineBreak2 + QStringLiteral("Remember to attach the following file to your email:") +
-                      QStringLiteral("\n\"") + reporter.DiagFile + QStringLiteral("\"");
+                      QStringLiteral("\n\"") + shell.DiagFile + QStringLiteral("\"");
                 break;
             default:
                 setWindowTitle(QStringLiteral("Create Email To Velmorand Games"));
@@ -186,7 +187,7 @@ void EmailerForm::Command1_Click() {
                 break;
             case 2:
                 SendMapiEmail(reporter.SupportMailAddress, QStringLiteral("Diagnostic File Attached"),
-                              QStringLiteral("<PLEASE ENTER PROBLEM DESCRIPTION HERE>"), reporter.DiagFile);
+                              QStringLiteral("<PLEASE ENTER PROBLEM DESCRIPTION HERE>"), shell.DiagFile);
                 break;
             default:
                 SendMapiEmail(reporter.SupportMailAddress, QStringLiteral("<PLEASE ENTER A SUBJECT HERE>"), {}, {});

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "game/scoring/players.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
@@ -89,7 +90,8 @@ void ReportProgramError(const ProgramError& error) {
             });
             // No per-player value may be saved on the way out.
             Step([] {
-                if (messageHooks.clearPlayerName) messageHooks.clearPlayerName();
+                players.PlayerName.clear();
+                shell.PlayerName.clear();
             });
             Step([] {
                 if (messageHooks.endProgram) {
@@ -134,7 +136,7 @@ void ReportProgramError(const ProgramError& error) {
     const bool goOn = shell.ContinueAfterError;
     const QString boxText = ReportBoxText(report, goOn);
     // The diagnostic file: an error inside it counts as a further error and ends the program.
-    reporter.DiagFile = DocsFolder() + QStringLiteral("/vrgdiag.txt");
+    shell.DiagFile = DocsFolder() + QStringLiteral("/vrgdiag.txt");
     ClickmenuDiag(true);
     Step([] { UnloadSplash(); });
     Step([&] { SystemMessage(boxText, QStringLiteral("Unexpected Program Error"), sysCritical); });

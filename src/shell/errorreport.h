@@ -9,7 +9,6 @@
 struct ReporterState {
     int ErrorReportState = 0;    // 0 none yet, 1 the first error reported, 2 ending after a further error
     QString DefaultFontName;     // set by the start-up once the master font is known; "" before
-    QString DiagFile;            // the diagnostic file written next
     int EmailerMode = 0;         // 1 error report, 2 diagnostic file, 3 plain e-mail
     bool EmailFailed = false;    // no mail was created by the last attempt
     QString SupportMailAddress = QStringLiteral("support@velmorandgames.example");

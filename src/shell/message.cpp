@@ -28,8 +28,6 @@
 MessageState message;
 MessageHooks messageHooks;
 
-QString CurrentPlayerName() { return messageHooks.playerName ? messageHooks.playerName() : QString(); }
-
 namespace {
 MessageResponder responder;
 ModalResponder modalResponder;

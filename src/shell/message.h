@@ -29,7 +29,6 @@ struct MessageState {
     // Input flags the box keeps.
     bool ShiftClick = false;   // the last box button was pressed with Shift alone
     int LastAutoMouseTarget = 0;
-    bool DialogOpen = false;   // a modal game dialog is open over the box
 };
 extern MessageState message;
 

@@ -15,15 +15,6 @@ struct MessageHooks {
     std::function<void(int slot)> updatePlayer;     // redraw one hand slot and refresh the hand
     std::function<void(int code)> showStatusDisplay;  // rewrite the status text for a status code
     std::function<bool()> configShowing;            // the preferences window shows
-    std::function<QString()> playerName;            // the current player
-    std::function<void()> clearPlayerName;          // no per-player value is saved any more
     std::function<void()> endProgram;               // the common end procedure
-    // The sections other subsystems append to the diagnostic file.
-    std::function<void()> writeBackupToDiag;        // the game in play (WriteBackup 2)
-    std::function<void()> saveScoreboardToDiag;     // the scoreboard (SaveScoreboard 2)
-    std::function<void()> addTurnFilesToDiag;       // the turn snapshots of the round in play
 };
 extern MessageHooks messageHooks;
-
-// The current player's name through the hook ("" without one).
-QString CurrentPlayerName();
