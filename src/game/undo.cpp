@@ -1,6 +1,11 @@
 #include "game/undo.h"
 
 #include "game/ai/autoplay.h"
+#include "game/ai/oppnent.h"
+#include "media/sound.h"
+#include "shell/entry.h"
+#include "shell/message.h"
+#include "table/statusbar.h"
 #include "game/moves/moves.h"
 
 UndoState undo;
@@ -184,4 +189,35 @@ void BackupGameStatus(int seat, int operation) {
     }, seat, operation);
 }
 
-void UndoPlayer(int) {}  // not built yet
+void UndoPlayer(int count) {
+    Guard("Playr:UndoPlayer", [&] {
+        bool revert = false;
+        if (game.UpcardOffer == -1 && count == 0) {
+            shell.DialogOpen = true;
+            sound.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
+            sound.SpeechSpeaker = 0;
+            const int answer = ShowMessage(QStringLiteral("Lead will revert to opponent.\n\nAre You Sure?"), 1,
+                                           QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                                           QStringLiteral("Reverting Lead"));
+            shell.DialogOpen = false;
+            if (answer != 1) return;
+            revert = true;
+        }
+        BackupGameStatus(SeatPlayer, count == 0 ? 3 : 4);
+        // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
+        if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
+        if (game.MeldCount < 1) {
+            game.Knocker = SeatNone;
+            game.KnockMeldCount = 0;
+        }
+        moves.SelSlot = 0;
+        // not built yet: the meld mat, the pile and the hand redrawn; the deadwood counter refreshed
+        if (revert) {
+            game.UpcardOffer = 999;
+            game.TurnOwner = SeatOpponent;
+            OpponentsTurn();
+            return;
+        }
+        if (count == 0) SpeakOut(0, QStringLiteral("As you were"));
+    }, count);
+}

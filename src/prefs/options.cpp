@@ -12,6 +12,7 @@
 
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
+#include "game/scoring/scoring.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
@@ -689,8 +690,6 @@ void CheckMusic() {
 }
 
 }  // namespace
-
-int ScoringTypeOf(bool hollywood, bool series) { return hollywood ? 1 : series ? 2 : 0; }
 
 void ReadOptions() {
     PlayerNameKeeper keeper;

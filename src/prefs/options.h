@@ -84,8 +84,6 @@ QString SafeModeNoticeText();
 void BackupPrefs();
 void CheckAutoSaveConfig();
 
-// 1 Hollywood (wins over series), 2 series, 0 standard.
-int ScoringTypeOf(bool hollywood, bool series);
 // The final-discard rule: 1 when the player may not meld the last card held (MustGin without DoubleGin).
 int FinalDiscardRule();
 

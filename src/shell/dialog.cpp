@@ -19,6 +19,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "media/music.h"
+#include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
 #include "platform/metrics.h"
@@ -369,17 +370,17 @@ void MessageDialog::Form_Activate() {
         update();
         // Spoken lines.
         const int topic = speech.DialogSpeaker + 11;
-        if (speech.SpeechText == QStringLiteral("Are You Sure?")) {
-            SpeakOut(speech.SpeechSpeaker, GetRandomText(topic));
+        if (sound.SpeechText == QStringLiteral("Are You Sure?")) {
+            SpeakOut(sound.SpeechSpeaker, GetRandomText(topic));
         } else {
-            SpeakOut(speech.SpeechSpeaker, speech.SpeechText);
+            SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
         }
-        if (!speech.DialogText.isEmpty()) {
-            SpeakOut(0, speech.DialogText == QStringLiteral("Are You Sure?") ? GetRandomText(topic)
-                                                                              : speech.DialogText);
-            speech.DialogText.clear();
+        if (!sound.DialogText.isEmpty()) {
+            SpeakOut(0, sound.DialogText == QStringLiteral("Are You Sure?") ? GetRandomText(topic)
+                                                                              : sound.DialogText);
+            sound.DialogText.clear();
         }
-        speech.SpeechText.clear();
+        sound.SpeechText.clear();
         // Spoken answers.
         if (speech.DialogSpeechActive) {
             message.SavedDialogListening = true;

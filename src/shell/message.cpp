@@ -90,7 +90,7 @@ int ShowBox(QString text, int style, const QStringList& captions, int defaultBut
     // 4. One final line break is dropped.
     if (text.endsWith(LineBreak)) text.chop(1);
     // 5. The font.
-    const double fontSize = prefs.DialogResize ? statusBar.fontSize : fonter.DefaultFontSize;
+    const double fontSize = prefs.DialogResize ? statusbar.fontSize : fonter.DefaultFontSize;
     // 6. No second box.
     if (message.MessageShowing) return 0;
     // 7.
@@ -110,8 +110,8 @@ int ShowBox(QString text, int style, const QStringList& captions, int defaultBut
     }
     // 10. A question of confirmation is heard as a random confirmation phrase.
     if (text.left(13) == QStringLiteral("Are You Sure?")) {
-        speech.SpeechSpeaker = 0;
-        speech.SpeechText = QStringLiteral("Are You Sure?");
+        sound.SpeechSpeaker = 0;
+        sound.SpeechText = QStringLiteral("Are You Sure?");
     }
     if (responder) {
         if (autoPlay.TutorialBarState == 0) {
@@ -334,10 +334,10 @@ void ErrorMessage(int& number) {
             }
             if (number != message.LastErrorCode && sound.SpeechMode == 0) SoundBell();
             if (sound.SpeechMode >= 1) {
-                speech.SpeechSpeaker = 0;
-                speech.SpeechText = ErrorSpeak(number);
+                sound.SpeechSpeaker = 0;
+                sound.SpeechText = ErrorSpeak(number);
             } else {
-                speech.SpeechText.clear();
+                sound.SpeechText.clear();
             }
             QString second = QStringLiteral("Assist");
             if (number == 14) {
@@ -365,7 +365,7 @@ void ErrorMessage(int& number) {
                 message.StatusMessage.clear();
             } else {
                 DrawButtonDown(11);
-                SpeakOut(speech.SpeechSpeaker, speech.SpeechText);
+                SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
             }
         },
         asPassed);
@@ -375,16 +375,16 @@ void WarnHollyDouble() {
     Guard("Message:WarnHollyDouble", [&] {
         WaitForSilence();
         WaitAMoment(500);
-        speech.SpeechSpeaker = 0;
-        speech.SpeechText = QStringLiteral("Score dub ling is active");
+        sound.SpeechSpeaker = 0;
+        sound.SpeechText = QStringLiteral("Score dub ling is active");
         if (autoPlay.AutoPlayActive) {
-            SpeakOut(speech.SpeechSpeaker, speech.SpeechText);
+            SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
         } else {
             ShowMessage(QStringLiteral("Scores will be doubled for") + LineBreak +
                             QStringLiteral("the remainder of this game."),
                         1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Hollywood Doubling"));
         }
-        speech.SpeechText.clear();
+        sound.SpeechText.clear();
         game.DoublingAnnounced = true;
         WaitAMoment(500);
     });

@@ -2,15 +2,21 @@
 
 #include "shell/message.h"
 
-StatusBarState statusBar;
+StatusBarState statusbar;
+
+void SetCanUndo(bool on) {
+    statusbar.CanUndo = on;  // not built yet: the Undo button's drawing
+}
+
+void DisplayGameCounter() {}  // not built yet
 
 void DrawButtonDown(int field) {
     // not built yet: the status bar itself
-    statusBar.drawnFields.append(field);
-    if (field == 11) statusBar.drawnMessages.append(message.StatusMessage);
+    statusbar.drawnFields.append(field);
+    if (field == 11) statusbar.drawnMessages.append(message.StatusMessage);
 }
 
 void ClearButtonHilite() {
     // not built yet
-    ++statusBar.hiliteClears;
+    ++statusbar.hiliteClears;
 }

@@ -1,18 +1,23 @@
 #pragma once
-// The status bar's message field and hover highlight: the least interface its callers need until the status
-// bar is built. Each call is recorded so that tests can read what the bar was asked to show.
-#include <QString>
+// The status bar: what the game's round control and the shell use of it. Until the bar is built, its fields
+// record what they were asked to show so that tests can read it.
 #include <QList>
+#include <QString>
 #include <QStringList>
 
 struct StatusBarState {
+    bool CanUndo = false;       // an undo of the player's actions is possible
     QStringList drawnMessages;  // StatusMessage at each draw of the message field (field 11)
     QList<int> drawnFields;     // every field drawn, in order
     int hiliteClears = 0;       // calls of ClearButtonHilite
-    double fontSize = 8.25;     // point size of the bar's font (the box takes it with DialogResize)
+    double fontSize = 8.25;     // point size of the bar's font (the message box takes it with DialogResize)
 };
-extern StatusBarState statusBar;
+extern StatusBarState statusbar;
 
+// Sets CanUndo and redraws the Undo button.
+void SetCanUndo(bool on);
+// Redraws the Round and Turn counters.
+void DisplayGameCounter();
 // Draws one status-bar field; 11 is the message field showing StatusMessage.
 void DrawButtonDown(int field);
 // Removes the hover frame from the highlighted status-bar button.
