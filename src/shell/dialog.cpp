@@ -31,6 +31,7 @@
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
 #include "table/statusbar.h"
+#include "ui/tableinput.h"
 
 namespace {
 constexpr int kSlotLeft[4] = {18, 102, 186, 270};
@@ -276,7 +277,7 @@ void MessageDialog::Command1_Click(int index) {
                 shell.DialogOpen = true;
                 if (messageHooks.showScoreboard) messageHooks.showScoreboard(view);
                 shell.DialogOpen = false;
-                if (messageHooks.clearMustWait) messageHooks.clearMustWait();
+                ClearMustWait();
                 if (prefs.AutoDialog) PointerToDefault();
                 return;
             }

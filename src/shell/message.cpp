@@ -324,10 +324,10 @@ void ErrorMessage(int& number) {
         "Message:ErrorMessage",
         [&] {
             if (number == 0) {
-                if (!message.StatusMessage.isEmpty() && !speech.SpeechActionActive) {
+                if (!statusField.StatusMessage.isEmpty() && !speech.SpeechActionActive) {
                     const bool configShowing = messageHooks.configShowing && messageHooks.configShowing();
                     if (!configShowing && messageHooks.showStatusDisplay) messageHooks.showStatusDisplay(game.StatusCode);
-                    message.StatusMessage.clear();
+                    statusField.StatusMessage.clear();
                 }
                 message.LastErrorCode = 0;
                 return;
@@ -350,19 +350,19 @@ void ErrorMessage(int& number) {
                 }
             }
             const QString shown = RefusalText(number);
-            if (!shown.isEmpty()) message.StatusMessage = shown;
+            if (!shown.isEmpty()) statusField.StatusMessage = shown;
             if (number == 1) second.clear();
             message.LastErrorCode = number;
             if (prefs.DisplayErrorBox) {
                 if (moves.LastActionKind == 3 && messageHooks.updatePlayer) {
                     messageHooks.updatePlayer(moves.LastActionSlot);
                 }
-                const int answer = ShowMessage(message.StatusMessage, 2, QStringLiteral("OK"), second, {}, {}, 1,
+                const int answer = ShowMessage(statusField.StatusMessage, 2, QStringLiteral("OK"), second, {}, {}, 1,
                                                QStringLiteral("You Can't Do That"));
                 if (second == QStringLiteral("Assist") && answer == 2 && messageHooks.showWizard) {
                     messageHooks.showWizard();
                 }
-                message.StatusMessage.clear();
+                statusField.StatusMessage.clear();
             } else {
                 DrawButtonDown(11);
                 SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
@@ -389,3 +389,4 @@ void WarnHollyDouble() {
         WaitAMoment(500);
     });
 }
+

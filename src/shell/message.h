@@ -22,8 +22,7 @@ struct MessageState {
     bool SavedDialogListening = false;             // another dialog was listening when this box opened
     Checked<QString, 0, 3> SavedDialogButtonCaptions;
 
-    // Refusals.
-    QString StatusMessage;  // the refusal text in force; "" none
+    // Refusals (the text in force is the status bar's statusField.StatusMessage).
     int LastErrorCode = 0;  // the number shown last, after refinement
 
     // Input flags the box keeps.

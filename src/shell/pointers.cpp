@@ -14,6 +14,7 @@
 #include "prefs/prefs.h"
 #include "shell/monochrome.h"
 #include "ui/mainwindow.h"
+#include "ui/tableinput.h"
 
 PointerState pointers;
 
@@ -249,7 +250,7 @@ void ResetMousePointer() {
         if (onlineLink.OnlineGame && autoPlay.AutoPlayActive) return;
         if (onlineLink.OnlineGame && !prefs.StandardPointers) {
             pointers.PointerBusy = true;
-            SetMousePointer(pointers.MouseInhibited && !pointers.StatusBarPointerSet ? 98 : 96);
+            SetMousePointer(tableInput.MouseInhibited && !pointers.StatusBarPointerSet ? 98 : 96);
             pointers.PointerBusy = false;
             return;
         }

@@ -15,7 +15,6 @@ struct PointerState {
     int RequestedPointer = 0;   // code of the last request past the automatic-play test
     int lastApplied = 0;        // code applied last by SetMousePointer
     int lastLoaded = 0;         // code whose image AssignMouseIcon loaded last
-    bool MouseInhibited = false;      // table input is blocked (the table input sets it)
     bool StatusBarPointerSet = false; // the status bar's hover handling runs
 
     // What the screen shows, for the pointer timer and for tests.
