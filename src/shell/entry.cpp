@@ -16,6 +16,7 @@
 #include "shell/fonter.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/runstate.h"
 #include "shell/winmin.h"
 #include "ui/mainwindow.h"
 
@@ -189,7 +190,10 @@ int Main(int argc, char** argv) {
             return 0;
         }
         MainForm window;
-        // not built yet: the start-up sequence; the scaffold reads the command line and shows the window
+        // not built yet: the start-up sequence; the scaffold runs the steps that exist and shows the window
+        GetSysDetails();
+        WriteRunningHwnd(QCoreApplication::applicationPid());
+        WriteRunState(1);
         QStringList args = QCoreApplication::arguments();
         args.removeFirst();
         ReadCommandLine(args.join(QLatin1Char(' ')));
@@ -198,6 +202,7 @@ int Main(int argc, char** argv) {
         shell.ContinueAfterError = true;
         window.show();
         shell.StartupComplete = true;
+        WriteRunState(2);
         const int rc = QApplication::exec();
         CloseMutex();
         return rc;
