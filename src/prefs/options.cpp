@@ -208,8 +208,9 @@ void IniDelete(const QString& section) {
     try {
         const QString path = ResolveSection(kBaseSection, section);
         CheckWhichRegSect(path);
-        // With no older store on this system, deleting its section is done at once.
-        if (!options.UseLegacySettings) RegistryDelete(path);
+        // There is no older store whose section could be meant: the own key is deleted, even when it was
+        // created after the section was last tested.
+        RegistryDelete(path);
     } catch (...) {
     }
 }
