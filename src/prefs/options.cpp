@@ -944,6 +944,12 @@ QString SafeModeNoticeText() {
 void CheckSafeMode() {
     Guard("Options:CheckSafeMode", [] {
         options.SafeModeQuit = false;
+        // A settings file that could not be read was kept aside: say so before anything else.
+        const QString notice = RegistryNotice();
+        if (!notice.isEmpty()) {
+            ShowMessage(notice, 2, QStringLiteral("OK"), QString(), QString(), QString(), 1,
+                        QStringLiteral("Rev Orari - Settings"));
+        }
         const int lastExit = IniReadInteger(kBaseSection, QStringLiteral("LastExitOK"), -1);
         if (lastExit != -1) {
             SplashHide();
