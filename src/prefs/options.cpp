@@ -580,7 +580,8 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     {
         const int def = DefaultResolution();
         int res = ReadInt(P, "Resolution", def);
-        if (safe) res = def;
+        static const QList<int> kKnown = {-1, 0, 1, 2, 480, 600, 768, 1024};
+        if (safe || !kKnown.contains(res)) res = def;
         if (res == 1) res = 480;
         if (res == 2) res = 600;
         options.OptionsLoading = true;
