@@ -898,6 +898,8 @@ void SaveCatalogue() {
 
 void SaveOptions() {
     Guard("Options:SaveOptions", [] {
+        // No player (the name cleared after a second error) writes nothing, not even into the maker key.
+        if (players.PlayerName.isEmpty() || IsShutdownMarker(players.PlayerName)) return;
         // The new section is built whole before it replaces the old one: an error on the way keeps the old.
         RegistryBatch batch;
         SaveCatalogue();

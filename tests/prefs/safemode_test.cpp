@@ -237,3 +237,16 @@ TEST_F(SafeModeTest, AnUnreadableStoreIsReportedAtTheStart) {
     EXPECT_EQ(boxes[1].title, "Rev Orari - Abnormal Termination Detected");
 }
 }  // namespace
+
+namespace {
+TEST_F(SafeModeTest, NoPlayerNameSavesNothingAnywhere) {
+    players.PlayerName.clear();
+    SaveOptions();
+    SaveCardSize();
+    SaveWindowSize(640);
+    EXPECT_FALSE(RegistryExists(""));
+    players.PlayerName = "!!!FINISHING!!!";
+    SaveOptions();
+    EXPECT_FALSE(RegistryExists("Rev Orari"));
+}
+}  // namespace
