@@ -91,7 +91,6 @@ void ReportProgramError(const ProgramError& error) {
             // No per-player value may be saved on the way out.
             Step([] {
                 players.PlayerName.clear();
-                shell.PlayerName.clear();
             });
             Step([] {
                 if (messageHooks.endProgram) {
