@@ -208,8 +208,9 @@ void IniDelete(const QString& section) {
     try {
         const QString path = ResolveSection(kBaseSection, section);
         CheckWhichRegSect(path);
-        // With no older store on this system, deleting its section is done at once.
-        if (!options.UseLegacySettings) RegistryDelete(path);
+        // There is no older store whose section could be meant: the own key is deleted, even when it was
+        // created after the section was last tested.
+        RegistryDelete(path);
     } catch (...) {
     }
 }
@@ -579,7 +580,8 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     {
         const int def = DefaultResolution();
         int res = ReadInt(P, "Resolution", def);
-        if (safe) res = def;
+        static const QList<int> kKnown = {-1, 0, 1, 2, 480, 600, 768, 1024};
+        if (safe || !kKnown.contains(res)) res = def;
         if (res == 1) res = 480;
         if (res == 2) res = 600;
         options.OptionsLoading = true;
@@ -896,6 +898,8 @@ void SaveCatalogue() {
 
 void SaveOptions() {
     Guard("Options:SaveOptions", [] {
+        // No player (the name cleared after a second error) writes nothing, not even into the maker key.
+        if (players.PlayerName.isEmpty() || IsShutdownMarker(players.PlayerName)) return;
         // The new section is built whole before it replaces the old one: an error on the way keeps the old.
         RegistryBatch batch;
         SaveCatalogue();
@@ -943,6 +947,12 @@ QString SafeModeNoticeText() {
 void CheckSafeMode() {
     Guard("Options:CheckSafeMode", [] {
         options.SafeModeQuit = false;
+        // A settings file that could not be read was kept aside: say so before anything else.
+        const QString notice = RegistryNotice();
+        if (!notice.isEmpty()) {
+            ShowMessage(notice, 2, QStringLiteral("OK"), QString(), QString(), QString(), 1,
+                        QStringLiteral("Rev Orari - Settings"));
+        }
         const int lastExit = IniReadInteger(kBaseSection, QStringLiteral("LastExitOK"), -1);
         if (lastExit != -1) {
             SplashHide();

@@ -6,6 +6,12 @@
 #include "platform/errors.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/diagnostic.h"
+#include "shell/emailer.h"
+#include "shell/entry.h"
+#include "shell/errorreport.h"
+#include "shell/general.h"
+#include "shell/intro.h"
 #include "shell/message.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -85,4 +91,27 @@ void ClickMenuResetReg() {
             SaveOptions();
         });
     });
+}
+
+void ClickmenuHomePage() {
+    Guard("Menus:ClickmenuHomePage", [] {
+        const int r = LaunchFile(MakerWebAddress());
+        if (r == 2 || r == 31) {
+            ShowMessage(QStringLiteral("Unable to access Internet"), 0, QStringLiteral("OK"), {}, {}, {}, 1,
+                        QStringLiteral("Rev Orari"));
+        }
+    });
+}
+
+void menudiag_Click() {
+    if (menus.MenuBusy) {
+        SoundBell();
+        return;
+    }
+    shell.DiagFile = DocsFolder() + QStringLiteral("/tavldiag.txt");
+    ClickmenuDiag(false);
+}
+
+void clickmenuemailVelmorand() {
+    Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }

@@ -6,6 +6,7 @@ struct MenusState {
     bool menuTerminate = false;     // "Ter&minate"
     bool menuReturnTurn = true;     // "Undo &Previous Turn"
     bool menuenabletoolbar = true;  // "Hide &Toolbar"
+    bool MenuBusy = false;          // a menu was opened while the program was busy: menu commands refuse
 };
 extern MenusState menus;
 
@@ -18,3 +19,10 @@ int ToolBarTopOffset();
 // Preferences menu: restore the copy taken before safe mode, and reset the player's preferences to defaults.
 void clickmenuSafeRestore();
 void ClickMenuResetReg();
+
+// Opens the maker's home page in the browser; says so when it cannot.
+void ClickmenuHomePage();
+// The Admin menu's "Create Diagnostic File".
+void menudiag_Click();
+// The Help menu's plain e-mail to the maker.
+void clickmenuemailVelmorand();
