@@ -25,6 +25,7 @@
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "shell/intro.h"
 #include "shell/message.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
@@ -36,11 +37,15 @@ OptionsState options;
 namespace {
 
 // The splash form while start-up runs.
-void SplashHide() {
-    // not built yet: the splash form
+// Hides the splash for a question; true when it was showing, so it comes back afterwards.
+bool SplashHide() {
+    if (!intro.SplashShowing) return false;
+    UnloadSplash();
+    return true;
 }
-void SplashShowAgain() {
-    // not built yet: the splash form
+void SplashShowAgain() { ShowSplash(); }
+void SplashLabel(const QString& text) {
+    if (intro.SplashShowing) SetSplashProgress(text);
 }
 
 // The text of a raw read: the stored value, or the default's text when it is missing.
@@ -591,6 +596,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
             if (res == kPresetWidth[i][0] && layout.MaxScreenRes < kPresetWidth[i][1]) res = kPresetWidth[i + 1][0];
         }
         layout.ResCustom = false;
+        SplashLabel(QStringLiteral("Establishing preferences..."));
         const bool noCustom = o.CustomHeight == 0 || o.CustomWidth == 0;
         if ((res == 0 && noCustom) || safe) res = def;
         auto switchTo = [](int code) {
@@ -620,6 +626,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         } else {
             switchTo(res);
         }
+        SplashLabel(QStringLiteral("Loading card images..."));
     }
     // 33: card size, first half.
     {
@@ -685,6 +692,7 @@ void CheckMusic() {
         folder.entryList({QStringLiteral("*.mid"), QStringLiteral("*.mp3"), QStringLiteral("*.wma")}, QDir::Files);
     o.MusicFolderMode = files.size() > 1;
     if (!options.MenuReread) InitListen(2);
+    if (o.MusicEnabled) SplashLabel(QStringLiteral("Starting music..."));
     if (!options.MenuReread && o.MusicEnabled && !shell.SilentStart) {
         if (o.MusicPlayMethod >= 3) SwitchMusic(3);
         else StartMusic(o.MusicFile);
@@ -719,6 +727,7 @@ void ReadOptions() {
         return;
     }
     // 44
+    SplashLabel(QStringLiteral("Loading layout..."));
     if (layout.CurrentRes == -1) {
         const bool keep = layout.Resizing;
         layout.DisplayFrozen = false;
@@ -955,7 +964,7 @@ void CheckSafeMode() {
         }
         const int lastExit = IniReadInteger(kBaseSection, QStringLiteral("LastExitOK"), -1);
         if (lastExit != -1) {
-            SplashHide();
+            const bool splash = SplashHide();
             SoundBell();
             const bool dump = lastExit == 1 && FileExists(DocsFolder() + QStringLiteral("/vrgdump.txt"));
             const int answer = ShowMessage(SafeModeQuestionText(dump), 2, QStringLiteral("Quit"),
@@ -972,7 +981,7 @@ void CheckSafeMode() {
                             QStringLiteral("Rev Orari - Safe Mode"));
             }
             GoDoEvents();
-            SplashShowAgain();
+            if (splash) SplashShowAgain();
         }
         IniWrite(kBaseSection, QStringLiteral("LastExitOK"), 0, 99);
     });

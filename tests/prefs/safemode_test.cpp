@@ -250,3 +250,29 @@ TEST_F(SafeModeTest, NoPlayerNameSavesNothingAnywhere) {
     EXPECT_FALSE(RegistryExists("Rev Orari"));
 }
 }  // namespace
+
+#include <QLabel>
+
+#include "shell/intro.h"
+
+namespace {
+TEST_F(SafeModeTest, TheQuestionHidesTheSplashAndTheReadingReportsOnIt) {
+    ShowSplash();
+    ASSERT_TRUE(intro.SplashShowing);
+    RegistryWrite("Rev Orari", "LastExitOK", "0");
+    bool splashDuringBox = true;
+    SetMessageResponder([&](const MessageRequest& r) {
+        splashDuringBox = intro.SplashShowing;
+        return r.defaultButton;
+    });
+    CheckSafeMode();
+    EXPECT_FALSE(splashDuringBox);
+    EXPECT_TRUE(intro.SplashShowing);
+
+    players.PlayerName = "alice";
+    ReadOptions();
+    ASSERT_NE(IntroFormNow(), nullptr);
+    EXPECT_EQ(IntroFormNow()->Loading()->text(), "Loading layout...");
+    UnloadSplash();
+}
+}  // namespace
