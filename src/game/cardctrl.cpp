@@ -5,7 +5,7 @@
 #include "game/moves/moves.h"
 #include "game/random.h"
 #include "media/sound.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -65,32 +65,32 @@ void Shuffle() {
         for (int p = 1; p <= game.StockSize; ++p) game.Deck[p] = 0;
 
         double base = 0;
-        if (online.OnlineGame) {
-            if (online.SeedExchangeMode == 2) {
-                base = online.SharedSeed;
-            } else if (online.SeedExchangeMode != 0) {
+        if (onlineLink.OnlineGame) {
+            if (onlineLink.SeedExchangeMode == 2) {
+                base = onlineLink.SharedSeed;
+            } else if (onlineLink.SeedExchangeMode != 0) {
                 base = std::floor(ClockDraw() * 1e10);
-                online.SharedSeed = base;
+                onlineLink.SharedSeed = base;
             } else if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
                 base = std::floor(ClockDraw() * 1e10);
                 if (base == 0) base = 1;  // 0 tells the peer that nothing has arrived
-                online.SharedSeed = base;
-                IPSend(QStringLiteral("DN"), NumberText(online.SharedSeed));
-                while (online.AwaitingReply) {
+                onlineLink.SharedSeed = base;
+                IPSend(QStringLiteral("DN"), NumberText(onlineLink.SharedSeed));
+                while (onlineLink.AwaitingReply) {
                     if (!ServiceLink()) return;
                 }
             } else {
-                while (online.SharedSeed == 0) {
+                while (onlineLink.SharedSeed == 0) {
                     if (!ServiceLink()) return;
-                    if (online.LinkLevel < 3) {
+                    if (onlineLink.LinkLevel < 3) {
                         IPWaitAMoment(0, 700);
-                        IPSend(QStringLiteral("Rs"), NumberText(online.SharedSeed));
+                        IPSend(QStringLiteral("Rs"), NumberText(onlineLink.SharedSeed));
                         QCoreApplication::processEvents();
                     }
                 }
-                base = online.SharedSeed;
+                base = onlineLink.SharedSeed;
             }
-            online.SeedExchangeMode = 0;
+            onlineLink.SeedExchangeMode = 0;
         } else if (autoPlay.AutoPlayActive && autoPlay.AutoPlayerMode) {
             base = game.GameNo * 43.0;
         } else if (prefs.TournamentSequenceCode > 0) {

@@ -10,7 +10,7 @@
 #include "game/turnfiles.h"
 #include "media/sound.h"
 #include "media/speech.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -30,7 +30,7 @@ void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, false, false); }
 // The online meeting before the shuffle ("Dr") or after the hands are shown ("Dp"); false when the link is
 // gone.
 bool Rendezvous(const QString& code, bool& peerArrived) {
-    if (online.OnlineSide == 1) {
+    if (onlineLink.OnlineSide == 1) {
         IPSend(code, QStringLiteral("0"));
         while (!peerArrived)
             if (DoIPActionsAndDropPending()) return false;
@@ -43,7 +43,7 @@ bool Rendezvous(const QString& code, bool& peerArrived) {
 }
 
 bool OnlineMeeting() {
-    return online.OnlineGame && online.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
+    return onlineLink.OnlineGame && onlineLink.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
 }
 
 // A cut card flies from the stock to its side's place beside it, turning over on the way.
@@ -161,7 +161,7 @@ void InitiateRedeal(int mode, bool keepDeck) {
 void NewDeal() {
     Guard("Gamectrl:NewDeal", [] {
         // Entry and reset of the table.
-        const bool wasOnline = online.OnlineGame;
+        const bool wasOnline = onlineLink.OnlineGame;
         const bool oldInhibit = tableInput.MouseInhibited;
         const double oldSeed = game.DealSeed;
         tableInput.MouseInhibited = true;
@@ -195,7 +195,7 @@ void NewDeal() {
         // Waiting for the start.
         InitializeGame();
         if (prefs.TournamentSequenceCode != game.LastTournamentCode && prefs.TournamentSequenceCode >= 0 &&
-            !online.OnlineGame)
+            !onlineLink.OnlineGame)
             game.DoctoredHand = false;
         game.LastTournamentCode = prefs.TournamentSequenceCode;
         ShowStatusDisplay(2);
@@ -203,27 +203,27 @@ void NewDeal() {
         // Preparing the stock.
         ShowDeckBack(999);
         if (game.RoundNo <= 1 && prefs.NewGameDealCut && !autoPlay.AutoPlayActive && !game.DoctoredHand &&
-            !online.OnlineGame) {
+            !onlineLink.OnlineGame) {
             game.DealByCut = true;
             game.DealSeed = -1.0;
         } else {
             game.DealByCut = false;
         }
-        online.SharedSeed = 0;
+        onlineLink.SharedSeed = 0;
 
         // Online meeting before the deal.
         if (OnlineMeeting()) {
-            online.InputProcessing = false;
+            onlineLink.InputProcessing = false;
             ShowStatusDisplay(39);
-            while (online.PeerWaitingForMove)
+            while (onlineLink.PeerWaitingForMove)
                 if (DoIPActionsAndDropPending()) return;
-            online.PeerDealDone = false;
-            if (!Rendezvous(QStringLiteral("Dr"), online.PeerDealRequest)) return;
+            onlineLink.PeerDealDone = false;
+            if (!Rendezvous(QStringLiteral("Dr"), onlineLink.PeerDealRequest)) return;
             ShowStatusDisplay(3);
         }
-        online.Receiving = false;
-        online.Transmitting = false;
-        if (online.ChatPending) ClickOnlineChat();
+        onlineLink.Receiving = false;
+        onlineLink.Transmitting = false;
+        if (onlineLink.ChatPending) ClickOnlineChat();
 
         // Shuffle and starters.
         if (!game.DoctoredHand) {
@@ -234,7 +234,7 @@ void NewDeal() {
         if (game.DealByCut) {
             CutForDeal(oldSeed);
             game.RoundStarter = WhoStartsRound(game.RoundNo);
-        } else if (!(game.DoctoredHand && !online.OnlineGame)) {
+        } else if (!(game.DoctoredHand && !onlineLink.OnlineGame)) {
             if (game.RoundNo == 1) game.GameStarter = WhoStartsGame(game.GameNo);
             game.RoundStarter = WhoStartsRound(game.RoundNo);
         }
@@ -282,7 +282,7 @@ void NewDeal() {
         ShowPlayer(true);
         if (!prefs.QuickDeal) WaitForSilence();
         PlayCardPlace();
-        if (!online.OnlineGame) tableInput.DoctorHandEnabled = true;
+        if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
         ShowStatusDisplay(13);
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
@@ -290,10 +290,10 @@ void NewDeal() {
 
         // Online meeting after the deal.
         if (OnlineMeeting()) {
-            online.InputProcessing = false;
+            onlineLink.InputProcessing = false;
             QCoreApplication::processEvents();
-            if (!Rendezvous(QStringLiteral("Dp"), online.PeerDealDone)) return;
-            online.PeerDealRequest = false;
+            if (!Rendezvous(QStringLiteral("Dp"), onlineLink.PeerDealDone)) return;
+            onlineLink.PeerDealRequest = false;
         }
 
         // The first turn.
@@ -302,24 +302,24 @@ void NewDeal() {
             if (!autoPlay.AutoPlayActive) ShowStarter(SeatOpponent);
             if (tenCards) CheckPlayerWantsDiscard();
             tableInput.MouseInhibited = oldInhibit;
-            if (online.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
             OpponentsTurn();
         } else {
             if (!autoPlay.AutoPlayActive) {
                 if (!tenCards) SetPlayStatus(3);
                 ShowStarter(SeatPlayer);
             }
-            if (online.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
             if (tenCards) {
                 tableInput.MouseInhibited = oldInhibit;
-                if (!online.OnlineGame) CheckOpponentWantsDiscard();
+                if (!onlineLink.OnlineGame) CheckOpponentWantsDiscard();
                 SetPlayStatus(2);
             } else {
                 SetPlayStatus(3);
             }
             if (SavingTurns()) WriteBackup(5);
         }
-        if (wasOnline && !online.OnlineGame) return;
+        if (wasOnline && !onlineLink.OnlineGame) return;
         // not built yet: the automatic pointer moves onto the stock or the hand
         if (game.PlayStatus == 3) ClearMustWait();
         EnableStatusBar(true);
@@ -376,7 +376,7 @@ void DealCards() {
             }
             if (autoPlay.AutoPlayActive) QCoreApplication::processEvents();
         }
-        if (online.OnlineGame && online.OnlineSide == 2) SwapCards();
+        if (onlineLink.OnlineGame && onlineLink.OnlineSide == 2) SwapCards();
         if (dealSize == 11) {
             const int seat = WhoStartsRound(game.RoundNo);
             DealOne(seat, game.Deck[game.StockPtr], quick);
@@ -391,7 +391,7 @@ void DealCards() {
             (*s)[2] = 10;
         }
         game.OppTurnDone = false;
-        game.OppFaceUp = prefs.ShowOpponent && !prefs.ShowRemaining && !online.OnlineGame;
+        game.OppFaceUp = prefs.ShowOpponent && !prefs.ShowRemaining && !onlineLink.OnlineGame;
     });
 }
 

@@ -7,7 +7,7 @@
 #include "game/scoring/scoring.h"
 #include "game/undo.h"
 #include "media/sound.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -115,7 +115,7 @@ QString StatusPromptText(int code) {
         case 8: return QStringLiteral("Click on table to play new meld.");
         case 9: return QStringLiteral("Click on the mat to play the meld.");
         case 10:
-            return online.OnlineGame ? QStringLiteral("Waiting for online opponent...")
+            return onlineLink.OnlineGame ? QStringLiteral("Waiting for online opponent...")
                                          : QStringLiteral("Opponent is thinking...");
         case 11: return QStringLiteral("End of round.");
         case 13: return QStringLiteral("Ready to start.");
@@ -199,7 +199,7 @@ int WhoStartsGame(int gameNo) {
             } else {
                 seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
             }
-            if (online.OnlineGame && online.OnlineSide == 1)
+            if (onlineLink.OnlineGame && onlineLink.OnlineSide == 1)
                 seat = seat == SeatPlayer ? SeatOpponent : SeatPlayer;
             return seat;
         },
@@ -211,7 +211,7 @@ int WhoStartsRound(int roundNo) {
         "Gamectrl:WhoStartsRound",
         [&] {
             const bool odd = roundNo % 2 != 0;
-            if (game.GameNo == 1 && autoPlay.AutoPlayActive && !online.OnlineGame) {
+            if (game.GameNo == 1 && autoPlay.AutoPlayActive && !onlineLink.OnlineGame) {
                 game.GameStarter = SeatOpponent;
                 return odd ? SeatPlayer : SeatOpponent;
             }
@@ -232,7 +232,7 @@ void ShowStarter(int seat) {
     Guard(
         "Gamectrl:ShowStarter",
         [&] {
-            if (online.DropPending != 0 || shell.SilentStart) return;
+            if (onlineLink.DropPending != 0 || shell.SilentStart) return;
             QString mark, endMark;
             if (sound.EmphasisKind == 2) mark = QStringLiteral("\\emp\\");
             else if (sound.EmphasisKind == 3) {
@@ -280,7 +280,7 @@ void ShowStarter(int seat) {
 
 void CheckOpponentWantsDiscard() {
     Guard("Gamectrl:CheckOpponentWantsDiscard", [] {
-        if (online.OnlineGame) return;
+        if (onlineLink.OnlineGame) return;
         game.EvaluatingUpcard = true;
         OpponentTakeCard();
         game.EvaluatingUpcard = false;

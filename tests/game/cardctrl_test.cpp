@@ -2,7 +2,7 @@
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
@@ -36,7 +36,7 @@ std::vector<int> DeckFor(double seed, int round, int redeal) {
 void Fresh() {
     game = {};
     prefs = {};
-    online = {};
+    onlineLink = {};
     autoPlay = {};
     carddisp = {};
     moves = {};
@@ -138,36 +138,36 @@ TEST(Shuffle, SeedRules) {
 
 TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
     Fresh();
-    online.OnlineGame = true;
-    online.OnlineSide = 1;
-    online.LinkLevel = 2;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 1;
+    onlineLink.LinkLevel = 2;
     // The dealing copy: the opponent starts round 2 of game 1.
     game.GameStarter = SeatPlayer;
     game.RoundNo = 2;
     QStringList sent;
     SetLinkPort({[&](const QString& code, const QString& data) {
                      sent << code + QLatin1Char(':') + data;
-                     online.AwaitingReply = false;
+                     onlineLink.AwaitingReply = false;
                  },
                  [] { return false; }, [](int, int) {}});
     SetSeedClock([] { return 43.0; });  // seeds the generator with 0
     Shuffle();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("DN:")));
-    EXPECT_NE(online.SharedSeed, 0);
+    EXPECT_NE(onlineLink.SharedSeed, 0);
     const auto dealer = DeckCodes();
 
     // The other copy asks with "Rs" until the seed arrives, then deals the same deck.
-    const double seed = online.SharedSeed;
+    const double seed = onlineLink.SharedSeed;
     game.RoundNo = 3;  // now the player starts: this copy does not deal
     game.RoundNo = 2;
     game.GameStarter = SeatOpponent;
-    online.SharedSeed = 0;
+    onlineLink.SharedSeed = 0;
     sent.clear();
     int asks = 0;
     SetLinkPort({[&](const QString& code, const QString& data) {
                      sent << code + QLatin1Char(':') + data;
-                     if (code == QStringLiteral("Rs") && ++asks == 3) online.SharedSeed = seed;
+                     if (code == QStringLiteral("Rs") && ++asks == 3) onlineLink.SharedSeed = seed;
                  },
                  [] { return false; }, [](int, int) {}});
     Shuffle();
@@ -178,8 +178,8 @@ TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
 
 TEST(Shuffle, LinkLostWhileWaitingLeavesAnEmptyDeck) {
     Fresh();
-    online.OnlineGame = true;
-    online.OnlineSide = 2;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
     game.GameStarter = SeatOpponent;  // round 1: the opponent of the guest starts? the guest does not deal
     game.GameStarter = SeatPlayer;
     game.DealSeed = 77;

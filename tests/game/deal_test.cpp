@@ -3,7 +3,7 @@
 #include "game/gamectrl.h"
 #include "game/scoring/scoring.h"
 #include "media/sound.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/message.h"
 #include "support/fixtures.h"
@@ -43,7 +43,7 @@ void Fresh() {
     game = {};
     prefs = {};
     autoPlay = {};
-    online = {};
+    onlineLink = {};
     scoring = {};
     carddisp = {};
     statusbar = {};
@@ -136,8 +136,8 @@ TEST(Deal, ElevenToTheStarterAndNoUpCard) {
 TEST(Deal, TheGuestExchangesTheHandsBeforeTheEleventhCard) {
     Fresh();
     prefs.Deal11 = true;
-    online.OnlineGame = true;
-    online.OnlineSide = 2;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
     QStringList sent;
     SetLinkPort({[&](const QString& c, const QString& d) { sent << c + QLatin1Char(':') + d; }, [] { return false; },
                  [](int, int) {}});
@@ -151,21 +151,21 @@ TEST(Deal, TheGuestExchangesTheHandsBeforeTheEleventhCard) {
 
 TEST(Deal, OnlineMeetingsBeforeAndAfterTheDeal) {
     Fresh();
-    online.OnlineGame = true;
-    online.OnlineSide = 1;
-    online.LinkLevel = 2;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 1;
+    onlineLink.LinkLevel = 2;
     game.RoundNo = 3;  // online the starters are asked again: round 3 of a game the player started
     QStringList sent;
     int services = 0;
     SetLinkPort({[&](const QString& c, const QString& d) {
                      sent << c + QLatin1Char(':') + d;
-                     online.AwaitingReply = false;
+                     onlineLink.AwaitingReply = false;
                  },
                  [&] {
                      // The peer answers each meeting after a few turns of the link.
                      if (++services % 3 == 0) {
-                         if (sent.contains(QStringLiteral("Dp:0"))) online.PeerDealDone = true;
-                         else online.PeerDealRequest = true;
+                         if (sent.contains(QStringLiteral("Dp:0"))) onlineLink.PeerDealDone = true;
+                         else onlineLink.PeerDealRequest = true;
                      }
                      return false;
                  },
@@ -175,14 +175,14 @@ TEST(Deal, OnlineMeetingsBeforeAndAfterTheDeal) {
     EXPECT_EQ(sent[0], QStringLiteral("Dr:0"));  // the host sends first
     EXPECT_EQ(sent[1], QStringLiteral("Dp:0"));
     EXPECT_EQ(sent[2], QStringLiteral("AK:OK"));
-    EXPECT_FALSE(online.PeerDealRequest);
+    EXPECT_FALSE(onlineLink.PeerDealRequest);
     EXPECT_EQ(game.PlayStatus, 2);
 
     // A link gone during the first meeting ends the deal before anything is dealt.
     Fresh();
-    online.OnlineGame = true;
-    online.OnlineSide = 2;
-    online.LinkLevel = 2;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    onlineLink.LinkLevel = 2;
     game.RoundNo = 2;
     SetLinkPort({[](const QString&, const QString&) {}, [] { return true; }, [](int, int) {}});
     DealOrdered(SeatPlayer);
@@ -298,7 +298,7 @@ TEST(Starter, BoxTextsAndTheSpokenReminder) {
     ShowStarter(SeatPlayer);
     EXPECT_TRUE(boxes.empty());
     Fresh();
-    online.DropPending = 1;
+    onlineLink.DropPending = 1;
     ShowStarter(SeatPlayer);
     EXPECT_TRUE(boxes.empty());
 }

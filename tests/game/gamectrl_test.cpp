@@ -5,7 +5,7 @@
 #include "game/gamectrl.h"
 #include "shell/general.h"
 #include "ui/tableinput.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "support/fixtures.h"
 #include "table/statusbar.h"
@@ -19,7 +19,7 @@ void Fresh() {
     game = {};
     prefs = {};
     autoPlay = {};
-    online = {};
+    onlineLink = {};
     statusbar = {};
     statusField = {};
     tableInput = {};
@@ -138,11 +138,11 @@ TEST(Prompts, EveryCodeShowsItsText) {
     game.Knocker = SeatOpponent;
     ShowStatusDisplay(5);
     EXPECT_EQ(statusField.StatusText, QStringLiteral("Play your turn.  Layoff cards"));
-    online.OnlineGame = true;
+    onlineLink.OnlineGame = true;
     ShowStatusDisplay(10);
     EXPECT_EQ(statusField.StatusText, QStringLiteral("Waiting for online opponent..."));
     // Code 39 names the dealer's wait when the opponent starts the round.
-    online = {};
+    onlineLink = {};
     game.GameStarter = SeatOpponent;
     ShowStatusDisplay(39);
     EXPECT_EQ(statusField.StatusText, QStringLiteral("Waiting for OK to deal..."));
@@ -230,12 +230,12 @@ TEST(WhoStarts, AlternationHostAndAutomaticPlay) {
     Fresh();
     prefs.LoserStarts = false;
     for (int g = 1; g <= 5; ++g) EXPECT_EQ(WhoStartsGame(g), g % 2 ? SeatPlayer : SeatOpponent);
-    online.OnlineGame = true;
-    online.OnlineSide = 1;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 1;
     EXPECT_EQ(WhoStartsGame(1), SeatOpponent);
-    online.OnlineSide = 2;
+    onlineLink.OnlineSide = 2;
     EXPECT_EQ(WhoStartsGame(1), SeatPlayer);
-    online = {};
+    onlineLink = {};
 
     game.GameStarter = SeatPlayer;
     EXPECT_EQ(WhoStartsRound(1), SeatPlayer);

@@ -46,7 +46,7 @@ QString DescribeCard(int code) {
 #include "game/ai/autoplay.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "table/statusbar.h"
@@ -60,7 +60,7 @@ QString DescribeCard(int code) {
 void InitializeGame() {
     // not built yet: the drawing of the table; the wait for the Start button and the resets are real
     if (!game.StartButtonState && !game.DealStarted && !prefs.AutoStart && !autoPlay.AutoPlayActive &&
-        !online.OnlineGame) {
+        !onlineLink.OnlineGame) {
         game.StartButtonState = true;
         ShowStartButton(true);
         const bool inhibited = tableInput.MouseInhibited;
