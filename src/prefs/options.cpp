@@ -72,14 +72,16 @@ bool ParseNumber(const QString& text, double& out) {
     return ok && std::isfinite(out);
 }
 
+// Texts compare for the skip rule lower-cased and trimmed: case and surrounding blanks do not count.
+bool SameSkipText(const QString& value, const QString& skip) {
+    return value.toLower().trimmed() == skip.toLower().trimmed();
+}
+
 }  // namespace
 
 QString IniValue::Text() const {
     switch (kind_) {
-        case Kind::Number:
-            if (number_ == std::floor(number_) && std::fabs(number_) < 1e15)
-                return QString::number(static_cast<qint64>(number_));
-            return QLocale::c().toString(number_, 'g', 15);
+        case Kind::Number: return NumberText(number_);
         case Kind::Text: return text_;
         case Kind::Unset: break;
     }
@@ -190,7 +192,7 @@ void IniWriteString(const QString& section, const QString& name, const QString& 
         "Options:IniWriteString",
         [&] {
             if (IsShutdownMarker(section)) return;
-            if (value.toLower().trimmed() == skip.toLower().trimmed()) return;
+            if (SameSkipText(value, skip)) return;
             RegistryWrite(ResolveSection(kBaseSection, section), name, value);
         },
         section, name, value, skip);
@@ -202,7 +204,7 @@ void IniWriteSoundFile(const QString& section, const QString& name, const QStrin
         [&] {
             // The marker holds here too, or a save after it would leave a section named after the marker.
             if (IsShutdownMarker(section)) return;
-            if (value.toLower().trimmed() == skip.toLower().trimmed()) return;
+            if (SameSkipText(value, skip)) return;
             RegistryWrite(ResolveSection(kBaseSection, section), name,
                           value.isEmpty() ? QStringLiteral("[none]") : value);
         },

@@ -309,7 +309,8 @@ int RunProgWait(const QString& program, const QStringList& arguments, bool wait)
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(program, arguments);
-        if (!p.waitForStarted(-1)) return 0;
+        // A program that cannot be started cannot be waited for: -1, never an exit code of success.
+        if (!p.waitForStarted(-1)) return -1;
         if (!p.waitForFinished(-1)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }, (QStringList{program} + arguments).join(QLatin1Char(' ')), wait);
