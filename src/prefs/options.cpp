@@ -279,23 +279,23 @@ int ReadColor(const QString& section, const QString& name, int def) {
 
 QString CardBackFolderFile(const QString& file) { return ProgramFolder() + QStringLiteral("/CardBack/") + file; }
 
+// The sound effects in their read and save order; their default files are DefaultPrefs' own.
 struct SoundSlot {
     const char* name;
     QString PrefsState::*field;
-    const char* file;
 };
 const SoundSlot kSounds[] = {
-    {"SoundEntry", &PrefsState::SoundEntry, "vrenter.wav"},
-    {"SoundExit", &PrefsState::SoundExit, "vrexit.wav"},
-    {"SoundGameWin", &PrefsState::SoundGameWin, "vrwngame.wav"},
-    {"SoundGameLose", &PrefsState::SoundGameLose, "vrlsgame.wav"},
-    {"SoundRoundWin", &PrefsState::SoundRoundWin, "vrwnrnd.wav"},
-    {"SoundRoundLose", &PrefsState::SoundRoundLose, "vrlsrnd.wav"},
-    {"SoundShuffle", &PrefsState::SoundShuffle, "shuffle.wav"},
-    {"SoundCardPlace", &PrefsState::SoundCardPlace, "card.wav"},
-    {"SoundKnock", &PrefsState::SoundKnock, "knock.wav"},
-    {"SoundWelcome", &PrefsState::SoundWelcome, "welcome.wav"},
-    {"SoundGoodbye", &PrefsState::SoundGoodbye, "goodbye.wav"},
+    {"SoundEntry", &PrefsState::SoundEntry},
+    {"SoundExit", &PrefsState::SoundExit},
+    {"SoundGameWin", &PrefsState::SoundGameWin},
+    {"SoundGameLose", &PrefsState::SoundGameLose},
+    {"SoundRoundWin", &PrefsState::SoundRoundWin},
+    {"SoundRoundLose", &PrefsState::SoundRoundLose},
+    {"SoundShuffle", &PrefsState::SoundShuffle},
+    {"SoundCardPlace", &PrefsState::SoundCardPlace},
+    {"SoundKnock", &PrefsState::SoundKnock},
+    {"SoundWelcome", &PrefsState::SoundWelcome},
+    {"SoundGoodbye", &PrefsState::SoundGoodbye},
 };
 
 struct ColorSlot {

@@ -36,7 +36,6 @@ GeneralState general;
 namespace {
 const QString kMakerFolder = QStringLiteral("Velmorand Games");
 const QString kGameFolder = QStringLiteral("Rev Orari");
-const QString kProgramTitle = QStringLiteral("Rev Orari");
 
 // One clock for the whole program: monotonic, 64 bits, never wraps.
 qint64 NowMs() {

@@ -7,6 +7,9 @@
 
 class PictureBox;
 
+// The program's name in titles and messages.
+inline const QString kProgramTitle = QStringLiteral("Rev Orari");
+
 // Shell-folder numbers understood by GetSpecialfolder.
 enum SpecialFolder : int {
     csidlPersonal = 5,   // the user's documents folder
