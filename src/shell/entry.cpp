@@ -12,6 +12,8 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "shell/errorreport.h"
+#include "shell/fonter.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/runstate.h"
@@ -179,6 +181,8 @@ void ProcessHandOver() {
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallErrorReporter();
+    InstallFontSubstitutions();
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
         if (AppAlreadyRunning()) {
@@ -194,6 +198,8 @@ int Main(int argc, char** argv) {
         args.removeFirst();
         ReadCommandLine(args.join(QLatin1Char(' ')));
         ProcessHandOver();
+        reporter.DefaultFontName = QApplication::font().family();
+        shell.ContinueAfterError = true;
         window.show();
         shell.StartupComplete = true;
         WriteRunState(2);
