@@ -201,6 +201,7 @@ int ShowMessage(const QString& text, int style, const QString& caption1, const Q
         "Message:ShowMessage",
         [&] {
             result = ShowBox(text, style, {caption1, caption2, caption3, caption4}, defaultButton, title, taken);
+            taken = true;
         },
         text, style, caption1, caption2, caption3, caption4, defaultButton, title);
     return taken ? result : 0;
