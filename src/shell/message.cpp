@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "game/ai/autoplay.h"
+#include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "media/sound.h"
@@ -327,7 +328,7 @@ void ErrorMessage(int& number) {
             if (number == 0) {
                 if (!statusField.StatusMessage.isEmpty() && !speech.SpeechActionActive) {
                     const bool configShowing = messageHooks.configShowing && messageHooks.configShowing();
-                    if (!configShowing && messageHooks.showStatusDisplay) messageHooks.showStatusDisplay(game.StatusCode);
+                    if (!configShowing) ShowStatusDisplay(game.StatusCode);
                     statusField.StatusMessage.clear();
                 }
                 message.LastErrorCode = 0;

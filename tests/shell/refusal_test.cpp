@@ -140,9 +140,8 @@ TEST_F(RefusalTest, BellRingsOnlyForANewNumberAndNeverInSpeechMode) {
 }
 
 TEST_F(RefusalTest, StatusBarShowsTheTextUntilTheClear) {
-    int statusCode = -1;
-    messageHooks.showStatusDisplay = [&](int code) { statusCode = code; };
     game.StatusCode = 4;
+    game.RoundIdle = false;
     ErrorMessage(9);
     ASSERT_EQ(statusbar.drawnMessages.size(), 1);
     EXPECT_EQ(statusbar.drawnMessages[0], "You must discard your last card.");
@@ -152,28 +151,27 @@ TEST_F(RefusalTest, StatusBarShowsTheTextUntilTheClear) {
     ErrorMessage(99);
     EXPECT_EQ(statusbar.drawnMessages.last(), "You must discard your last card.");
     EXPECT_TRUE(boxes.empty());
+    statusbar.drawnFields.clear();
     ErrorMessage(0);
-    EXPECT_EQ(statusCode, 4);
+    EXPECT_EQ(statusbar.drawnFields, QList<int>({10}));  // the status text is written again
     EXPECT_TRUE(statusField.StatusMessage.isEmpty());
     EXPECT_EQ(message.LastErrorCode, 0);
 }
 
 TEST_F(RefusalTest, ClearDuringASpokenCommandOrWithPreferencesOpen) {
-    int rewrites = 0;
     bool configShowing = false;
-    messageHooks.showStatusDisplay = [&](int) { ++rewrites; };
     messageHooks.configShowing = [&] { return configShowing; };
     ErrorMessage(17);
     speech.SpeechActionActive = true;
     ErrorMessage(0);
     EXPECT_EQ(statusField.StatusMessage, "Nothing to undo.");
     EXPECT_EQ(message.LastErrorCode, 0);
-    EXPECT_EQ(rewrites, 0);
     speech.SpeechActionActive = false;
+    statusbar.drawnFields.clear();
     configShowing = true;
     ErrorMessage(0);
     EXPECT_TRUE(statusField.StatusMessage.isEmpty());
-    EXPECT_EQ(rewrites, 0);
+    EXPECT_TRUE(statusbar.drawnFields.isEmpty());  // not rewritten
 }
 
 TEST_F(RefusalTest, BoxModeAsksWithAssistAndLeavesNoStatusText) {
