@@ -30,7 +30,7 @@ void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, false, false); }
 // The online meeting before the shuffle ("Dr") or after the hands are shown ("Dp"); false when the link is
 // gone.
 bool Rendezvous(const QString& code, bool& peerArrived) {
-    if (onlineDeal.OnlineSide == 1) {
+    if (onlineLink.OnlineSide == 1) {
         IPSend(code, QStringLiteral("0"));
         while (!peerArrived)
             if (DoIPActionsAndDropPending()) return false;
@@ -43,7 +43,7 @@ bool Rendezvous(const QString& code, bool& peerArrived) {
 }
 
 bool OnlineMeeting() {
-    return onlineLink.OnlineGame && onlineDeal.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
+    return onlineLink.OnlineGame && onlineLink.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
 }
 
 // A cut card flies from the stock to its side's place beside it, turning over on the way.
@@ -209,21 +209,21 @@ void NewDeal() {
         } else {
             game.DealByCut = false;
         }
-        onlineDeal.SharedSeed = 0;
+        onlineLink.SharedSeed = 0;
 
         // Online meeting before the deal.
         if (OnlineMeeting()) {
-            onlineDeal.InputProcessing = false;
+            onlineLink.InputProcessing = false;
             ShowStatusDisplay(39);
-            while (onlineDeal.PeerWaitingForMove)
+            while (onlineLink.PeerWaitingForMove)
                 if (DoIPActionsAndDropPending()) return;
-            onlineDeal.PeerDealDone = false;
-            if (!Rendezvous(QStringLiteral("Dr"), onlineDeal.PeerDealRequest)) return;
+            onlineLink.PeerDealDone = false;
+            if (!Rendezvous(QStringLiteral("Dr"), onlineLink.PeerDealRequest)) return;
             ShowStatusDisplay(3);
         }
-        onlineDeal.Receiving = false;
-        onlineDeal.Transmitting = false;
-        if (onlineDeal.ChatPending) ClickOnlineChat();
+        onlineLink.Receiving = false;
+        onlineLink.Transmitting = false;
+        if (onlineLink.ChatPending) ClickOnlineChat();
 
         // Shuffle and starters.
         if (!game.DoctoredHand) {
@@ -290,10 +290,10 @@ void NewDeal() {
 
         // Online meeting after the deal.
         if (OnlineMeeting()) {
-            onlineDeal.InputProcessing = false;
+            onlineLink.InputProcessing = false;
             QCoreApplication::processEvents();
-            if (!Rendezvous(QStringLiteral("Dp"), onlineDeal.PeerDealDone)) return;
-            onlineDeal.PeerDealRequest = false;
+            if (!Rendezvous(QStringLiteral("Dp"), onlineLink.PeerDealDone)) return;
+            onlineLink.PeerDealRequest = false;
         }
 
         // The first turn.
@@ -376,7 +376,7 @@ void DealCards() {
             }
             if (autoPlay.AutoPlayActive) QCoreApplication::processEvents();
         }
-        if (onlineLink.OnlineGame && onlineDeal.OnlineSide == 2) SwapCards();
+        if (onlineLink.OnlineGame && onlineLink.OnlineSide == 2) SwapCards();
         if (dealSize == 11) {
             const int seat = WhoStartsRound(game.RoundNo);
             DealOne(seat, game.Deck[game.StockPtr], quick);

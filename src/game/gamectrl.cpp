@@ -199,7 +199,7 @@ int WhoStartsGame(int gameNo) {
             } else {
                 seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
             }
-            if (onlineLink.OnlineGame && onlineDeal.OnlineSide == 1)
+            if (onlineLink.OnlineGame && onlineLink.OnlineSide == 1)
                 seat = seat == SeatPlayer ? SeatOpponent : SeatPlayer;
             return seat;
         },

@@ -7,7 +7,7 @@
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
 #include "game/gamestate.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
 #include "game/scoring/players.h"
 #include "shell/entry.h"
@@ -41,7 +41,7 @@ QList<QPair<QString, TurnFileId>> ListTurnFiles() {
 }
 }  // namespace
 
-bool SavingTurns() { return !(autoPlay.AutoPlayActive || online.OnlineGame || prefs.NoTurnSave); }
+bool SavingTurns() { return !(autoPlay.AutoPlayActive || onlineLink.OnlineGame || prefs.NoTurnSave); }
 
 void CleanupTurnFilesFor(int gameNo, int roundNo, int turnNo, int returnTurn) {
     Guard("Gamectrl:CleanupTurnBackups", [&] {

@@ -1,5 +1,6 @@
 #include "ui/menus.h"
 
+#include "game/gamectrl.h"
 #include "game/scoring/players.h"
 #include "media/music.h"
 #include "platform/errors.h"
@@ -13,11 +14,24 @@
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "table/layout.h"
+#include "table/statusbar.h"
 
 MenusState menus;
 
 void CheckGameMenu() {
     // not built yet
+}
+
+void DoRoundRestart() {
+    Guard("Menus:DoRoundRestart", [] {
+        SetPlayStatus(1);
+        DisplayGameCounter();
+        game.RedealCount = 0;
+        game.DoctoredHand = true;  // the same deck again
+        game.DealStarted = true;
+        NewDeal();
+        game.DealStarted = false;
+    });
 }
 
 int ToolBarTopOffset() {

@@ -11,6 +11,8 @@ struct MenusState {
 extern MenusState menus;
 
 void CheckGameMenu();
+// Restarts the round in play with the same deck: play status 1, redeal count 0, a new deal.
+void DoRoundRestart();
 // The toolbar's height in pixels while it is docked at the top and shown; else 0.
 int ToolBarTopOffset();
 

@@ -37,7 +37,6 @@ void Fresh() {
     game = {};
     prefs = {};
     onlineLink = {};
-    onlineDeal = {};
     autoPlay = {};
     carddisp = {};
     moves = {};
@@ -140,35 +139,35 @@ TEST(Shuffle, SeedRules) {
 TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
     Fresh();
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 1;
-    onlineDeal.LinkLevel = 2;
+    onlineLink.OnlineSide = 1;
+    onlineLink.LinkLevel = 2;
     // The dealing copy: the opponent starts round 2 of game 1.
     game.GameStarter = SeatPlayer;
     game.RoundNo = 2;
     QStringList sent;
     SetLinkPort({[&](const QString& code, const QString& data) {
                      sent << code + QLatin1Char(':') + data;
-                     onlineDeal.AwaitingReply = false;
+                     onlineLink.AwaitingReply = false;
                  },
                  [] { return false; }, [](int, int) {}});
     SetSeedClock([] { return 43.0; });  // seeds the generator with 0
     Shuffle();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("DN:")));
-    EXPECT_NE(onlineDeal.SharedSeed, 0);
+    EXPECT_NE(onlineLink.SharedSeed, 0);
     const auto dealer = DeckCodes();
 
     // The other copy asks with "Rs" until the seed arrives, then deals the same deck.
-    const double seed = onlineDeal.SharedSeed;
+    const double seed = onlineLink.SharedSeed;
     game.RoundNo = 3;  // now the player starts: this copy does not deal
     game.RoundNo = 2;
     game.GameStarter = SeatOpponent;
-    onlineDeal.SharedSeed = 0;
+    onlineLink.SharedSeed = 0;
     sent.clear();
     int asks = 0;
     SetLinkPort({[&](const QString& code, const QString& data) {
                      sent << code + QLatin1Char(':') + data;
-                     if (code == QStringLiteral("Rs") && ++asks == 3) onlineDeal.SharedSeed = seed;
+                     if (code == QStringLiteral("Rs") && ++asks == 3) onlineLink.SharedSeed = seed;
                  },
                  [] { return false; }, [](int, int) {}});
     Shuffle();
@@ -180,7 +179,7 @@ TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
 TEST(Shuffle, LinkLostWhileWaitingLeavesAnEmptyDeck) {
     Fresh();
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 2;
+    onlineLink.OnlineSide = 2;
     game.GameStarter = SeatOpponent;  // round 1: the opponent of the guest starts? the guest does not deal
     game.GameStarter = SeatPlayer;
     game.DealSeed = 77;

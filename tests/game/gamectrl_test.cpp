@@ -231,9 +231,9 @@ TEST(WhoStarts, AlternationHostAndAutomaticPlay) {
     prefs.LoserStarts = false;
     for (int g = 1; g <= 5; ++g) EXPECT_EQ(WhoStartsGame(g), g % 2 ? SeatPlayer : SeatOpponent);
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 1;
+    onlineLink.OnlineSide = 1;
     EXPECT_EQ(WhoStartsGame(1), SeatOpponent);
-    onlineDeal.OnlineSide = 2;
+    onlineLink.OnlineSide = 2;
     EXPECT_EQ(WhoStartsGame(1), SeatPlayer);
     onlineLink = {};
 

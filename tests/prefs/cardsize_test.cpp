@@ -109,7 +109,7 @@ TEST_F(CardSizeTest, StoredWindowSizesReadAsTheirPresets) {
     const Case cases[] = {
         {"2", 0, 0, 1280, 600},  {"1", 0, 0, 1280, 480},     {"0", 0, 0, 1280, 600},
         {"0", 900, 500, 1280, 500}, {"1024", 0, 0, 1100, 768}, {"768", 0, 0, 900, 600},
-        {"abc", 0, 0, 1280, 600},
+        {"abc", 0, 0, 1280, 600},    {"777", 0, 0, 1280, 600},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.resolution);

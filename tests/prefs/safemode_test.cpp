@@ -217,3 +217,62 @@ TEST_F(SafeModeTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewSection) {
     }
 }
 }  // namespace
+
+namespace {
+TEST_F(SafeModeTest, AnUnreadableStoreIsReportedAtTheStart) {
+    QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
+    {
+        QFile f(RegistryStoreFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("not a store");
+    }
+    IniReadInteger("Rev Orari", "RunState", 99);  // the first access finds it damaged
+    CheckSafeMode();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].title, "Rev Orari - Settings");
+    EXPECT_TRUE(boxes[0].text.contains(registry.keptAside));
+    EXPECT_TRUE(QFile::exists(registry.keptAside));
+    CheckSafeMode();  // the notice once; now the first run's mark asks the question
+    ASSERT_EQ(boxes.size(), 2);
+    EXPECT_EQ(boxes[1].title, "Rev Orari - Abnormal Termination Detected");
+}
+}  // namespace
+
+namespace {
+TEST_F(SafeModeTest, NoPlayerNameSavesNothingAnywhere) {
+    players.PlayerName.clear();
+    SaveOptions();
+    SaveCardSize();
+    SaveWindowSize(640);
+    EXPECT_FALSE(RegistryExists(""));
+    players.PlayerName = "!!!FINISHING!!!";
+    SaveOptions();
+    EXPECT_FALSE(RegistryExists("Rev Orari"));
+}
+}  // namespace
+
+#include <QLabel>
+
+#include "shell/intro.h"
+
+namespace {
+TEST_F(SafeModeTest, TheQuestionHidesTheSplashAndTheReadingReportsOnIt) {
+    ShowSplash();
+    ASSERT_TRUE(intro.SplashShowing);
+    RegistryWrite("Rev Orari", "LastExitOK", "0");
+    bool splashDuringBox = true;
+    SetMessageResponder([&](const MessageRequest& r) {
+        splashDuringBox = intro.SplashShowing;
+        return r.defaultButton;
+    });
+    CheckSafeMode();
+    EXPECT_FALSE(splashDuringBox);
+    EXPECT_TRUE(intro.SplashShowing);
+
+    players.PlayerName = "alice";
+    ReadOptions();
+    ASSERT_NE(IntroFormNow(), nullptr);
+    EXPECT_EQ(IntroFormNow()->Loading()->text(), "Loading layout...");
+    UnloadSplash();
+}
+}  // namespace

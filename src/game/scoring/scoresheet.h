@@ -5,3 +5,7 @@
 void RedrawScoresheet(int selector);
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
+// The same over the opponent's hand.
+int PointsInOpponentHand();
+// Redraws the two hand counters of the status bar; changes no data.
+void ResetGameTotals();
