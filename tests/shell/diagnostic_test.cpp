@@ -131,7 +131,9 @@ TEST_F(DiagnosticTest, FileHoldsTheSystemLinesTheExportAndTheSectionsInOrder) {
     const int backupAt = all.indexOf("\"========== player.tbk ==========\"");
     const int boardAt = all.indexOf("\"========== player.tvs ==========\"");
     EXPECT_LT(exportAt, boardAt);
-    if (backupAt >= 0) EXPECT_LT(backupAt, boardAt);
+    if (backupAt >= 0) {
+        EXPECT_LT(backupAt, boardAt);
+    }
     EXPECT_GT(boardAt, 0);
 
     // After start-up the registry lines follow the font lines directly.
