@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include "game/ai/oppnent.h"
+#include "game/cardctrl.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "game/scoring/players.h"
@@ -115,8 +116,8 @@ int ReadBackup(int kind) {
         SetCanUndo(false);
         CleanupTurnBackups();
         BackupGameStatus(SeatPlayer, 1);
-        // not built yet: the table enabled for input after the opponent's knock; for a turn file the hand
-        // re-sorted, laid out and redrawn
+        if (turnFile && game.PlayerSlots > 1) SortPlayer(800);
+        // not built yet: the table enabled for input after the opponent's knock; the hand laid out and redrawn
     }, kind);
     return result;
 }

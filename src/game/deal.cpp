@@ -49,7 +49,7 @@ bool OnlineMeeting() {
 // A cut card flies from the stock to its side's place beside it, turning over on the way.
 void CutCardFlight(int seat, int card) {
     const bool player = seat == SeatPlayer;
-    const int x = carddisp.DeckLeft + (player ? -carddisp.CardWidth - 5 : carddisp.CardWidth + 5);
+    const int x = carddisp.DeckLeft + (player ? -layout.CardWidth - 5 : layout.CardWidth + 5);
     const int y = carddisp.DeckTop + (player ? 30 : -30);
     FloatCardToDeck(false);
     SetFlipInfo(1, 1, card);
@@ -66,10 +66,7 @@ void CutCardReturnFlight(int seat, int card) {
     HideFloatCard();
 }
 
-bool AutoPlayStopPending() {
-    return autoPlay.AutoPlayActive && (autoPlay.TutorialActive || autoPlay.AutoPlayerMode) &&
-           !autoPlay.AutoSessionActive;
-}
+bool AutoPlayStopPending() { return AutoPlayStopped(); }
 
 // One dealt card: into the side's next slot, with its flight unless the deal is quick.
 void DealOne(int seat, int code, bool quick) {
@@ -340,10 +337,10 @@ void DealCards() {
 
         SetHorizontalOffset(dealSize);
         carddisp.OppSpacing = carddisp.PlayerSpacing;
-        carddisp.PlayerWidth = (dealSize - 1) * carddisp.PlayerSpacing + carddisp.CardWidth;
+        carddisp.PlayerWidth = (dealSize - 1) * carddisp.PlayerSpacing + layout.CardWidth;
         carddisp.PlayerLeft =
             std::max(2, carddisp.TableLeft + (carddisp.TableWidth - carddisp.PlayerWidth) / 2);
-        carddisp.OppWidth = (dealSize - 1) * carddisp.OppSpacing + carddisp.CardWidth;
+        carddisp.OppWidth = (dealSize - 1) * carddisp.OppSpacing + layout.CardWidth;
         carddisp.OppLeft = std::max(2, (carddisp.TableWidth - carddisp.OppWidth) / 2 - 5);
 
         game.TurnNo = 1;

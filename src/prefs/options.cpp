@@ -325,8 +325,6 @@ struct PlayerNameKeeper {
     }
 };
 
-int gCardSizeCode = 2;  // the card size code between the two halves of the card-size steps
-
 // Steps 1 to 42 of the reading.
 void ReadCatalogue(PlayerNameKeeper& keeper) {
     PrefsState& o = prefs;
@@ -628,14 +626,15 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         }
         SplashLabel(QStringLiteral("Loading card images..."));
     }
-    // 33: card size, first half.
+    // 33: card size, first half; the code waits for the second half (step 35).
+    int cardSizeCode = 2;
     {
         int code = ReadInt(P, "CardSize", 2);
         const CardSizeCodeParts parts = DecodeCardSize(code);
         if (parts.index < 1 || parts.index > 4 || code > 24) code = 2;
         if (!layout.DesignResizable) code = 2;
         else if (safe) code = code > 20 ? 22 : code > 10 ? 12 : 2;
-        gCardSizeCode = code;
+        cardSizeCode = code;
     }
     // 34: the inherited preferences become this player's own.
     if (keeper.active) {
@@ -646,7 +645,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     }
     // 35: card size, second half.
     {
-        const CardSizeCodeParts parts = DecodeCardSize(gCardSizeCode);
+        const CardSizeCodeParts parts = DecodeCardSize(cardSizeCode);
         cardsize.CardAutoSize = parts.autoSize;
         cardsize.CardAutoSizeLargest = parts.largest;
         double h = layout.CurrentRes;

@@ -318,3 +318,23 @@ TEST(Sorting, SwappingTwiceRestoresEverything) {
     EXPECT_EQ(fx::PlayerHandText(), "AS 2S -- 3S 4S 5S 6S 7S 8S 9S TS JS");
     EXPECT_EQ(game.PlayerHeld, before.PlayerHeld);
 }
+
+TEST(CardCodes, ScenarioStepsTakeTheCodesOfTheHand) {
+    Fresh();
+    fx::SetOppHand("7H.2 8H 9H.1 QS");
+    autoPlay.ScenarioLength = 3;
+    autoPlay.FinalScenario[1].Count = 1;
+    autoPlay.FinalScenario[1].Cards[1] = fx::Card("7H.1");  // step 1 is left alone
+    autoPlay.FinalScenario[2].Count = 3;
+    autoPlay.FinalScenario[2].Cards[1] = fx::Card("7H.1");
+    autoPlay.FinalScenario[2].Cards[2] = fx::Card("8H.1");
+    autoPlay.FinalScenario[2].Cards[3] = fx::Card("9H");
+    autoPlay.FinalScenario[3].Count = 1;
+    autoPlay.FinalScenario[3].Cards[1] = fx::Card("2C.1");
+    RenormalizeScenCards();
+    EXPECT_EQ(autoPlay.FinalScenario[1].Cards[1], fx::Card("7H.1"));
+    EXPECT_EQ(autoPlay.FinalScenario[2].Cards[1], fx::Card("7H.2"));
+    EXPECT_EQ(autoPlay.FinalScenario[2].Cards[2], fx::Card("8H"));
+    EXPECT_EQ(autoPlay.FinalScenario[2].Cards[3], fx::Card("9H.1"));
+    EXPECT_EQ(autoPlay.FinalScenario[3].Cards[1], fx::Card("2C.1"));
+}

@@ -407,3 +407,33 @@ TEST(Cut, OnlyInTheFirstRoundOfAnOfflineGame) {
         EXPECT_FALSE(game.DealByCut) << variant;
     }
 }
+
+TEST(Deal, PerDealStatisticsRowsAndFaceUpOpponent) {
+    Fresh();
+    game.GameNo = 10;
+    game.PlayerStats[4] = 12;
+    game.PlayerStats[5] = 16;
+    game.OppStats[4] = 15;
+    prefs.ShowOpponent = true;
+    carddisp.TableWidth = 100;  // narrower than a row of cards
+    DealOrdered(SeatPlayer);
+    EXPECT_EQ(game.PlayerStats[4], 13);
+    EXPECT_EQ(game.PlayerStats[5], 16);
+    EXPECT_EQ(game.OppStats[4], 16);
+    EXPECT_EQ(game.PlayerStats[1], 0);
+    EXPECT_EQ(game.OppStats[0], 999);
+    EXPECT_GE(carddisp.PlayerLeft, 2);
+    EXPECT_GE(carddisp.OppLeft, 2);
+    EXPECT_TRUE(game.OppFaceUp);
+    EXPECT_EQ(game.DecisionSkill, 5);
+
+    // Game 9: no rise; ShowRemaining keeps the cards face down.
+    Fresh();
+    game.GameNo = 9;
+    game.PlayerStats[4] = 12;
+    prefs.ShowOpponent = true;
+    prefs.ShowRemaining = true;
+    DealOrdered(SeatPlayer);
+    EXPECT_EQ(game.PlayerStats[4], 12);
+    EXPECT_FALSE(game.OppFaceUp);
+}

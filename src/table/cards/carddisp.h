@@ -19,7 +19,6 @@ struct CardDisplayState {
     int SplitSlot = -999;  // first slot of the split hand's gap; -999 not split
     int GapSlots = 0;      // empty slots that form the gap
     int DragSlot = 0;      // slot of the card pressed or carried; 0 none
-    int CardWidth = 71, CardHeight = 96;
     int TableLeft = 0, TableTop = 0, TableWidth = 640, TableHeight = 400;
     int PlayerAreaLeft = 0, PlayerAreaTop = 0, OppAreaLeft = 0, OppAreaTop = 0;
     int DeckLeft = 0, DeckTop = 0;
