@@ -172,7 +172,7 @@ void EndRound() {
         BeforeRound before{endround.LastRoundWinner, scoring.GameSkill, game.PlayerRoundsWon, game.OppRoundsWon,
                            game.PlayerStats, game.OppStats};
         game.DealStarted = false;
-        if (onlineLink.OnlineGame && onlineDeal.LinkLevel > 1) onlineDeal.InputProcessing = false;
+        if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
         TransmitPlayerActions();
         SetCanUndo(false);
         if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) SortOpponent();
