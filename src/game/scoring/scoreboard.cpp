@@ -13,6 +13,8 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "table/statusbar.h"
+#include "ui/menus.h"
 
 ScoreboardState scoreboard;
 
@@ -248,7 +250,11 @@ void ResetScoreboard(int selector) {
         game.TurnNo = 1;
         game.ReturnTurn = -99;
         game.PrevReturnTurn = -99;
-        // not built yet: the Game menu and the status-bar counters
+        CheckGameMenu();
+        if (!game.StartButtonArmed) {
+            if (selector == 800) ClearCounters();
+            DrawButtonDown(16);
+        }
         endround.PlayerGamesWon = 0;
         endround.OppGamesWon = 0;
         WriteWhole(FinishedGamesListPath(), {});
