@@ -387,6 +387,10 @@ void NewDeal() {
 }
 
 void DealCards() {
+    // The flags say "cards are being dealt": cleared on every way out, an early stop or an error included.
+    struct DealingFlags {
+        ~DealingFlags() { game.CardsDealt = game.DealAnimating = false; }
+    } dealingFlags;
     Guard("Gamectrl:DealCards", [] {
         const int dealSize = GetDealSize();
         game.PlayerSlots = game.OppSlots = 0;

@@ -476,3 +476,15 @@ TEST(Starter, ThePlayersUpCardEvaluationLeavesTheSidesAsTheyWere) {
     CheckOpponentWantsDiscard();
     EXPECT_FALSE(game.EvaluatingUpcard);
 }
+
+TEST(Deal, AnErrorDuringTheDealClearsTheDealingFlags) {
+    Fresh();
+    prefs.QuickDeal = true;
+    fx::SetDeck(kOrderedDeck);
+    game.StockPtr = 45;  // runs past the deck
+    ClearUnhandledErrors();
+    DealCards();
+    EXPECT_FALSE(UnhandledErrors().empty());
+    EXPECT_FALSE(game.CardsDealt);
+    EXPECT_FALSE(game.DealAnimating);
+}
