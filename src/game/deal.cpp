@@ -15,7 +15,9 @@
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
+#include "table/cards/handdisplay.h"
 #include "table/layout.h"
+#include "ui/menus.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 #include "game/ai/oppnent.h"
@@ -67,6 +69,33 @@ void CutCardReturnFlight(int seat, int card) {
 }
 
 bool AutoPlayStopPending() { return AutoPlayStopped(); }
+
+// The stock's places: the dealer's edge of the table, the centre, and its rest beside the table.
+int DealLeft() { return carddisp.TableLeft + (carddisp.TableWidth - layout.CardWidth) / 2; }
+
+bool StockAtDealPlace() {
+    const int top = carddisp.DeckTop, bottom = carddisp.DeckTop + layout.CardHeight;
+    return carddisp.DeckLeft == DealLeft() &&
+           (top == carddisp.TableTop + 10 || bottom == carddisp.TableTop + carddisp.TableHeight - 10);
+}
+
+void PlaceStock(int x, int y, bool slide) {
+    if (slide) SlideDeckBox(x, y);
+    carddisp.DeckLeft = x;
+    carddisp.DeckTop = y;
+}
+
+void StockToRest(bool fly) {
+    const int x = (carddisp.TableLeft - layout.CardWidth + ToolBarLeftOffset()) / 2;
+    const int y = ToolBarTopOffset() + layout.CardHeight + 2;
+    if (fly) {
+        FloatCardToDeck(false);
+        MoveFloatCard(1, false, x, y);
+        HideFloatCard();
+    }
+    PlaceStock(x, y, false);
+    ShowDeckBack(999);
+}
 
 // One dealt card: into the side's next slot, with its flight unless the deal is quick.
 void DealOne(int seat, int code, bool quick) {
@@ -164,10 +193,17 @@ void NewDeal() {
         tableInput.MouseInhibited = true;
         RedrawScoresheet(800);
         SetPlayStatus(1);
-        if (prefs.NoAnimation || prefs.QuickDeal) ShowDeckNone();
-        else ReturnCardsToStock();
+        if (prefs.NoAnimation || prefs.QuickDeal) {
+            if (!StockAtDealPlace()) ShowDeckNone();
+        } else {
+            ReturnCardsToStock();
+        }
         SetMousePointer(97);
-        carddisp.PlayerCleared = true;
+        ClearDiscard(false);
+        ClearMeldArea(true);
+        ClearPlayer(false);
+        ClearOpponent();
+        ShowDeckBack(999);
         game.TurnNo = 0;
         CleanupTurnBackups();
         game.TurnNo = 1;
@@ -198,6 +234,9 @@ void NewDeal() {
         ShowStatusDisplay(2);
 
         // Preparing the stock.
+        if (!StockAtDealPlace())
+            PlaceStock(DealLeft(), carddisp.TableTop + (carddisp.TableHeight - layout.CardHeight) / 2,
+                       !prefs.QuickDeal && !prefs.NoAnimation);
         ShowDeckBack(999);
         if (game.RoundNo <= 1 && prefs.NewGameDealCut && !autoPlay.AutoPlayActive && !game.DoctoredHand &&
             !onlineLink.OnlineGame) {
@@ -238,7 +277,14 @@ void NewDeal() {
         game.StockPtr = 1;
         if (game.RoundNo == 1) game.DoublingAnnounced = false;
 
-        // The deal.
+        // The deal: the stock moves to the dealer's edge of the table.
+        FloatCardToDeck(true);
+        const int dealTop = game.RoundStarter == SeatPlayer
+                                ? carddisp.TableTop + 10
+                                : carddisp.TableTop + carddisp.TableHeight - layout.CardHeight - 10;
+        if (!prefs.QuickDeal) MoveFloatCard(3, false, DealLeft(), dealTop);
+        PlaceStock(DealLeft(), dealTop, false);
+        HideFloatCard();
         game.StockPtr = 1;
         game.DiscardTop = 0;
         ShowStatusDisplay(3);
@@ -250,6 +296,20 @@ void NewDeal() {
         carddisp.SplitSlot = -999;
         SortOpponent();
         if (!prefs.QuickDeal) WaitAMoment(100);
+        if (!prefs.QuickDeal && !prefs.NoAnimation) {
+            StockToRest(true);
+            if (!prefs.QuietDeal) {
+                WaitForSilence();
+                PlayCardPlace();
+            }
+        } else if (!prefs.QuickDeal) {
+            WaitAMoment(autoPlay.AutoPlayActive ? prefs.AutoPlaySpeed : 150);
+            if (!prefs.QuietDeal) WaitForSilence();
+            StockToRest(false);
+            if (!prefs.QuietDeal) PlayCardPlace();
+        } else {
+            StockToRest(false);
+        }
 
         // Up-card and knock level.
         game.Upcard = 0;
@@ -274,12 +334,15 @@ void NewDeal() {
         SetMousePointer(96);
 
         // Showing the hands.
+        if (!prefs.QuickDeal) WaitForSilence();
         SortPlayer(800);
         ShowOpponent(true);
+        SetPlayerStagger(100);
         ShowPlayer(true);
-        if (!prefs.QuickDeal) WaitForSilence();
         PlayCardPlace();
         if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
+        StockToRest(false);
+        EnableStatusBar(true);
         ShowStatusDisplay(13);
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
@@ -324,6 +387,10 @@ void NewDeal() {
 }
 
 void DealCards() {
+    // The flags say "cards are being dealt": cleared on every way out, an early stop or an error included.
+    struct DealingFlags {
+        ~DealingFlags() { game.CardsDealt = game.DealAnimating = false; }
+    } dealingFlags;
     Guard("Gamectrl:DealCards", [] {
         const int dealSize = GetDealSize();
         game.PlayerSlots = game.OppSlots = 0;

@@ -437,3 +437,54 @@ TEST(Deal, PerDealStatisticsRowsAndFaceUpOpponent) {
     EXPECT_EQ(game.PlayerStats[4], 12);
     EXPECT_FALSE(game.OppFaceUp);
 }
+
+TEST(Deal, TheFirstStartClickDealsARound) {
+    Fresh();
+    game.DealStarted = false;
+    prefs.AutoStart = true;  // no second wait inside the deal
+    game.DealSeed = 4;
+    game.RedealCount = 3;
+    ClickButtonToStart();
+    EXPECT_FALSE(game.DealStarted);
+    EXPECT_EQ(game.RedealCount, 0);
+    EXPECT_EQ(game.PlayerSlots, 10);
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    EXPECT_FALSE(game.StartButtonArmed);
+}
+
+TEST(Starter, ThePlayersUpCardEvaluationLeavesTheSidesAsTheyWere) {
+    Fresh();
+    fx::SetPlayerHand("AS 2S 3S -- 9H TH JH QD KD 4C 5C");
+    fx::SetOppHand("AH 2H 3H 4H 5H 6H 7H 8H 9C TC");
+    fx::SetPile("7S");
+    game.PlayerMeldedPoints = 6;
+    game.OppMeldedPoints = 15;
+    game.PlayerStats[0] = 3;
+    const GameState before = game;
+    CheckPlayerWantsDiscard();
+    EXPECT_EQ(fx::PlayerHandText(), "AS 2S 3S -- 9H TH JH QD KD 4C 5C");
+    EXPECT_EQ(fx::OppHandText(), "AH 2H 3H 4H 5H 6H 7H 8H 9C TC");
+    EXPECT_EQ(game.PlayerHeld, before.PlayerHeld);
+    EXPECT_EQ(game.OppHeld, before.OppHeld);
+    EXPECT_EQ(game.PlayerGaps, 1);
+    EXPECT_EQ(game.PlayerMeldedPoints, 6);
+    EXPECT_EQ(game.OppMeldedPoints, 15);
+    EXPECT_EQ(game.PlayerStats, before.PlayerStats);
+    EXPECT_EQ(fx::PileText(), "7S");
+
+    // The computer's own evaluation runs only offline and leaves the flag clear.
+    CheckOpponentWantsDiscard();
+    EXPECT_FALSE(game.EvaluatingUpcard);
+}
+
+TEST(Deal, AnErrorDuringTheDealClearsTheDealingFlags) {
+    Fresh();
+    prefs.QuickDeal = true;
+    fx::SetDeck(kOrderedDeck);
+    game.StockPtr = 45;  // runs past the deck
+    ClearUnhandledErrors();
+    DealCards();
+    EXPECT_FALSE(UnhandledErrors().empty());
+    EXPECT_FALSE(game.CardsDealt);
+    EXPECT_FALSE(game.DealAnimating);
+}

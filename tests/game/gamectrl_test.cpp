@@ -309,3 +309,16 @@ TEST(Rules, HollywoodDoublingNeedsRoundsWonOnBothSides) {
     prefs.HollywoodDoubling = false;
     EXPECT_FALSE(HollywoodDouble());
 }
+
+TEST(WhoStarts, OnlineGamesAlternateWhateverTheFinishedGamesSay) {
+    Fresh();
+    QFile f(FinishedGamesListPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("52,123,1,100,150,90\r\n");
+    f.close();
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    EXPECT_EQ(WhoStartsGame(2), SeatOpponent);
+    onlineLink.OnlineSide = 1;
+    EXPECT_EQ(WhoStartsGame(2), SeatPlayer);  // the host names the same real player
+}

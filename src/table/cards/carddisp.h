@@ -42,3 +42,7 @@ void ShowDeckBack(int rasterOp);
 void ShowDeckNone();
 // The card spacing of the player's row for that many cards (sets GapSlots too).
 void SetHorizontalOffset(int cards);
+// Repaint the discard mat and the hand areas with their background.
+void ClearDiscard(bool refresh);
+void ClearPlayer(bool refresh);
+void ClearOpponent();
