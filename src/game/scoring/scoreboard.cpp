@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "game/gamestate.h"
+#include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "game/endround.h"
 #include "game/ai/autoplay.h"
@@ -62,8 +63,8 @@ QString TypeName(int type) {
     }
 }
 
-// The corrupt-file question: reset the board, or end the session.
-void CorruptScoreboard(const QString& name) {
+// The corrupt-file question: reset the board that was found corrupt, or end the session.
+void CorruptScoreboard(const QString& name, int mode) {
     SoundBell();
     const int answer = ShowMessage(QStringLiteral("Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit ") +
                                        kTitle + QStringLiteral(")"),
@@ -74,7 +75,13 @@ void CorruptScoreboard(const QString& name) {
         shell.ProgramEnded = true;
         return;
     }
-    NewScoreboard(name);
+    if (mode == 4) {
+        // The parked copy is the one replaced; the player's own board stays as it is.
+        const QString parked = ParkedScoreboardPath(name);
+        if (!parked.isEmpty()) WriteWhole(parked, FormatSeparator(stStandard));
+    } else {
+        NewScoreboard(name);
+    }
     ResetScoreboard(800);
 }
 }  // namespace
@@ -110,7 +117,7 @@ void ReadScoreboard(int mode) {
         std::optional<ScoreboardContent> content;
         if (!path.isEmpty() && ReadWhole(path, bytes)) content = ParseScoreboard(bytes);
         if (!content) {
-            CorruptScoreboard(name);
+            CorruptScoreboard(name, mode);
             return;
         }
         QByteArray list;
@@ -136,6 +143,7 @@ void ReadScoreboard(int mode) {
                             QStringLiteral("but the rounds of the game in progress cannot."),
                         1, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
             scoreboard.SavedScoringType = 999;
+            RedrawScoresheet(800);
             return;
         }
         scoreboard.SavedScoringType = content->SavedScoringType;
@@ -156,6 +164,7 @@ void ReadScoreboard(int mode) {
             game.PlayerGameScore += r.PlayerValue;
             game.OppGameScore += r.OppValue;
         }
+        RedrawScoresheet(800);
     }, mode);
 }
 
