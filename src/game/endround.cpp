@@ -66,9 +66,7 @@ void AfterRound() {
     RedrawScoresheet(800);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
-        if (HollywoodDouble() && !game.DoublingAnnounced) {
-            game.DoublingAnnounced = true;  // not built yet: the "Hollywood Doubling" notice
-        }
+        if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
         game.RoundNo += 1;
         DisplayGameCounter();
         ResetGameTotals();

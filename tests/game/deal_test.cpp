@@ -332,6 +332,8 @@ TEST(Cut, AceHighTheWinnerDealsAndTheSeedsDeckIsDealt) {
         CutForDeal(4242);
         EXPECT_EQ(presses, 1);
         EXPECT_EQ(game.GameStarter, c.starter);
+        EXPECT_FALSE(carddisp.PlayerAreaShown || carddisp.OppAreaShown);  // both cut cards went back
+        EXPECT_EQ(carddisp.PlayerAreaCard + carddisp.OppAreaCard, 0);
         EXPECT_EQ(game.CutState, 0);
         EXPECT_FALSE(game.StartButtonArmed);
         EXPECT_EQ(game.DealSeed, 4242);

@@ -134,6 +134,7 @@ void ReadScoreboard(int mode) {
             game.GameNo += 1;
         }
         if (!WriteWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
+        CheckGameMenu();
         scoring.RoundCount = 0;
         scoring.GameSkill = 0;
         if (content->OlderFormat) {
