@@ -368,12 +368,38 @@ void NewDeal() {
         SetMousePointer(96);
 
         // Showing the hands.
-        if (!prefs.QuickDeal) WaitForSilence();
-        SortPlayer(800);
-        ShowOpponent(true);
-        SetPlayerStagger(100);
-        ShowPlayer(true);
-        PlayCardPlace();
+        if (prefs.QuickDeal) {
+            ShowDeckBack(999);
+            SortPlayer(800);
+            ShowOpponent(true);
+            ShowPlayer(true);
+            PlayCardPlace();
+        } else {
+            WaitForSilence();
+            const bool turnOver = !prefs.NoFlip && !prefs.NoAnimation;
+            if (turnOver) FloatCardToPlayer(-1, 1);  // keeps the dealt face-down row in sight
+            ClearPlayer(false);
+            carddisp.PlayerAreaShown = false;
+            SortPlayer(800);
+            ShowOpponent(true);
+            if (!turnOver || AutoPlayStopPending()) {
+                SetPlayerStagger(100);
+                ShowPlayer(true);
+                PlayCardPlace();
+            } else {
+                // The row of backs turns over in place into the sorted hand.
+                SetPlayerStagger(0);
+                ShowPlayer(false);
+                SetFloatCorners(false);
+                SetFlipInfo(game.PlayerSlots, 1, game.PlayerHand[1]);
+                MoveFloatCard(1, true, carddisp.PlayerAreaLeft, carddisp.PlayerAreaTop);
+                carddisp.PlayerAreaShown = true;
+                HideFloatCard();
+                PlayCardPlace();
+                if (prefs.StaggerActive) SlideStagger(100);
+                SetPlayerStagger(100);
+            }
+        }
         if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
         StockToRest(false);
         EnableStatusBar(true);

@@ -12,3 +12,4 @@ void SlideDeckBox(int, int) {}
 void GetFloatCorners(int, int, int, int) {}
 void SetFloatCorners(bool) {}
 void ShowFloatCard(bool) {}
+void SlideStagger(int) {}

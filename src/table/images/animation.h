@@ -16,3 +16,5 @@ void GetFloatCorners(int left, int top, int width, int height);
 void SetFloatCorners(bool useSaved);
 // Shows the floating card or hides it.
 void ShowFloatCard(bool visible);
+// Slides the hand's suit stagger to percent (0 flat, 100 full) over the normal flight time.
+void SlideStagger(int percent);
