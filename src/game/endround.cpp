@@ -66,11 +66,10 @@ void AfterRound() {
     RedrawScoresheet(800);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
-        if (HollywoodDouble() && !game.DoublingAnnounced) {
-            game.DoublingAnnounced = true;  // not built yet: the "Hollywood Doubling" notice
-        }
+        if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
         game.RoundNo += 1;
         DisplayGameCounter();
+        ResetGameTotals();
         game.DoctoredHand = false;
         game.RedealCount = 0;
         shell.DialogOpen = false;
@@ -144,6 +143,7 @@ void AfterRound() {
         }
     }
     ResetRoundScores();
+    ResetGameTotals();
     game.DealSeed = -1.0;
     game.GameNo += 1;
     CheckGameMenu();
@@ -170,6 +170,7 @@ void EndRound() {
         BeforeRound before{endround.LastRoundWinner, scoring.GameSkill, game.PlayerRoundsWon, game.OppRoundsWon,
                            game.PlayerStats, game.OppStats};
         game.DealStarted = false;
+        if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
         TransmitPlayerActions();
         SetCanUndo(false);
         if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) SortOpponent();

@@ -518,6 +518,7 @@ void SoundBell() {
     Guard("General:SoundBell", [] {
         if (sound.SpeechMode != 0 || prefs.NoBell) return;
         WaitForSilence();
+        ++sound.bellsRung;
         // not built yet: the desktop's default sound through the sound output; the beep stands for it
         QApplication::beep();
     });

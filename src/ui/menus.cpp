@@ -115,3 +115,5 @@ void menudiag_Click() {
 void clickmenuemailVelmorand() {
     Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }
+
+int ToolBarLeftOffset() { return 0; }  // not built yet: no toolbar

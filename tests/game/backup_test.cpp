@@ -362,3 +362,15 @@ TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     EXPECT_EQ(out.Game.MeldCount, 0);
     EXPECT_EQ(out.Game.PlayerHeld, 11);
 }
+
+TEST(BackupFiles, AStoredOpponentsTurnIsKept) {
+    shell.DiagFile.clear();
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    DealRound();
+    game.PlayStatus = 5;
+    WriteBackup(bkPlayer);
+    game.PlayStatus = 2;
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_EQ(game.PlayStatus, 5);  // the opponent's turn goes on from here, not a status nobody plays
+}

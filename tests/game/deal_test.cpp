@@ -178,6 +178,32 @@ TEST(Deal, OnlineMeetingsBeforeAndAfterTheDeal) {
     EXPECT_FALSE(onlineLink.PeerDealRequest);
     EXPECT_EQ(game.PlayStatus, 2);
 
+    // The guest waits for the host's packet before it sends its own.
+    Fresh();
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    onlineLink.LinkLevel = 2;
+    game.RoundNo = 3;
+    QStringList order;
+    services = 0;
+    SetLinkPort({[&](const QString& c, const QString&) { order << QStringLiteral("sent ") + c; },
+                 [&] {
+                     if (++services % 2 == 0) {
+                         if (!onlineLink.PeerDealRequest) {
+                             onlineLink.PeerDealRequest = true;
+                             order << QStringLiteral("got Dr");
+                         } else if (!onlineLink.PeerDealDone && order.contains(QStringLiteral("sent Dr"))) {
+                             onlineLink.PeerDealDone = true;
+                             order << QStringLiteral("got Dp");
+                         }
+                     }
+                     return false;
+                 },
+                 [](int, int) {}});
+    DealOrdered(SeatPlayer);
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"got Dr", "sent Dr", "got Dp", "sent Dp"}));
+
     // A link gone during the first meeting ends the deal before anything is dealt.
     Fresh();
     onlineLink.OnlineGame = true;
@@ -332,6 +358,8 @@ TEST(Cut, AceHighTheWinnerDealsAndTheSeedsDeckIsDealt) {
         CutForDeal(4242);
         EXPECT_EQ(presses, 1);
         EXPECT_EQ(game.GameStarter, c.starter);
+        EXPECT_FALSE(carddisp.PlayerAreaShown || carddisp.OppAreaShown);  // both cut cards went back
+        EXPECT_EQ(carddisp.PlayerAreaCard + carddisp.OppAreaCard, 0);
         EXPECT_EQ(game.CutState, 0);
         EXPECT_FALSE(game.StartButtonArmed);
         EXPECT_EQ(game.DealSeed, 4242);
@@ -436,4 +464,55 @@ TEST(Deal, PerDealStatisticsRowsAndFaceUpOpponent) {
     DealOrdered(SeatPlayer);
     EXPECT_EQ(game.PlayerStats[4], 12);
     EXPECT_FALSE(game.OppFaceUp);
+}
+
+TEST(Deal, TheFirstStartClickDealsARound) {
+    Fresh();
+    game.DealStarted = false;
+    prefs.AutoStart = true;  // no second wait inside the deal
+    game.DealSeed = 4;
+    game.RedealCount = 3;
+    ClickButtonToStart();
+    EXPECT_FALSE(game.DealStarted);
+    EXPECT_EQ(game.RedealCount, 0);
+    EXPECT_EQ(game.PlayerSlots, 10);
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    EXPECT_FALSE(game.StartButtonArmed);
+}
+
+TEST(Starter, ThePlayersUpCardEvaluationLeavesTheSidesAsTheyWere) {
+    Fresh();
+    fx::SetPlayerHand("AS 2S 3S -- 9H TH JH QD KD 4C 5C");
+    fx::SetOppHand("AH 2H 3H 4H 5H 6H 7H 8H 9C TC");
+    fx::SetPile("7S");
+    game.PlayerMeldedPoints = 6;
+    game.OppMeldedPoints = 15;
+    game.PlayerStats[0] = 3;
+    const GameState before = game;
+    CheckPlayerWantsDiscard();
+    EXPECT_EQ(fx::PlayerHandText(), "AS 2S 3S -- 9H TH JH QD KD 4C 5C");
+    EXPECT_EQ(fx::OppHandText(), "AH 2H 3H 4H 5H 6H 7H 8H 9C TC");
+    EXPECT_EQ(game.PlayerHeld, before.PlayerHeld);
+    EXPECT_EQ(game.OppHeld, before.OppHeld);
+    EXPECT_EQ(game.PlayerGaps, 1);
+    EXPECT_EQ(game.PlayerMeldedPoints, 6);
+    EXPECT_EQ(game.OppMeldedPoints, 15);
+    EXPECT_EQ(game.PlayerStats, before.PlayerStats);
+    EXPECT_EQ(fx::PileText(), "7S");
+
+    // The computer's own evaluation runs only offline and leaves the flag clear.
+    CheckOpponentWantsDiscard();
+    EXPECT_FALSE(game.EvaluatingUpcard);
+}
+
+TEST(Deal, AnErrorDuringTheDealClearsTheDealingFlags) {
+    Fresh();
+    prefs.QuickDeal = true;
+    fx::SetDeck(kOrderedDeck);
+    game.StockPtr = 45;  // runs past the deck
+    ClearUnhandledErrors();
+    DealCards();
+    EXPECT_FALSE(UnhandledErrors().empty());
+    EXPECT_FALSE(game.CardsDealt);
+    EXPECT_FALSE(game.DealAnimating);
 }

@@ -102,3 +102,8 @@ void SetHorizontalOffset(int cards) {
     carddisp.PlayerSpacing = cards > 1 ? std::min(layout.CardWidth / 2 + 4, room / (cards - 1)) : 0;
     carddisp.GapSlots = 2;
 }
+
+// not built yet: the mats' drawing
+void ClearDiscard(bool) {}
+void ClearPlayer(bool) { carddisp.PlayerCleared = true; }
+void ClearOpponent() {}

@@ -8,3 +8,8 @@ void SetFlipInfo(int, int, int) {}
 void MoveFloatCard(int, bool, int, int) {}
 void HideFloatCard() {}
 void ReturnCardsToStock() {}
+void SlideDeckBox(int, int) {}
+void GetFloatCorners(int, int, int, int) {}
+void SetFloatCorners(bool) {}
+void ShowFloatCard(bool) {}
+void SlideStagger(int) {}
