@@ -78,7 +78,11 @@ void WriteBackup(int kind) {
         if (!file.open(QIODevice::WriteOnly)) RaiseError(errPathAccess);
         const QByteArray bytes = FormatBackup(im, kind == bkTurnFile);
         if (file.write(bytes) != bytes.size() || !file.commit()) RaiseError(errPathAccess);
-        // not built yet: the Undo button redrawn raised for a turn file
+        if (kind == bkTurnFile) {
+            // The turn can now be returned to.
+            DrawButtonUp(3);
+            RefreshStatusBar();
+        }
     }, kind);
 }
 
@@ -116,8 +120,11 @@ int ReadBackup(int kind) {
         SetCanUndo(false);
         CleanupTurnBackups();
         BackupGameStatus(SeatPlayer, 1);
-        if (turnFile && game.PlayerSlots > 1) SortPlayer(800);
-        // not built yet: the table enabled for input after the opponent's knock; the hand laid out and redrawn
+        if (turnFile && game.PlayerSlots > 1) {
+            SortPlayer(800);
+            ShowPlayer(true);
+        }
+        // not built yet: the table enabled for input after the opponent's knock
     }, kind);
     return result;
 }
