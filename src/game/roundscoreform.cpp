@@ -75,7 +75,7 @@ void RoundScoreForm::showEvent(QShowEvent* event) {
     // Centred over the table, a card's height and 2 pixels below the top of the main window's client area.
     if (QWidget* main = MainWindow()) {
         const QRect g = main->geometry();
-        move(g.center().x() - width() / 2, g.top() + layout.CardHeight + 2 + ToolBarTopOffset());
+        move(g.center().x() - width() / 2, g.top() + ::layout.CardHeight + 2 + ToolBarTopOffset());
     }
     // The pointer goes to the OK button at every activation.
     QCursor::setPos(Command1->mapToGlobal(Command1->rect().center()));
