@@ -227,6 +227,7 @@ void NewDeal() {
         ClearMeldArea(true);
         ClearPlayer(false);
         ClearOpponent();
+        carddisp.PlayerAreaShown = carddisp.OppAreaShown = false;
         ShowDeckBack(999);
         game.TurnNo = 0;
         CleanupTurnBackups();
