@@ -18,5 +18,4 @@ int MyGameMargin() { return 0; }
 void RationalizeScenario() {}
 void SortScenarioCards(int) {}
 void CheckLatchOrder(int) {}
-void GuestimatePlayerHand() {}
 bool AutoPlayStopped() { return false; }

@@ -58,6 +58,7 @@ struct AutoPlayState {
     int HintGiven = 0;
     bool AutoStartingRound = false;  // automatic play starts the round itself
     bool OnlineAutopilot = false;    // the computer plays the local side of an online game
+    bool EvaluatingPlayer = false;   // the player's hand is being evaluated
 };
 
 extern AutoPlayState autoPlay;
