@@ -9,6 +9,7 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "game/scoring/players.h"
+#include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -113,6 +114,8 @@ int ReadBackup(int kind) {
             read.Game.ReturnTurn = -99;
             read.Game.PrevReturnTurn = -99;
         }
+        // The files do not hold it: under Oklahoma a round without an up-card still waits for its first discard.
+        read.Game.FirstDiscardPending = prefs.Oklahoma && read.Game.Upcard == 0 && read.Game.DiscardTop == 0;
         read.Game.PlayerHiliteFlags.Fill(false);
         read.Game.HiliteCount = 0;
         game = read.Game;
