@@ -98,7 +98,12 @@ void AfterRound() {
     const QString question = QStringLiteral("You ") + outcome + QStringLiteral(" This Game (") +
                              QString::number(playerTotal) + QStringLiteral(" - ") + QString::number(oppTotal) +
                              QStringLiteral(")\n\n            Play Another?");
-    if (endround.LastGameWinner == SeatOpponent) {
+    if (playerTotal == oppTotal) {
+        // A tie has its own line rather than an earlier game's winner's.
+        sound.SpeechSpeaker = 0;
+        sound.ChatPointsText.clear();
+        sound.SpeechText = QStringLiteral("The game is tied.");
+    } else if (endround.LastGameWinner == SeatOpponent) {
         sound.SpeechSpeaker = 1;
         sound.ChatPointsText = SignPlace(oppTotal - playerTotal) + QStringLiteral(" points");
         sound.SpeechText = GetRandomText(7);
