@@ -2,6 +2,7 @@
 
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
+#include "game/ai/playerside.h"
 #include "media/sound.h"
 #include "shell/entry.h"
 #include "shell/message.h"
@@ -222,7 +223,8 @@ void UndoPlayer(int count) {
         ShowPlayer(true);
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         moves.SelSlot = 0;
-        // not built yet: the meld columns and the pile redrawn; the deadwood counter refreshed
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == 3 ? 800 : 803);
+        // not built yet: the meld columns and the pile redrawn
         if (revert) {
             game.UpcardOffer = 999;
             game.TurnOwner = SeatOpponent;
