@@ -88,5 +88,8 @@ void CheckLatchOrder(int step);
 // The guess of the player's hand from what the computer has seen.
 void GuestimatePlayerHand();
 
+// The player's best deadwood (800 while the player holds the extra card, 803 otherwise).
+int DeadwoodCount(int selector);
+
 // True when a running automatic session has been asked to stop.
 bool AutoPlayStopped();

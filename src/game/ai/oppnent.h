@@ -5,6 +5,17 @@
 
 #include "platform/checked.h"
 
+// A hand slot holding this carries a card withheld from one pass of the meld search.
+inline constexpr int kWithheldCard = 900;
+
+// Words of the opponent's side statistics written by the discard choice.
+enum DiscardStat : int {
+    statEmptySlots = 0,
+    statMiddleBandCards = 1,
+    statOtherCards = 2,
+    statLastOtherSlot = 3,
+};
+
 // Card grid: [suit 0..4][value 0..14]; non-zero where a card of the loaded source lies.
 using CardGridRow = Checked<int, 0, 14>;
 using CardGridTable = Checked<CardGridRow, 0, 4>;

@@ -11,3 +11,12 @@ int PointsinPlayerHand() {
         if (game.PlayerHand[s] != EmptySlot) points += GetCardPoints(game.PlayerHand[s]);
     return points;
 }
+
+int PointsInOpponentHand() {
+    int points = 0;
+    for (int s = 1; s <= game.OppSlots; ++s)
+        if (game.OppHand[s] != EmptySlot) points += GetCardPoints(game.OppHand[s]);
+    return points;
+}
+
+void CheckSingleSuit(int) {}  // not built yet

@@ -5,3 +5,6 @@
 void RedrawScoresheet(int selector);
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
+int PointsInOpponentHand();
+// Sets SingleSuitWinner when the seat's gin hand is all of one suit.
+void CheckSingleSuit(int seat);
