@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/pointers.h"  // SetMousePointer
+
 // The main window's input state and the menu switches the game sets, until the main window is built.
 
 struct TableInputState {
@@ -7,11 +9,9 @@ struct TableInputState {
     bool SwapCardsEnabled = true;
     bool DoctorHandEnabled = false;
     bool StartMenus = true;       // the items that need a round set up
-    int MousePointer = 0;         // 96 normal, 97 busy
 };
 extern TableInputState tableInput;
 
 void StartMenusEnabled(bool on);
 // Ends a busy state: table input and the menus are released.
 void ClearMustWait();
-void SetMousePointer(int code);

@@ -231,9 +231,9 @@ TEST(WhoStarts, AlternationHostAndAutomaticPlay) {
     prefs.LoserStarts = false;
     for (int g = 1; g <= 5; ++g) EXPECT_EQ(WhoStartsGame(g), g % 2 ? SeatPlayer : SeatOpponent);
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 1;
+    onlineLink.OnlineSide = 1;
     EXPECT_EQ(WhoStartsGame(1), SeatOpponent);
-    onlineDeal.OnlineSide = 2;
+    onlineLink.OnlineSide = 2;
     EXPECT_EQ(WhoStartsGame(1), SeatPlayer);
     onlineLink = {};
 
@@ -308,4 +308,17 @@ TEST(Rules, HollywoodDoublingNeedsRoundsWonOnBothSides) {
     EXPECT_TRUE(HollywoodDouble());
     prefs.HollywoodDoubling = false;
     EXPECT_FALSE(HollywoodDouble());
+}
+
+TEST(WhoStarts, OnlineGamesAlternateWhateverTheFinishedGamesSay) {
+    Fresh();
+    QFile f(FinishedGamesListPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("52,123,1,100,150,90\r\n");
+    f.close();
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    EXPECT_EQ(WhoStartsGame(2), SeatOpponent);
+    onlineLink.OnlineSide = 1;
+    EXPECT_EQ(WhoStartsGame(2), SeatPlayer);  // the host names the same real player
 }

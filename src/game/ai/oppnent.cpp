@@ -5,24 +5,25 @@
 #include <cstdlib>
 
 #include "game/ai/autoplay.h"
+#include "game/backups.h"
 #include "game/cardctrl.h"
+#include "game/endround.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "game/random.h"
-#include "game/backups.h"
-#include "game/endround.h"
 #include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "media/sound.h"
 #include "online/link.h"
-#include "shell/message.h"
-#include "table/statusbar.h"
-#include "ui/tableinput.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/message.h"
 #include "table/cards/carddisp.h"
+#include "table/statusbar.h"
+#include "ui/tableinput.h"
 
 OppnentState oppnent;
 
@@ -1027,8 +1028,21 @@ void PlayOpponentTurn() {
     });
 }
 
+namespace {
+OpponentTurnStandIn& TurnStandIn() {
+    static OpponentTurnStandIn standIn;
+    return standIn;
+}
+}  // namespace
+
+void SetOpponentTurnStandIn(OpponentTurnStandIn standIn) { TurnStandIn() = std::move(standIn); }
+
 void OpponentsTurn() {
     Guard("Oppnent:OpponentsTurn", [] {
+        if (TurnStandIn()) {
+            TurnStandIn()();
+            return;
+        }
         tableInput.MouseInhibited = true;
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);

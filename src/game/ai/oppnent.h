@@ -3,6 +3,8 @@
 // combinations, the discard choice, and the execution of a plan on the table.
 #include <QString>
 
+#include <functional>
+
 #include "platform/checked.h"
 
 // A hand slot holding this carries a card withheld from one pass of the meld search.
@@ -84,6 +86,9 @@ int LastOpponentLive();
 
 // The opponent's turn.
 void OpponentsTurn();
+// Tests of other modules may stand in for the whole opponent's turn; an empty function restores it.
+using OpponentTurnStandIn = std::function<void()>;
+void SetOpponentTurnStandIn(OpponentTurnStandIn standIn);
 void PlayOpponentTurn();
 void ParseOLCardStr(const QString& code);
 

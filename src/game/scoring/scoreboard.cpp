@@ -4,14 +4,18 @@
 #include <QSaveFile>
 
 #include "game/gamestate.h"
+#include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "game/endround.h"
 #include "game/ai/autoplay.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "table/statusbar.h"
+#include "ui/menus.h"
 
 ScoreboardState scoreboard;
 
@@ -59,8 +63,8 @@ QString TypeName(int type) {
     }
 }
 
-// The corrupt-file question: reset the board, or end the session.
-void CorruptScoreboard(const QString& name) {
+// The corrupt-file question: reset the board that was found corrupt, or end the session.
+void CorruptScoreboard(const QString& name, int mode) {
     SoundBell();
     const int answer = ShowMessage(QStringLiteral("Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit ") +
                                        kTitle + QStringLiteral(")"),
@@ -71,7 +75,13 @@ void CorruptScoreboard(const QString& name) {
         shell.ProgramEnded = true;
         return;
     }
-    NewScoreboard(name);
+    if (mode == 4) {
+        // The parked copy is the one replaced; the player's own board stays as it is.
+        const QString parked = ParkedScoreboardPath(name);
+        if (!parked.isEmpty()) WriteWhole(parked, FormatSeparator(stStandard));
+    } else {
+        NewScoreboard(name);
+    }
     ResetScoreboard(800);
 }
 }  // namespace
@@ -98,7 +108,7 @@ void ReadScoreboard(int mode) {
         game.PlayerRoundsWon = 0;
         scoreboard.ScoreboardRoundsRead = 0;
         scoreboard.ScoreboardGamesRead = 0;
-        const QString name = shell.PlayerName;
+        const QString name = players.PlayerName;
         if (!WriteWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
 
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
@@ -107,7 +117,7 @@ void ReadScoreboard(int mode) {
         std::optional<ScoreboardContent> content;
         if (!path.isEmpty() && ReadWhole(path, bytes)) content = ParseScoreboard(bytes);
         if (!content) {
-            CorruptScoreboard(name);
+            CorruptScoreboard(name, mode);
             return;
         }
         QByteArray list;
@@ -133,6 +143,7 @@ void ReadScoreboard(int mode) {
                             QStringLiteral("but the rounds of the game in progress cannot."),
                         1, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
             scoreboard.SavedScoringType = 999;
+            RedrawScoresheet(800);
             return;
         }
         scoreboard.SavedScoringType = content->SavedScoringType;
@@ -153,12 +164,13 @@ void ReadScoreboard(int mode) {
             game.PlayerGameScore += r.PlayerValue;
             game.OppGameScore += r.OppValue;
         }
+        RedrawScoresheet(800);
     }, mode);
 }
 
 void SaveScoreboard(int mode) {
     Guard("Scoring:SaveScoreboard", [&] {
-        const QString name = LowerName(shell.PlayerName);
+        const QString name = LowerName(players.PlayerName);
         if (mode != 2 && (name.isEmpty() || name == kShutdownMarker.toLower())) return;
         QByteArray bytes;
         int games = 0;
@@ -232,11 +244,11 @@ double GetPreviousSeed() {
 void LoadPlayerScoreboard() {
     Guard("Scoring:LoadPlayerScoreboard", [] {
         ResetScoreboard(800);
-        const QString path = ScoreboardPath(shell.PlayerName);
+        const QString path = ScoreboardPath(players.PlayerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
-        if (QFile(path).size() == 0) NewScoreboard(shell.PlayerName);
+        if (QFile(path).size() == 0) NewScoreboard(players.PlayerName);
         ReadScoreboard(1);
-        IniWrite(kBaseSection, QStringLiteral("LastPlayer"), shell.PlayerName, 99);
+        IniWrite(kBaseSection, QStringLiteral("LastPlayer"), players.PlayerName, 99);
     });
 }
 
@@ -247,7 +259,11 @@ void ResetScoreboard(int selector) {
         game.TurnNo = 1;
         game.ReturnTurn = -99;
         game.PrevReturnTurn = -99;
-        // not built yet: the Game menu and the status-bar counters
+        CheckGameMenu();
+        if (!game.StartButtonArmed) {
+            if (selector == 800) ClearCounters();
+            DrawButtonDown(16);
+        }
         endround.PlayerGamesWon = 0;
         endround.OppGamesWon = 0;
         WriteWhole(FinishedGamesListPath(), {});
@@ -276,7 +292,7 @@ void ReconcileScoreboardType() {
             prefs.SeriesScoring = saved == stSeries;
             SoundBell();
             message = QStringLiteral("The saved rule option specifies ") + current + QStringLiteral(" Scoring\n\n") +
-                      QStringLiteral("The saved game in progress for ") + shell.PlayerName + QStringLiteral(" uses ") +
+                      QStringLiteral("The saved game in progress for ") + players.PlayerName + QStringLiteral(" uses ") +
                       TypeName(saved) + QStringLiteral(" Scoring. \n\n") +
                       QStringLiteral("Rule option has been changed to continue game in progress.");
             SaveOptions();

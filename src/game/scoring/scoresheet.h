@@ -5,6 +5,7 @@
 void RedrawScoresheet(int selector);
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
+// The same over the opponent's hand.
 int PointsInOpponentHand();
-// Sets SingleSuitWinner when the seat's gin hand is all of one suit.
-void CheckSingleSuit(int seat);
+// Redraws the two hand counters of the status bar; changes no data.
+void ResetGameTotals();

@@ -49,6 +49,7 @@ QString DescribeCard(int code) {
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
+#include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 
@@ -97,8 +98,8 @@ void ShowDeckNone() {}
 
 void SetHorizontalOffset(int cards) {
     // not built yet: the real layout; cards overlap to fit the table
-    const int room = carddisp.TableWidth - carddisp.CardWidth - 4;
-    carddisp.PlayerSpacing = cards > 1 ? std::min(carddisp.CardWidth / 2 + 4, room / (cards - 1)) : 0;
+    const int room = carddisp.TableWidth - layout.CardWidth - 4;
+    carddisp.PlayerSpacing = cards > 1 ? std::min(layout.CardWidth / 2 + 4, room / (cards - 1)) : 0;
     carddisp.GapSlots = 2;
 }
 
@@ -122,3 +123,8 @@ int MeldContaining(int card) {
             if (game.MeldTable(m).Cards(k) / 10 == card / 10) return m;
     return 0;
 }
+
+// not built yet: the mats' drawing
+void ClearDiscard(bool) {}
+void ClearPlayer(bool) { carddisp.PlayerCleared = true; }
+void ClearOpponent() {}

@@ -21,7 +21,6 @@ struct CardDisplayState {
     int SplitSlot = -999;  // first slot of the split hand's gap; -999 not split
     int GapSlots = 0;      // empty slots that form the gap
     int DragSlot = 0;      // slot of the card pressed or carried; 0 none
-    int CardWidth = 71, CardHeight = 96;
     int TableLeft = 0, TableTop = 0, TableWidth = 640, TableHeight = 400;
     int PlayerAreaLeft = 0, PlayerAreaTop = 0, OppAreaLeft = 0, OppAreaTop = 0;
     int DeckLeft = 0, DeckTop = 0;
@@ -57,3 +56,7 @@ void ShowDeckBack(int rasterOp);
 void ShowDeckNone();
 // The card spacing of the player's row for that many cards (sets GapSlots too).
 void SetHorizontalOffset(int cards);
+// Repaint the discard mat and the hand areas with their background.
+void ClearDiscard(bool refresh);
+void ClearPlayer(bool refresh);
+void ClearOpponent();

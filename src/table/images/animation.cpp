@@ -8,3 +8,4 @@ void SetFlipInfo(int, int, int) {}
 void MoveFloatCard(int, bool, int, int) {}
 void HideFloatCard() {}
 void ReturnCardsToStock() {}
+void SlideDeckBox(int, int) {}

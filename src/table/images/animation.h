@@ -8,3 +8,5 @@ void SetFlipInfo(int count, int kind, int card);
 void MoveFloatCard(int speedDivisor, bool flip, int x, int y);
 void HideFloatCard();
 void ReturnCardsToStock();
+// Slides the stock box to a new place and redraws it there.
+void SlideDeckBox(int x, int y);

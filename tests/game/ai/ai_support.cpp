@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/roundscoreform.h"
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
 
 namespace aitest {
 
 std::vector<QString> boxTitles;
+int roundScoreDialogs = 0;
 
 void ResetAll() {
     game = {};
@@ -24,6 +26,12 @@ void ResetAll() {
     game.TookDiscard = 1;
     game.TurnNo = 3;
     game.DecisionSkill = 5;
+    prefs.AutoStart = true;  // a new deal never waits for the Start button
+    roundScoreDialogs = 0;
+    SetRoundScoreResponder([](const RoundScoreView&) {
+        ++roundScoreDialogs;
+        return 1;
+    });
     AnswerBoxes(1);
 }
 

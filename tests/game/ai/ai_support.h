@@ -33,6 +33,8 @@ std::string CardPlaces();
 // Makes every message box answer with the given button and records the titles shown.
 void AnswerBoxes(int button);
 extern std::vector<QString> boxTitles;
+// Round Score dialogs shown since the reset (each answered with its first button).
+extern int roundScoreDialogs;
 
 class AiTest : public ::testing::Test {
 protected:

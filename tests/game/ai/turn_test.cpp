@@ -119,8 +119,8 @@ TEST_F(OpponentTurn, ExhaustedStockEndsTheRound) {
     AnswerBoxes(1);
     OpponentsTurn();
     ASSERT_FALSE(boxTitles.empty());
-    EXPECT_EQ(boxTitles.back(), "No More Cards");
-    EXPECT_EQ(game.PlayStatus, 6);
+    EXPECT_EQ(boxTitles[0], "No More Cards");
+    EXPECT_EQ(roundScoreDialogs, 1);  // the round was scored
 }
 
 TEST_F(OpponentTurn, ElevenCardsPlanAtOnce) {
