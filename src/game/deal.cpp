@@ -48,24 +48,48 @@ bool OnlineMeeting() {
     return onlineLink.OnlineGame && onlineLink.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
 }
 
-// A cut card flies from the stock to its side's place beside it, turning over on the way.
+// A cut card flies from the stock to its side's place beside it, turning over on the way, and stays shown
+// in that side's hand area.
 void CutCardFlight(int seat, int card) {
     const bool player = seat == SeatPlayer;
     const int x = carddisp.DeckLeft + (player ? -layout.CardWidth - 5 : layout.CardWidth + 5);
     const int y = carddisp.DeckTop + (player ? 30 : -30);
     FloatCardToDeck(false);
+    ShowFloatCard(true);
     SetFlipInfo(1, 1, card);
+    GetFloatCorners(x, y, layout.CardWidth, layout.CardHeight);
     MoveFloatCard(0, true, x, y);
-    HideFloatCard();
+    SetFloatCorners(false);
+    if (player) {
+        carddisp.PlayerAreaLeft = x;
+        carddisp.PlayerAreaTop = y;
+        carddisp.PlayerAreaCard = card;
+        carddisp.PlayerAreaShown = true;
+        HideFloatCard();
+        PlayCardPlace();
+    } else {
+        carddisp.OppAreaLeft = x;
+        carddisp.OppAreaTop = y;
+        carddisp.OppAreaCard = card;
+        PlayCardPlace();
+        carddisp.OppAreaShown = true;
+        HideFloatCard();
+    }
 }
 
 // A shown cut card flies back onto the stock, turning into a card back.
 void CutCardReturnFlight(int seat, int card) {
-    if (seat == SeatPlayer) FloatCardToPlayer(card, 1);
+    const bool player = seat == SeatPlayer;
+    if (player) FloatCardToPlayer(card, 1);
     else FloatCardToOpponent(card, 1, false);
+    SetFloatCorners(true);
+    ShowFloatCard(true);
+    (player ? carddisp.PlayerAreaShown : carddisp.OppAreaShown) = false;
     SetFlipInfo(1, 1, EmptySlot);
     MoveFloatCard(0, true, carddisp.DeckLeft, carddisp.DeckTop);
+    (player ? carddisp.PlayerAreaCard : carddisp.OppAreaCard) = 0;
     HideFloatCard();
+    PlayCardPlace();
 }
 
 bool AutoPlayStopPending() { return AutoPlayStopped(); }
@@ -203,6 +227,7 @@ void NewDeal() {
         ClearMeldArea(true);
         ClearPlayer(false);
         ClearOpponent();
+        carddisp.PlayerAreaShown = carddisp.OppAreaShown = false;
         ShowDeckBack(999);
         game.TurnNo = 0;
         CleanupTurnBackups();
@@ -269,7 +294,17 @@ void NewDeal() {
         }
         if (game.DealByCut) {
             CutForDeal(oldSeed);
+            // The hand areas go back to their rows, the player's below the table, the opponent's above it.
+            carddisp.PlayerAreaLeft = 3;
+            carddisp.PlayerAreaTop = carddisp.TableTop + carddisp.TableHeight;
+            ClearPlayer(false);
+            carddisp.PlayerAreaShown = true;
+            carddisp.OppAreaShown = false;
             game.RoundStarter = WhoStartsRound(game.RoundNo);
+            carddisp.OppAreaLeft = carddisp.TableLeft + 6;
+            carddisp.OppAreaTop = ToolBarTopOffset() + 1;
+            ClearOpponent();
+            carddisp.OppAreaShown = true;
         } else if (!(game.DoctoredHand && !onlineLink.OnlineGame)) {
             if (game.RoundNo == 1) game.GameStarter = WhoStartsGame(game.GameNo);
             game.RoundStarter = WhoStartsRound(game.RoundNo);
@@ -334,12 +369,38 @@ void NewDeal() {
         SetMousePointer(96);
 
         // Showing the hands.
-        if (!prefs.QuickDeal) WaitForSilence();
-        SortPlayer(800);
-        ShowOpponent(true);
-        SetPlayerStagger(100);
-        ShowPlayer(true);
-        PlayCardPlace();
+        if (prefs.QuickDeal) {
+            ShowDeckBack(999);
+            SortPlayer(800);
+            ShowOpponent(true);
+            ShowPlayer(true);
+            PlayCardPlace();
+        } else {
+            WaitForSilence();
+            const bool turnOver = !prefs.NoFlip && !prefs.NoAnimation;
+            if (turnOver) FloatCardToPlayer(-1, 1);  // keeps the dealt face-down row in sight
+            ClearPlayer(false);
+            carddisp.PlayerAreaShown = false;
+            SortPlayer(800);
+            ShowOpponent(true);
+            if (!turnOver || AutoPlayStopPending()) {
+                SetPlayerStagger(100);
+                ShowPlayer(true);
+                PlayCardPlace();
+            } else {
+                // The row of backs turns over in place into the sorted hand.
+                SetPlayerStagger(0);
+                ShowPlayer(false);
+                SetFloatCorners(false);
+                SetFlipInfo(game.PlayerSlots, 1, game.PlayerHand[1]);
+                MoveFloatCard(1, true, carddisp.PlayerAreaLeft, carddisp.PlayerAreaTop);
+                carddisp.PlayerAreaShown = true;
+                HideFloatCard();
+                PlayCardPlace();
+                if (prefs.StaggerActive) SlideStagger(100);
+                SetPlayerStagger(100);
+            }
+        }
         if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
         StockToRest(false);
         EnableStatusBar(true);
@@ -533,7 +594,6 @@ void OpponentCutStock(int depth) {
         [&] {
             game.StockPtr = depth;
             CutCardFlight(SeatOpponent, game.Deck(depth));
-            PlayCardPlace();
         },
         depth);
 }
@@ -544,7 +604,6 @@ void PlayerCutStock(int depth) {
         [&] {
             game.StockPtr = depth;
             CutCardFlight(SeatPlayer, game.Deck(depth));
-            PlayCardPlace();
         },
         depth);
 }
@@ -553,7 +612,6 @@ void OpponentCutReturn(int card) {
     Guard(
         "Gamectrl:OpponentCutReturn", [&] {
             CutCardReturnFlight(SeatOpponent, card);
-            PlayCardPlace();
         },
         card);
 }
@@ -562,7 +620,6 @@ void PlayerCutReturn(int card) {
     Guard(
         "Gamectrl:PlayerCutReturn", [&] {
             CutCardReturnFlight(SeatPlayer, card);
-            PlayCardPlace();
         },
         card);
 }

@@ -66,9 +66,7 @@ void AfterRound() {
     RedrawScoresheet(800);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
-        if (HollywoodDouble() && !game.DoublingAnnounced) {
-            game.DoublingAnnounced = true;  // not built yet: the "Hollywood Doubling" notice
-        }
+        if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
         game.RoundNo += 1;
         DisplayGameCounter();
         ResetGameTotals();
@@ -100,7 +98,12 @@ void AfterRound() {
     const QString question = QStringLiteral("You ") + outcome + QStringLiteral(" This Game (") +
                              QString::number(playerTotal) + QStringLiteral(" - ") + QString::number(oppTotal) +
                              QStringLiteral(")\n\n            Play Another?");
-    if (endround.LastGameWinner == SeatOpponent) {
+    if (playerTotal == oppTotal) {
+        // A tie has its own line rather than an earlier game's winner's.
+        sound.SpeechSpeaker = 0;
+        sound.ChatPointsText.clear();
+        sound.SpeechText = QStringLiteral("The game is tied.");
+    } else if (endround.LastGameWinner == SeatOpponent) {
         sound.SpeechSpeaker = 1;
         sound.ChatPointsText = SignPlace(oppTotal - playerTotal) + QStringLiteral(" points");
         sound.SpeechText = GetRandomText(7);

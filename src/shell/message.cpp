@@ -137,7 +137,14 @@ int ShowBox(QString text, int style, const QStringList& captions, int defaultBut
                 box->show();
             } else {
                 if (message.DialogDefault > 0 && message.DialogDefault <= 4) {
+                    // The default button comes first in the tab order and takes the focus.
                     QPushButton* b = box->Button(message.DialogDefault - 1);
+                    QWidget* previous = b;
+                    for (int i = 1; i < 4; ++i) {
+                        QPushButton* next = box->Button((message.DialogDefault - 1 + i) % 4);
+                        QWidget::setTabOrder(previous, next);
+                        previous = next;
+                    }
                     b->setDefault(true);
                     b->setFocus(Qt::OtherFocusReason);
                 }

@@ -374,3 +374,24 @@ TEST(BackupFiles, AStoredOpponentsTurnIsKept) {
     ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
     EXPECT_EQ(game.PlayStatus, 5);  // the opponent's turn goes on from here, not a status nobody plays
 }
+
+TEST(BackupFiles, AnOklahomaRoundBeforeItsFirstDiscardStillWaitsForIt) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    prefs.Oklahoma = true;
+    DealRound();
+    // Eleven cards to the player, no up-card: the pile is empty.
+    game.PlayerHand[11] = game.Deck[21];
+    game.PlayerSlots = game.PlayerHeld = 11;
+    game.DiscardTop = 0;
+    game.Upcard = 0;
+    game.PlayStatus = 3;
+    game.FirstDiscardPending = true;
+    WriteBackup(bkPlayer);
+    game.FirstDiscardPending = false;
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_TRUE(game.FirstDiscardPending);
+    prefs.Oklahoma = false;
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_FALSE(game.FirstDiscardPending);
+}

@@ -180,6 +180,32 @@ TEST(Deal, OnlineMeetingsBeforeAndAfterTheDeal) {
     EXPECT_FALSE(onlineLink.PeerDealRequest);
     EXPECT_EQ(game.PlayStatus, 2);
 
+    // The guest waits for the host's packet before it sends its own.
+    Fresh();
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    onlineLink.LinkLevel = 2;
+    game.RoundNo = 3;
+    QStringList order;
+    services = 0;
+    SetLinkPort({[&](const QString& c, const QString&) { order << QStringLiteral("sent ") + c; },
+                 [&] {
+                     if (++services % 2 == 0) {
+                         if (!onlineLink.PeerDealRequest) {
+                             onlineLink.PeerDealRequest = true;
+                             order << QStringLiteral("got Dr");
+                         } else if (!onlineLink.PeerDealDone && order.contains(QStringLiteral("sent Dr"))) {
+                             onlineLink.PeerDealDone = true;
+                             order << QStringLiteral("got Dp");
+                         }
+                     }
+                     return false;
+                 },
+                 [](int, int) {}});
+    DealOrdered(SeatPlayer);
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"got Dr", "sent Dr", "got Dp", "sent Dp"}));
+
     // A link gone during the first meeting ends the deal before anything is dealt.
     Fresh();
     onlineLink.OnlineGame = true;
@@ -334,6 +360,8 @@ TEST(Cut, AceHighTheWinnerDealsAndTheSeedsDeckIsDealt) {
         CutForDeal(4242);
         EXPECT_EQ(presses, 1);
         EXPECT_EQ(game.GameStarter, c.starter);
+        EXPECT_FALSE(carddisp.PlayerAreaShown || carddisp.OppAreaShown);  // both cut cards went back
+        EXPECT_EQ(carddisp.PlayerAreaCard + carddisp.OppAreaCard, 0);
         EXPECT_EQ(game.CutState, 0);
         EXPECT_FALSE(game.StartButtonArmed);
         EXPECT_EQ(game.DealSeed, 4242);

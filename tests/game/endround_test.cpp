@@ -263,3 +263,20 @@ TEST(RoundScoreForm, ControlsShowTheView) {
     EXPECT_TRUE(form.Command3->isHidden());
     EXPECT_EQ(form.size(), QSize(285, 106));
 }
+
+TEST(EndRound, DecliningAnotherGameWhenTheSessionGoesOnStartsTheNextGame) {
+    Fresh();
+    Answers a;
+    a.boxButtons = {2};  // "No" to "Play Another?"; the session is not ended
+    AddRoundToScoreboard(0, 95);
+    game.RoundNo = 2;
+    RoundOver(SeatOpponent, "KS", "");
+    EndRound();
+    ASSERT_FALSE(a.boxes.empty());
+    EXPECT_EQ(a.boxes[0].text.left(24), "You Lost This Game (0 - ");
+    EXPECT_EQ(endround.OppGamesWon, 1);
+    EXPECT_EQ(endround.LastGameWinner, SeatOpponent);
+    EXPECT_EQ(game.GameNo, 2);
+    EXPECT_EQ(game.RoundNo, 1);
+    EXPECT_FALSE(endround.GameOverPrompt);
+}

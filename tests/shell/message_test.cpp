@@ -1,21 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
 #include <functional>
 
 #include "game/ai/autoplay.h"
 #include "game/gamestate.h"
+#include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/dialog.h"
 #include "shell/entry.h"
+#include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
@@ -357,4 +361,61 @@ TEST_F(MessageBoxTest, AFailingBoxDoesNotBlockTheNextOne) {
     EXPECT_EQ(Show("y", 1, {"OK", "", "", ""}, 1, "T"), 1);
     SetErrorSink(previous);
     ClearUnhandledErrors();
+}
+
+TEST_F(MessageBoxTest, MusicStatusShowsLiveProgressAndItsButtonsActInPlace) {
+    music = {};
+    music.NowPlaying = "/music/a.mid";
+    music.MusicLength = 125000;  // 2 min 5 sec
+    music.position = 62500;
+    const QString folder = FilePath(music.NowPlaying);
+    const QString text = "Folder: " + folder + LineBreak + LineBreak + "Mode:  Single Play" + LineBreak + LineBreak +
+                         LineBreak + "File:      a.mid" + LineBreak + LineBreak + "Playing: 0% of 2 min 5 sec";
+    QStringList seen;
+    bool resumeCaption = false, pauseDisabled = false;
+    OnNextBox([&](MessageDialog& box) {
+        auto* poll = new QTimer(&box);
+        poll->setInterval(20);
+        QObject::connect(poll, &QTimer::timeout, [&box, &seen, &resumeCaption, &pauseDisabled, poll] {
+            const QString now = box.Label()->text();
+            if (seen.isEmpty() && now.contains("50%")) {
+                seen << now;
+                box.Press(1);  // Pause
+                resumeCaption = box.Button(1)->text() == "Resume";
+                music.NowPlaying.clear();
+            } else if (seen.size() == 1 && now.endsWith(" Finished")) {
+                seen << now;
+                pauseDisabled = !box.Button(1)->isEnabled();
+                poll->stop();
+                box.Press(3);
+            }
+        });
+        poll->start();
+    });
+    EXPECT_EQ(Show(text, 5, {"Skip", "Pause", "Select", "OK"}, 4, "Music Status"), 4);
+    ASSERT_EQ(seen.size(), 2);
+    const QString mode = "Mode:  Single Play\n\n\n";
+    EXPECT_EQ(seen[0], "Folder: " + folder + "\n\n" + mode + "File:      a.mid\n\nPlaying: 50% of 2 min 5 sec");
+    EXPECT_EQ(seen[1], "Folder: " + folder + "\n\n" + mode + "File:      a.mid\n\nPaused:  Finished");
+    EXPECT_TRUE(resumeCaption);
+    EXPECT_TRUE(music.paused);
+    EXPECT_TRUE(pauseDisabled);
+    music = {};
+}
+
+TEST_F(MessageBoxTest, WithAutoDialogThePointerGoesOntoTheDefaultButton) {
+    prefs.AutoDialog = true;
+    QPoint expected;
+    OnNextBox([&](MessageDialog& box) {
+        QPushButton* b = box.Button(1);
+        const QRect f = box.frameGeometry();
+        // Halves round to even.
+        expected = QPoint(int(std::nearbyint(f.left() + b->x() + b->width() / 2.0)),
+                          int(std::nearbyint(f.top() + b->y() + b->height() / 2.0 + 24)));
+        box.Press(1);
+    });
+    Show("Pointer", 1, {"Yes", "No", "", ""}, 2, "T");
+    EXPECT_EQ(QCursor::pos(), expected);
+    EXPECT_EQ(message.LastAutoMouseTarget, 5);
+    prefs.AutoDialog = false;
 }

@@ -353,10 +353,4 @@ void CheckLatchOrder(int step) {
         step);
 }
 
-void GuestimatePlayerHand() {
-    autoPlay.GuessCount = 0;  // not built yet
-}
 
-int DeadwoodCount(int) {
-    return 999;  // not built yet
-}

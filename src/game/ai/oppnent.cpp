@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/ai/autoplay.h"
+#include "game/ai/playerside.h"
 #include "game/backups.h"
 #include "game/cardctrl.h"
 #include "game/endround.h"

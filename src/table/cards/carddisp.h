@@ -23,6 +23,8 @@ struct CardDisplayState {
     int DragSlot = 0;      // slot of the card pressed or carried; 0 none
     int TableLeft = 0, TableTop = 0, TableWidth = 640, TableHeight = 400;
     int PlayerAreaLeft = 0, PlayerAreaTop = 0, OppAreaLeft = 0, OppAreaTop = 0;
+    bool PlayerAreaShown = false, OppAreaShown = false;
+    int PlayerAreaCard = 0, OppAreaCard = 0;  // the card a hand area shows alone (a cut card), 0 none
     int DeckLeft = 0, DeckTop = 0;
     int PlayerLeft = 0, PlayerWidth = 0, PlayerSpacing = 0;
     int OppLeft = 0, OppWidth = 0, OppSpacing = 0;

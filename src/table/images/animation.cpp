@@ -9,3 +9,7 @@ void MoveFloatCard(int, bool, int, int) {}
 void HideFloatCard() {}
 void ReturnCardsToStock() {}
 void SlideDeckBox(int, int) {}
+void GetFloatCorners(int, int, int, int) {}
+void SetFloatCorners(bool) {}
+void ShowFloatCard(bool) {}
+void SlideStagger(int) {}
