@@ -18,6 +18,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
@@ -178,7 +179,10 @@ void EndRound() {
         if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
         TransmitPlayerActions();
         SetCanUndo(false);
-        if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) SortOpponent();
+        if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
+            SortOpponent();
+            ShowOpponent(true);  // not built yet: the turn of the hand face up
+        }
 
         RoundScoreInput in;
         in.Knocker = game.Knocker;

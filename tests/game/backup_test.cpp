@@ -395,3 +395,13 @@ TEST(BackupFiles, AnOklahomaRoundBeforeItsFirstDiscardStillWaitsForIt) {
     ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
     EXPECT_FALSE(game.FirstDiscardPending);
 }
+
+TEST(BackupFiles, PathsOfTheKinds) {
+    EXPECT_EQ(BackupPath(bkPlayer, "Bob", 1, 2, 5), DocsFolder() + "/bob.tbk");
+    EXPECT_EQ(BackupPath(9, "Bob", 1, 2, 5), DocsFolder() + "/bob.tbk");
+    EXPECT_EQ(BackupPath(bkTemporary, "Bob", 1, 2, 5), DataFolder() + "/bob.tbktmp");
+    EXPECT_EQ(BackupPath(bkParked, "Bob", 1, 2, 5), DataFolder() + "/bob.tbkoff");
+    EXPECT_EQ(BackupPath(bkTurnFile, "Player", 1, 2, 5), DataFolder() + "/Turn Data/player~g1r2t5.tvt");
+    EXPECT_EQ(BackupPath(bkPlayer, "../../x", 1, 1, 1), "");
+    EXPECT_EQ(BackupPath(bkPlayer, "a*", 1, 1, 1), "");
+}
