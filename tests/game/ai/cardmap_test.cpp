@@ -36,7 +36,9 @@ protected:
         }
         for (int s = 1; s <= 4; ++s)
             for (int v = 1; v <= 14; ++v)
-                if (!byCell.count(s * 100 + v)) EXPECT_EQ(oppnent.CardGrid[s][v], 0) << "suit " << s << " value " << v;
+                if (!byCell.count(s * 100 + v)) {
+                    EXPECT_EQ(oppnent.CardGrid[s][v], 0) << "suit " << s << " value " << v;
+                }
     }
 };
 
@@ -89,7 +91,10 @@ TEST_F(CardMap, TheGuessOfThePlayersHand) {
     game.TurnOwner = SeatOpponent;
     game.DecisionSkill = 3;
     GuestimatePlayerHand();
-    EXPECT_EQ(oppnent.CardGrid[1][5], 20000);  // marked as judged
+    // The grid keeps only the guessed cards (20000) and the player's shown cards.
+    EXPECT_EQ(oppnent.CardGrid[2][1], 20000);  // Ace of Diamonds
+    EXPECT_EQ(oppnent.CardGrid[1][1], 11000);  // Ace of Clubs
+    EXPECT_EQ(oppnent.CardGrid[1][5], 0);      // Five of Clubs, judged not held
 
     std::vector<std::string> guessed;
     for (int i = 1; i <= autoPlay.GuessCount; ++i) guessed.push_back(fx::Name(autoPlay.GuessedPlayerCards[i]));
