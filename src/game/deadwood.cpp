@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "game/ai/hints.h"
+#include "game/ai/playerside.h"
+#include "game/gamestate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
@@ -54,9 +57,9 @@ QString DeadwoodAnalysisText(const Checked<int, 0, 15>& listIn, int count, const
 
 void DescribeDeadwood() {
     Guard("Playr:DescribeDeadwood", [] {
-        // not built yet: the engine's analysis of the hand (its list, meld description and value)
-        const Checked<int, 0, 15> list;
-        const QString text = DeadwoodAnalysisText(list, 0, {}, 0);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == 3 ? 800 : 803);
+        const QString text = DeadwoodAnalysisText(playerSide.DeadwoodList, playerSide.DeadwoodListCount,
+                                                  hints.HintText, game.DeadwoodValue);
         ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Deadwood Analysis"));
     });
 }

@@ -18,6 +18,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
@@ -98,7 +99,12 @@ void AfterRound() {
     const QString question = QStringLiteral("You ") + outcome + QStringLiteral(" This Game (") +
                              QString::number(playerTotal) + QStringLiteral(" - ") + QString::number(oppTotal) +
                              QStringLiteral(")\n\n            Play Another?");
-    if (endround.LastGameWinner == SeatOpponent) {
+    if (playerTotal == oppTotal) {
+        // A tie has its own line rather than an earlier game's winner's.
+        sound.SpeechSpeaker = 0;
+        sound.ChatPointsText.clear();
+        sound.SpeechText = QStringLiteral("The game is tied.");
+    } else if (endround.LastGameWinner == SeatOpponent) {
         sound.SpeechSpeaker = 1;
         sound.ChatPointsText = SignPlace(oppTotal - playerTotal) + QStringLiteral(" points");
         sound.SpeechText = GetRandomText(7);
@@ -173,7 +179,10 @@ void EndRound() {
         if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
         TransmitPlayerActions();
         SetCanUndo(false);
-        if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) SortOpponent();
+        if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
+            SortOpponent();
+            ShowOpponent(true);  // not built yet: the turn of the hand face up
+        }
 
         RoundScoreInput in;
         in.Knocker = game.Knocker;

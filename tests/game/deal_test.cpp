@@ -1,3 +1,4 @@
+#include "game/ai/oppnent.h"
 #include "game/ai/autoplay.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
@@ -40,6 +41,7 @@ std::multiset<int> Set(const std::string& text) {
 std::vector<MessageRequest> boxes;
 
 void Fresh() {
+    SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
     game = {};
     prefs = {};
     autoPlay = {};
@@ -177,6 +179,32 @@ TEST(Deal, OnlineMeetingsBeforeAndAfterTheDeal) {
     EXPECT_EQ(sent[2], QStringLiteral("AK:OK"));
     EXPECT_FALSE(onlineLink.PeerDealRequest);
     EXPECT_EQ(game.PlayStatus, 2);
+
+    // The guest waits for the host's packet before it sends its own.
+    Fresh();
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    onlineLink.LinkLevel = 2;
+    game.RoundNo = 3;
+    QStringList order;
+    services = 0;
+    SetLinkPort({[&](const QString& c, const QString&) { order << QStringLiteral("sent ") + c; },
+                 [&] {
+                     if (++services % 2 == 0) {
+                         if (!onlineLink.PeerDealRequest) {
+                             onlineLink.PeerDealRequest = true;
+                             order << QStringLiteral("got Dr");
+                         } else if (!onlineLink.PeerDealDone && order.contains(QStringLiteral("sent Dr"))) {
+                             onlineLink.PeerDealDone = true;
+                             order << QStringLiteral("got Dp");
+                         }
+                     }
+                     return false;
+                 },
+                 [](int, int) {}});
+    DealOrdered(SeatPlayer);
+    ASSERT_GE(order.size(), 4);
+    EXPECT_EQ(order.mid(0, 4), (QStringList{"got Dr", "sent Dr", "got Dp", "sent Dp"}));
 
     // A link gone during the first meeting ends the deal before anything is dealt.
     Fresh();

@@ -156,6 +156,8 @@ TEST(Prompts, NoStatusAutomaticPlayAndRedraws) {
     EXPECT_EQ(game.StatusCode, 0);
     ShowStatusDisplay(16);
     EXPECT_EQ(statusField.StatusText, QStringLiteral("  <--- Press button to start"));
+    EXPECT_EQ(statusField.printed.value(0), QStringLiteral("  <--- Press button to start"));  // straight onto the bar
+    EXPECT_EQ(game.StatusCode, 16);
 
     // The same code twice redraws nothing, unless a refusal message was shown meanwhile.
     Fresh();

@@ -194,9 +194,9 @@ TEST_F(RegistryTest, AKillDuringWritesNeverLeavesATornStore) {
         const int twin = RegistryRead("Rev Orari\\alice", "Twin", "-1").toInt();
         EXPECT_TRUE(twin == counter.toInt() || twin == counter.toInt() - 1);
     }
-    // No temporary file is left to pass for the store.
+    // Nothing was ever kept aside as damaged.
     const QStringList left = QDir(QFileInfo(RegistryStoreFile()).absolutePath()).entryList(QDir::Files);
-    for (const QString& f : left) EXPECT_FALSE(f.endsWith(".damaged")) << f.toStdString();
+    for (const QString& f : left) EXPECT_FALSE(f.contains(".damaged")) << f.toStdString();
 }
 
 TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {

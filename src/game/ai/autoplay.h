@@ -58,6 +58,7 @@ struct AutoPlayState {
     int HintGiven = 0;
     bool AutoStartingRound = false;  // automatic play starts the round itself
     bool OnlineAutopilot = false;    // the computer plays the local side of an online game
+    bool EvaluatingPlayer = false;   // the player's hand is being evaluated
 };
 
 extern AutoPlayState autoPlay;
@@ -84,9 +85,6 @@ int MyGameMargin();
 void RationalizeScenario();
 void SortScenarioCards(int step);
 void CheckLatchOrder(int step);
-
-// The guess of the player's hand from what the computer has seen.
-void GuestimatePlayerHand();
 
 // True when a running automatic session has been asked to stop.
 bool AutoPlayStopped();

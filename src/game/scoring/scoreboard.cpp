@@ -176,11 +176,11 @@ void SaveScoreboard(int mode) {
         QByteArray bytes;
         int games = 0;
         const auto list = ParseFinishedGames(FinishedGamesBytes());
-        if (list) {
-            for (const GameRecord& g : *list) {
-                bytes += FormatGameRecord(g);
-                ++games;
-            }
+        // A damaged list would drop the finished games from the board: the old board is kept instead.
+        if (!list) RaiseError(errTypeMismatch, QStringLiteral("the finished-games list is damaged"));
+        for (const GameRecord& g : *list) {
+            bytes += FormatGameRecord(g);
+            ++games;
         }
         bytes += FormatSeparator(prefs.ScoringType);
         for (int i = 1; i <= scoring.RoundCount; ++i) {

@@ -103,6 +103,27 @@ void SetHorizontalOffset(int cards) {
     carddisp.GapSlots = 2;
 }
 
+void DeckToOpponent() {
+    // not built yet: the flight; the card moves
+    game.OppHand(++game.OppSlots) = game.Deck(game.StockPtr);
+    game.OppHeld = game.OppSlots - game.OppGaps;
+    ++game.StockPtr;
+}
+
+// not built yet: the drawing of the discard pile and the melds
+void RemoveDiscards(int) {}
+void PutImageDiscard(int, int) {}
+void AddToDiscardDisplay() {}
+void RefreshDiscardArea() {}
+void UpdateMeldDisplay(int) {}
+
+int MeldContaining(int card) {
+    for (int m = 1; m <= game.MeldCount; ++m)
+        for (int k = 1; k <= game.MeldTable(m).Count; ++k)
+            if (game.MeldTable(m).Cards(k) / 10 == card / 10) return m;
+    return 0;
+}
+
 // not built yet: the mats' drawing
 void ClearDiscard(bool) {}
 void ClearPlayer(bool) { carddisp.PlayerCleared = true; }

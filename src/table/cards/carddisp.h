@@ -2,6 +2,8 @@
 // Card display: the identity of a card code (suit, value, points, names) and the display state of the hands.
 #include <QString>
 
+#include "platform/checked.h"
+
 // Suits as card codes number them: 1 Clubs, 2 Diamonds, 3 Spades, 4 Hearts (0 none). The card-image strip
 // orders its rows differently; map with the strip's own table, never with these numbers.
 int SuitOf(int code);
@@ -28,6 +30,7 @@ struct CardDisplayState {
     int OppLeft = 0, OppWidth = 0, OppSpacing = 0;
     bool PlayerCleared = false;
     bool TableShown = true;
+    Checked<bool, 0, 70> DiscardHilite;  // highlighted discard-pile positions
 };
 extern CardDisplayState carddisp;
 
@@ -40,6 +43,17 @@ void ResetMeldArray();
 void DeckToDiscard(int selector);
 void ShowPlayer(bool redraw);
 void ShowOpponent(bool relayout);
+// The top stock card into a new last slot of the opponent's hand.
+void DeckToOpponent();
+// The discard pile's display: shortened to n - 1 cards; one card drawn (highlighted per DiscardHilite); the new top.
+void RemoveDiscards(int n);
+void PutImageDiscard(int card, int position);
+void AddToDiscardDisplay();
+void RefreshDiscardArea();
+// Redraws a meld on the mat.
+void UpdateMeldDisplay(int meld);
+// The first table meld holding a card of that identity, 0 when none.
+int MeldContaining(int card);
 void ShowDeckBack(int rasterOp);
 void ShowDeckNone();
 // The card spacing of the player's row for that many cards (sets GapSlots too).

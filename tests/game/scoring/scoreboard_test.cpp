@@ -8,6 +8,7 @@
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
+#include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -328,4 +329,18 @@ TEST(ScoreboardFiles, ParkedCopyRoundTrip) {
     EXPECT_EQ(game.GameNo, 2);
     EXPECT_EQ(scoring.RoundCount, 1);
     EXPECT_EQ(scoring.RoundsTable[1].OppValue, 1030);
+}
+
+TEST(ScoreboardFiles, ADamagedFinishedGamesListNeverReplacesTheBoard) {
+    Fresh();
+    const QByteArray board = "52,1,0,7000,120,10\r\n-1,-1,-1,-1,-1,-10\r\n";
+    WriteFile(DocsFolder() + "/bob.tvs", board);
+    LoadPlayerScoreboard();
+    ClearUnhandledErrors();
+    WriteFile(FinishedGamesListPath(), "52,1,zz\r\n");
+    SaveScoreboard(1);
+    EXPECT_EQ(ReadFile(DocsFolder() + "/bob.tvs"), board);
+    ASSERT_EQ(UnhandledErrors().size(), 1u);
+    EXPECT_EQ(UnhandledErrors()[0].location, "Scoring:SaveScoreboard (1)");
+    ClearUnhandledErrors();
 }
