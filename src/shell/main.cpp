@@ -1,12 +1,4 @@
 // Program entry of Tavoline.
-#include <QApplication>
-#include <QMainWindow>
+#include "shell/entry.h"
 
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QMainWindow window;  // not built yet: the main window
-    window.setWindowTitle(QStringLiteral("Rev Orari by Velmorand Games"));
-    window.resize(800, 600);
-    window.show();
-    return app.exec();
-}
+int main(int argc, char** argv) { return Main(argc, argv); }

@@ -1,0 +1,245 @@
+#include "platform/picturebox.h"
+
+#include <QFontMetrics>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/metrics.h"
+
+QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop) {
+    quint32 d = dest & 0x00FFFFFFu;
+    const quint32 s = src & 0x00FFFFFFu;
+    switch (rop) {
+        case SRCCOPY: d = s; break;
+        case NOTSRCCOPY: d = ~s; break;
+        case SRCAND: d = d & s; break;
+        case SRCPAINT: d = d | s; break;
+        case MERGEPAINT: d = d | ~s; break;
+        case SRCINVERT: d = d ^ s; break;
+        default: d = s; break;
+    }
+    return 0xFF000000u | (d & 0x00FFFFFFu);
+}
+
+void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
+    if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
+    const QImage s = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
+    // A copy within one image reads the source as it was before the copy.
+    const QImage source = (&src == &dest) ? s.copy() : s;
+    for (int j = 0; j < h; ++j) {
+        const int ty = dy + j, fy = sy + j;
+        if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;
+        auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
+        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(fy));
+        for (int i = 0; i < w; ++i) {
+            const int tx = dx + i, fx = sx + i;
+            if (tx < 0 || tx >= dest.width() || fx < 0 || fx >= source.width()) continue;
+            out[tx] = ApplyRasterOp(out[tx], in[fx], rop);
+        }
+    }
+}
+
+void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
+                   quint32 rop, int mode) {
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
+    QImage area = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
+    const int aw = std::abs(dw), ah = std::abs(dh);
+    if (mode == HALFTONE && (aw != sw || ah != sh)) {
+        area = area.scaled(aw, ah, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                   .convertToFormat(QImage::Format_RGB32);
+    }
+    for (int j = 0; j < ah; ++j) {
+        const int ty = dh > 0 ? dy + j : dy - j;
+        if (ty < 0 || ty >= dest.height()) continue;
+        const int fy = area.height() == ah ? j : static_cast<int>(static_cast<qint64>(j) * sh / ah);
+        auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
+        const auto* in = reinterpret_cast<const QRgb*>(area.constScanLine(fy));
+        for (int i = 0; i < aw; ++i) {
+            const int tx = dw > 0 ? dx + i : dx - i;
+            if (tx < 0 || tx >= dest.width()) continue;
+            const int fx = area.width() == aw ? i : static_cast<int>(static_cast<qint64>(i) * sw / aw);
+            out[tx] = ApplyRasterOp(out[tx], in[fx], rop);
+        }
+    }
+}
+
+PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image = QImage(1, 1, QImage::Format_RGB32);
+    image.fill(BackColor);
+}
+
+QRgb PictureBox::Point(int x, int y) const {
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0xFFFFFFFFu;
+    return image.pixel(x, y) | 0xFF000000u;
+}
+
+void PictureBox::SetBackColor(const QColor& colour) {
+    BackColor = colour;
+    Cls();
+}
+
+void PictureBox::Cls() {
+    image.fill(BackColor);
+    CurrentX = 0;
+    CurrentY = 0;
+    update();
+}
+
+void PictureBox::PSet(int x, int y, const QColor& colour) {
+    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, colour.rgb());
+    CurrentX = x;
+    CurrentY = y;
+    update();
+}
+
+void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
+    if (DrawWidth <= 1) {
+        // Both ends drawn, pixel by pixel.
+        int x = x1, y = y1;
+        const int ddx = std::abs(x2 - x1), ddy = -std::abs(y2 - y1);
+        const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
+        int err = ddx + ddy;
+        const QRgb rgb = colour.rgb();
+        for (;;) {
+            if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, rgb);
+            if (x == x2 && y == y2) break;
+            const int e2 = 2 * err;
+            if (e2 >= ddy) { err += ddy; x += stepX; }
+            if (e2 <= ddx) { err += ddx; y += stepY; }
+        }
+    } else {
+        QPainter p(&image);
+        p.setPen(QPen(colour, DrawWidth, Qt::SolidLine, Qt::SquareCap));
+        p.drawLine(x1, y1, x2, y2);
+    }
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool fill) {
+    const int left = std::min(x1, x2), right = std::max(x1, x2);
+    const int top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (fill) {
+        QPainter p(&image);
+        p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
+    } else {
+        Line(left, top, right, top, colour);
+        Line(right, top, right, bottom, colour);
+        Line(right, bottom, left, bottom, colour);
+        Line(left, bottom, left, top, colour);
+    }
+    CurrentX = x2;
+    CurrentY = y2;
+    update();
+}
+
+void PictureBox::Print(const QString& text, bool newLine) {
+    QPainter p(&image);
+    p.setFont(font());
+    p.setPen(ForeColor);
+    const QFontMetrics fm(font());
+    p.drawText(QPointF(CurrentX, CurrentY + fm.ascent()), text);
+    if (newLine) {
+        CurrentX = 0;
+        CurrentY += fm.height();
+    } else {
+        CurrentX += fm.horizontalAdvance(text);
+    }
+    update();
+}
+
+int PictureBox::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
+
+int PictureBox::TextHeight(const QString& text) const {
+    Q_UNUSED(text);
+    return QFontMetrics(font()).height();
+}
+
+void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int sx, int sy, quint32 rop) {
+    BitBlt(dx, dy, w, h, src.image, sx, sy, rop);
+}
+
+void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
+    RasterCopy(image, dx, dy, w, h, src, sx, sy, rop);
+    update();
+}
+
+void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& src, int sx, int sy, int sw, int sh,
+                            quint32 rop) {
+    StretchBlt(dx, dy, dw, dh, src.image, sx, sy, sw, sh, rop);
+}
+
+void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
+                            quint32 rop) {
+    RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
+    update();
+}
+
+void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int dh) {
+    if (dw < 0) dw = picture.width();
+    if (dh < 0) dh = picture.height();
+    RasterStretch(image, dx, dy, dw, dh, picture, 0, 0, picture.width(), picture.height(), SRCCOPY, StretchBltMode);
+    update();
+}
+
+bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
+    QImageReader reader(file);
+    const QImage picture = reader.read();
+    if (picture.isNull()) return false;
+    if (autoSize) {
+        resize(picture.size());
+        image = QImage(picture.size(), QImage::Format_RGB32);
+        image.fill(BackColor);
+    } else {
+        image.fill(BackColor);
+    }
+    QPainter p(&image);
+    p.drawImage(0, 0, picture);
+    p.end();
+    update();
+    return true;
+}
+
+void PictureBox::Grow(int w, int h) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (w == image.width() && h == image.height()) return;
+    QImage next(w, h, QImage::Format_RGB32);
+    next.fill(BackColor);
+    QPainter p(&next);
+    p.drawImage(0, 0, image);
+    p.end();
+    image = next;
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, image);
+}
+
+void PictureBox::resizeEvent(QResizeEvent* event) {
+    Grow(width(), height());
+    QWidget::resizeEvent(event);
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* e) {
+    emit MouseDown(MouseButtonCode(e->button()), ShiftCode(e->modifiers()), e->position().x(), e->position().y());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* e) {
+    emit MouseUp(MouseButtonCode(e->button()), ShiftCode(e->modifiers()), e->position().x(), e->position().y());
+    if (rect().contains(e->position().toPoint())) emit Click();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* e) {
+    emit MouseMove(MouseButtonCode(e->buttons()), ShiftCode(e->modifiers()), e->position().x(), e->position().y());
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent*) { emit DblClick(); }

@@ -1,0 +1,99 @@
+#pragma once
+// A picture box: a widget with a persistent image. What is drawn stays drawn (across hide and show and
+// resizing) and can be read back as pixels. Coordinates are pixels of the box. Text goes at the current x/y.
+// Raster copies between boxes and images follow the classic raster operations.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRgb>
+#include <QWidget>
+
+// Raster operations of the copies (the classic codes).
+enum RasterOp : quint32 {
+    SRCCOPY = 0x00CC0020,     // dest = src
+    NOTSRCCOPY = 0x00330008,  // dest = not src (inverted copy)
+    SRCAND = 0x008800C6,      // dest = dest and src
+    SRCPAINT = 0x00EE0086,    // dest = dest or src
+    MERGEPAINT = 0x00BB0226,  // dest = dest or (not src)
+    SRCINVERT = 0x00660046,   // dest = dest xor src
+};
+
+// Stretch modes of the stretched copies.
+enum StretchMode : int { COLORONCOLOR = 3, HALFTONE = 4 };
+
+// Applies rop to one pixel pair (alpha is kept opaque).
+QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop);
+
+// Copies a w x h block from src (sx, sy) into dest (dx, dy) with rop; parts outside either image are skipped.
+void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop);
+// Stretches the source area (sx, sy, sw, sh) into the destination area (dx, dy, dw, dh). A negative dw (dh)
+// mirrors: column i of the area goes to dx - i (the usual "x + w - 1, -w" form mirrors into x .. x + w - 1).
+// COLORONCOLOR picks the nearest source pixel; HALFTONE averages (smooth scaling) and then applies rop.
+void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
+                   quint32 rop, int mode = COLORONCOLOR);
+
+class PictureBox : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PictureBox(QWidget* parent = nullptr);
+
+    // The persistent image (RGB32), the size of the box.
+    const QImage& Image() const { return image; }
+    QImage& Image() { return image; }
+    QRgb Point(int x, int y) const;  // the pixel's colour; 0xFFFFFFFF (-1) outside
+
+    QColor BackColor = Qt::white;
+    QColor ForeColor = Qt::black;
+    int DrawWidth = 1;
+    double CurrentX = 0;
+    double CurrentY = 0;
+    int StretchBltMode = COLORONCOLOR;
+
+    void SetBackColor(const QColor& colour);  // also clears, as setting a box's background does
+    void Cls();                               // fills with BackColor; CurrentX = CurrentY = 0
+    void PSet(int x, int y, const QColor& colour);
+    // A line from (x1, y1) to (x2, y2), both ends drawn; CurrentX/Y move to the end.
+    void Line(int x1, int y1, int x2, int y2, const QColor& colour);
+    // The rectangle's outline (fill false) or the filled rectangle, corners included; CurrentX/Y move to (x2, y2).
+    void Box(int x1, int y1, int x2, int y2, const QColor& colour, bool fill);
+    // Draws text at CurrentX/CurrentY in the box's font and ForeColor; then CurrentX = 0 and CurrentY moves down
+    // a line (newLine) or CurrentX moves past the text (!newLine).
+    void Print(const QString& text, bool newLine = true);
+    int TextWidth(const QString& text) const;
+    int TextHeight(const QString& text = QStringLiteral("Xg")) const;
+
+    // Copies from another box or an image.
+    void BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int sx, int sy, quint32 rop = SRCCOPY);
+    void BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop = SRCCOPY);
+    void StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& src, int sx, int sy, int sw, int sh,
+                    quint32 rop = SRCCOPY);
+    void StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
+                    quint32 rop = SRCCOPY);
+    // Draws a picture (its natural size unless dw/dh are given) at (dx, dy).
+    void PaintPicture(const QImage& picture, int dx, int dy, int dw = -1, int dh = -1);
+    // Loads a picture file; with autoSize the box takes the picture's size. False when it cannot be read.
+    bool LoadPicture(const QString& file, bool autoSize);
+
+    void Refresh() { update(); }
+
+signals:
+    // Mouse events with the mouse codes (button 1 left, 2 right, 4 middle; shift 1, 2, 4) and box pixels.
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void Click();
+    void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Grow(int w, int h);
+    QImage image;
+};

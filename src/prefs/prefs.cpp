@@ -1,0 +1,25 @@
+#include "prefs/prefs.h"
+
+#include "prefs/folders.h"
+#include "prefs/options.h"
+
+PrefsState prefs;
+
+PrefsState DefaultPrefs() {
+    PrefsState p;
+    const QString program = PrefProgramFolder();
+    p.TableEffectFile = program + QStringLiteral("/Effects/Mahogany.wmf");
+    p.MatEffectFile = program + QStringLiteral("/Effects/GreenCloth.wmf");
+    p.SoundEntry = DefaultSoundFile(QStringLiteral("vrenter.wav"));
+    p.SoundExit = DefaultSoundFile(QStringLiteral("vrexit.wav"));
+    p.SoundGameWin = DefaultSoundFile(QStringLiteral("vrwngame.wav"));
+    p.SoundGameLose = DefaultSoundFile(QStringLiteral("vrlsgame.wav"));
+    p.SoundRoundWin = DefaultSoundFile(QStringLiteral("vrwnrnd.wav"));
+    p.SoundRoundLose = DefaultSoundFile(QStringLiteral("vrlsrnd.wav"));
+    p.SoundShuffle = DefaultSoundFile(QStringLiteral("shuffle.wav"));
+    p.SoundCardPlace = DefaultSoundFile(QStringLiteral("card.wav"));
+    p.SoundKnock = DefaultSoundFile(QStringLiteral("knock.wav"));
+    p.SoundWelcome = DefaultSoundFile(QStringLiteral("welcome.wav"));
+    p.SoundGoodbye = DefaultSoundFile(QStringLiteral("goodbye.wav"));
+    return p;
+}

@@ -1,0 +1,201 @@
+#include "shell/entry.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLockFile>
+#include <QStandardPaths>
+
+#include <memory>
+
+#include "platform/errors.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "shell/winmin.h"
+#include "ui/mainwindow.h"
+
+ShellState shell;
+
+namespace {
+const QString kInstanceName = QStringLiteral("RAVUDIVORUR");
+const QString kTitle = QStringLiteral("Rev Orari");
+
+struct InstanceLock {
+    std::unique_ptr<QLockFile> lock;
+    std::unique_ptr<QLocalServer> server;
+};
+InstanceLock instance;
+
+void DefaultWake() {
+    if (!shell.StartupComplete) return;  // still starting: nothing visible happens
+    if (MainForm* window = MainWindow()) window->RestoreAndRaise();
+}
+WakeHandler wakeHandler = DefaultWake;
+
+QString RuntimeFolder() {
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (dir.isEmpty()) dir = QDir::tempPath();
+    return dir;
+}
+
+// Reads one short line from a second start; only the fixed request does anything.
+void ServeConnection(QLocalSocket* socket) {
+    auto buffer = std::make_shared<QByteArray>();
+    QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
+        buffer->append(socket->readAll());
+        const qsizetype end = buffer->indexOf('\n');
+        if (end < 0 && buffer->size() < 64) return;
+        const bool wake = end >= 0 && buffer->left(end) == kWakeRequest;
+        socket->disconnectFromServer();
+        if (wake && wakeHandler) wakeHandler();
+    });
+    QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+void Listen() {
+    const QString path = InstanceSocketPath();
+    QLocalServer::removeServer(path);  // a socket left by a crashed instance; we hold the lock
+    auto server = std::make_unique<QLocalServer>();
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(path)) return;
+    QLocalServer* s = server.get();
+    QObject::connect(s, &QLocalServer::newConnection, s, [s] {
+        while (QLocalSocket* socket = s->nextPendingConnection()) ServeConnection(socket);
+    });
+    instance.server = std::move(server);
+}
+
+void RefuseHandOver(const QString& text) {
+    shell.SwitchStart = false;
+    shell.SwitchFile.clear();
+    shell.PresetPlayerName.clear();
+    ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, kTitle);
+}
+}  // namespace
+
+QString InstanceLockPath() { return RuntimeFolder() + QLatin1Char('/') + kInstanceName + QStringLiteral(".lock"); }
+
+QString InstanceSocketPath() {
+    return RuntimeFolder() + QLatin1Char('/') + kInstanceName + QStringLiteral(".socket");
+}
+
+WakeHandler SetWakeHandler(WakeHandler handler) {
+    WakeHandler previous = std::move(wakeHandler);
+    wakeHandler = handler ? std::move(handler) : WakeHandler(DefaultWake);
+    return previous;
+}
+
+bool MutexHeld() { return instance.lock != nullptr; }
+
+void SetMutex() {
+    Guard("General:SetMutex", [] {
+        QCoreApplication::processEvents();
+        if (instance.lock) return;
+        auto lock = std::make_unique<QLockFile>(InstanceLockPath());
+        lock->setStaleLockTime(0);  // stale only when its process has gone
+        if (!lock->tryLock(0)) {
+            if (lock->error() != QLockFile::LockFailedError) {
+                ShowMessage(kTitle + QStringLiteral(" cannot tell whether it is already running: the lock file ") +
+                                InstanceLockPath() + QStringLiteral(" cannot be created."),
+                            1, QStringLiteral("OK"), {}, {}, {}, 1, kTitle);
+            }
+            return;
+        }
+        instance.lock = std::move(lock);
+        Listen();
+    });
+}
+
+void CloseMutex() {
+    try {
+        instance.server.reset();
+        if (instance.lock) instance.lock->unlock();
+        instance.lock.reset();
+    } catch (...) {
+    }
+}
+
+bool AppAlreadyRunning() {
+    return GuardOr("General:AppAlreadyRunning", false, [] {
+        SetMutex();
+        return !MutexHeld();
+    });
+}
+
+void ReadCommandLine(const QString& argumentText) {
+    shell.SwitchFile = argumentText;
+    if (argumentText.toUpper() == QStringLiteral("/S")) shell.SilentStart = true;
+    const QString marker = QStringLiteral("!SWITCH!");
+    if (argumentText.size() > 8 && argumentText.right(8) == marker) {
+        shell.SwitchFile = argumentText.left(argumentText.size() - 8);
+        shell.SwitchStart = true;
+    }
+}
+
+void ProcessHandOver() {
+    Guard("General:ProcessHandOver", [] {
+        if (!shell.SwitchStart || shell.SwitchFile.trimmed().isEmpty()) return;
+        const QString given = shell.SwitchFile;
+        QString folder = FilePath(given);
+        QString name = PathFile(given);
+
+        // Only a scoreboard of the documents folder may be handed over; a name holding path syntax is refused
+        // before any file is touched.
+        const bool inDocs = folder.isEmpty() || QDir::cleanPath(folder) == QDir::cleanPath(DocsFolder());
+        if (!inDocs || name.contains(QLatin1Char('\\')) || name == QStringLiteral("..")) {
+            RefuseHandOver(QStringLiteral("The scoreboard named on the command line was not used:\n") + given +
+                           QStringLiteral("\n\nOnly a scoreboard file of the documents folder can be handed over:\n") +
+                           DocsFolder());
+            return;
+        }
+
+        shell.PresetPlayerName.clear();
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        if (dot >= 0) {
+            name = name.toLower();
+            shell.PresetPlayerName = name.left(1).toUpper() + name.mid(1, dot - 1);
+        }
+        if (!ValidPlayerName(shell.PresetPlayerName) || name.mid(dot) != QStringLiteral(".tvs")) {
+            RefuseHandOver(QStringLiteral("The player named on the command line was not used:\n") + given +
+                           QStringLiteral("\n\nA scoreboard file is a player name of 1 to 8 letters or digits "
+                                          "followed by \".tvs\"."));
+            return;
+        }
+
+        shell.SwitchFile = DocsFolder() + QLatin1Char('/') + name;
+        if (!FileExists(shell.SwitchFile)) {
+            QFile file(shell.SwitchFile);
+            if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) file.close();
+            shell.SwitchFile = QStringLiteral("newfilecreated");
+        } else {
+            shell.SwitchFile.clear();
+        }
+    });
+}
+
+int Main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const int code = GuardOr("General:Main", 1, [&] {
+        SetFileLocations();
+        if (AppAlreadyRunning()) {
+            WakeIfAsleep();
+            return 0;
+        }
+        MainForm window;
+        // not built yet: the start-up sequence; the scaffold reads the command line and shows the window
+        QStringList args = QCoreApplication::arguments();
+        args.removeFirst();
+        ReadCommandLine(args.join(QLatin1Char(' ')));
+        ProcessHandOver();
+        window.show();
+        shell.StartupComplete = true;
+        const int rc = QApplication::exec();
+        CloseMutex();
+        return rc;
+    });
+    CloseMutex();
+    return code;
+}

@@ -1,0 +1,530 @@
+#include "shell/general.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+#include <cmath>
+#include <cstdio>
+
+#include "game/ai/autoplay.h"
+#include "media/sound.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
+#include "shell/message.h"
+#include "shell/monochrome.h"
+#include "ui/mainwindow.h"
+
+GeneralState general;
+
+namespace {
+const QString kMakerFolder = QStringLiteral("Velmorand Games");
+const QString kGameFolder = QStringLiteral("Rev Orari");
+const QString kProgramTitle = QStringLiteral("Rev Orari");
+
+// One clock for the whole program: monotonic, 64 bits, never wraps.
+qint64 NowMs() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+void MakeFolder(const QString& path) {
+    if (!QFileInfo(path).isDir()) QDir().mkpath(path);  // a failure shows later, where a file is written
+}
+
+// Rounds to the nearest whole number, halves to the even one, into 16 bits.
+int ToInteger16(double v) {
+    const double r = std::nearbyint(v);
+    if (!(r >= -32768.0 && r <= 32767.0)) RaiseError(errOverflow);
+    return static_cast<int>(r);
+}
+
+// A value read as a Boolean: a number is true when not 0; a text when "True", or a number that is not 0.
+bool TextAsBoolean(const QString& value) {
+    const QString t = value.trimmed();
+    if (t.compare(QStringLiteral("True"), Qt::CaseInsensitive) == 0) return true;
+    if (t.compare(QStringLiteral("False"), Qt::CaseInsensitive) == 0) return false;
+    bool ok = false;
+    const double n = t.toDouble(&ok);  // C locale
+    if (!ok) RaiseError(errTypeMismatch);
+    return n != 0.0;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- folders
+
+QString GetSpecialfolder(int folder) {
+    QString path;
+    switch (folder) {
+        case csidlAppData: path = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation); break;
+        case csidlPersonal: path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); break;
+        default: return {};
+    }
+    while (path.size() > 1 && path.endsWith(QLatin1Char('/'))) path.chop(1);
+    return path;
+}
+
+void SetFileLocations() {
+    Guard("General:SetFileLocations", [] {
+        // Without a shell folder the home folder is the base, never the root of the file system.
+        QString appData = GetSpecialfolder(csidlAppData);
+        if (appData.isEmpty()) appData = QDir::homePath();
+        QString docs = GetSpecialfolder(csidlPersonal);
+        if (docs.isEmpty()) docs = QDir::homePath();
+
+        general.dataFolder = appData + QLatin1Char('/') + kMakerFolder;
+        MakeFolder(general.dataFolder);
+        MakeFolder(general.dataFolder + QStringLiteral("/Turn Data"));
+        MakeFolder(general.dataFolder + QStringLiteral("/Downloads"));
+
+        general.docsFolder = docs + QLatin1Char('/') + kMakerFolder + QLatin1Char('/') + kGameFolder;
+        MakeFolder(general.docsFolder);
+    });
+}
+
+const QString& DataFolder() {
+    if (general.dataFolder.isEmpty()) SetFileLocations();
+    return general.dataFolder;
+}
+
+const QString& DocsFolder() {
+    if (general.docsFolder.isEmpty()) SetFileLocations();
+    return general.docsFolder;
+}
+
+QString ProgramFolder() {
+    const QString installed =
+        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavoline"));
+    if (QFileInfo(installed).isDir()) return installed;
+    return QDir::cleanPath(QStringLiteral(TAVOLINE_ASSETS_DIR));
+}
+
+QString CheckPath(const QString& fileName) {
+    return Guard("General:CheckPath", [&]() -> QString {
+        if (!fileName.isEmpty() && FilePath(fileName).isEmpty()) {
+            return ProgramFolder() + QLatin1Char('/') + fileName;
+        }
+        return fileName;
+    }, fileName);
+}
+
+// ---------------------------------------------------------------- system details and names
+
+void GetSysDetails() {
+    Guard("General:GetSysDetails", [] {
+        // A sound server or an ALSA playback device counts as a sound output.
+        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+        bool wave = QFileInfo::exists(runtime + QStringLiteral("/pulse/native")) ||
+                    QFileInfo::exists(runtime + QStringLiteral("/pipewire-0"));
+        if (!wave) {
+            QFile pcm(QStringLiteral("/proc/asound/pcm"));
+            if (pcm.open(QIODevice::ReadOnly)) wave = pcm.readAll().contains("playback");
+        }
+        sound.WavePresent = wave;
+        if (wave) SaveOrigVolume();
+        // MIDI is played by a software synthesiser through the sound output.
+        general.MidiPresent = wave;
+        general.TwipsPerPixelX = TwipsPerPixel;
+        general.TwipsPerPixelY = TwipsPerPixel;
+        general.TwipScaleX = static_cast<float>(general.TwipsPerPixelX) / 15.0f;
+        general.TwipScaleY = static_cast<float>(general.TwipsPerPixelY) / 15.0f;
+    });
+}
+
+QString GetWindowsSysDir() {
+    return Guard("General:GetWindowsSysDir", []() -> QString { return QStringLiteral("/usr/lib/"); });
+}
+
+QString WindowsVersion() {
+    return Guard("General:WindowsVersion", []() -> QString { return QStringLiteral("Vista"); });
+}
+
+QString OperatingSystemName() {
+    QString name = QSysInfo::prettyProductName();
+    if (!name.startsWith(QStringLiteral("Linux"))) name = QStringLiteral("Linux (") + name + QLatin1Char(')');
+    return name;
+}
+
+bool ValidPlayerName(const QString& name) {
+    return Guard("General:ValidPlayerName", [&] {
+        if (name.isEmpty() || name.size() > 8) return false;
+        for (const QChar c : name) {
+            const char16_t u = c.unicode();
+            const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
+            if (!ok) return false;
+        }
+        return true;
+    }, name);
+}
+
+double MenuBarOffset() {
+    return Guard("General:MenuBarOffset", []() -> double {
+        QMenuBar* bar = MainMenuBar();
+        if (!bar) return 0.0;
+        const auto actions = bar->actions();
+        if (actions.size() < 9) return 0.0;
+        const QRect first = bar->actionGeometry(actions[0]);
+        const QRect last = bar->actionGeometry(actions[8]);
+        const int t = first.top(), b = first.bottom() + 1, l = last.bottom() + 1;
+        if (b == t) return 0.0;
+        return (static_cast<double>(l - t) / (b - t) - 1.0) * SystemMetric(SM_CYMENU);
+    });
+}
+
+double CheckLimits(double value, double lower, double upper) {
+    return Guard("General:CheckLimits", [&] {
+        if (value > upper) return upper;
+        if (value < lower) return lower;
+        return value;
+    }, value, lower, upper);
+}
+
+// ---------------------------------------------------------------- files and programs
+
+bool FileExists(const QString& path) {
+    try {
+        if (path.trimmed().isEmpty()) return false;
+        const QFileInfo info(path);
+        return info.exists() && info.isFile() && !info.isHidden();
+    } catch (...) {
+        return false;
+    }
+}
+
+QString FilePath(const QString& path) {
+    return Guard("General:FilePath", [&]() -> QString {
+        const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+        if (i < 0) return {};
+        if (i == 0) return QStringLiteral("/");
+        return path.left(i);
+    }, path);
+}
+
+QString PathFile(const QString& path) {
+    return Guard("General:PathFile", [&]() -> QString {
+        const qsizetype i = path.lastIndexOf(QLatin1Char('/'));
+        return i < 0 ? path : path.mid(i + 1);
+    }, path);
+}
+
+void KillFile(const QString& path) {
+    if (!FileExists(path)) return;
+    QFile::remove(path);
+    QElapsedTimer bound;
+    bound.start();
+    while (FileExists(path) && bound.elapsed() < 2000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+void KillTempFile() {
+    Guard("General:KillTempFile", [] { KillFile(DataFolder() + QStringLiteral("/tavoli.tmp")); });
+}
+
+QString GetFileSpec(const QString& title, const QString& searchSpec, const QString& currentFile) {
+    return Guard("General:GetFileSpec", [&]() -> QString {
+        QString pattern = searchSpec;
+        const qsizetype bar = searchSpec.indexOf(QLatin1Char('|'));
+        if (bar >= 0) pattern = searchSpec.mid(bar + 2);
+        Q_UNUSED(pattern);
+        Q_UNUSED(title);
+        // not built yet: the file selector form; it gives back the current file as its Cancel does
+        general.SelectorResult = currentFile;
+        return general.SelectorResult;
+    }, title, searchSpec, currentFile);
+}
+
+int LaunchFile(const QString& path) {
+    return Guard("General:LaunchFile", [&] {
+        const QUrl url = path.contains(QStringLiteral("://")) ? QUrl(path) : QUrl::fromLocalFile(path);
+        if (url.isLocalFile() && !QFileInfo::exists(url.toLocalFile())) return 2;  // file not found
+        return QDesktopServices::openUrl(url) ? 42 : 31;                        // 31: no association
+    }, path);
+}
+
+bool LaunchText(const QString& path) {
+    try {
+        if (!CanRunFile(path).isEmpty()) {
+            LaunchFile(path);
+        } else {
+            ShowMessage(QStringLiteral("Cannot locate associated reader for txt files."), 2, QStringLiteral("OK"),
+                        {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - Cannot Display TXT File"));
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QString CanRunFile(const QString& path) {
+    return Guard("General:CanRunFile", [&]() -> QString {
+        const auto query = [](const QStringList& args) -> QString {
+            QProcess p;
+            p.start(QStringLiteral("xdg-mime"), args);
+            if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+                return {};
+            }
+            return QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+        };
+        QString file = path;
+        if (FilePath(file).isEmpty()) file = DataFolder() + QLatin1Char('/') + file;
+        const QString type = query({QStringLiteral("query"), QStringLiteral("filetype"), file});
+        if (type.isEmpty()) return {};
+        return query({QStringLiteral("query"), QStringLiteral("default"), type});
+    }, path);
+}
+
+int RunProgWait(const QString& program, const QStringList& arguments, bool wait) {
+    return Guard("General:RunProgWait", [&] {
+        if (!wait) {
+            qint64 pid = 0;
+            if (!QProcess::startDetached(program, arguments, QString(), &pid)) return 0;
+            return 259;  // still running
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedChannels);
+        p.start(program, arguments);
+        if (!p.waitForStarted(-1)) return 0;
+        if (!p.waitForFinished(-1)) return -1;
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    }, program);
+}
+
+// ---------------------------------------------------------------- waits and the event loop
+
+void GoDoEvents() {
+    general.InDoEvents = true;
+    Guard("General:GoDoEvents", [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
+    general.InDoEvents = false;
+}
+
+qint64 ElapsedTime(int mode) {
+    return Guard("General:ElapsedTime", [&]() -> qint64 {
+        GoDoEvents();
+        if (mode == 1) {
+            general.stopwatchStart = NowMs();
+            return 0;
+        }
+        return NowMs() - general.stopwatchStart;
+    }, mode);
+}
+
+void ForceWait(qint64 ms) {
+    Guard("General:ForceWait", [&] {
+        // Each wait keeps its own start, so waits nested in its passes cannot lengthen it.
+        const qint64 start = NowMs();
+        GoDoEvents();
+        QTimer wake;  // lets the loop sleep between passes instead of polling
+        wake.setInterval(5);
+        wake.start();
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            if (autoPlay.AutoPlayActive && (autoPlay.AutoPlayerMode || autoPlay.TutorialActive) &&
+                !autoPlay.AutoSessionActive) {
+                return;
+            }
+            GoDoEvents();
+            const qint64 passed = NowMs() - start;
+            if (passed > ms) return;
+            if (ms - passed < wake.interval()) wake.setInterval(static_cast<int>(std::max<qint64>(1, ms - passed)));
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }, ms);
+}
+
+void WaitAMoment(qint64 ms) {
+    Guard("General:WaitAMoment", [&] {
+        const bool interrupted = general.WaitInterrupted;
+        general.WaitInterrupted = false;
+        if (ms == 0 || interrupted || autoPlay.HintActive || autoPlay.NoWaitMode ||
+            (autoPlay.FastAutoDisplay && autoPlay.AutoPlayActive)) {
+            return;
+        }
+        if (autoPlay.TutorialButtonPressed && autoPlay.TutorialActive) {
+            ForceWait(50);
+        } else {
+            ForceWait(ms);
+        }
+    }, ms);
+}
+
+void WaitForSilence() {
+    Guard("General:WaitForSilence", [] { WaitForQuiet(); });
+}
+
+void WaitforLinkedProgram() {
+    Guard("General:WaitforLinkedProgram", [] {
+        const qint64 start = NowMs();
+        bool found = false;
+        QTimer wake;
+        wake.start(10);
+        for (;;) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const qint64 passed = NowMs() - start;
+            if (!found && LinkedProgActive() > 0) found = true;
+            if (found) {
+                if (LinkedProgActive() == 0) return;
+                if (LinkedWindowVisible()) return;
+            }
+            if (passed > 15000) return;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    });
+}
+
+void TrapDoubleClick() {
+    Guard("General:TrapDoubleClick", [] {
+        ++general.doubleClickCount;
+        if (general.doubleClickCount <= 3) return;
+        general.doubleClickCount = -50;
+        SoundBell();
+        const QString lf = QStringLiteral("\n");
+        const QString text = kProgramTitle + QStringLiteral(" has noticed that you use double-clicks") + lf +
+                             QStringLiteral("rather frequently.") + lf + lf + QStringLiteral("Although ") +
+                             kProgramTitle + QStringLiteral(" protects against this, sometimes") + lf +
+                             QStringLiteral("this practice can cause unpredictable game processing") + lf +
+                             QStringLiteral(" errors.") + lf + lf +
+                             QStringLiteral("For safety, please use single mouse-clicks only (except") +
+                             QStringLiteral("\r\n") + QStringLiteral("when double-click AutoMelding).");
+        ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" Advisory"));
+    });
+}
+
+// ---------------------------------------------------------------- numbers, texts and sound
+
+int LargerOf(double a, double b) {
+    return Guard("General:LargerOf", [&] { return ToInteger16(a > b ? a : b); }, a, b);
+}
+
+int SmallerOf(double a, double b) {
+    return Guard("General:SmallerOf", [&] { return ToInteger16(a < b ? a : b); }, a, b);
+}
+
+QString NumberText(double value) {
+    if (value == 0.0) return QStringLiteral("0");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.15G", value);
+    QString text = QString::fromLatin1(buffer);
+    // The exponent keeps two or more digits and its sign: 1.25E+20, 1E-05.
+    return text;
+}
+
+double ReverseDigits(double value) {
+    return Guard("General:ReverseDigits", [&]() -> double {
+        const QString text = NumberText(value).trimmed();
+        QString reversed(text.size(), QChar());
+        for (qsizetype i = 0; i < text.size(); ++i) reversed[i] = text[text.size() - 1 - i];
+        const qsizetype e = reversed.indexOf(QLatin1Char('E'));
+        if (e >= 0) reversed = reversed.mid(e + 1);
+        const qsizetype dot = reversed.indexOf(QLatin1Char('.'));
+        if (dot >= 0) reversed = reversed.left(dot);
+        reversed = reversed.trimmed();
+        // Read the leading digits as a number; what follows them (a sign) is not part of it.
+        double result = 0.0;
+        for (const QChar c : reversed) {
+            if (!c.isDigit()) break;
+            result = result * 10.0 + (c.unicode() - u'0');
+        }
+        return result;
+    }, value);
+}
+
+QString RightFormat(double value, const QString& pattern) {
+    return Guard("General:RightFormat", [&]() -> QString {
+        const double rounded = std::round(value);  // halves away from zero
+        const qsizetype firstZero = pattern.indexOf(QLatin1Char('0'));
+        const qsizetype minDigits = firstZero < 0 ? 0 : pattern.size() - firstZero;
+        QString digits = QString::number(std::fabs(rounded), 'f', 0);
+        if (digits == QStringLiteral("0") && minDigits == 0) digits.clear();
+        while (digits.size() < minDigits) digits.prepend(QLatin1Char('0'));
+        if (rounded < 0) digits.prepend(QLatin1Char('-'));
+        if (digits.size() < pattern.size()) digits = QString(pattern.size() - digits.size(), QLatin1Char(' ')) + digits;
+        return digits;
+    }, value, pattern);
+}
+
+bool TrueOrFalse(double value) {
+    return Guard("General:TrueOrFalse", [&] { return value != 0.0; }, value);
+}
+
+bool TrueOrFalse(const QString& value) {
+    return Guard("General:TrueOrFalse", [&] { return TextAsBoolean(value); }, value);
+}
+
+QString YesOrNo(double value) {
+    return Guard("General:YesOrNo", [&]() -> QString {
+        return value != 0.0 ? QStringLiteral("Yes") : QStringLiteral("No");
+    }, value);
+}
+
+QString YesOrNo(const QString& value) {
+    return Guard("General:YesOrNo", [&]() -> QString {
+        return TextAsBoolean(value) ? QStringLiteral("Yes") : QStringLiteral("No");
+    }, value);
+}
+
+QString PointPoints(double n) {
+    return Guard("General:PointPoints", [&]() -> QString {
+        return n == 1.0 ? QStringLiteral(" point") : QStringLiteral(" points");
+    }, n);
+}
+
+bool LegalFontName(const QString& name) {
+    return Guard("General:LegalFontName", [&] {
+        if (name == QStringLiteral("MS Shell Dlg")) return true;
+        // not built yet: the hand area keeps an accepted face
+        return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
+    }, name);
+}
+
+void SaveOrigVolume() {
+    Guard("General:SaveOrigVolume", [] {
+        general.SavedWaveVolume = 0xFFFFFFFFu;  // not built yet: the mixer's volume
+    });
+}
+
+void RestoreOrigVolume() {
+    Guard("General:RestoreOrigVolume", [] {
+        // not built yet: the mixer's volume is left alone
+    });
+}
+
+void SoundBell() {
+    Guard("General:SoundBell", [] {
+        if (sound.SpeechMode != 0) return;  // not built yet: the NoBell preference
+        WaitForSilence();
+        QApplication::beep();
+    });
+}
+
+// ---------------------------------------------------------------- drawing
+
+void Effect3D(PictureBox& box, bool sunken, bool fill) {
+    Q_UNUSED(box);
+    Q_UNUSED(sunken);
+    Q_UNUSED(fill);
+    // not built yet
+}
+
+void PicfileToFloat(const QString& file, int width, int height, bool fit) {
+    Q_UNUSED(file);
+    Q_UNUSED(width);
+    Q_UNUSED(height);
+    Q_UNUSED(fit);
+    // not built yet: the floating card and the card images
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The general helpers every subsystem leans on: folders, files and programs, system details and the name rule,
+// waits and the event loop, number and text helpers, the bell, and the drawing helpers.
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class PictureBox;
+
+// Shell-folder numbers understood by GetSpecialfolder.
+enum SpecialFolder : int {
+    csidlPersonal = 5,   // the user's documents folder
+    csidlAppData = 26,   // the user's application-data folder
+};
+
+struct GeneralState {
+    // Per-user folders, fixed by SetFileLocations; never end with "/".
+    QString dataFolder;
+    QString docsFolder;
+    // The file the file selector gave back.
+    QString SelectorResult;
+
+    // System details.
+    bool MidiPresent = false;
+    int TwipsPerPixelX = 15;
+    int TwipsPerPixelY = 15;
+    float TwipScaleX = 1.0f;
+    float TwipScaleY = 1.0f;
+    quint32 SavedWaveVolume = 0;
+
+    // Event loop and waits.
+    bool InDoEvents = false;
+    bool WaitInterrupted = false;
+    qint64 stopwatchStart = 0;  // ms on the monotonic clock
+    int doubleClickCount = 0;
+};
+extern GeneralState general;
+
+// ---- Folders ----
+// Sets the data and documents folders and creates those missing ("Turn Data", "Downloads", "Rev Orari").
+void SetFileLocations();
+// The data folder ("<XDG data>/Velmorand Games") and the documents folder ("<Documents>/Velmorand Games/Rev
+// Orari"); set on first use when SetFileLocations has not run yet.
+const QString& DataFolder();
+const QString& DocsFolder();
+// The program folder: read-only data the program ships (cards, sounds, help).
+QString ProgramFolder();
+// A shell folder's path without a trailing "/"; "" when there is none.
+QString GetSpecialfolder(int folder);
+// A bare file name completed with the program folder; a name with a folder part comes back unchanged.
+QString CheckPath(const QString& fileName);
+
+// ---- System details and name rules ----
+void GetSysDetails();
+// The folder of the system's shared libraries, ending with "/".
+QString GetWindowsSysDir();
+// The version code that decides behaviour: "Vista" stands for every later system, Linux included.
+QString WindowsVersion();
+// The system's name for reports: "Linux" and the distribution's name.
+QString OperatingSystemName();
+// 1 to 8 ASCII letters or digits; tests the name without touching any file.
+bool ValidPlayerName(const QString& name);
+// Extra height in pixels of a menu bar wrapped onto more rows; 0 for one row.
+double MenuBarOffset();
+double CheckLimits(double value, double lower, double upper);
+
+// ---- Files and programs ----
+bool FileExists(const QString& path);
+QString FilePath(const QString& path);  // the folder part; "" for a bare name
+QString PathFile(const QString& path);  // the name part
+// Deletes a file and waits (bounded) until it is gone.
+void KillFile(const QString& path);
+void KillTempFile();
+QString GetFileSpec(const QString& title, const QString& searchSpec, const QString& currentFile);
+// Opens a document, folder or web address with the desktop's program; above 32 means success.
+int LaunchFile(const QString& path);
+bool LaunchText(const QString& path);
+// The desktop entry of the program that opens the document; "" when none.
+QString CanRunFile(const QString& path);
+// Starts a program with an argument list (never a shell line). With wait, blocks until it ends and gives its
+// exit code (-1 when it could not be waited for); without, 259 while it still runs. 0 when it cannot start.
+int RunProgWait(const QString& program, const QStringList& arguments, bool wait);
+
+// ---- Waits and the event loop ----
+// One event-loop pass with InDoEvents set.
+void GoDoEvents();
+// Mode 1 starts the program-wide stopwatch and gives 0; any other mode gives the ms since the last start.
+qint64 ElapsedTime(int mode);
+void ForceWait(qint64 ms);
+// The ordinary pause: ForceWait unless a skip rule holds.
+void WaitAMoment(qint64 ms);
+void WaitForSilence();
+void WaitforLinkedProgram();
+void TrapDoubleClick();
+
+// ---- Numbers, texts and sound ----
+int LargerOf(double a, double b);   // 16-bit result, halves to even
+int SmallerOf(double a, double b);  // 16-bit result, halves to even
+double ReverseDigits(double value);
+// The number as the program's number-to-text conversion writes it (15 significant digits, E+XX from 1E15).
+QString NumberText(double value);
+QString RightFormat(double value, const QString& pattern);
+bool TrueOrFalse(double value);
+bool TrueOrFalse(const QString& value);
+QString YesOrNo(double value);
+QString YesOrNo(const QString& value);
+QString PointPoints(double n);
+bool LegalFontName(const QString& name);
+void SoundBell();
+void SaveOrigVolume();
+void RestoreOrigVolume();
+
+// ---- Drawing ----
+void Effect3D(PictureBox& box, bool sunken, bool fill);
+void PicfileToFloat(const QString& file, int width, int height, bool fit);

@@ -1,0 +1,9 @@
+#include "shell/monochrome.h"
+
+qint64 LinkedProgActive() {
+    return 0;  // not built yet: there are no sibling programs to look for
+}
+
+bool LinkedWindowVisible() {
+    return false;  // not built yet
+}

@@ -1,0 +1,8 @@
+#pragma once
+// Grey-out and the windows of linked programs.
+#include <QtGlobal>
+
+// The window of the sibling program just started; 0 when none is found.
+qint64 LinkedProgActive();
+// Whether the linked program's window shows.
+bool LinkedWindowVisible();

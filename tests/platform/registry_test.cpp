@@ -1,0 +1,141 @@
+#include "platform/registry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override { registry = {}; }
+    void TearDown() override { registry = {}; }
+    static QByteArray StoreBytes() {
+        QFile f(RegistryStoreFile());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+}  // namespace
+
+TEST_F(RegistryTest, WritesReadBackAndSurviveAFreshLoad) {
+    RegistryWrite("Rev Orari\\alice", "OpponentSkill", "3");
+    RegistryWrite("", "LastGameRun", "Rev Orari");
+    RegistryWrite("Rev Orari\\alice", "Note", QString("line1\nline2\ttab\\slash"));
+    registry = {};  // a new process
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "OpponentSkill", "x"), "3");
+    EXPECT_EQ(RegistryRead("", "LastGameRun", "x"), "Rev Orari");
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "Note", "x"), QString("line1\nline2\ttab\\slash"));
+    EXPECT_TRUE(RegistryExists("Rev Orari"));  // parents are created
+    EXPECT_TRUE(RegistryExists(""));
+}
+
+TEST_F(RegistryTest, MissingValuesGiveTheDefaultAndEmptyValuesDoNot) {
+    EXPECT_FALSE(RegistryRead("Rev Orari", "Nothing").has_value());
+    EXPECT_EQ(RegistryRead("Nowhere", "Nothing", "def"), "def");
+    RegistryWrite("Rev Orari", "Empty", "");
+    EXPECT_EQ(RegistryRead("Rev Orari", "Empty", "def"), "");
+    EXPECT_FALSE(RegistryExists("Rev Orari\\bob"));
+}
+
+TEST_F(RegistryTest, NamesMatchWhateverTheirCaseAndKeepTheFirstCase) {
+    RegistryWrite("Rev Orari\\Player", "AutoSave", "-1");
+    RegistryWrite("rev orari\\PLAYER", "autosave", "0");
+    EXPECT_EQ(RegistryRead("REV ORARI\\player", "AUTOSAVE", "x"), "0");
+    const QList<RegistryValue> values = RegistryValues("Rev Orari\\player");
+    ASSERT_EQ(values.size(), 1);
+    EXPECT_EQ(values[0].name, "AutoSave");
+    EXPECT_TRUE(RegistryExportText().contains("[HKEY_CURRENT_USER\\Software\\Velmorand Games\\Rev Orari\\Player]"));
+}
+
+TEST_F(RegistryTest, DeletesSectionsAndSingleValues) {
+    RegistryWrite("Rev Orari\\alice", "A", "1");
+    RegistryWrite("Rev Orari\\alice", "B", "2");
+    RegistryWrite("Rev Orari\\alice-PreSafe", "A", "1");
+    RegistryDeleteValue("Rev Orari\\alice", "a");
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "A", "gone"), "gone");
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "B", "gone"), "2");
+    RegistryDeleteValue("Rev Orari\\nobody", "A");  // does nothing
+    RegistryDelete("Rev Orari\\ALICE");
+    EXPECT_FALSE(RegistryExists("Rev Orari\\alice"));
+    EXPECT_TRUE(RegistryExists("Rev Orari\\alice-PreSafe"));
+    // A section with subsections is not deleted (as the platform's key deletion).
+    RegistryDelete("Rev Orari");
+    EXPECT_TRUE(RegistryExists("Rev Orari\\alice-PreSafe"));
+    registry = {};
+    EXPECT_FALSE(RegistryExists("Rev Orari\\alice"));
+}
+
+TEST_F(RegistryTest, ATrailingNulIsDroppedAndMachineKeysReadAsMissing) {
+    RegistryWrite("Rev Orari", "Other", QString("abc") + QChar(0));
+    EXPECT_EQ(RegistryRead("Rev Orari", "Other", "x"), "abc");
+    EXPECT_EQ(RegistryRead("SOFTWARE\\Speech\\Voices\\Tokens\\Sam", "CLSID", "none"), "none");
+}
+
+TEST_F(RegistryTest, AChangeByAnotherProcessIsSeen) {
+    RegistryWrite("Rev Orari", "LastExitOK", "0");
+    const RegistryState mine = registry;
+    registry = {};
+    RegistryWrite("Rev Orari", "LastExitOK", "-1");  // the updater
+    registry = mine;
+    EXPECT_EQ(RegistryRead("Rev Orari", "LastExitOK", "x"), "-1");
+}
+
+TEST_F(RegistryTest, ABatchWritesOnceAndAFailedBatchLeavesAllAsItWas) {
+    RegistryWrite("Rev Orari\\alice", "Keep", "1");
+    const QByteArray before = StoreBytes();
+    {
+        RegistryBatch batch;
+        RegistryDelete("Rev Orari\\alice");
+        RegistryWrite("Rev Orari\\alice", "New", "2");
+        EXPECT_EQ(StoreBytes(), before);  // nothing on disk yet
+        // no Commit: as if an error stopped the work
+    }
+    EXPECT_EQ(StoreBytes(), before);
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "Keep", "x"), "1");
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "New", "x"), "x");
+    {
+        RegistryBatch batch;
+        RegistryDelete("Rev Orari\\alice");
+        RegistryWrite("Rev Orari\\alice", "New", "2");
+        batch.Commit();
+    }
+    registry = {};
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "Keep", "x"), "x");
+    EXPECT_EQ(RegistryRead("Rev Orari\\alice", "New", "x"), "2");
+}
+
+TEST_F(RegistryTest, AnUnreadableStoreIsKeptAsideAndReported) {
+    const QString file = RegistryStoreFile();
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("garbage that is not a store\n");
+    }
+    EXPECT_EQ(RegistryRead("Rev Orari", "LastExitOK", "def"), "def");
+    ASSERT_FALSE(registry.keptAside.isEmpty());
+    QFile kept(registry.keptAside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("garbage that is not a store\n"));
+    const QString notice = RegistryNotice();
+    EXPECT_TRUE(notice.contains(registry.keptAside));
+    EXPECT_TRUE(RegistryNotice().isEmpty());
+    RegistryWrite("Rev Orari", "LastExitOK", "0");  // a new store beside the kept one
+    registry = {};
+    EXPECT_EQ(RegistryRead("Rev Orari", "LastExitOK", "def"), "0");
+}
+
+TEST_F(RegistryTest, ATornStoreIsKeptAsideNotReadAsPartial) {
+    RegistryWrite("Rev Orari", "A", "1");
+    RegistryWrite("Rev Orari", "B", "2");
+    QByteArray bytes = StoreBytes();
+    bytes.chop(3);  // lose the end mark
+    {
+        QFile f(RegistryStoreFile());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    registry = {};
+    EXPECT_EQ(RegistryRead("Rev Orari", "A", "def"), "def");
+    EXPECT_FALSE(registry.keptAside.isEmpty());
+}
