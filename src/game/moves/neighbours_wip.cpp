@@ -32,7 +32,12 @@ void SortPlayer(int) {
     for (int s = 1; s <= 70; ++s) { game.PlayerHand[s] = s <= n ? h[s] : 0; game.PlayerHiliteFlags[s] = s <= n ? f[s] : false; }
     game.PlayerSlots = n; game.PlayerGaps = 0; game.PlayerHeld = n;
 }
-void SortMeld(int m) { game.MeldTable[m].Count += moves.NewMeldCount; moves.NewMeldCount = 0; }
+void SortMeld(int m) {
+    MeldRecord& r = game.MeldTable[m]; r.Count += moves.NewMeldCount; moves.NewMeldCount = 0;
+    auto key = [&](int c) { if (r.Kind == 3) return SuitOf(c); int v = ValueOf(c); return (r.Kind == 5 && v == 1) ? 14 : v; };
+    bool swapped = true;
+    while (swapped) { swapped = false; for (int i = 1; i < r.Count; ++i) if (key(r.Cards[i]) < key(r.Cards[i+1])) { std::swap(r.Cards[i], r.Cards[i+1]); swapped = true; } }
+}
 void InitiateRedeal(int, bool) {}
 void ShowStatusDisplay(int) {}
 FloatCardState floatCard;

@@ -1,0 +1,34 @@
+#pragma once
+// A table in the middle of a round for the tests of the player's moves.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "game/moves/links.h"
+
+// The refusal shown last since the test began (0 none).
+int LastRefusal();
+void ClearRefusal();
+
+// Message boxes answered by the test: every box is recorded and answered with `answer` (its default when 0).
+struct BoxLog {
+    std::vector<MessageRequest> boxes;
+    int answer = 0;
+};
+
+class TableTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The player's turn in a round in play: the hand, the stock from its top, the pile from its bottom.
+    void Turn(int status, const std::string& hand, const std::string& stock = "5C 6C 7C",
+              const std::string& pile = "KD");
+    // Selects the slots holding these cards.
+    void SelectCards(const std::string& cards);
+    int SlotOf(const std::string& card) const;
+
+    BoxLog box;
+};
