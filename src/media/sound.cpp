@@ -9,3 +9,11 @@ void WaitForQuiet() {
     GoDoEvents();
     sound.CurrentSoundKind = 0;
 }
+
+void SpeakOut(int, const QString&) {
+    sound.SpeechText.clear();  // not built yet: speech output
+}
+
+QString GetRandomText(int) { return {}; }  // not built yet: the phrase tables
+
+void PlaySoundEffect(const QString&, bool, bool) {}  // not built yet

@@ -70,11 +70,23 @@ void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& s
 
 PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);  // moves arrive without a button held, too
     image = QImage(1, 1, QImage::Format_RGB32);
     image.fill(BackColor);
 }
 
+const QImage& PictureBox::Image() const {
+    Sync();
+    return image;
+}
+
+QImage& PictureBox::Image() {
+    Sync();
+    return image;
+}
+
 QRgb PictureBox::Point(int x, int y) const {
+    Sync();
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height()) return 0xFFFFFFFFu;
     return image.pixel(x, y) | 0xFF000000u;
 }
@@ -85,6 +97,7 @@ void PictureBox::SetBackColor(const QColor& colour) {
 }
 
 void PictureBox::Cls() {
+    Sync();
     image.fill(BackColor);
     CurrentX = 0;
     CurrentY = 0;
@@ -92,6 +105,7 @@ void PictureBox::Cls() {
 }
 
 void PictureBox::PSet(int x, int y, const QColor& colour) {
+    Sync();
     if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, colour.rgb());
     CurrentX = x;
     CurrentY = y;
@@ -99,6 +113,7 @@ void PictureBox::PSet(int x, int y, const QColor& colour) {
 }
 
 void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
+    Sync();
     if (DrawWidth <= 1) {
         // Both ends drawn, pixel by pixel.
         int x = x1, y = y1;
@@ -124,6 +139,7 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
 }
 
 void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool fill) {
+    Sync();
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (fill) {
@@ -141,6 +157,7 @@ void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool 
 }
 
 void PictureBox::Print(const QString& text, bool newLine) {
+    Sync();
     QPainter p(&image);
     p.setFont(font());
     p.setPen(ForeColor);
@@ -167,6 +184,7 @@ void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
+    Sync();
     RasterCopy(image, dx, dy, w, h, src, sx, sy, rop);
     update();
 }
@@ -178,6 +196,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& sr
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                             quint32 rop) {
+    Sync();
     RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
     update();
 }
@@ -185,6 +204,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, i
 void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int dh) {
     if (dw < 0) dw = picture.width();
     if (dh < 0) dh = picture.height();
+    Sync();
     RasterStretch(image, dx, dy, dw, dh, picture, 0, 0, picture.width(), picture.height(), SRCCOPY, StretchBltMode);
     update();
 }
@@ -193,13 +213,9 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
     QImageReader reader(file);
     const QImage picture = reader.read();
     if (picture.isNull()) return false;
-    if (autoSize) {
-        resize(picture.size());
-        image = QImage(picture.size(), QImage::Format_RGB32);
-        image.fill(BackColor);
-    } else {
-        image.fill(BackColor);
-    }
+    if (autoSize) resize(picture.size());
+    Sync();
+    image.fill(BackColor);
     QPainter p(&image);
     p.drawImage(0, 0, picture);
     p.end();
@@ -207,9 +223,8 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
     return true;
 }
 
-void PictureBox::Grow(int w, int h) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
+void PictureBox::Sync() const {
+    const int w = std::max(width(), 1), h = std::max(height(), 1);
     if (w == image.width() && h == image.height()) return;
     QImage next(w, h, QImage::Format_RGB32);
     next.fill(BackColor);
@@ -220,12 +235,13 @@ void PictureBox::Grow(int w, int h) {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
+    Sync();
     QPainter p(this);
     p.drawImage(0, 0, image);
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {
-    Grow(width(), height());
+    Sync();
     QWidget::resizeEvent(event);
 }
 

@@ -39,8 +39,8 @@ public:
     explicit PictureBox(QWidget* parent = nullptr);
 
     // The persistent image (RGB32), the size of the box.
-    const QImage& Image() const { return image; }
-    QImage& Image() { return image; }
+    const QImage& Image() const;
+    QImage& Image();
     QRgb Point(int x, int y) const;  // the pixel's colour; 0xFFFFFFFF (-1) outside
 
     QColor BackColor = Qt::white;
@@ -94,6 +94,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void Grow(int w, int h);
-    QImage image;
+    // Keeps the image the size of the box (a hidden box gets its resize event only when shown).
+    void Sync() const;
+    mutable QImage image;
 };

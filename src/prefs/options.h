@@ -19,6 +19,7 @@ struct OptionsState {
     bool OptionsLoading = false;     // a reading's window- and card-size steps are running
     bool PreSafeRestorePending = false;  // the pre-safe section holds a copy to restore
     bool MenuReread = false;         // a menu command re-reads the preferences
+    bool SafeModeQuit = false;       // "Quit" was chosen in the safe-mode question: the start-up ends at once
 };
 
 extern OptionsState options;
@@ -75,8 +76,11 @@ void ExportReg(int selector);
 void ReadOptions();
 void SaveOptions();
 
-// Safe mode and backup.
+// Safe mode and backup. CheckSafeMode asks after a run that did not end in order; when the player chooses
+// "Quit" it sets options.SafeModeQuit and the caller ends the program at once.
 void CheckSafeMode();
+QString SafeModeQuestionText(bool withDumpLines);
+QString SafeModeNoticeText();
 void BackupPrefs();
 void CheckAutoSaveConfig();
 

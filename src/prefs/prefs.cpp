@@ -1,13 +1,13 @@
 #include "prefs/prefs.h"
 
-#include "prefs/folders.h"
+#include "shell/general.h"
 #include "prefs/options.h"
 
 PrefsState prefs;
 
 PrefsState DefaultPrefs() {
     PrefsState p;
-    const QString program = PrefProgramFolder();
+    const QString program = ProgramFolder();
     p.TableEffectFile = program + QStringLiteral("/Effects/Mahogany.wmf");
     p.MatEffectFile = program + QStringLiteral("/Effects/GreenCloth.wmf");
     p.SoundEntry = DefaultSoundFile(QStringLiteral("vrenter.wav"));

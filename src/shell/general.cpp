@@ -292,8 +292,13 @@ QString CanRunFile(const QString& path) {
 int RunProgWait(const QString& program, const QStringList& arguments, bool wait) {
     return Guard("General:RunProgWait", [&] {
         if (!wait) {
-            qint64 pid = 0;
-            if (!QProcess::startDetached(program, arguments, QString(), &pid)) return 0;
+            QProcess p;
+            p.setProgram(program);
+            p.setArguments(arguments);
+            p.setStandardInputFile(QProcess::nullDevice());
+            p.setStandardOutputFile(QProcess::nullDevice());
+            p.setStandardErrorFile(QProcess::nullDevice());
+            if (!p.startDetached()) return 0;
             return 259;  // still running
         }
         QProcess p;

@@ -2,6 +2,8 @@
 
 #include <array>
 
+CardDisplayState carddisp;
+
 namespace {
 const std::array<const char*, 15> kValueNames = {"",     "Ace",  "Two", "Three", "Four",  "Five", "Six",  "Seven",
                                                  "Eight", "Nine", "Ten", "Jack",  "Queen", "King", "Joker"};

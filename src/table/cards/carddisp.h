@@ -13,3 +13,9 @@ QString DescribeSuit(int code);
 QString DescribeValue(int code);
 // "Ace of Clubs" .. "King of Hearts"; "Joker" for identities above 52.
 QString DescribeCard(int code);
+
+// The display state of the player's hand.
+struct CardDisplayState {
+    int SplitSlot = -999;  // slot where the hand display is split, -999 none
+};
+extern CardDisplayState carddisp;

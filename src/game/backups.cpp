@@ -1,0 +1,133 @@
+#include "game/backups.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+#include "game/ai/oppnent.h"
+#include "game/turnfiles.h"
+#include "game/undo.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "table/cards/carddisp.h"
+#include "table/statusbar.h"
+
+BackupsState backups;
+
+namespace {
+const QString kShutdownName = QStringLiteral("!!!finishing!!!");
+
+QString LowerName(const QString& name) { return name.trimmed().toLower(); }
+
+// The state to store: the live game, or, while the player's turn can still be undone, the state at the start
+// of the turn's actions, so that a backup never holds a half-made move; the game in play is left as it is.
+BackupImage StateToStore() {
+    BackupImage im{game, carddisp.SplitSlot};
+    if (statusbar.CanUndo && !undo.UndoStack.empty()) {
+        SnapshotExtras extras;
+        extras.SplitSlot = carddisp.SplitSlot;
+        RestoreSnapshot(im.Game, undo.UndoStack.front(), SeatPlayer, extras);
+        im.SplitSlot = extras.SplitSlot;
+    }
+    return im;
+}
+}  // namespace
+
+QString TurnFileName(const QString& playerName, int gameNo, int roundNo, int turnNo) {
+    return LowerName(playerName) + QStringLiteral("~g%1r%2t%3.tvt").arg(gameNo).arg(roundNo).arg(turnNo);
+}
+
+QString BackupPath(int kind, const QString& playerName, int gameNo, int roundNo, int turnNo) {
+    const QString name = LowerName(playerName);
+    if (!ValidPlayerName(name)) return {};
+    switch (kind) {
+        case bkTemporary: return DataFolder() + QLatin1Char('/') + name + QStringLiteral(".tbktmp");
+        case bkParked: return DataFolder() + QLatin1Char('/') + name + QStringLiteral(".tbkoff");
+        case bkTurnFile:
+            return DataFolder() + QStringLiteral("/Turn Data/") + TurnFileName(name, gameNo, roundNo, turnNo);
+        default: return DocsFolder() + QLatin1Char('/') + name + QStringLiteral(".tbk");
+    }
+}
+
+void WriteBackup(int kind) {
+    Guard("Backups:WriteBackup", [&] {
+        if (kind < bkDiagnostic || kind > bkTurnFile) kind = bkPlayer;
+        BackupImage im = StateToStore();
+        const QString name = LowerName(shell.PlayerName);
+        if (kind == bkDiagnostic) {
+            QFile diag(shell.DiagFile);
+            if (!diag.open(QIODevice::WriteOnly | QIODevice::Append)) RaiseError(errPathAccess);
+            diag.write("\"========== " + name.toUtf8() + ".tbk ==========\"\r\n");
+            diag.write(FormatBackup(im, false));
+            return;
+        }
+        if (name == kShutdownName) return;
+        if (kind == bkTurnFile) {
+            game.PrevReturnTurn = game.ReturnTurn;
+            game.ReturnTurn = game.TurnNo;
+            im.Game.PrevReturnTurn = game.PrevReturnTurn;
+            im.Game.ReturnTurn = game.ReturnTurn;
+        }
+        const QString path = BackupPath(kind, name, game.GameNo, game.RoundNo, game.TurnNo);
+        if (path.isEmpty()) RaiseError(errPathNotFound);
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        // Written whole under a temporary name and renamed, so a failed write keeps the previous file.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) RaiseError(errPathAccess);
+        const QByteArray bytes = FormatBackup(im, kind == bkTurnFile);
+        if (file.write(bytes) != bytes.size() || !file.commit()) RaiseError(errPathAccess);
+        // not built yet: the Undo button redrawn raised for a turn file
+    }, kind);
+}
+
+int ReadBackup(int kind) {
+    int result = brDamaged;
+    Guard("Backups:ReadBackup", [&] {
+        if (kind < bkTemporary || kind > bkTurnFile) kind = bkPlayer;
+        const bool turnFile = kind == bkTurnFile;
+        const int turnNo = turnFile ? backups.RequestedTurn : game.TurnNo;
+        const QString path = BackupPath(kind, shell.PlayerName, game.GameNo, game.RoundNo, turnNo);
+        QFile file(path);
+        if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) return;
+        file.close();
+
+        // The whole file is checked before anything of the game in play changes.
+        BackupImage read;
+        result = ParseBackup(bytes, turnFile, BackupImage{game, carddisp.SplitSlot}, read);
+        if (result == brNothingDealt) {
+            CleanupTurnFilesFor(game.GameNo, game.RoundNo, read.Game.TurnNo,
+                                SavingTurns() ? read.Game.ReturnTurn : -99);
+            return;
+        }
+        if (result != brRestored) return;
+
+        if (!SavingTurns()) {
+            read.Game.ReturnTurn = -99;
+            read.Game.PrevReturnTurn = -99;
+        }
+        read.Game.PlayerHiliteFlags.Fill(false);
+        read.Game.HiliteCount = 0;
+        game = read.Game;
+        carddisp.SplitSlot = read.SplitSlot;
+        SetCanUndo(false);
+        CleanupTurnBackups();
+        BackupGameStatus(SeatPlayer, 1);
+        // not built yet: the table enabled for input after the opponent's knock; for a turn file the hand
+        // re-sorted, laid out and redrawn
+    }, kind);
+    return result;
+}
+
+void ContinueRestoredTurn() {
+    Guard("Backups:ContinueRestoredTurn", [] {
+        if (game.PlayStatus == 5) {
+            // The opponent's turn was stored: it is played on.
+            game.TurnOwner = SeatOpponent;
+            OpponentsTurn();
+        } else if (game.PlayStatus == 2 || game.PlayStatus == 3) {
+            game.TurnOwner = SeatPlayer;
+        }
+    });
+}

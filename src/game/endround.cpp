@@ -1,0 +1,5 @@
+#include "game/endround.h"
+
+EndRoundState endround;
+
+void EndRound() {}  // not built yet

@@ -1,0 +1,296 @@
+#include "game/scoring/scoreboard.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+#include "game/gamestate.h"
+#include "game/scoring/scoring.h"
+#include "game/endround.h"
+#include "game/ai/autoplay.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+
+ScoreboardState scoreboard;
+
+namespace {
+const QString kTitle = QStringLiteral("Rev Orari");
+const QString kNoticeTitle = QStringLiteral("Rur Idudu Zareduduv");
+
+QString LowerName(const QString& name) { return name.trimmed().toLower(); }
+
+bool ReadWhole(const QString& path, QByteArray& out) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    out = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+// Writes a file whole under a temporary name and renames it over the old one.
+bool WriteWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return false;
+    if (f.write(bytes) != bytes.size()) {
+        f.cancelWriting();
+        return false;
+    }
+    return f.commit();
+}
+
+bool AppendTo(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
+    return f.write(bytes) == bytes.size();
+}
+
+QByteArray FinishedGamesBytes() {
+    QByteArray bytes;
+    ReadWhole(FinishedGamesListPath(), bytes);
+    return bytes;
+}
+
+QString TypeName(int type) {
+    switch (type) {
+        case stHollywood: return QStringLiteral("Hollywood");
+        case stSeries: return QStringLiteral("Series");
+        default: return QStringLiteral("Standard");
+    }
+}
+
+// The corrupt-file question: reset the board, or end the session.
+void CorruptScoreboard(const QString& name) {
+    SoundBell();
+    const int answer = ShowMessage(QStringLiteral("Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit ") +
+                                       kTitle + QStringLiteral(")"),
+                                   1, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                                   QStringLiteral("Corrupt Scoreboard File for ") + name);
+    if (answer == 2) {
+        // not built yet: the end of the session (selector 999) and of the program
+        shell.ProgramEnded = true;
+        return;
+    }
+    NewScoreboard(name);
+    ResetScoreboard(800);
+}
+}  // namespace
+
+QString ScoreboardPath(const QString& playerName) {
+    const QString n = LowerName(playerName);
+    if (!ValidPlayerName(n)) return {};
+    return DocsFolder() + QLatin1Char('/') + n + QStringLiteral(".tvs");
+}
+
+QString ParkedScoreboardPath(const QString& playerName) {
+    const QString n = LowerName(playerName);
+    if (!ValidPlayerName(n)) return {};
+    return DataFolder() + QLatin1Char('/') + n + QStringLiteral(".tvsoff");
+}
+
+QString FinishedGamesListPath() { return DataFolder() + QStringLiteral("/tavoli.tmp"); }
+
+void ReadScoreboard(int mode) {
+    Guard("Scoring:ReadScoreboard", [&] {
+        endround.OppGamesWon = 0;
+        endround.PlayerGamesWon = 0;
+        game.OppRoundsWon = 0;
+        game.PlayerRoundsWon = 0;
+        scoreboard.ScoreboardRoundsRead = 0;
+        scoreboard.ScoreboardGamesRead = 0;
+        const QString name = shell.PlayerName;
+        if (!WriteWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
+
+        const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
+        scoreboard.RedealUnsaved = false;
+        QByteArray bytes;
+        std::optional<ScoreboardContent> content;
+        if (!path.isEmpty() && ReadWhole(path, bytes)) content = ParseScoreboard(bytes);
+        if (!content) {
+            CorruptScoreboard(name);
+            return;
+        }
+        QByteArray list;
+        for (const GameRecord& g : content->Games) {
+            if (g.PlayerScore > g.OppScore) {
+                endround.PlayerGamesWon += 1;
+                endround.LastGameWinner = SeatPlayer;
+            } else {
+                endround.OppGamesWon += 1;
+                endround.LastGameWinner = SeatOpponent;
+            }
+            scoreboard.ScoreboardGamesRead += 1;
+            list += FormatGameRecord(g);
+            game.GameNo += 1;
+        }
+        if (!WriteWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
+        scoring.RoundCount = 0;
+        scoring.GameSkill = 0;
+        if (content->OlderFormat) {
+            SoundBell();
+            ShowMessage(QStringLiteral("Scoreboard file for ") + name + QStringLiteral(" is in an older format\n\n") +
+                            QStringLiteral("All previous game scores will be recovered,\n") +
+                            QStringLiteral("but the rounds of the game in progress cannot."),
+                        1, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
+            scoreboard.SavedScoringType = 999;
+            return;
+        }
+        scoreboard.SavedScoringType = content->SavedScoringType;
+        for (const RoundRecord& r : content->Rounds) {
+            if (content->Fields >= 4) scoring.GameSkill = r.Skill;
+            if (content->Fields == 6) game.DealSeed = r.Seed;
+            if (r.PlayerValue > r.OppValue) {
+                game.PlayerRoundsWon += 1;
+                endround.LastRoundWinner = SeatPlayer;
+            } else {
+                game.OppRoundsWon += 1;
+                endround.LastRoundWinner = SeatOpponent;
+            }
+            scoreboard.ScoreboardRoundsRead += 1;
+            scoring.RoundCount += 1;
+            scoring.RoundsTable[scoring.RoundCount] = RoundRow{r.Skill, r.Date, r.PlayerValue, r.OppValue};
+            game.RoundNo += 1;
+            game.PlayerGameScore += r.PlayerValue;
+            game.OppGameScore += r.OppValue;
+        }
+    }, mode);
+}
+
+void SaveScoreboard(int mode) {
+    Guard("Scoring:SaveScoreboard", [&] {
+        const QString name = LowerName(shell.PlayerName);
+        if (mode != 2 && (name.isEmpty() || name == kShutdownMarker.toLower())) return;
+        QByteArray bytes;
+        int games = 0;
+        const auto list = ParseFinishedGames(FinishedGamesBytes());
+        if (list) {
+            for (const GameRecord& g : *list) {
+                bytes += FormatGameRecord(g);
+                ++games;
+            }
+        }
+        bytes += FormatSeparator(prefs.ScoringType);
+        for (int i = 1; i <= scoring.RoundCount; ++i) {
+            const RoundRow& row = scoring.RoundsTable[i];
+            bytes += FormatRoundRecord({game.StockSize, game.DealSeed, row.Skill, row.Date, row.PlayerValue, row.OppValue});
+        }
+        if (mode == 2) {
+            const QByteArray header = "\"========== " + name.toUtf8() + ".tvs ==========\"\r\n";
+            if (!AppendTo(shell.DiagFile, header + bytes)) RaiseError(errPathAccess);
+            scoreboard.ScoreboardGamesRead = 0;
+            scoreboard.ScoreboardRoundsRead = 0;
+            return;
+        }
+        const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
+        if (path.isEmpty()) RaiseError(errPathNotFound);
+        // The new board is written whole and renamed over the old one, so the old one survives any failure.
+        if (!WriteWhole(path, bytes)) RaiseError(errPathAccess);
+        scoreboard.RedealUnsaved = false;
+        scoreboard.ScoreboardGamesRead = games;
+        scoreboard.ScoreboardRoundsRead = scoring.RoundCount;
+        if (mode != 4 && game.RoundIdle) KillFile(DocsFolder() + QLatin1Char('/') + name + QStringLiteral(".tbk"));
+    }, mode);
+}
+
+void NewScoreboard(const QString& playerName) {
+    Guard("Scoring:NewScoreboard", [&] {
+        const QString path = ScoreboardPath(playerName);
+        if (path.isEmpty()) RaiseError(errPathNotFound);
+        if (!WriteWhole(path, FormatSeparator(stStandard))) RaiseError(errPathAccess);
+    }, playerName);
+}
+
+void WriteGameRec(int playerTotal, int oppTotal) {
+    Guard("Scoring:WriteGameRec", [&] {
+        GameRecord g;
+        if (autoPlay.AutoPlayActive) {
+            g = {0, 0, scoring.GameSkill, DateCode(), playerTotal, oppTotal};
+        } else {
+            int code = scoring.GameSkill;
+            if (prefs.ScoringType == stHollywood) code += 10;
+            if (prefs.ScoringType == stSeries) code += 20;
+            g = {game.StockSize, game.DealSeed, code, DateCode(), playerTotal, oppTotal};
+        }
+        if (!AppendTo(FinishedGamesListPath(), FormatGameRecord(g))) RaiseError(errPathAccess);
+    }, playerTotal, oppTotal);
+}
+
+int GetPreviousPack() {
+    return Guard("Scoring:GetPreviousPack", [] {
+        const auto list = ParseFinishedGames(FinishedGamesBytes());
+        return (list && !list->isEmpty()) ? list->back().Pack : 0;
+    });
+}
+
+double GetPreviousSeed() {
+    return Guard("Scoring:GetPreviousSeed", [] {
+        const auto list = ParseFinishedGames(FinishedGamesBytes());
+        return (list && !list->isEmpty()) ? list->back().Seed : 0.0;
+    });
+}
+
+void LoadPlayerScoreboard() {
+    Guard("Scoring:LoadPlayerScoreboard", [] {
+        ResetScoreboard(800);
+        const QString path = ScoreboardPath(shell.PlayerName);
+        if (path.isEmpty()) RaiseError(errPathNotFound);
+        if (QFile(path).size() == 0) NewScoreboard(shell.PlayerName);
+        ReadScoreboard(1);
+        IniWrite(kBaseSection, QStringLiteral("LastPlayer"), shell.PlayerName, 99);
+    });
+}
+
+void ResetScoreboard(int selector) {
+    Guard("Scoring:ResetScoreboard", [&] {
+        game.GameNo = 1;
+        game.RoundNo = 1;
+        game.TurnNo = 1;
+        game.ReturnTurn = -99;
+        game.PrevReturnTurn = -99;
+        // not built yet: the Game menu and the status-bar counters
+        endround.PlayerGamesWon = 0;
+        endround.OppGamesWon = 0;
+        WriteWhole(FinishedGamesListPath(), {});
+        scoring.RoundCount = 0;
+        game.PlayerGameScore = 0;
+        game.OppGameScore = 0;
+    }, selector);
+}
+
+bool ScoreSaveOutDated() {
+    return Guard("Scoring:ScoreSaveOutDated", [] {
+        return scoreboard.ScoreboardRoundsRead != game.RoundNo - 1 || scoreboard.ScoreboardGamesRead != game.GameNo - 1 ||
+               scoreboard.RedealUnsaved;
+    });
+}
+
+void ReconcileScoreboardType() {
+    Guard("Scoring:ReconcileScoreboardType", [] {
+        if (game.RoundNo == 1) return;
+        const QString current = TypeName(prefs.ScoringType);
+        const int saved = scoreboard.SavedScoringType;
+        QString message;
+        if (SwitchScoresOK(saved)) {
+            prefs.ScoringType = saved;
+            prefs.HollywoodScoring = saved == stHollywood;
+            prefs.SeriesScoring = saved == stSeries;
+            SoundBell();
+            message = QStringLiteral("The saved rule option specifies ") + current + QStringLiteral(" Scoring\n\n") +
+                      QStringLiteral("The saved game in progress for ") + shell.PlayerName + QStringLiteral(" uses ") +
+                      TypeName(saved) + QStringLiteral(" Scoring. \n\n") +
+                      QStringLiteral("Rule option has been changed to continue game in progress.");
+            SaveOptions();
+        } else {
+            scoring.RoundCount = 0;
+            game.RoundNo = 1;
+            game.OppGameScore = 0;
+            game.PlayerGameScore = 0;
+            game.OppRoundsWon = 0;
+            game.PlayerRoundsWon = 0;
+            message = QStringLiteral("Game ") + (game.GameNo < 0 ? QString::number(game.GameNo)
+                                                                  : QStringLiteral(" ") + QString::number(game.GameNo)) +
+                      QStringLiteral(" is being restarted");
+        }
+        ShowMessage(message, 5, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
+    });
+}

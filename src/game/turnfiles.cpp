@@ -1,0 +1,103 @@
+#include "game/turnfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+#include "game/ai/autoplay.h"
+#include "game/backups.h"
+#include "game/gamestate.h"
+#include "online/online.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+
+TurnFilesState turnfiles;
+
+namespace {
+QString TurnDataFolder() { return DataFolder() + QStringLiteral("/Turn Data"); }
+
+struct TurnFileId {
+    int game = 0;
+    int round = 0;
+    int turn = 0;
+};
+
+// The player's turn files in the folder, each with its numbers; names that do not parse exactly are skipped.
+QList<QPair<QString, TurnFileId>> ListTurnFiles() {
+    QList<QPair<QString, TurnFileId>> out;
+    const QString name = shell.PlayerName.trimmed().toLower();
+    if (!ValidPlayerName(name)) return out;
+    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(name) +
+                                QStringLiteral("~g(\\d{1,5})r(\\d{1,5})t(\\d{1,5})\\.tvt$"));
+    const QStringList files = QDir(TurnDataFolder()).entryList(QDir::Files, QDir::Name);
+    for (const QString& f : files) {
+        const auto m = re.match(f);
+        if (!m.hasMatch()) continue;
+        out.append({f, TurnFileId{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()}});
+    }
+    return out;
+}
+}  // namespace
+
+bool SavingTurns() { return !(autoPlay.AutoPlayActive || online.OnlineGame || prefs.NoTurnSave); }
+
+void CleanupTurnFilesFor(int gameNo, int roundNo, int turnNo, int returnTurn) {
+    Guard("Gamectrl:CleanupTurnBackups", [&] {
+        for (const auto& [file, id] : ListTurnFiles()) {
+            const bool keep = id.game == gameNo && id.round == roundNo && id.turn <= turnNo && returnTurn != -99;
+            if (!keep) KillFile(TurnDataFolder() + QLatin1Char('/') + file);
+        }
+    });
+}
+
+void CleanupTurnBackups() { CleanupTurnFilesFor(game.GameNo, game.RoundNo, game.TurnNo, game.ReturnTurn); }
+
+QStringList LoadTurnReturns() {
+    return Guard("Gamectrl:LoadTurnReturns", [] {
+        QStringList list;
+        for (int t = game.TurnNo - 1; t >= 1; --t) {
+            if (QFile::exists(BackupPath(bkTurnFile, shell.PlayerName, game.GameNo, game.RoundNo, t)))
+                list.append(QString::number(t));
+        }
+        return list;
+    });
+}
+
+QStringList LoadRoundReturns() {
+    return Guard("Gamectrl:LoadRoundReturns", [] {
+        QStringList list;
+        for (int r = game.RoundNo; r >= 1; --r) list.append(QString::number(r));
+        return list;
+    });
+}
+
+void AddTurnFilesToDiag() {
+    Guard("Gamectrl:AddTurnFilesToDiag", [] {
+        for (const auto& [file, id] : ListTurnFiles()) {
+            if (id.game == game.GameNo && id.round == game.RoundNo) {
+                AppendToDiagFile(TurnDataFolder() + QLatin1Char('/') + file, file);
+            }
+        }
+    });
+}
+
+void AppendToDiagFile(const QString& path, const QString& name) {
+    Guard("Gamectrl:AppendToDiagFile", [&] {
+        QFile in(path);
+        if (!in.open(QIODevice::ReadOnly)) RaiseError(errFileNotFound);
+        QFile out(shell.DiagFile);
+        if (!out.open(QIODevice::WriteOnly | QIODevice::Append)) RaiseError(errPathAccess);
+        QByteArray text = "\"========== " + name.toUtf8() + " ==========\"\r\n";
+        QList<QByteArray> lines = in.readAll().split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        for (QByteArray& line : lines) {
+            if (line.endsWith('\r')) line.chop(1);
+            text += line + "\r\n";
+        }
+        out.write(text);
+    }, path, name);
+}
+
+void ShowRestartForm() {}                        // not built yet
+bool RestartChoose(int) { return false; }        // not built yet

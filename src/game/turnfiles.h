@@ -1,0 +1,25 @@
+#pragma once
+// Turn files: written at the start of each of the player's turns, cleaned up as the round moves on, listed
+// and read back by the return to an earlier turn or round, and copied into the diagnostic report.
+#include <QString>
+#include <QStringList>
+
+struct TurnFilesState {
+    int RestartMode = 1;  // 1 an earlier turn of this round, 2 a round of this game to deal again
+};
+extern TurnFilesState turnfiles;
+
+bool SavingTurns();
+void CleanupTurnBackups();
+// The cleanup for given counters (the reader uses it before anything of the live game changes).
+void CleanupTurnFilesFor(int gameNo, int roundNo, int turnNo, int returnTurn);
+// The earlier turns with a file, newest first; the rounds of the game, newest first.
+QStringList LoadTurnReturns();
+QStringList LoadRoundReturns();
+void AddTurnFilesToDiag();
+void AppendToDiagFile(const QString& path, const QString& name);
+
+// The Restart form: shows it modally for RestartMode.
+void ShowRestartForm();
+// Its OK for a choice (turn or round number), as the form's button runs it; false when nothing was restored.
+bool RestartChoose(int choice);

@@ -1,0 +1,223 @@
+#include "game/undo.h"
+
+#include "game/ai/autoplay.h"
+#include "game/ai/oppnent.h"
+#include "media/sound.h"
+#include "shell/entry.h"
+#include "shell/message.h"
+#include "table/statusbar.h"
+#include "game/moves/moves.h"
+
+UndoState undo;
+
+namespace {
+// Word numbers of a snapshot.
+enum : int {
+    wCards = 1,          // 1..60 the packed meld cards
+    wPackPos = 61,
+    wMeldCount0 = 62,    // + m
+    wMeldCount = 83,
+    wKnockMeldCount = 84,
+    wMeldedPoints = 85,
+    wHand0 = 86,         // + i
+    wSlots = 157,
+    wGaps = 158,
+    wSplitSlot = 159,
+    wHigh0 = 161,
+    wLow0 = 182,
+    wSuit0 = 203,
+    wKind0 = 224,
+    wStockPtr = 245,
+    wDiscardTop = 246,
+    wPlayStatus = 247,
+    wMeldAreaWidth = 248,
+    wReserved = 249,
+    wTookDiscard = 250,
+    wTakenPileIndex = 253,
+    wTurnActionCount = 254,
+    wScenarioLength = 256,
+    wImpasseCount = 257,
+    wTakenDiscard = 258,
+};
+constexpr int LastPackWord = 60;
+
+SnapshotExtras LiveExtras() {
+    SnapshotExtras e;
+    e.TurnActionCount = moves.TurnActionCount;
+    e.ScenarioLength = autoPlay.ScenarioLength;
+    return e;
+}
+
+void ApplyExtras(const SnapshotExtras& e, int seat) {
+    if (seat == SeatPlayer) {
+        moves.TurnActionCount = e.TurnActionCount;
+        autoPlay.ScenarioLength = e.ScenarioLength;
+    }
+}
+}  // namespace
+
+UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras) {
+    const bool player = seat == SeatPlayer;
+    UndoSnapshot s;
+    int pos = 1;
+    for (int m = 1; m <= g.MeldCount; ++m) {
+        const MeldRecord& meld = g.MeldTable[m];
+        s[wMeldCount0 + m] = meld.Count;
+        s[wHigh0 + m] = meld.High;
+        s[wLow0 + m] = meld.Low;
+        s[wSuit0 + m] = meld.Suit;
+        s[wKind0 + m] = meld.Kind;
+        for (int c = 1; c <= meld.Count; ++c) {
+            if (pos > LastPackWord) RaiseError(errSubscript);
+            s[wCards + pos - 1] = meld.Cards[c];
+            ++pos;
+        }
+    }
+    s[wPackPos] = pos;
+    s[wMeldCount] = g.MeldCount;
+    s[wKnockMeldCount] = g.KnockMeldCount;
+    s[wMeldedPoints] = player ? g.PlayerMeldedPoints : g.OppMeldedPoints;
+    const int slotCount = player ? g.PlayerSlots : g.OppSlots;
+    for (int i = 1; i <= slotCount; ++i) s[wHand0 + i] = player ? g.PlayerHand[i] : g.OppHand[i];
+    s[wSlots] = slotCount;
+    s[wGaps] = player ? g.PlayerGaps : g.OppGaps;
+    s[wStockPtr] = g.StockPtr;
+    s[wDiscardTop] = g.DiscardTop;
+    s[wPlayStatus] = g.PlayStatus;
+    s[wMeldAreaWidth] = extras.MeldAreaWidth;
+    s[wReserved] = 0;
+    s[wTookDiscard] = g.TookDiscard;
+    if (player) {
+        s[wSplitSlot] = extras.SplitSlot;
+        s[wTakenPileIndex] = g.TakenPileIndex;
+        s[wTurnActionCount] = extras.TurnActionCount;
+        s[wScenarioLength] = extras.ScenarioLength;
+    }
+    s[wImpasseCount] = g.ImpasseCount;
+    s[wTakenDiscard] = g.TakenDiscard;
+    return s;
+}
+
+void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras) {
+    const bool player = seat == SeatPlayer;
+    g.MeldCount = s[wMeldCount];
+    g.KnockMeldCount = s[wKnockMeldCount];
+    int pos = 1;
+    for (int m = 1; m <= g.MeldCount; ++m) {
+        MeldRecord& meld = g.MeldTable[m];
+        meld.Count = s[wMeldCount0 + m];
+        meld.High = s[wHigh0 + m];
+        meld.Low = s[wLow0 + m];
+        meld.Suit = s[wSuit0 + m];
+        meld.Kind = s[wKind0 + m];
+        for (int c = 1; c <= meld.Count; ++c) {
+            if (pos > LastPackWord) RaiseError(errSubscript);
+            meld.Cards[c] = s[wCards + pos - 1];
+            ++pos;
+        }
+    }
+    const int slotCount = s[wSlots];
+    if (player) {
+        g.PlayerMeldedPoints = s[wMeldedPoints];
+        g.PlayerSlots = slotCount;
+        for (int i = 1; i <= slotCount; ++i) g.PlayerHand[i] = s[wHand0 + i];
+        g.PlayerHiliteFlags.Fill(false);
+        g.HiliteCount = 0;
+        g.PlayerGaps = s[wGaps];
+        extras.SplitSlot = s[wSplitSlot];
+        g.PlayerHeld = g.PlayerSlots - g.PlayerGaps;
+    } else {
+        g.OppMeldedPoints = s[wMeldedPoints];
+        g.OppSlots = slotCount;
+        for (int i = 1; i <= slotCount; ++i) g.OppHand[i] = s[wHand0 + i];
+        g.OppGaps = s[wGaps];
+        g.OppHeld = g.OppSlots - g.OppGaps;
+    }
+    g.StockPtr = s[wStockPtr];
+    g.DiscardTop = s[wDiscardTop];
+    g.PlayStatus = s[wPlayStatus];
+    extras.MeldAreaWidth = s[wMeldAreaWidth];
+    g.TookDiscard = s[wTookDiscard];
+    if (player) {
+        g.TakenPileIndex = s[wTakenPileIndex];
+        extras.TurnActionCount = s[wTurnActionCount];
+        extras.ScenarioLength = s[wScenarioLength];
+    }
+    g.ImpasseCount = s[wImpasseCount];
+    g.TakenDiscard = s[wTakenDiscard];
+}
+
+void BackupGameStatus(int seat, int operation) {
+    Guard("Backups:BackupGameStatus", [&] {
+        SnapshotExtras extras = LiveExtras();
+        if (seat == SeatPlayer) {
+            switch (operation) {
+                case 1:
+                    undo.UndoCount = 0;
+                    undo.UndoStack.at(0) = SaveSnapshot(game, seat, extras);
+                    break;
+                case 2:
+                    if (undo.UndoCount >= MaxUndoPushes) return;
+                    undo.UndoCount += 1;
+                    if (static_cast<int>(undo.UndoStack.size()) <= undo.UndoCount) {
+                        undo.UndoStack.resize(static_cast<size_t>(undo.UndoCount + 6));
+                    }
+                    undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)) = SaveSnapshot(game, seat, extras);
+                    break;
+                case 3:
+                    undo.UndoCount = 0;
+                    RestoreSnapshot(game, undo.UndoStack.at(0), seat, extras);
+                    ApplyExtras(extras, seat);
+                    break;
+                case 4:
+                    if (undo.UndoCount < 1) return;
+                    RestoreSnapshot(game, undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)), seat, extras);
+                    ApplyExtras(extras, seat);
+                    undo.UndoCount -= 1;
+                    break;
+                default:
+                    break;
+            }
+        } else if (seat == SeatOpponent) {
+            if (operation == 1) {
+                undo.OppUndoSnapshot = SaveSnapshot(game, seat, extras);
+            } else if (operation == 3) {
+                RestoreSnapshot(game, undo.OppUndoSnapshot, seat, extras);
+                ApplyExtras(extras, seat);
+            }
+        }
+    }, seat, operation);
+}
+
+void UndoPlayer(int count) {
+    Guard("Playr:UndoPlayer", [&] {
+        bool revert = false;
+        if (game.UpcardOffer == -1 && count == 0) {
+            shell.DialogOpen = true;
+            sound.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
+            sound.SpeechSpeaker = 0;
+            const int answer = ShowMessage(QStringLiteral("Lead will revert to opponent.\n\nAre You Sure?"), 1,
+                                           QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                                           QStringLiteral("Reverting Lead"));
+            shell.DialogOpen = false;
+            if (answer != 1) return;
+            revert = true;
+        }
+        BackupGameStatus(SeatPlayer, count == 0 ? 3 : 4);
+        // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
+        if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
+        if (game.MeldCount < 1) {
+            game.Knocker = SeatNone;
+            game.KnockMeldCount = 0;
+        }
+        moves.SelSlot = 0;
+        // not built yet: the meld mat, the pile and the hand redrawn; the deadwood counter refreshed
+        if (revert) {
+            game.UpcardOffer = 999;
+            game.TurnOwner = SeatOpponent;
+            OpponentsTurn();
+            return;
+        }
+        if (count == 0) SpeakOut(0, QStringLiteral("As you were"));
+    }, count);
+}

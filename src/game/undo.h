@@ -1,0 +1,38 @@
+#pragma once
+// Undo within the player's turn: a base snapshot taken when the action phase begins and a stack of up to 30
+// snapshots pushed before each meld or lay-off; one separate snapshot of the opponent side for the engine's
+// trials on the live state. Snapshots live in memory only.
+#include <vector>
+
+#include "game/gamestate.h"
+#include "platform/checked.h"
+
+// 259 words, 0 to 258 (word 0 unused).
+using UndoSnapshot = Checked<int, 0, 258>;
+
+// The display values a snapshot carries besides the game state.
+struct SnapshotExtras {
+    int SplitSlot = -999;
+    int MeldAreaWidth = 0;
+    int TurnActionCount = 0;
+    int ScenarioLength = 0;
+};
+
+struct UndoState {
+    std::vector<UndoSnapshot> UndoStack = std::vector<UndoSnapshot>(6);  // slots 0 to 5 at start
+    int UndoCount = 0;
+    UndoSnapshot OppUndoSnapshot;
+};
+extern UndoState undo;
+
+inline constexpr int MaxUndoPushes = 30;
+
+// Pure forms on a given state: seat 100 the player's side, 5 the opponent's.
+UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras);
+void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras);
+
+// Seat 100: 1 base, 2 push, 3 undo the turn, 4 undo the last action. Seat 5: 1 save, 3 restore.
+void BackupGameStatus(int seat, int operation);
+
+// Undo of the player's actions: 0 the whole turn, otherwise the last action.
+void UndoPlayer(int count);

@@ -1,0 +1,7 @@
+#include "prefs/dialog/config.h"
+
+ConfigState config;
+
+void SetConfigSelector() {
+    // not built yet
+}

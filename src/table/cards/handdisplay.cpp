@@ -1,0 +1,5 @@
+#include "table/cards/handdisplay.h"
+
+void SetPlayerStagger(int) {
+    // not built yet
+}

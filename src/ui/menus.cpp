@@ -1,0 +1,74 @@
+#include "ui/menus.h"
+
+#include "game/scoring/players.h"
+#include "media/music.h"
+#include "platform/errors.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/message.h"
+#include "table/layout.h"
+
+MenusState menus;
+
+void CheckGameMenu() {
+    // not built yet
+}
+
+int ToolBarTopOffset() {
+    // not built yet: no toolbar
+    return 0;
+}
+
+namespace {
+bool AskSure(const QString& title) {
+    return ShowMessage(QStringLiteral("Are you sure?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), QString(),
+                       QString(), 1, title + players.PlayerName) == 1;
+}
+
+// Re-reads the preferences from a menu: the game's state is left alone and the table stays frozen meanwhile.
+template <class F>
+void Reread(F&& read) {
+    const bool safe = options.SafeModeActive;
+    const bool reread = options.MenuReread;
+    const bool frozen = layout.DisplayFrozen;
+    options.SafeModeActive = false;
+    options.MenuReread = true;
+    layout.DisplayFrozen = true;
+    read();
+    // not built yet: the toolbar is shown again when EnableToolbar is on, and the table is laid out again
+    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
+    options.MenuReread = reread;
+    layout.DisplayFrozen = frozen;
+    RedrawDisplay();
+    if (safe) options.SafeModeActive = true;
+}
+}  // namespace
+
+void clickmenuSafeRestore() {
+    Guard("Menus:clickmenuSafeRestore", [] {
+        if (!AskSure(QStringLiteral("Recover Preferences for "))) return;
+        ClearDisplay(800);
+        IniDelete(players.PlayerName);
+        Reread([] {
+            const QString name = players.PlayerName;
+            players.PlayerName = name + QStringLiteral("-PreSafe");
+            ReadOptions();
+            IniWrite(players.PlayerName, QStringLiteral("PreSafeActive"), 0, -999);
+            players.PlayerName = name;
+            SaveOptions();
+            menus.menusaferestore = false;
+        });
+    });
+}
+
+void ClickMenuResetReg() {
+    Guard("Menus:ClickMenuResetReg", [] {
+        if (!AskSure(QStringLiteral("Reset Preferences for "))) return;
+        ClearDisplay(800);
+        IniDelete(players.PlayerName);
+        Reread([] {
+            ReadOptions();
+            SaveOptions();
+        });
+    });
+}

@@ -1,0 +1,363 @@
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "game/backups.h"
+#include "game/turnfiles.h"
+#include "game/undo.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "support/fixtures.h"
+#include "table/cards/carddisp.h"
+#include "table/statusbar.h"
+
+namespace {
+// A dealt round: every card once, ten to each side, one on the pile, the player to take a card.
+void DealRound() {
+    game = {};
+    game.StockSize = 52;
+    for (int i = 1; i <= 52; ++i) game.Deck[i] = ((i * 7) % 52 + 1) * 10;
+    for (int i = 1; i <= 10; ++i) {
+        game.PlayerHand[i] = game.Deck[2 * i - 1];
+        game.OppHand[i] = game.Deck[2 * i];
+    }
+    game.PlayerSlots = game.PlayerHeld = 10;
+    game.OppSlots = game.OppHeld = 10;
+    game.DiscardPile[1] = game.Deck[21];
+    game.DiscardTop = 1;
+    game.Upcard = game.Deck[21];
+    game.StockPtr = 22;
+    game.PlayStatus = 2;
+    game.TurnNo = 1;
+    game.GameNo = 2;
+    game.RoundNo = 3;
+    game.KnockLevel = 10;
+    game.ImpasseCard = -1;
+}
+
+// The player has drawn, melded three cards, and the opponent holds a gap.
+void MidRound() {
+    DealRound();
+    game.TurnNo = 4;
+    game.ReturnTurn = 4;
+    game.PrevReturnTurn = 3;
+    game.PlayerHand[11] = game.Deck[22];
+    game.PlayerSlots = 11;
+    game.StockPtr = 23;
+    // a "meld" of the player's first three cards (the format does not judge meld rules)
+    MeldRecord& m = game.MeldTable[1];
+    m.Kind = MeldSet;
+    m.Suit = 999;
+    m.Count = 3;
+    m.High = m.Low = 5;
+    for (int c = 1; c <= 3; ++c) {
+        m.Cards[c] = game.PlayerHand[c];
+        game.PlayerHand[c] = EmptySlot;
+    }
+    game.MeldCount = 1;
+    game.PlayerGaps = 3;
+    game.PlayerHeld = 8;
+    game.OppHand[4] = game.OppHand[4] + 1;  // shown by the opponent
+    game.PlayStatus = 3;
+    game.Knocker = SeatPlayer;
+    game.PlayerStats[4] = 15;
+    game.OppStats[0] = 999;
+    game.OppGameScore = 44;
+    game.PlayerRoundsWon = 2;
+    game.TakenDiscard = 0;
+    game.DeadwoodValue = 17;
+    game.OppFaceUp = true;
+}
+
+BackupImage Image() { return BackupImage{game, -999}; }
+
+QList<QByteArray> Lines(const QByteArray& b) {
+    QList<QByteArray> l = b.split('\n');
+    l.removeLast();
+    return l;
+}
+
+QByteArray FromLines(const QList<QByteArray>& l) {
+    QByteArray b;
+    for (const QByteArray& x : l) b += x + "\n";
+    return b;
+}
+
+int Parse(const QByteArray& b, bool turn, BackupImage* out = nullptr) {
+    BackupImage o;
+    const int r = ParseBackup(b, turn, Image(), o);
+    if (out) *out = o;
+    return r;
+}
+}  // namespace
+
+TEST(BackupFormat, ExactLayoutOfADealtRound) {
+    DealRound();
+    const QByteArray b = FormatBackup(Image(), false);
+    const QList<QByteArray> l = Lines(b);
+    ASSERT_TRUE(b.endsWith("\r\n"));
+    for (const QByteArray& x : l) ASSERT_TRUE(x.endsWith('\r'));
+    // 7 header fields, melds count, knock melds, 4 opponent values, 10 cards, gaps, reserved, 6 stats,
+    // melds again, 3 player values, slots, 10 cards, gaps, split, stock size, pointer, 52 cards, pile top, 1 card,
+    // up-card, status, reserved, 6 stats, 5 last fields.
+    EXPECT_EQ(l.size(), 7 + 1 + 1 + 4 + 10 + 1 + 1 + 6 + 1 + 3 + 1 + 10 + 1 + 1 + 1 + 1 + 52 + 1 + 1 + 1 + 1 + 1 + 6 + 5);
+    auto at = [&](int field) { return l[field - 1].chopped(1); };
+    EXPECT_EQ(at(1), "7");
+    EXPECT_EQ(at(2), "2");
+    EXPECT_EQ(at(3), "100");
+    EXPECT_EQ(at(4), "3");
+    EXPECT_EQ(at(5), "1");
+    EXPECT_EQ(at(6), "-99");
+    EXPECT_EQ(at(7), "-99");
+    EXPECT_EQ(at(8), "0");   // melds
+    EXPECT_EQ(at(9), "0");   // knock melds
+    EXPECT_EQ(at(13), "10");  // opponent's slots
+    EXPECT_EQ(at(14), QByteArray::number(game.OppHand[1]));
+    EXPECT_EQ(at(25), "0");  // opponent's reserved word after its gaps
+    EXPECT_EQ(at(26), "0");  // OppStats[0]
+    EXPECT_EQ(at(30), "16");  // OppStats[4]
+    EXPECT_EQ(at(32), "0");   // melds count again
+    EXPECT_EQ(at(36), "10");  // player's slots
+    EXPECT_EQ(at(48), "-999");  // split slot
+    EXPECT_EQ(at(49), "52");
+    EXPECT_EQ(at(50), "22");
+    EXPECT_EQ(at(51), QByteArray::number(game.Deck[1]));
+    EXPECT_EQ(at(103), "1");
+    EXPECT_EQ(at(104), QByteArray::number(game.Deck[21]));
+    EXPECT_EQ(at(106), "2");  // play status
+    EXPECT_EQ(at(113), "16");   // PlayerStats[5]
+    EXPECT_EQ(at(114), "999");  // deadwood shown
+    EXPECT_EQ(at(115), "10");
+    EXPECT_EQ(at(116), "0");
+    EXPECT_EQ(at(118), "0");
+}
+
+TEST(BackupFormat, MeldFieldsAndTurnFileField) {
+    MidRound();
+    const QList<QByteArray> plain = Lines(FormatBackup(Image(), false));
+    const QList<QByteArray> turn = Lines(FormatBackup(Image(), true));
+    EXPECT_EQ(turn.size(), plain.size() + 1);
+    EXPECT_EQ(turn[7], "-1\r");  // 7a: the opponent's cards face up
+    // Field 8 then the meld: count, high, low, suit, kind, cards.
+    EXPECT_EQ(plain[7], "1\r");
+    EXPECT_EQ(plain[8], "3\r");
+    EXPECT_EQ(plain[9], "5\r");
+    EXPECT_EQ(plain[10], "5\r");
+    EXPECT_EQ(plain[11], "999\r");
+    EXPECT_EQ(plain[12], "3\r");
+    EXPECT_EQ(plain[13], QByteArray::number(game.MeldTable[1].Cards[1]) + "\r");
+}
+
+TEST(BackupFormat, WriteThenReadGivesEveryFieldBack) {
+    for (bool turnFile : {false, true}) {
+        MidRound();
+        const GameState written = game;
+        BackupImage im = Image();
+        im.SplitSlot = 7;
+        const QByteArray bytes = FormatBackup(im, turnFile);
+        // Read into a different state of the same game and round.
+        DealRound();
+        game.TurnNo = 9;
+        game.OppFaceUp = false;
+        BackupImage out;
+        ASSERT_EQ(Parse(bytes, turnFile, &out), brRestored);
+        out.Game.PlayerHiliteFlags = written.PlayerHiliteFlags;
+        if (!turnFile) {
+            EXPECT_FALSE(out.Game.OppFaceUp);
+        }
+        out.Game.OppFaceUp = written.OppFaceUp;
+        EXPECT_TRUE(out.Game.PlayerHand == written.PlayerHand);
+        EXPECT_TRUE(out.Game.MeldTable == written.MeldTable);
+        EXPECT_TRUE(out.Game.Deck == written.Deck);
+        EXPECT_EQ(out.Game.PlayerHeld, 8);
+        EXPECT_EQ(out.Game.OppHeld, 10);
+        EXPECT_EQ(out.SplitSlot, 7);
+        EXPECT_EQ(FormatBackup(out, turnFile), bytes);
+    }
+}
+
+TEST(BackupFormat, ReaderResults) {
+    DealRound();
+    const QByteArray good = FormatBackup(Image(), false);
+    QList<QByteArray> l = Lines(good);
+    EXPECT_EQ(Parse(good, false), brRestored);
+
+    QList<QByteArray> v8 = l;
+    v8[0] = "8\r";
+    EXPECT_EQ(Parse(FromLines(v8), false), brOtherVersion);
+
+    QList<QByteArray> g3 = l;
+    g3[1] = "1\r";
+    EXPECT_EQ(Parse(FromLines(g3), false), brOtherGameOrRound);
+    QList<QByteArray> r = l;
+    r[3] = "4\r";
+    EXPECT_EQ(Parse(FromLines(r), false), brOtherGameOrRound);
+
+    // Nothing dealt: both hands and the pile empty, the stock pointer 0.
+    GameState empty = game;
+    game.PlayerSlots = game.OppSlots = game.PlayerHeld = game.OppHeld = game.DiscardTop = 0;
+    game.StockPtr = 0;
+    const QByteArray none = FormatBackup(Image(), false);
+    game = empty;
+    EXPECT_EQ(Parse(none, false), brNothingDealt);
+
+    // A turn file read as a plain backup is damaged (one field too many), and the other way round.
+    EXPECT_EQ(Parse(FormatBackup(Image(), true), false), brDamaged);
+    EXPECT_EQ(Parse(good, true), brDamaged);
+}
+
+TEST(BackupFormat, DamagedFilesAreRefused) {
+    MidRound();
+    const QList<QByteArray> l = Lines(FormatBackup(Image(), false));
+    const int oppHand1 = 21;  // index of the opponent's first card line (after the header, one meld and 4 values)
+    struct Bad {
+        const char* what;
+        std::function<void(QList<QByteArray>&)> edit;
+    };
+    const std::vector<Bad> bad = {
+        {"truncated", [](auto& x) { x.erase(x.begin() + 40, x.end()); }},
+        {"last field missing", [](auto& x) { x.removeLast(); }},
+        {"extra empty line", [](auto& x) { x.append("\r"); }},
+        {"extra number", [](auto& x) { x.append("0\r"); }},
+        {"text for a number", [](auto& x) { x[4] = "four\r"; }},
+        {"blank line inside", [](auto& x) { x.insert(10, "\r"); }},
+        {"out of 16-bit range", [](auto& x) { x[4] = "40000\r"; }},
+        {"hand slot 0", [=](auto& x) { x[oppHand1] = "0\r"; }},
+        {"card twice", [=](auto& x) { x[oppHand1] = x[oppHand1 + 1]; }},
+        {"code out of range", [=](auto& x) { x[oppHand1] = "530\r"; }},
+        {"bad tag", [=](auto& x) { x[oppHand1] = QByteArray::number(game.OppHand[1] + 7) + "\r"; }},
+        {"too many melds", [](auto& x) { x[7] = "20\r"; }},
+        {"melds count differs", [](auto& x) { x[7 + 9 + 4 + 1 + 10 + 1 + 1 + 6] = "0\r"; }},
+        {"stock pointer beyond the deck", [](auto& x) { x[x.size() - 69] = "60\r"; }},
+        {"knocker not a seat", [](auto& x) { x[x.size() - 3] = "7\r"; }},
+        {"play status unknown", [](auto& x) { x[x.size() - 13] = "4\r"; }},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.what);
+        QList<QByteArray> x = l;
+        b.edit(x);
+        EXPECT_EQ(Parse(FromLines(x), false), brDamaged);
+    }
+}
+
+TEST(BackupFiles, TurnFileNameAndReturnTurns) {
+    shell.PlayerName = "player";
+    DealRound();
+    game.GameNo = 1;
+    game.RoundNo = 2;
+    game.TurnNo = 5;
+    game.ReturnTurn = 3;
+    WriteBackup(bkTurnFile);
+    const QString path = DataFolder() + "/Turn Data/player~g1r2t5.tvt";
+    ASSERT_TRUE(QFile::exists(path));
+    EXPECT_EQ(game.ReturnTurn, 5);
+    EXPECT_EQ(game.PrevReturnTurn, 3);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> l = Lines(f.readAll());
+    EXPECT_EQ(l[5], "5\r");
+    EXPECT_EQ(l[6], "3\r");
+}
+
+TEST(BackupFiles, ShutdownMarkerWritesNothingButTheDiagnosticSection) {
+    shell.PlayerName = "!!!Finishing!!!";
+    DealRound();
+    WriteBackup(bkPlayer);
+    EXPECT_TRUE(QDir(DocsFolder()).entryList({"*.tbk"}).isEmpty());
+    shell.DiagFile = DataFolder() + "/diag.txt";
+    shell.PlayerName = "bob";
+    WriteBackup(bkDiagnostic);
+    QFile f(shell.DiagFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    EXPECT_TRUE(b.startsWith("\"========== bob.tbk ==========\"\r\n7\r\n"));
+}
+
+TEST(BackupFiles, ReadRestoresAndFailedReadChangesNothing) {
+    shell.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    MidRound();
+    statusbar.CanUndo = false;
+    WriteBackup(bkPlayer);
+    const GameState saved = game;
+
+    DealRound();
+    game.GameNo = saved.GameNo;
+    game.RoundNo = saved.RoundNo;
+    statusbar.CanUndo = true;
+    EXPECT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_FALSE(statusbar.CanUndo);
+    EXPECT_TRUE(game.PlayerHand == saved.PlayerHand);
+    EXPECT_EQ(game.TurnNo, 4);
+    EXPECT_EQ(game.ReturnTurn, 4);
+    EXPECT_EQ(undo.UndoCount, 0);
+
+    // Damage the file: the read fails and the game in play keeps every value.
+    const QString path = DocsFolder() + "/bob.tbk";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray b = f.readAll();
+    f.close();
+    b.truncate(b.size() - 6);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(b);
+    f.close();
+    DealRound();
+    game.GameNo = saved.GameNo;
+    game.RoundNo = saved.RoundNo;
+    const GameState before = game;
+    statusbar.CanUndo = true;
+    EXPECT_EQ(ReadBackup(bkPlayer), brDamaged);
+    EXPECT_TRUE(game.PlayerHand == before.PlayerHand);
+    EXPECT_TRUE(game.Deck == before.Deck);
+    EXPECT_EQ(game.TurnNo, before.TurnNo);
+    EXPECT_TRUE(statusbar.CanUndo);
+
+    // Another game: result 3 and nothing restored.
+    game.GameNo = saved.GameNo + 1;
+    EXPECT_EQ(ReadBackup(bkPlayer), brOtherGameOrRound);  // the game number is judged first
+    WriteBackup(bkPlayer);
+    game.GameNo = saved.GameNo + 2;
+    game.GameStarter = SeatOpponent;
+    EXPECT_EQ(ReadBackup(bkPlayer), brOtherGameOrRound);
+    EXPECT_EQ(game.GameStarter, SeatOpponent);
+}
+
+TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
+    shell.PlayerName = "bob";
+    DealRound();
+    game.PlayerHand[11] = game.Deck[22];
+    game.PlayerSlots = game.PlayerHeld = 11;
+    game.StockPtr = 23;
+    game.PlayStatus = 3;
+    BackupGameStatus(SeatPlayer, 1);
+    const GameState base = game;
+    // A meld laid this turn.
+    BackupGameStatus(SeatPlayer, 2);
+    MeldRecord& m = game.MeldTable[1];
+    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+    for (int c = 1; c <= 3; ++c) {
+        m.Cards[c] = game.PlayerHand[c];
+        game.PlayerHand[c] = EmptySlot;
+    }
+    game.MeldCount = 1;
+    game.PlayerGaps = 3;
+    game.PlayerHeld = 8;
+    game.Knocker = SeatPlayer;
+    statusbar.CanUndo = true;
+    const GameState live = game;
+
+    WriteBackup(bkPlayer);
+    EXPECT_TRUE(game.PlayerHand == live.PlayerHand);
+    EXPECT_EQ(game.MeldCount, 1);
+    EXPECT_EQ(undo.UndoCount, 1);
+
+    QFile f(DocsFolder() + "/bob.tbk");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    BackupImage out;
+    ASSERT_EQ(ParseBackup(f.readAll(), false, Image(), out), brRestored);
+    EXPECT_TRUE(out.Game.PlayerHand == base.PlayerHand);
+    EXPECT_EQ(out.Game.MeldCount, 0);
+    EXPECT_EQ(out.Game.PlayerHeld, 11);
+}

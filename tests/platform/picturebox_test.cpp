@@ -1,0 +1,225 @@
+#include <QApplication>
+#include <QDir>
+#include <QImage>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/metrics.h"
+#include "platform/picturebox.h"
+#include "support/test_env.h"
+
+namespace {
+// A small fixture: rows of pixels written as 0xRRGGBB.
+QImage Fixture(int w, int h, const std::vector<QRgb>& pixels) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, 0xFF000000u | pixels[static_cast<size_t>(y * w + x)]);
+    return img;
+}
+
+std::vector<QRgb> Pixels(const QImage& img) {
+    std::vector<QRgb> out;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) out.push_back(img.pixel(x, y) & 0x00FFFFFFu);
+    return out;
+}
+
+std::vector<QRgb> Pixels(const PictureBox& box) { return Pixels(box.Image()); }
+
+// Source 2 x 2 and destination 2 x 2 used by every raster operation.
+const QImage kSource = Fixture(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456});
+const std::vector<QRgb> kDest = {0x0F0F0F, 0xFFFFFF, 0x000000, 0xF0F0F0};
+}  // namespace
+
+TEST(PictureBox, DrawingSurvivesHideAndShowAndReadsBack) {
+    PictureBox box;
+    box.resize(8, 6);
+    box.SetBackColor(QColor(0, 0, 255));
+    box.show();
+    box.PSet(1, 1, Qt::red);
+    box.Line(0, 5, 7, 5, Qt::green);
+    box.hide();
+    QApplication::processEvents();
+    box.show();
+    QApplication::processEvents();
+    EXPECT_EQ(box.Point(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(box.Point(0, 5), 0xFF00FF00u);
+    EXPECT_EQ(box.Point(7, 5), 0xFF00FF00u);  // both ends of a line are drawn
+    EXPECT_EQ(box.Point(2, 2), 0xFF0000FFu);
+    EXPECT_EQ(box.Point(8, 0), 0xFFFFFFFFu);  // outside
+    // What the widget shows is the image.
+    const QImage shown = box.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown.pixel(1, 1) | 0xFF000000u, 0xFFFF0000u);
+    // Growing the box keeps the drawing and fills the new part with the background.
+    box.resize(10, 6);
+    EXPECT_EQ(box.Point(1, 1), 0xFFFF0000u);
+    EXPECT_EQ(box.Point(9, 0), 0xFF0000FFu);
+}
+
+TEST(PictureBox, LinesBoxesAndCurrentPosition) {
+    PictureBox box;
+    box.resize(5, 4);
+    box.SetBackColor(Qt::white);
+    box.Box(0, 0, 4, 3, Qt::black, false);
+    const QRgb K = 0x000000, W = 0xFFFFFF;
+    EXPECT_EQ(Pixels(box), (std::vector<QRgb>{K, K, K, K, K, K, W, W, W, K, K, W, W, W, K, K, K, K, K, K}));
+    EXPECT_EQ(box.CurrentX, 4);
+    EXPECT_EQ(box.CurrentY, 3);
+    box.Box(1, 1, 3, 2, QColor(255, 0, 0), true);
+    const QRgb R = 0xFF0000;
+    EXPECT_EQ(Pixels(box), (std::vector<QRgb>{K, K, K, K, K, K, R, R, R, K, K, R, R, R, K, K, K, K, K, K}));
+    box.Line(4, 0, 0, 3, Qt::blue);  // drawn from the first point to the second
+    EXPECT_EQ(box.CurrentX, 0);
+    EXPECT_EQ(box.CurrentY, 3);
+    EXPECT_EQ(box.Point(4, 0), 0xFF0000FFu);
+    EXPECT_EQ(box.Point(0, 3), 0xFF0000FFu);
+    box.Cls();
+    EXPECT_EQ(box.CurrentX, 0);
+    EXPECT_EQ(box.CurrentY, 0);
+    EXPECT_EQ(Pixels(box), std::vector<QRgb>(20, W));
+}
+
+TEST(PictureBox, PrintDrawsAtTheCurrentPosition) {
+    PictureBox box;
+    box.resize(200, 60);
+    box.SetBackColor(Qt::white);
+    box.CurrentX = 100;
+    box.CurrentY = 10;
+    box.Print("X");
+    EXPECT_EQ(box.CurrentX, 0);
+    EXPECT_EQ(box.CurrentY, 10 + box.TextHeight());
+    bool leftClean = true, inked = false;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 200; ++x) {
+            if (box.Point(x, y) == 0xFFFFFFFFu) continue;
+            if (x < 100 || y < 10) leftClean = false;
+            inked = true;
+        }
+    EXPECT_TRUE(inked);
+    EXPECT_TRUE(leftClean);
+    box.CurrentX = 5;
+    box.Print("ab", false);
+    EXPECT_EQ(box.CurrentX, 5 + box.TextWidth("ab"));
+}
+
+TEST(PictureBox, RasterCopiesGiveExactPixels) {
+    struct Case { const char* name; quint32 rop; std::vector<QRgb> want; };
+    const Case cases[] = {
+        {"copy", SRCCOPY, {0xFF0000, 0x00FF00, 0x0000FF, 0x123456}},
+        {"inverted copy", NOTSRCCOPY, {0x00FFFF, 0xFF00FF, 0xFFFF00, 0xEDCBA9}},
+        {"and", SRCAND, {0x0F0000, 0x00FF00, 0x000000, 0x103050}},
+        {"or", SRCPAINT, {0xFF0F0F, 0xFFFFFF, 0x0000FF, 0xF2F4F6}},
+        {"merge paint", MERGEPAINT, {0x0FFFFF, 0xFFFFFF, 0xFFFF00, 0xFDFBF9}},
+        {"xor", SRCINVERT, {0xF00F0F, 0xFF00FF, 0x0000FF, 0xE2C4A6}},
+    };
+    for (const Case& c : cases) {
+        PictureBox src, dest;
+        src.resize(2, 2);
+        dest.resize(2, 2);
+        src.BitBlt(0, 0, 2, 2, kSource, 0, 0);
+        dest.BitBlt(0, 0, 2, 2, Fixture(2, 2, kDest), 0, 0);
+        dest.BitBlt(0, 0, 2, 2, src, 0, 0, c.rop);
+        EXPECT_EQ(Pixels(dest), c.want) << c.name;
+    }
+}
+
+TEST(PictureBox, CopiesAreClippedAndOffset) {
+    PictureBox dest;
+    dest.resize(3, 2);
+    dest.SetBackColor(Qt::black);
+    dest.BitBlt(2, 1, 2, 2, kSource, 0, 0);  // only its top-left pixel fits
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0, 0, 0, 0, 0, 0xFF0000}));
+    dest.Cls();
+    dest.BitBlt(0, 0, 3, 2, kSource, 1, 0);  // source column 1 only
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x00FF00, 0, 0, 0x123456, 0, 0}));
+}
+
+TEST(PictureBox, StretchedAndMirroredCopies) {
+    const QImage strip = Fixture(2, 1, {0xAA0000, 0x0000BB});
+    PictureBox dest;
+    dest.resize(4, 2);
+    dest.SetBackColor(Qt::black);
+    dest.StretchBlt(0, 0, 4, 2, strip, 0, 0, 2, 1);
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0xAA0000, 0xAA0000, 0x0000BB, 0x0000BB,
+                                                0xAA0000, 0xAA0000, 0x0000BB, 0x0000BB}));
+    // Mirrored into the same place: "x + w - 1" with a negative width.
+    dest.Cls();
+    dest.StretchBlt(3, 0, -4, 1, strip, 0, 0, 2, 1);
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x0000BB, 0x0000BB, 0xAA0000, 0xAA0000, 0, 0, 0, 0}));
+    // Upside down.
+    const QImage column = Fixture(1, 2, {0x111111, 0x222222});
+    dest.Cls();
+    dest.StretchBlt(0, 1, 1, -2, column, 0, 0, 1, 2);
+    EXPECT_EQ(dest.Point(0, 0) & 0xFFFFFF, 0x222222u);
+    EXPECT_EQ(dest.Point(0, 1) & 0xFFFFFF, 0x111111u);
+    // Shrinking picks source pixels; an operation applies to stretched copies too.
+    const QImage wide = Fixture(4, 1, {0x010101, 0x020202, 0x040404, 0x080808});
+    dest.Cls();
+    dest.StretchBlt(0, 0, 2, 1, wide, 0, 0, 4, 1, SRCCOPY);
+    EXPECT_EQ(Pixels(dest)[0], 0x010101u);
+    EXPECT_EQ(Pixels(dest)[1], 0x040404u);
+    dest.StretchBlt(0, 0, 2, 1, wide, 0, 0, 4, 1, NOTSRCCOPY);
+    EXPECT_EQ(Pixels(dest)[0], 0xFEFEFEu);
+}
+
+TEST(PictureBox, HalftoneStretchBlends) {
+    const QImage strip = Fixture(2, 1, {0x000000, 0xFFFFFF});
+    PictureBox dest;
+    dest.resize(8, 1);
+    dest.StretchBltMode = HALFTONE;
+    dest.StretchBlt(0, 0, 8, 1, strip, 0, 0, 2, 1);
+    const int left = qRed(dest.Point(0, 0)), middle = qRed(dest.Point(4, 0)), right = qRed(dest.Point(7, 0));
+    EXPECT_LT(left, middle);
+    EXPECT_LT(middle, right);
+}
+
+TEST(PictureBox, LoadPictureAutoSizes) {
+    const QString file = testenv::Home() + "/pic.png";
+    ASSERT_TRUE(kSource.save(file));
+    PictureBox box;
+    ASSERT_TRUE(box.LoadPicture(file, true));
+    EXPECT_EQ(box.width(), 2);
+    EXPECT_EQ(box.height(), 2);
+    EXPECT_EQ(Pixels(box), Pixels(kSource));
+    EXPECT_FALSE(box.LoadPicture(testenv::Home() + "/missing.png", true));
+}
+
+TEST(PictureBox, MouseCodes) {
+    PictureBox box;
+    box.resize(20, 20);
+    struct Event { int button, shift; double x, y; };
+    std::vector<Event> down, move;
+    QObject::connect(&box, &PictureBox::MouseDown,
+                     [&](int b, int s, double x, double y) { down.push_back({b, s, x, y}); });
+    QObject::connect(&box, &PictureBox::MouseMove,
+                     [&](int b, int s, double x, double y) { move.push_back({b, s, x, y}); });
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), QPointF(3, 4), Qt::RightButton, Qt::RightButton,
+                      Qt::ShiftModifier | Qt::AltModifier);
+    QApplication::sendEvent(&box, &press);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].button, 2);
+    EXPECT_EQ(down[0].shift, 1 | 4);
+    EXPECT_EQ(down[0].x, 3.0);
+    EXPECT_EQ(down[0].y, 4.0);
+    QMouseEvent moving(QEvent::MouseMove, QPointF(5, 6), QPointF(5, 6), Qt::NoButton, Qt::NoButton,
+                       Qt::ControlModifier);
+    QApplication::sendEvent(&box, &moving);
+    ASSERT_EQ(move.size(), 1u);
+    EXPECT_EQ(move[0].button, 0);
+    EXPECT_EQ(move[0].shift, 2);
+    EXPECT_EQ(MouseButtonCode(Qt::LeftButton | Qt::MiddleButton), 5);
+}
+
+TEST(Metrics, FixedValuesUnderTests) {
+    EXPECT_EQ(SystemMetric(SM_CYCAPTION), 19);
+    EXPECT_EQ(SystemMetric(SM_CYMENU), 19);
+    EXPECT_EQ(SystemMetric(SM_CXFRAME), 4);
+    EXPECT_EQ(SystemMetric(SM_CYFRAME), 4);
+    EXPECT_EQ(SystemMetric(SM_CXBORDER), 1);
+    EXPECT_GT(SystemMetric(SM_CXSCREEN), 0);
+    EXPECT_EQ(SystemMetric(999), 0);
+    EXPECT_EQ(PixelsToTwips(2), 30);
+    EXPECT_EQ(TwipsToPixels(4680), 312);
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A clean store, preferences and neighbours for every test; the message box answered by a script.
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QStringList>
+#include <QVariant>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/gamestate.h"
+#include "game/scoring/players.h"
+#include "media/music.h"
+#include "media/sound.h"
+#include "platform/registry.h"
+#include "prefs/cardsize.h"
+#include "prefs/dialog/config.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "table/images/cardimages.h"
+#include "table/layout.h"
+#include "ui/menus.h"
+
+class PrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registry = {};
+        options = {};
+        prefs = DefaultPrefs();
+        players = {};
+        general = {};
+        sound = {};
+        music = {};
+        layout = {};
+        cardsize = {};
+        cardimages = {};
+        config = {};
+        menus = {};
+        general.MidiPresent = true;
+        sound.WavePresent = true;
+        layout.screenHeight = 768;
+        layout.MaxScreenRes = 1280;
+        boxes.clear();
+        answers.clear();
+        previous = SetMessageResponder([this](const MessageRequest& r) {
+            boxes.append(r);
+            return answers.isEmpty() ? r.defaultButton : answers.takeFirst();
+        });
+    }
+    void TearDown() override {
+        SetMessageResponder(previous);
+        registry = {};
+    }
+
+    // A fresh process: nothing in memory, the store read again from disk.
+    void Restart() {
+        registry = {};
+        options = {};
+        prefs = DefaultPrefs();
+    }
+    static QString Section(const QString& player) { return QStringLiteral("Rev Orari\\") + player; }
+    static void Store(const QString& player, const QString& name, const QString& value) {
+        RegistryWrite(Section(player), name, value);
+    }
+    static QStringList StoredNames(const QString& player) {
+        QStringList names;
+        for (const RegistryValue& v : RegistryValues(Section(player))) names << v.name;
+        return names;
+    }
+    static QString StoredValue(const QString& player, const QString& name) {
+        return RegistryRead(Section(player), name, QStringLiteral("<missing>"));
+    }
+    // Makes an empty file and gives its path.
+    static QString MakeFile(const QString& name) {
+        const QString dir = QDir::homePath() + QStringLiteral("/files");
+        QDir().mkpath(dir);
+        QFile f(dir + QLatin1Char('/') + name);
+        f.open(QIODevice::WriteOnly);
+        return f.fileName();
+    }
+
+    QList<MessageRequest> boxes;
+    QList<int> answers;
+    MessageResponder previous;
+};
