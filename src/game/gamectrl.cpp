@@ -1,7 +1,301 @@
 #include "game/gamectrl.h"
 
+#include "game/ai/autoplay.h"
+#include "game/ai/oppnent.h"
+#include "game/cardctrl.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoring.h"
+#include "game/undo.h"
+#include "media/sound.h"
+#include "online/link.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "table/cards/carddisp.h"
+#include "table/statusbar.h"
+#include "ui/tableinput.h"
+
+#include <QFile>
+#include <QTextStream>
+
 GameState game;
 
+// ---- Play status
+
 void SetPlayStatus(int status) {
-    game.PlayStatus = status;  // not built yet: the prompt for the player's states
+    Guard(
+        "Gamectrl:SetPlayStatus",
+        [&] {
+            game.PlayStatus = status;
+            if (autoPlay.AutoPlayActive) return;
+            if (status == 2) {
+                game.TurnOwner = SeatPlayer;
+                tableInput.SwapCardsEnabled = true;
+                ErrorMessage(0);
+                ShowStatusDisplay(4);
+            } else if (status == 3) {
+                ErrorMessage(0);
+                int code;
+                if (game.HiliteCount == 0) code = 5;
+                else if (game.HiliteCount <= 2) code = game.MeldCount > 0 ? 6 : 7;
+                else code = game.MeldCount > 0 ? 8 : 9;
+                ShowStatusDisplay(code);
+            }
+        },
+        status);
+}
+
+// ---- Rule queries
+
+bool AceCanBeHigh() {
+    return Guard("Gamectrl:AceCanBeHigh", [] { return prefs.AceCanMeldHigh; });
+}
+
+bool AceCanBeLow() { return true; }
+
+int GetDealSize() {
+    return Guard("Gamectrl:GetDealSize", [] { return prefs.Deal11 ? 11 : 10; });
+}
+
+int GetStockSize() { return 52; }
+
+bool HollywoodDouble() {
+    return Guard("Gamectrl:HollywoodDouble", [] {
+        if (!prefs.HollywoodDoubling) return false;
+        const ScoreColumn& c = scoring.ScoreColumns[3];
+        return c.Player.RoundsWon > 0 && c.Opp.RoundsWon > 0;
+    });
+}
+
+bool SpadeDouble() {
+    return Guard("Gamectrl:SpadeDouble",
+                 [] { return prefs.DoubleSpade && SuitOf(game.Upcard) == 3 && game.DiscardTop > 0; });
+}
+
+bool RulesActive() {
+    return Guard("Gamectrl:RulesActive", [] {
+        return !prefs.NoRediscard || prefs.SameRankMeldsOnly || prefs.RunMeldsOnly || prefs.LayoffOnGin ||
+               prefs.DoubleGin || prefs.AceCanMeldHigh || prefs.VantryGin || prefs.SeriesScoring ||
+               prefs.HollywoodScoring || prefs.MustGin || prefs.Oklahoma || prefs.Deal11;
+    });
+}
+
+void SetKnockLevel() {
+    Guard("Gamectrl:SetKnockLevel", [] {
+        if (prefs.Oklahoma) {
+            game.KnockLevel = GetCardPoints(game.DiscardPile[1]);
+            if (game.KnockLevel == 1 && prefs.OklaAceGin) game.KnockLevel = 0;
+        } else if (prefs.MustGin) {
+            game.KnockLevel = 0;
+        } else {
+            game.KnockLevel = 10;
+        }
+        game.FirstDiscardPending = false;
+    });
+}
+
+// ---- Status-bar prompts
+
+QString StatusPromptText(int code) {
+    switch (code) {
+        case 1: return QStringLiteral("Setting up game...");
+        case 2: return QStringLiteral("Shuffling...");
+        case 21: return QStringLiteral("Cutting for deal...");
+        case 3: return QStringLiteral("Dealing...");
+        case 39:
+            return WhoStartsRound(game.RoundNo) == SeatOpponent ? QStringLiteral("Waiting for OK to deal...")
+                                                               : QStringLiteral("Waiting for deal...");
+        case 4: return QStringLiteral("Your turn.  Take a card.");
+        case 5:
+            return game.Knocker == SeatOpponent ? QStringLiteral("Play your turn.  Layoff cards")
+                                                : QStringLiteral("Play your turn.  Knock or discard.");
+        case 6: return QStringLiteral("Click on a meld to add card(s).");
+        case 7: return QStringLiteral("Select at least three cards to meld.");
+        case 8: return QStringLiteral("Click on table to play new meld.");
+        case 9: return QStringLiteral("Click on the mat to play the meld.");
+        case 10:
+            return onlineLink.OnlineGame ? QStringLiteral("Waiting for online opponent...")
+                                         : QStringLiteral("Opponent is thinking...");
+        case 11: return QStringLiteral("End of round.");
+        case 13: return QStringLiteral("Ready to start.");
+        case 15: return QStringLiteral("End of AutoPlay.");
+        case 16: return QStringLiteral("  <--- Press button to start");
+        default: return {};
+    }
+}
+
+void ShowStatusDisplay(int& code) {
+    Guard(
+        "Gamectrl:ShowStatusDisplay",
+        [&] {
+            QString prompt;
+            int shown = code;
+            if (code != 15 && autoPlay.AutoPlayActive && !prefs.StatusScores) {
+                QString mode;
+                if (autoPlay.TutorialActive) mode = QStringLiteral("Tutorial");
+                else if (autoPlay.AutoPlayerMode && autoPlay.OnlineAutopilot) mode = QStringLiteral("AutoPilot");
+                else if (autoPlay.AutoPlayerMode) mode = QStringLiteral("AutoPlay");
+                else mode = QStringLiteral("AutoStep");
+                const bool playersTurn = game.TurnOwner == SeatPlayer;
+                if (code == 1) prompt = mode + QStringLiteral(": Stopped");
+                else if (code == 3) prompt = mode + QStringLiteral(": Dealing...");
+                else if (code == 1001) prompt = mode + QStringLiteral(": Starting...");
+                else if (code == 1002)
+                    prompt = mode + (playersTurn ? QStringLiteral(" Paused: (Player's Turn)")
+                                                 : QStringLiteral(" Paused: (Opponent's Turn)"));
+                else if (!game.RoundIdle) {
+                    prompt = mode + (playersTurn ? QStringLiteral(": Player's Turn")
+                                                 : QStringLiteral(": Opponent's Turn"));
+                    shown = playersTurn ? 901 : 902;
+                } else if (code == 39) {
+                    prompt = mode + (WhoStartsRound(game.RoundNo) == SeatOpponent
+                                         ? QStringLiteral(": Waiting for OK to deal...")
+                                         : QStringLiteral(": Waiting for deal..."));
+                }
+            } else if ((!prefs.NoStatus && !prefs.StatusScores) || code == 16) {
+                prompt = StatusPromptText(code);
+            }
+            if (!statusField.StatusMessage.isEmpty() || prompt != statusField.StatusText) {
+                statusField.StatusMessage.clear();
+                statusField.StatusText = prompt;
+                if (code == 16) PrintOnStatusBar(prompt, statusField.RoundFieldLeft, 2);
+                else DrawButtonDown(10);
+            }
+            code = shown;
+            game.StatusCode = prompt.isEmpty() ? 0 : shown;
+            RefreshStatusBar();
+        },
+        code);
+}
+
+void ShowStatusDisplay(const int& code) {
+    int c = code;
+    ShowStatusDisplay(c);
+}
+
+// ---- Who starts
+
+int WhoStartsGame(int gameNo) {
+    return GuardOr(
+        "Gamectrl:WhoStartsGame", 0,
+        [&] {
+            int seat;
+            if (gameNo > 1 && prefs.LoserStarts) {
+                QFile file(FinishedGamesListPath());
+                if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) RaiseError(errFileNotFound);
+                bool playerWonLast = false;
+                QTextStream in(&file);
+                while (!in.atEnd()) {
+                    const QStringList f = in.readLine().split(QLatin1Char(','));
+                    if (f.size() < 6) {
+                        if (f.size() == 1 && f[0].trimmed().isEmpty()) continue;
+                        RaiseError(errInputPastEnd);
+                    }
+                    if (f[0].trimmed().toDouble() == -1 && f[1].trimmed().toDouble() == -1) break;
+                    playerWonLast = f[4].trimmed().toDouble() > f[5].trimmed().toDouble();
+                }
+                seat = playerWonLast ? SeatOpponent : SeatPlayer;
+            } else {
+                seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
+            }
+            if (onlineLink.OnlineGame && onlineDeal.OnlineSide == 1)
+                seat = seat == SeatPlayer ? SeatOpponent : SeatPlayer;
+            return seat;
+        },
+        gameNo);
+}
+
+int WhoStartsRound(int roundNo) {
+    return Guard(
+        "Gamectrl:WhoStartsRound",
+        [&] {
+            const bool odd = roundNo % 2 != 0;
+            if (game.GameNo == 1 && autoPlay.AutoPlayActive && !onlineLink.OnlineGame) {
+                game.GameStarter = SeatOpponent;
+                return odd ? SeatPlayer : SeatOpponent;
+            }
+            if (roundNo > 1 && prefs.LoserStarts && scoring.RoundCount >= 1) {
+                const RoundRow& last = scoring.RoundsTable(scoring.RoundCount);
+                if (last.PlayerValue != last.OppValue) {
+                    const RoundRow& prev = scoring.RoundsTable(roundNo - 1);
+                    return prev.PlayerValue > prev.OppValue ? SeatOpponent : SeatPlayer;
+                }
+            }
+            if (game.GameStarter == SeatPlayer) return odd ? SeatPlayer : SeatOpponent;
+            return odd ? SeatOpponent : SeatPlayer;
+        },
+        roundNo);
+}
+
+void ShowStarter(int seat) {
+    Guard(
+        "Gamectrl:ShowStarter",
+        [&] {
+            if (onlineLink.DropPending != 0 || shell.SilentStart) return;
+            QString mark, endMark;
+            if (sound.EmphasisKind == 2) mark = QStringLiteral("\\emp\\");
+            else if (sound.EmphasisKind == 3) {
+                mark = QStringLiteral("<emph>");
+                endMark = QStringLiteral("</emph>");
+            }
+            if (game.RoundNo == 1)
+                sound.ChatInsert = QStringLiteral("Game ") + mark + QString::number(game.GameNo) +
+                                    QStringLiteral(" ") + endMark;
+            else
+                sound.ChatInsert = QStringLiteral("Round ") + mark + QString::number(game.RoundNo) +
+                                    QStringLiteral(" ") + endMark;
+            QString phrase;
+            if (seat == SeatOpponent) {
+                sound.SpeechSpeaker = 1;
+                phrase = GetRandomText(18);
+            } else {
+                sound.SpeechSpeaker = 0;
+                phrase = GetRandomText(19);
+            }
+            sound.SpeechSpeaker = 1;
+            sound.SpeechText = phrase;
+            if (prefs.NoStartReminder) SpeakOut(1, phrase);
+            if (!game.SessionEnding && !prefs.NoStartReminder) {
+                QString r = QStringLiteral(" dealt.");
+                if (game.GameNo > 1 && (!prefs.NewGameDealCut || (!game.DoctoredHand && !game.DealByCut))) {
+                    const bool first = game.RoundNo == 1;
+                    if (prefs.LoserStarts)
+                        r = first ? QStringLiteral(" won the previous game") : QStringLiteral(" won the previous round");
+                    else
+                        r = first ? QStringLiteral(" led to the previous game")
+                                  : QStringLiteral(" led to the previous round");
+                }
+                const QString w = seat == SeatOpponent ? QStringLiteral("You") : QStringLiteral("Opponent");
+                const QString t = seat == SeatOpponent ? QStringLiteral("Opponent's turn to start.")
+                                                       : QStringLiteral("Your turn to start.");
+                const QString title = QStringLiteral("Game ") + QString::number(game.GameNo) +
+                                      QStringLiteral(" - Round ") + QString::number(game.RoundNo);
+                ShowMessage(w + r + QStringLiteral("\n\n") + t, 5, QStringLiteral("OK"), {}, {}, {}, 1, title);
+            }
+            WaitForSilence();
+        },
+        seat);
+}
+
+void CheckOpponentWantsDiscard() {
+    Guard("Gamectrl:CheckOpponentWantsDiscard", [] {
+        if (onlineLink.OnlineGame) return;
+        game.EvaluatingUpcard = true;
+        OpponentTakeCard();
+        game.EvaluatingUpcard = false;
+    });
+}
+
+void CheckPlayerWantsDiscard() {
+    Guard("Gamectrl:CheckPlayerWantsDiscard", [] {
+        SwitchSides();
+        BackupGameStatus(SeatOpponent, 1);
+        InitScenario();
+        const bool take = ShouldWeTakeDiscard(false);
+        const bool planTakes = autoPlay.Scenario[1].Kind == stepTakeDiscard;
+        BackupGameStatus(SeatOpponent, 3);
+        SwitchSides();
+        game.PlayerWantsDiscard = take || planTakes;
+    });
 }

@@ -1,3 +1,44 @@
 #pragma once
 // Round and turn control: the play status, the rule queries, the deal, who starts, the cut and the prompts.
 #include "game/gamestate.h"
+
+// Rule queries.
+bool AceCanBeHigh();
+bool AceCanBeLow();
+int GetDealSize();
+int GetStockSize();
+bool HollywoodDouble();
+bool SpadeDouble();
+bool RulesActive();
+// Fixes KnockLevel for the round (Oklahoma before Must Gin) and clears FirstDiscardPending.
+void SetKnockLevel();
+
+// Shows the status-bar prompt of code; during automatic play a code without its own text becomes 901 or 902
+// in the caller's variable.
+void ShowStatusDisplay(int& code);
+void ShowStatusDisplay(const int& code);
+// The prompt text of a code outside automatic play.
+QString StatusPromptText(int code);
+
+// Who starts: seat 100 or 5 (0 when the finished-games file cannot be read).
+int WhoStartsGame(int gameNo);
+int WhoStartsRound(int roundNo);
+void ShowStarter(int seat);
+void CheckOpponentWantsDiscard();
+void CheckPlayerWantsDiscard();
+
+// Starting and dealing a round.
+void ClickButtonToStart();
+void StartRound(bool fromStartup);
+// mode 800: the whole game again; any other: the same round again with one more redeal.
+void InitiateRedeal(int mode, bool keepDeck);
+void NewDeal();
+void DealCards();
+
+// The cut for the deal.
+// Runs the cut; the deck dealt afterwards is the one seedAtStart gives (a fresh one for -1).
+void CutForDeal(double seedAtStart);
+void PlayerCutStock(int depth);
+void OpponentCutStock(int depth);
+void PlayerCutReturn(int card);
+void OpponentCutReturn(int card);

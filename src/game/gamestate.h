@@ -2,6 +2,8 @@
 // The state of the game in play: the deck and stock, both hands, the discard pile, the melds on the table, the
 // play status and whose turn it is, the counters and the flags of a deal and a round. One instance, `game`,
 // read and written directly by every module; tests reset it with `game = {};`.
+#include <QString>
+
 #include "platform/checked.h"
 
 // Seat codes.
@@ -126,6 +128,8 @@ struct GameState {
     SideStats PlayerStats = InitialStats();
     SideStats OppStats = InitialStats();
     int DecisionSkill = 5;
+
+    bool SessionEnding = false;  // the session is being ended
 
     // Status-bar prompt now shown.
     int StatusCode = 0;

@@ -11,6 +11,8 @@ struct SoundState {
     int SpeechSpeaker = 0;
     QString DialogText;      // spoken by the next box after SpeechText, with the host voice
     QString ChatPointsText;  // inserted into a phrase that names points
+    QString ChatInsert;      // inserted into the next phrase (a game or round number)
+    int EmphasisKind = 1;    // emphasis markup of the engine: 1 none, 2 backslash tags, 3 XML tags
 };
 extern SoundState sound;
 

@@ -18,3 +18,5 @@ int ShowMessage(const QString& text, int style, const QString& caption1, const Q
     }
     return defaultButton;
 }
+
+void ErrorMessage(int) {}  // not built yet: the numbered refusals

@@ -20,3 +20,6 @@ struct MessageRequest {
 };
 using MessageResponder = std::function<int(const MessageRequest&)>;
 MessageResponder SetMessageResponder(MessageResponder responder);
+
+// Shows a numbered refusal of the table in the status bar; 0 clears a shown refusal.
+void ErrorMessage(int number);

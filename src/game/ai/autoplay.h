@@ -56,6 +56,8 @@ struct AutoPlayState {
     bool AutoStepWaiting = false;
     int TutorialBarState = 0;
     int HintGiven = 0;
+    bool AutoStartingRound = false;  // automatic play starts the round itself
+    bool OnlineAutopilot = false;    // the computer plays the local side of an online game
 };
 
 extern AutoPlayState autoPlay;

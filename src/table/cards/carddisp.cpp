@@ -42,3 +42,62 @@ QString DescribeCard(int code) {
     if (code / 10 > 52) return QStringLiteral("Joker");
     return DescribeValue(code) + QStringLiteral(" of ") + DescribeSuit(code);
 }
+
+#include "game/ai/autoplay.h"
+#include "game/gamectrl.h"
+#include "game/moves/moves.h"
+#include "online/link.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "table/statusbar.h"
+#include "ui/tableinput.h"
+
+#include <algorithm>
+
+#include <QCoreApplication>
+
+
+void InitializeGame() {
+    // not built yet: the drawing of the table; the wait for the Start button and the resets are real
+    if (!game.StartButtonState && !game.DealStarted && !prefs.AutoStart && !autoPlay.AutoPlayActive &&
+        !onlineLink.OnlineGame) {
+        game.StartButtonState = true;
+        ShowStartButton(true);
+        const bool inhibited = tableInput.MouseInhibited;
+        tableInput.MouseInhibited = false;
+        while (game.StartButtonArmed && !shell.EndingProgram)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        game.StartButtonState = false;
+        tableInput.MouseInhibited = inhibited;
+    }
+    game.StockPtr = 0;
+    ResetMeldArray();
+    SetPlayStatus(game.PlayStatus);
+    game.PlayerHiliteFlags.Fill(false);
+    game.HiliteCount = 0;
+}
+
+void ResetMeldArray() {
+    for (auto& m : game.MeldTable) m = MeldRecord{};
+    game.MeldCount = 0;
+    moves.MeldIndex = 0;
+}
+
+void DeckToDiscard(int) {
+    // not built yet: the flight and the sound; the cards move
+    game.DiscardPile(++game.DiscardTop) = game.Deck(game.StockPtr);
+    ++game.StockPtr;
+}
+
+// not built yet: the drawing of hands and stock
+void ShowPlayer(bool) {}
+void ShowOpponent(bool) {}
+void ShowDeckBack(int) {}
+void ShowDeckNone() {}
+
+void SetHorizontalOffset(int cards) {
+    // not built yet: the real layout; cards overlap to fit the table
+    const int room = carddisp.TableWidth - carddisp.CardWidth - 4;
+    carddisp.PlayerSpacing = cards > 1 ? std::min(carddisp.CardWidth / 2 + 4, room / (cards - 1)) : 0;
+    carddisp.GapSlots = 2;
+}

@@ -1,0 +1,303 @@
+#include "game/cardctrl.h"
+
+#include "game/ai/autoplay.h"
+#include "game/gamectrl.h"
+#include "game/moves/moves.h"
+#include "game/random.h"
+#include "media/sound.h"
+#include "online/link.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "table/cards/carddisp.h"
+
+#include <utility>
+
+#include <QCoreApplication>
+#include <QTime>
+
+#include <cmath>
+
+namespace {
+
+double ClockNow() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+
+SeedClock& Clock() {
+    static SeedClock clock = ClockNow;
+    return clock;
+}
+
+// A fresh draw from the clock: seeded without a reset, so earlier draws stay mixed in.
+double ClockDraw() {
+    SeedRandom(Clock()() - 43.0);
+    return Rnd();
+}
+
+int RankKey(int code) {
+    const int v = ValueOf(code);
+    if (v == 14) return 52 + SuitOf(code);
+    return 4 * (v - 1) + SuitOf(code);
+}
+
+int SuitKey(int code) {
+    const int v = ValueOf(code);
+    if (v == 14) return 52 + SuitOf(code);
+    return 13 * (SuitOf(code) - 1) + v;
+}
+
+// Waits for the peer while servicing the link; false when the link is gone.
+bool ServiceLink() { return !DoIPActionsAndDropPending(); }
+
+}  // namespace
+
+SeedClock SetSeedClock(SeedClock clock) {
+    SeedClock old = Clock();
+    Clock() = clock ? std::move(clock) : SeedClock(ClockNow);
+    return old;
+}
+
+void Shuffle() {
+    Guard("Cardctrl:Shuffle", [] {
+        WaitForSilence();
+        PlaySoundEffect(prefs.SoundShuffle, true, false);
+        WaitForSilence();
+
+        game.StockSize = GetStockSize();
+        for (int p = 1; p <= game.StockSize; ++p) game.Deck[p] = 0;
+
+        double base = 0;
+        if (onlineLink.OnlineGame) {
+            if (onlineDeal.SeedExchangeMode == 2) {
+                base = onlineDeal.SharedSeed;
+            } else if (onlineDeal.SeedExchangeMode != 0) {
+                base = std::floor(ClockDraw() * 1e10);
+                onlineDeal.SharedSeed = base;
+            } else if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
+                base = std::floor(ClockDraw() * 1e10);
+                if (base == 0) base = 1;  // 0 tells the peer that nothing has arrived
+                onlineDeal.SharedSeed = base;
+                IPSend(QStringLiteral("DN"), NumberText(onlineDeal.SharedSeed));
+                while (onlineDeal.AwaitingReply) {
+                    if (!ServiceLink()) return;
+                }
+            } else {
+                while (onlineDeal.SharedSeed == 0) {
+                    if (!ServiceLink()) return;
+                    if (onlineDeal.LinkLevel < 3) {
+                        IPWaitAMoment(0, 700);
+                        IPSend(QStringLiteral("Rs"), NumberText(onlineDeal.SharedSeed));
+                        QCoreApplication::processEvents();
+                    }
+                }
+                base = onlineDeal.SharedSeed;
+            }
+            onlineDeal.SeedExchangeMode = 0;
+        } else if (autoPlay.AutoPlayActive && autoPlay.AutoPlayerMode) {
+            base = game.GameNo * 43.0;
+        } else if (prefs.TournamentSequenceCode > 0) {
+            base = (game.GameNo * 100.0 + prefs.TournamentSequenceCode) * 43.0;
+        } else if (game.DealSeed == -1.0 || game.OppDiscarded) {
+            base = std::floor(ClockDraw() * 1e8);
+        } else {
+            base = game.DealSeed;
+        }
+
+        double v = game.RoundNo * 70.0 + game.RedealCount + base;
+        v = ReverseDigits(v);
+
+        // From here to the end of the deal loop nothing else may draw.
+        ResetRandom();
+        SeedRandom(v);
+        for (int p = 1; p <= game.StockSize; ++p) game.Deck[p] = 0;
+        for (int code = 10; code <= game.StockSize * 10; code += 10) {
+            for (;;) {
+                const int p = static_cast<int>(game.StockSize * Rnd() + 1);
+                if (game.Deck[p] != 0) continue;
+                game.Deck[p] = code;
+                break;
+            }
+        }
+        if (game.RoundNo == 1) game.DealSeed = base;
+    });
+}
+
+int NormalizeMeldCardNum(int code) {
+    return GuardOr(
+        "Cardctrl:NormalizeMeldCardNum", code,
+        [&] {
+            for (int m = 1; m <= game.MeldCount; ++m) {
+                const MeldRecord& meld = game.MeldTable[m];
+                for (int i = 1; i <= meld.Count; ++i)
+                    if (meld.Cards[i] / 10 == code / 10) return meld.Cards[i];
+            }
+            return code;
+        },
+        code);
+}
+
+int NormalizeOppCardNum(int code) {
+    return GuardOr(
+        "Cardctrl:NormalizeOppCardNum", code,
+        [&] {
+            for (int s = 1; s <= game.OppSlots; ++s) {
+                const int c = game.OppHand[s];
+                if (c != EmptySlot && c / 10 == code / 10) return c;
+            }
+            return code;
+        },
+        code);
+}
+
+void RenormalizeScenCards() {
+    Guard("Cardctrl:RenormalizeScenCards", [] {
+        if (autoPlay.ScenarioLength < 2) return;
+        for (int s = 2; s <= autoPlay.ScenarioLength; ++s) {
+            ScenarioStep& step = autoPlay.FinalScenario(s);
+            for (int j = 1; j <= step.Count; ++j) {
+                for (int k = 1; k <= game.OppSlots; ++k) {
+                    if (game.OppHand[k] / 10 == step.Cards(j) / 10) {
+                        step.Cards[j] = game.OppHand[k];
+                        break;
+                    }
+                }
+            }
+        }
+    });
+}
+
+void SortPlayer(int selector) {
+    Guard(
+        "Cardctrl:SortPlayer",
+        [&] {
+            Checked<int, 0, 70> work;
+            const int hintCode = game.PlayerHand(game.HintCardSlot);
+            int& split = carddisp.SplitSlot;
+            if (split == -999 || split == 1) split = -999;
+            const bool isSplit = split != -999;
+            const int sortEnd = isSplit ? split - 1 : game.PlayerSlots;
+            const int oldSlots = game.PlayerSlots;
+
+            for (int s = 1; s <= game.PlayerSlots; ++s) {
+                if (!game.PlayerHiliteFlags[s]) continue;
+                game.PlayerHiliteFlags[s] = false;
+                if (game.PlayerHand[s] != EmptySlot) game.PlayerHand[s] += 5;
+            }
+
+            const bool keepOrder = selector == 803 || prefs.NoSortActive;
+            int next = 0;
+            for (int s = 1; s <= sortEnd; ++s) {
+                const int code = game.PlayerHand[s];
+                if (code == EmptySlot) continue;
+                int key;
+                if (keepOrder) key = ++next;
+                else if (prefs.SuitSortActive) key = SuitKey(code);
+                else key = RankKey(code);
+                work(key) = code;
+            }
+
+            Checked<int, 0, 70> right;
+            int rightCount = 0;
+            if (isSplit) {
+                for (int s = split; s <= oldSlots; ++s)
+                    if (game.PlayerHand[s] != EmptySlot) right[++rightCount] = game.PlayerHand[s];
+            }
+
+            game.PlayerGaps = 0;
+            game.PlayerSlots = 0;
+            const bool down = prefs.SortHighLow && !keepOrder;
+            for (int i = 0; i < 70; ++i) {
+                const int key = down ? 70 - i : i + 1;
+                if (work[key] != 0) game.PlayerHand(++game.PlayerSlots) = work[key];
+            }
+
+            if (isSplit) {
+                split = game.PlayerSlots + 1;
+                for (int g = 0; g < carddisp.GapSlots; ++g) game.PlayerHand(++game.PlayerSlots) = EmptySlot;
+                game.PlayerGaps += carddisp.GapSlots;
+                for (int i = 1; i <= rightCount; ++i) game.PlayerHand(++game.PlayerSlots) = right[i];
+            }
+
+            bool hintPlaced = false;
+            for (int s = 1; s <= game.PlayerSlots; ++s) {
+                int& code = game.PlayerHand[s];
+                if (code == EmptySlot) continue;
+                if (code % 10 >= 5) {
+                    game.PlayerHiliteFlags[s] = true;
+                    code -= 5;
+                }
+                if (hintCode > 0 && !hintPlaced && code / 10 == hintCode / 10) {
+                    game.HintCardSlot = s;
+                    hintPlaced = true;
+                }
+            }
+
+            game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
+            if (selector == 800) carddisp.DragSlot = 0;
+            CheckPlayerHiliteCount();
+        },
+        selector);
+}
+
+void SortOpponent() {
+    Guard("Cardctrl:SortOpponent", [] {
+        Checked<int, 0, 70> work;
+        for (int s = 1; s <= game.OppSlots; ++s) {
+            const int code = game.OppHand[s];
+            if (code != EmptySlot) work(RankKey(code)) = code;
+        }
+        game.OppSlots = 0;
+        game.OppGaps = 0;
+        for (int i = 0; i < 56; ++i) {
+            const int key = prefs.SortHighLow ? 56 - i : i + 1;
+            if (work[key] != 0) game.OppHand[++game.OppSlots] = work[key];
+        }
+        game.OppHeld = game.OppSlots;
+    });
+}
+
+void SortMeld(int meld) {
+    Guard(
+        "Cardctrl:SortMeld",
+        [&] {
+            MeldRecord& m = game.MeldTable(meld);
+            m.Count += moves.NewMeldCount;
+            moves.NewMeldCount = 0;
+            auto key = [&](int code) {
+                if (m.Kind == MeldSet) return SuitOf(code);
+                const int v = ValueOf(code);
+                return (m.Kind == MeldRun && v == 1) ? 14 : v;
+            };
+            for (bool swapped = true; swapped;) {
+                swapped = false;
+                for (int i = 1; i <= m.Count - 1; ++i) {
+                    if (key(m.Cards(i)) < key(m.Cards(i + 1))) {
+                        std::swap(m.Cards[i], m.Cards[i + 1]);
+                        swapped = true;
+                    }
+                }
+            }
+        },
+        meld);
+}
+
+void SwapCards() {
+    Guard("Cardctrl:SwapCards", [] {
+        Checked<int, 0, 70> aside;
+        const int playerSlots = game.PlayerSlots;
+        for (int s = 1; s <= playerSlots; ++s) aside[s] = game.PlayerHand[s];
+        for (int s = 1; s <= game.OppSlots; ++s) game.PlayerHand[s] = game.OppHand[s];
+        game.PlayerSlots = game.OppSlots;
+        for (int s = 1; s <= playerSlots; ++s) game.OppHand[s] = aside[s];
+        game.OppSlots = playerSlots;
+        std::swap(game.PlayerGaps, game.OppGaps);
+        game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
+        game.OppHeld = game.OppSlots - game.OppGaps;
+        std::swap(game.PlayerStats, game.OppStats);
+    });
+}
+
+void SwitchSides() {
+    Guard("Cardctrl:SwitchSides", [] {
+        SwapCards();
+        std::swap(game.PlayerMeldedPoints, game.OppMeldedPoints);
+    });
+}

@@ -1,0 +1,504 @@
+// Starting and dealing a round: the Start button, fresh rounds, redeals, the deal itself and the cut for it.
+#include "game/ai/autoplay.h"
+#include "game/cardctrl.h"
+#include "game/gamectrl.h"
+#include "game/backups.h"
+#include "game/moves/moves.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
+#include "game/turnfiles.h"
+#include "media/sound.h"
+#include "media/speech.h"
+#include "online/link.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "table/cards/carddisp.h"
+#include "table/images/animation.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/tableinput.h"
+#include "game/ai/oppnent.h"
+#include "shell/entry.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, false, false); }
+
+// The online meeting before the shuffle ("Dr") or after the hands are shown ("Dp"); false when the link is
+// gone.
+bool Rendezvous(const QString& code, bool& peerArrived) {
+    if (onlineDeal.OnlineSide == 1) {
+        IPSend(code, QStringLiteral("0"));
+        while (!peerArrived)
+            if (DoIPActionsAndDropPending()) return false;
+    } else {
+        while (!peerArrived)
+            if (DoIPActionsAndDropPending()) return false;
+        IPSend(code, QStringLiteral("0"));
+    }
+    return true;
+}
+
+bool OnlineMeeting() {
+    return onlineLink.OnlineGame && onlineDeal.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
+}
+
+// A cut card flies from the stock to its side's place beside it, turning over on the way.
+void CutCardFlight(int seat, int card) {
+    const bool player = seat == SeatPlayer;
+    const int x = carddisp.DeckLeft + (player ? -carddisp.CardWidth - 5 : carddisp.CardWidth + 5);
+    const int y = carddisp.DeckTop + (player ? 30 : -30);
+    FloatCardToDeck(false);
+    SetFlipInfo(1, 1, card);
+    MoveFloatCard(0, true, x, y);
+    HideFloatCard();
+}
+
+// A shown cut card flies back onto the stock, turning into a card back.
+void CutCardReturnFlight(int seat, int card) {
+    if (seat == SeatPlayer) FloatCardToPlayer(card, 1);
+    else FloatCardToOpponent(card, 1, false);
+    SetFlipInfo(1, 1, EmptySlot);
+    MoveFloatCard(0, true, carddisp.DeckLeft, carddisp.DeckTop);
+    HideFloatCard();
+}
+
+bool AutoPlayStopPending() {
+    return autoPlay.AutoPlayActive && (autoPlay.TutorialActive || autoPlay.AutoPlayerMode) &&
+           !autoPlay.AutoSessionActive;
+}
+
+// One dealt card: into the side's next slot, with its flight unless the deal is quick.
+void DealOne(int seat, int code, bool quick) {
+    ++game.StockPtr;
+    int slot;
+    if (seat == SeatPlayer) {
+        slot = ++game.PlayerSlots;
+        game.PlayerHand[slot] = code;
+        game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
+    } else {
+        slot = ++game.OppSlots;
+        game.OppHand[slot] = code;
+        game.OppHeld = game.OppSlots - game.OppGaps;
+    }
+    if (quick) return;
+    DrawButtonDown(15);
+    if (!prefs.NoAnimation) {
+        FloatCardToDeck(true);
+        const bool player = seat == SeatPlayer;
+        const int x = (player ? carddisp.PlayerAreaLeft + carddisp.PlayerLeft +
+                                    (slot - 1) * carddisp.PlayerSpacing
+                              : carddisp.OppAreaLeft + carddisp.OppLeft + (slot - 1) * carddisp.OppSpacing);
+        const int y = player ? carddisp.PlayerAreaTop : carddisp.OppAreaTop;
+        MoveFloatCard(3, false, x, y);
+    }
+    if (seat == SeatPlayer) ShowPlayer(false);
+    else ShowOpponent(false);
+    if (!prefs.NoAnimation) HideFloatCard();
+    if (!prefs.QuietDeal) PlayCardPlace();
+}
+
+}  // namespace
+
+void ClickButtonToStart() {
+    Guard("Gamectrl:ClickButtonToStart", [] {
+        tableInput.MouseInhibited = true;
+        game.StartButtonArmed = false;
+        if (game.StartButtonState) {
+            RedrawStatusBar(true);
+            tableInput.MouseInhibited = false;
+            return;
+        }
+        if (!autoPlay.AutoStartingRound) {
+            StartMenusEnabled(true);
+            RedrawStatusBar(true);
+            ShowButtons(0);
+        }
+        game.DealStarted = true;
+        StartRound(false);
+        tableInput.MouseInhibited = false;
+        game.DealStarted = false;
+    });
+}
+
+void StartRound(bool fromStartup) {
+    Guard(
+        "Gamectrl:StartRound",
+        [] {
+            game.DoctoredHand = false;
+            game.RedealCount = 0;
+            NewDeal();
+        },
+        fromStartup);
+}
+
+void InitiateRedeal(int mode, bool keepDeck) {
+    Guard(
+        "Gamectrl:InitiateRedeal",
+        [&] {
+            if (mode == 800) {
+                scoreboard.RedealUnsaved = true;
+                scoring.RoundCount = 0;
+                RedrawScoresheet(800);
+                game.RoundNo = 1;
+                game.PlayerGameScore = game.OppGameScore = 0;
+                game.PlayerRoundsWon = game.OppRoundsWon = 0;
+                DisplayGameCounter();
+                game.RedealCount = 0;
+            } else {
+                ++game.RedealCount;
+            }
+            SetPlayStatus(1);
+            game.DoctoredHand = keepDeck;
+            NewDeal();
+        },
+        mode, keepDeck);
+}
+
+void NewDeal() {
+    Guard("Gamectrl:NewDeal", [] {
+        // Entry and reset of the table.
+        const bool wasOnline = onlineLink.OnlineGame;
+        const bool oldInhibit = tableInput.MouseInhibited;
+        const double oldSeed = game.DealSeed;
+        tableInput.MouseInhibited = true;
+        RedrawScoresheet(800);
+        SetPlayStatus(1);
+        if (prefs.NoAnimation || prefs.QuickDeal) ShowDeckNone();
+        else ReturnCardsToStock();
+        SetMousePointer(97);
+        carddisp.PlayerCleared = true;
+        game.TurnNo = 0;
+        CleanupTurnBackups();
+        game.TurnNo = 1;
+        game.ReturnTurn = game.PrevReturnTurn = -99;
+        game.StockPtr = 0;
+        ClearCounters();
+        DrawButtonDown(15);
+        DrawButtonDown(16);
+        ResetMeldArray();
+        game.PlayerSlots = 0;
+        game.PlayerHeld = 0;
+        game.HintCardShown = false;
+        game.HintCardSlot = 0;
+        game.RoundIdle = true;
+        game.ImpasseCount = 0;
+        game.ImpasseCard = -1;
+        game.Knocker = SeatNone;
+        game.SingleSuitWinner = SeatNone;
+        game.DoubleGinMade = false;
+        game.KnockMeldCount = 0;
+
+        // Waiting for the start.
+        InitializeGame();
+        if (prefs.TournamentSequenceCode != game.LastTournamentCode && prefs.TournamentSequenceCode >= 0 &&
+            !onlineLink.OnlineGame)
+            game.DoctoredHand = false;
+        game.LastTournamentCode = prefs.TournamentSequenceCode;
+        ShowStatusDisplay(2);
+
+        // Preparing the stock.
+        ShowDeckBack(999);
+        if (game.RoundNo <= 1 && prefs.NewGameDealCut && !autoPlay.AutoPlayActive && !game.DoctoredHand &&
+            !onlineLink.OnlineGame) {
+            game.DealByCut = true;
+            game.DealSeed = -1.0;
+        } else {
+            game.DealByCut = false;
+        }
+        onlineDeal.SharedSeed = 0;
+
+        // Online meeting before the deal.
+        if (OnlineMeeting()) {
+            onlineDeal.InputProcessing = false;
+            ShowStatusDisplay(39);
+            while (onlineDeal.PeerWaitingForMove)
+                if (DoIPActionsAndDropPending()) return;
+            onlineDeal.PeerDealDone = false;
+            if (!Rendezvous(QStringLiteral("Dr"), onlineDeal.PeerDealRequest)) return;
+            ShowStatusDisplay(3);
+        }
+        onlineDeal.Receiving = false;
+        onlineDeal.Transmitting = false;
+        if (onlineDeal.ChatPending) ClickOnlineChat();
+
+        // Shuffle and starters.
+        if (!game.DoctoredHand) {
+            Shuffle();
+            // A shuffle cut short by a lost link leaves an empty deck: nothing to deal.
+            if (game.Deck[1] == 0) return;
+        }
+        if (game.DealByCut) {
+            CutForDeal(oldSeed);
+            game.RoundStarter = WhoStartsRound(game.RoundNo);
+        } else if (!(game.DoctoredHand && !onlineLink.OnlineGame)) {
+            if (game.RoundNo == 1) game.GameStarter = WhoStartsGame(game.GameNo);
+            game.RoundStarter = WhoStartsRound(game.RoundNo);
+        }
+        game.StockPtr = 1;
+        if (game.RoundNo == 1) game.DoublingAnnounced = false;
+
+        // The deal.
+        game.StockPtr = 1;
+        game.DiscardTop = 0;
+        ShowStatusDisplay(3);
+        DealCards();
+        if (AutoPlayStopPending()) return;
+        game.RoundIdle = false;
+        game.PeerTurnMark = 0;
+        StartMenusEnabled(true);
+        carddisp.SplitSlot = -999;
+        SortOpponent();
+        if (!prefs.QuickDeal) WaitAMoment(100);
+
+        // Up-card and knock level.
+        game.Upcard = 0;
+        if (game.StockPtr % 2 != 0) {
+            game.Dealing = true;
+            DeckToDiscard(700);
+            game.Upcard = game.DiscardPile[1];
+            game.Dealing = false;
+            SetKnockLevel();
+        } else if (prefs.Oklahoma) {
+            game.FirstDiscardPending = true;
+        } else {
+            SetKnockLevel();
+        }
+        DrawButtonDown(18);
+        DrawButtonDown(13);
+        DrawButtonDown(14);
+        game.PlayerMeldedPoints = game.OppMeldedPoints = 0;
+        game.PlayerDeadwood = PointsinPlayerHand();
+        DrawButtonDown(15);
+        RefreshStatusBar();
+        SetMousePointer(96);
+
+        // Showing the hands.
+        SortPlayer(800);
+        ShowOpponent(true);
+        ShowPlayer(true);
+        if (!prefs.QuickDeal) WaitForSilence();
+        PlayCardPlace();
+        if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
+        ShowStatusDisplay(13);
+        game.UpcardOfferState = 0;
+        game.PlayerWantsDiscard = false;
+        game.UpcardOffer = 0;
+
+        // Online meeting after the deal.
+        if (OnlineMeeting()) {
+            onlineDeal.InputProcessing = false;
+            QCoreApplication::processEvents();
+            if (!Rendezvous(QStringLiteral("Dp"), onlineDeal.PeerDealDone)) return;
+            onlineDeal.PeerDealRequest = false;
+        }
+
+        // The first turn.
+        const bool tenCards = GetDealSize() == 10;
+        if (game.RoundStarter == SeatOpponent) {
+            if (!autoPlay.AutoPlayActive) ShowStarter(SeatOpponent);
+            if (tenCards) CheckPlayerWantsDiscard();
+            tableInput.MouseInhibited = oldInhibit;
+            if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            OpponentsTurn();
+        } else {
+            if (!autoPlay.AutoPlayActive) {
+                if (!tenCards) SetPlayStatus(3);
+                ShowStarter(SeatPlayer);
+            }
+            if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            if (tenCards) {
+                tableInput.MouseInhibited = oldInhibit;
+                if (!onlineLink.OnlineGame) CheckOpponentWantsDiscard();
+                SetPlayStatus(2);
+            } else {
+                SetPlayStatus(3);
+            }
+            if (SavingTurns()) WriteBackup(5);
+        }
+        if (wasOnline && !onlineLink.OnlineGame) return;
+        // not built yet: the automatic pointer moves onto the stock or the hand
+        if (game.PlayStatus == 3) ClearMustWait();
+        EnableStatusBar(true);
+    });
+}
+
+void DealCards() {
+    Guard("Gamectrl:DealCards", [] {
+        const int dealSize = GetDealSize();
+        game.PlayerSlots = game.OppSlots = 0;
+        game.PlayerGaps = game.OppGaps = 0;
+        game.PlayerHeld = game.OppHeld = 0;
+        carddisp.DragSlot = 0;
+        game.DecisionSkill = 5;
+        game.HilitedDiscard = 0;
+        game.TakenDiscard = 0;
+        game.OppFaceUp = false;
+
+        SetHorizontalOffset(dealSize);
+        carddisp.OppSpacing = carddisp.PlayerSpacing;
+        carddisp.PlayerWidth = (dealSize - 1) * carddisp.PlayerSpacing + carddisp.CardWidth;
+        carddisp.PlayerLeft =
+            std::max(2, carddisp.TableLeft + (carddisp.TableWidth - carddisp.PlayerWidth) / 2);
+        carddisp.OppWidth = (dealSize - 1) * carddisp.OppSpacing + carddisp.CardWidth;
+        carddisp.OppLeft = std::max(2, (carddisp.TableWidth - carddisp.OppWidth) / 2 - 5);
+
+        game.TurnNo = 1;
+        game.ReturnTurn = game.PrevReturnTurn = -99;
+        if (game.GameNo % 5 == 0) {
+            for (SideStats* s : {&game.PlayerStats, &game.OppStats})
+                for (int f : {4, 5})
+                    if ((*s)[f] < 16) ++(*s)[f];
+        }
+        const bool quick = prefs.QuickDeal;
+        if (!quick) ShowDeckBack(999);
+        game.CardsDealt = true;
+        game.DealAnimating = true;
+
+        for (int n = 1; n <= 10; ++n) {
+            const int s = game.StockPtr;
+            if (quick) {
+                DealOne(SeatPlayer, game.Deck[s], true);
+                DealOne(SeatOpponent, game.Deck[s + 1], true);
+                continue;
+            }
+            if (AutoPlayStopPending()) return;
+            if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
+                // The opponent's card of the pair is shown first; the positions stay the same.
+                DealOne(SeatOpponent, game.Deck[s + 1], false);
+                DealOne(SeatPlayer, game.Deck[s], false);
+            } else {
+                DealOne(SeatPlayer, game.Deck[s], false);
+                DealOne(SeatOpponent, game.Deck[s + 1], false);
+            }
+            if (autoPlay.AutoPlayActive) QCoreApplication::processEvents();
+        }
+        if (onlineLink.OnlineGame && onlineDeal.OnlineSide == 2) SwapCards();
+        if (dealSize == 11) {
+            const int seat = WhoStartsRound(game.RoundNo);
+            DealOne(seat, game.Deck[game.StockPtr], quick);
+        }
+        game.CardsDealt = false;
+        game.DealAnimating = false;
+        DrawButtonDown(17);
+        DisplayGameCounter();
+        for (SideStats* s : {&game.PlayerStats, &game.OppStats}) {
+            (*s)[0] = 999;
+            (*s)[1] = 0;
+            (*s)[2] = 10;
+        }
+        game.OppTurnDone = false;
+        game.OppFaceUp = prefs.ShowOpponent && !prefs.ShowRemaining && !onlineLink.OnlineGame;
+    });
+}
+
+// ---- The cut for the deal
+
+void CutForDeal(double seedAtStart) {
+    Guard("Gamectrl:CutForDeal", [&] {
+        if (!carddisp.TableShown) carddisp.TableShown = true;
+        ShowStatusDisplay(21);
+        game.CutState = 1;
+        game.StartButtonArmed = true;
+        StartMenusEnabled(false);
+        game.TurnOwner = SeatPlayer;
+        const int playerDepth = game.StockSize / 4;
+        const int oppDepth = game.StockSize / 2;
+        for (;;) {
+            EnableStatusBar(false);
+            const bool evenGame = game.GameNo % 2 == 0;
+            if (evenGame) OpponentCutStock(oppDepth);
+            DrawButtonUp(995);
+            SetMousePointer(96);
+            ClearMustWait();
+            SpeakOut(0, GetRandomText(game.CutState == 1 ? 13 : 14));
+            while (game.CutState != 2) {
+                EnableStatusBar(true);
+                GoDoEvents();
+                tableInput.MouseUpBusy = false;
+                if (shell.EndingProgram) return;
+            }
+            tableInput.MouseInhibited = true;
+            DrawButtonUp(995);
+            SetMousePointer(97);
+            EnableStatusBar(false);
+            PlayerCutStock(playerDepth);
+            if (!evenGame) OpponentCutStock(oppDepth);
+            const int playerCard = game.Deck[playerDepth];
+            const int oppCard = game.Deck[oppDepth];
+            const int pv = ValueOf(playerCard), ov = ValueOf(oppCard);
+            if (pv == ov) {
+                SpeakOut(0, GetRandomText(15));
+                WaitAMoment(1200);
+                OpponentCutReturn(oppCard);
+                PlayerCutReturn(playerCard);
+                game.DealSeed = -1.0;
+                Shuffle();
+                game.CutState = 3;
+                continue;
+            }
+            const bool playerWins = pv == 1 || (pv > ov && ov != 1);
+            if (playerWins) {
+                game.GameStarter = SeatOpponent;
+                SpeakOut(0, GetRandomText(17));
+            } else {
+                game.GameStarter = SeatPlayer;
+                SpeakOut(1, GetRandomText(16));
+            }
+            WaitAMoment(1200);
+            OpponentCutReturn(oppCard);
+            PlayerCutReturn(playerCard);
+            SetMousePointer(97);
+            break;
+        }
+        game.DealByCut = true;
+        game.DealSeed = seedAtStart;
+        Shuffle();
+        game.CutState = 0;
+        game.StartButtonArmed = false;
+        ShowButtons(0);
+    });
+}
+
+void OpponentCutStock(int depth) {
+    Guard(
+        "Gamectrl:OpponentCutStock",
+        [&] {
+            game.StockPtr = depth;
+            CutCardFlight(SeatOpponent, game.Deck(depth));
+            PlayCardPlace();
+        },
+        depth);
+}
+
+void PlayerCutStock(int depth) {
+    Guard(
+        "Gamectrl:PlayerCutStock",
+        [&] {
+            game.StockPtr = depth;
+            CutCardFlight(SeatPlayer, game.Deck(depth));
+            PlayCardPlace();
+        },
+        depth);
+}
+
+void OpponentCutReturn(int card) {
+    Guard(
+        "Gamectrl:OpponentCutReturn", [&] {
+            CutCardReturnFlight(SeatOpponent, card);
+            PlayCardPlace();
+        },
+        card);
+}
+
+void PlayerCutReturn(int card) {
+    Guard(
+        "Gamectrl:PlayerCutReturn", [&] {
+            CutCardReturnFlight(SeatPlayer, card);
+            PlayCardPlace();
+        },
+        card);
+}

@@ -1,0 +1,7 @@
+#pragma once
+// The scoresheet beside the table and the hand counters, as the deal uses them.
+
+// Recomputes the sheet's columns and redraws it; 800 the whole sheet.
+void RedrawScoresheet(int selector);
+// The points of the player's hand: each card's value, at most 10; emptied slots skipped.
+int PointsinPlayerHand();

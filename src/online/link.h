@@ -1,0 +1,51 @@
+#pragma once
+// The online link as the shell sees it, with the least bodies until online play is built.
+#include <functional>
+
+struct OnlineLinkState {
+    bool OnlineGame = false;   // a game against an online peer is in progress
+    bool LinkDropped = false;  // the link was dropped
+    int LinkCloseState = -998; // -998 none, 1 own drop prepared, 2 closed by the peer
+    int DropPending = 0;       // 0 none, 1 own drop, 2 by the peer, -1 "Disconnect" pressed
+    int disconnects = 0;       // calls of IPLinkDisconnect
+};
+extern OnlineLinkState onlineLink;
+
+// Closes the link; shows "You are no longer online." only with showNotice.
+void IPLinkDisconnect(bool showNotice);
+// One tick of the link service that runs while a box is open: the pending link work. Returns false when the
+// link was found dropped. Tests replace it.
+using LinkServiceTick = std::function<bool()>;
+LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
+bool RunLinkServiceTick();
+
+// ---- The deal's part of the link: the seed exchange and the two meetings of every deal.
+struct OnlineDealState {
+    int OnlineSide = 0;            // 1 host, 2 guest
+    int LinkLevel = 0;             // protocol level 0..4
+    int SeedExchangeMode = 0;      // 0 normal, 1 host's first deal, 2 guest's first deal
+    double SharedSeed = 0;         // the exchanged shuffle seed, 0 none yet
+    bool AwaitingReply = false;    // a sent packet waits for the peer's acknowledgement
+    bool PeerDealRequest = false;  // the peer's "Dr" arrived
+    bool PeerDealDone = false;     // the peer's "Dp" arrived
+    bool PeerWaitingForMove = false;
+    bool InputProcessing = false;
+    bool Receiving = false;
+    bool Transmitting = false;
+    bool ChatPending = false;
+};
+extern OnlineDealState onlineDeal;
+
+class QString;
+// What the link offers the game: send one packet, service the link once (true: drop pending or link gone),
+// wait while spinning the event loop. The online module supplies the real link; tests supply a peer.
+struct LinkPort {
+    std::function<void(const QString& code, const QString& data)> send;
+    std::function<bool()> service;
+    std::function<void(int mode, int ms)> wait;
+};
+LinkPort SetLinkPort(LinkPort port);
+void IPSend(const QString& code, const QString& data);
+bool DoIPActionsAndDropPending();
+void IPWaitAMoment(int mode, int ms);
+void ClickOnlineChat();

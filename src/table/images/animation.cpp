@@ -1,0 +1,10 @@
+#include "table/images/animation.h"
+
+// not built yet: card flights
+void FloatCardToDeck(bool) {}
+void FloatCardToPlayer(int, int) {}
+void FloatCardToOpponent(int, int, bool) {}
+void SetFlipInfo(int, int, int) {}
+void MoveFloatCard(int, bool, int, int) {}
+void HideFloatCard() {}
+void ReturnCardsToStock() {}

@@ -1,0 +1,17 @@
+#pragma once
+// The main window's input state and the menu switches the game sets, until the main window is built.
+
+struct TableInputState {
+    bool MouseInhibited = false;  // table input is blocked
+    bool MouseUpBusy = false;     // a release on a table box is being handled
+    bool SwapCardsEnabled = true;
+    bool DoctorHandEnabled = false;
+    bool StartMenus = true;       // the items that need a round set up
+    int MousePointer = 0;         // 96 normal, 97 busy
+};
+extern TableInputState tableInput;
+
+void StartMenusEnabled(bool on);
+// Ends a busy state: table input and the menus are released.
+void ClearMustWait();
+void SetMousePointer(int code);
