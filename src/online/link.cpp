@@ -23,6 +23,7 @@ LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
 bool RunLinkServiceTick() { return tickHook ? tickHook() : true; }  // not built yet: no link work
 
 OnlineDealState onlineDeal;
+OnlineMoveState onlineMove;
 
 namespace {
 LinkPort& Port() {

@@ -36,7 +36,15 @@ struct OnlineDealState {
 };
 extern OnlineDealState onlineDeal;
 
-class QString;
+#include <QString>
+
+// The player's turn on its way to the peer.
+struct OnlineMoveState {
+    bool DataArrived = false;   // data arrived during a wait
+    QString OutgoingMoveText;   // the move text being sent
+};
+extern OnlineMoveState onlineMove;
+
 // What the link offers the game: send one packet, service the link once (true: drop pending or link gone),
 // wait while spinning the event loop. The online module supplies the real link; tests supply a peer.
 struct LinkPort {

@@ -8,6 +8,10 @@ struct TableInputState {
     bool DoctorHandEnabled = false;
     bool StartMenus = true;       // the items that need a round set up
     int MousePointer = 0;         // 96 normal, 97 busy
+    bool ActionBusy = false;      // a game action runs: releases on the table do nothing
+    int NewCardMarkPending = 0;   // slot of the new-card tint the pointer is over
+    // The table boxes taking input.
+    bool TableEnabled = false, PlayerAreaEnabled = true, DeckBoxEnabled = true, MeldAreaEnabled = true;
 };
 extern TableInputState tableInput;
 

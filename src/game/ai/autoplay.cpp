@@ -20,3 +20,8 @@ void SortScenarioCards(int) {}
 void CheckLatchOrder(int) {}
 void GuestimatePlayerHand() {}
 bool AutoPlayStopped() { return false; }
+
+// not built yet: the player-side analysis and the tutorial narration
+int DeadwoodCount(int) { return 0; }
+bool DiscardMeldable(int) { return false; }
+void DescribeScenarioTrack(int) {}

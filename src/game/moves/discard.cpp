@@ -30,17 +30,17 @@ void PlayerDiscard() {
         // The discard belongs to the player's own play state, outside laying off and with no unfinished meld.
         if (game.PlayStatus != 3) {
             ReturnIfFloating();
-            ErrorMessage(game.PlayStatus == 2 ? 10 : 1);
+            Refuse(game.PlayStatus == 2 ? 10 : 1);
             return;
         }
         if (game.Knocker == SeatOpponent) {
             ReturnIfFloating();
-            ErrorMessage(2);
+            Refuse(2);
             return;
         }
         if (game.MeldCount > 0 && game.MeldTable[game.MeldCount].Count < 3) {
             ReturnIfFloating();
-            ErrorMessage(7);
+            Refuse(7);
             return;
         }
 
@@ -52,25 +52,25 @@ void PlayerDiscard() {
         if (game.HiliteCount > 0) {
             if (game.HiliteCount > 1 || !game.PlayerHiliteFlags[slot]) {
                 ReturnIfFloating();
-                ErrorMessage(11);
+                Refuse(11);
                 return;
             }
             game.PlayerHiliteFlags[slot] = false;
             game.HiliteCount = 0;
         }
         if (game.TakenDiscard != 0 && c / 10 == game.TakenDiscard / 10 && game.PlayerHeld > 1) {
-            ErrorMessage(15);
+            Refuse(15);
             ReturnIfFloating();
             return;
         }
         if (game.Knocker == SeatPlayer && PointsinPlayerHand() - GetCardPoints(c) > KnockLimitFor(c)) {
-            ErrorMessage(20);
+            Refuse(20);
             ReturnIfFloating();
             return;
         }
-        if (prefs.CheckMeldableDiscard && !aiFlags.AutoPlayActive && !aiFlags.HintGiven && DiscardMeldable(slot)) {
-            dialogs.SpeechText = QStringLiteral("You're sure?");
-            dialogs.SpeechSpeaker = 0;
+        if (prefs.CheckMeldableDiscard && !autoPlay.AutoPlayActive && !autoPlay.HintGiven && DiscardMeldable(slot)) {
+            sound.SpeechText = QStringLiteral("You're sure?");
+            sound.SpeechSpeaker = 0;
             const int answer = ShowMessage(QStringLiteral("The ") + DescribeCard(c) +
                                                QStringLiteral(" is meldable\n\nAre you sure you want to discard it?"),
                                            2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
@@ -79,8 +79,8 @@ void PlayerDiscard() {
         }
 
         // The card goes to the pile.
-        mainWindow.PlayerArea.Enabled = false;
-        mainWindow.Table.Enabled = false;
+        tableInput.PlayerAreaEnabled = false;
+        tableInput.TableEnabled = false;
         SetCanUndo(false);
         game.UpcardOffer = 0;
         ++game.DiscardTop;
@@ -93,7 +93,7 @@ void PlayerDiscard() {
         if (!floatCard.Visible) FloatCardToPlayer(c, slot);
         if (floatCard.SlideActive) {
             WaitForSilence();
-            SuperSlidePrepare(handDisplay.DragSlot, floatCard.Left, floatCard.Top);
+            SuperSlidePrepare(carddisp.DragSlot, floatCard.Left, floatCard.Top);
             SuperSlideApply(803, false);
         } else {
             RemovePlayer(slot);
@@ -101,19 +101,19 @@ void PlayerDiscard() {
             UpdatePlayer(slot, true, true);
         }
         AdjustPlayerWidth();
-        MoveFloatCard(1, false, mainWindow.DiscardArea.Left + (game.DiscardTop - 1) * layout.DiscardSpread,
-                      mainWindow.DiscardArea.Top);
+        MoveFloatCard(1, false, carddisp.DiscardAreaLeft + (game.DiscardTop - 1) * carddisp.DiscardSpread,
+                      carddisp.DiscardAreaTop);
         game.TookDiscard = 0;
         if (floatCard.SlideActive) {
             RemovePlayer(slot);
             WaitForSilence();
             UpdatePlayer(slot, true, true);
         }
-        if (handDisplay.SplitSlot == -999) {
+        if (carddisp.SplitSlot == -999) {
             RefreshPlayer();
         } else {
             CheckPlayerSplit();
-            if (handDisplay.SplitSlot == -999) {
+            if (carddisp.SplitSlot == -999) {
                 SortPlayer(800);
                 AdjustPlayerDisplay();
                 ShowPlayer(true);
@@ -121,20 +121,20 @@ void PlayerDiscard() {
                 RefreshPlayer();
             }
         }
-        if (prefs.OpponentSkill > GameSkill || game.TurnNo < 3) GameSkill = prefs.OpponentSkill;
-        aiFlags.EvaluatingPlayer = true;
+        if (prefs.OpponentSkill > scoring.GameSkill || game.TurnNo < 3) scoring.GameSkill = prefs.OpponentSkill;
+        autoPlay.EvaluatingPlayer = true;
         game.DeadwoodValue = DeadwoodCount(803);
-        aiFlags.EvaluatingPlayer = false;
+        autoPlay.EvaluatingPlayer = false;
         ShowPointsInHand();
         WaitForSilence();
         AddToDiscardDisplay();
         HideFloatCard();
-        PlaySoundEffect(prefs.SoundCardPlace, 0, 0);
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
         DrawButtonDown(18);
-        if (aiFlags.TutorialActive) DescribeScenarioTrack(800);
-        if (online.OnlineGame) {
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
+        if (onlineLink.OnlineGame) {
             ShowStatusDisplay(10);
             AppendTurnAction(actDiscard, c);
             TransmitPlayerActions();
@@ -144,13 +144,13 @@ void PlayerDiscard() {
             if (game.Knocker == SeatPlayer) {
                 SetMousePointer(97);
                 SetPlayStatus(5);
-                mainWindow.MouseInhibited = true;
+                tableInput.MouseInhibited = true;
                 if (game.PlayerHeld == 0) {
                     SpeakOut(0, GetRandomText(43));
                     game.KnockMeldCount = game.MeldCount;
                     CheckSingleSuit(SeatPlayer);
                 }
-                if (online.OnlineGame) {
+                if (onlineLink.OnlineGame) {
                     OpponentsTurn();
                 } else {
                     OpponentLayoffSequence();
@@ -159,15 +159,15 @@ void PlayerDiscard() {
             }
             if (game.GameNo == gameNo && game.RoundNo == roundNo) {
                 SetPlayStatus(6);
-                mainWindow.PlayerArea.Enabled = true;
+                tableInput.PlayerAreaEnabled = true;
             }
         } else if (game.StockPtr > 50 || game.ImpasseCount > 5) {
             const bool tied = game.StockPtr > 50;
-            if (!aiFlags.AutoPlayActive) {
+            if (!autoPlay.AutoPlayActive) {
                 SetMousePointer(96);
                 SoundBell();
-                dialogs.SpeechText = tied ? QStringLiteral("Tied round") : QStringLiteral("Impasse");
-                dialogs.SpeechSpeaker = 0;
+                sound.SpeechText = tied ? QStringLiteral("Tied round") : QStringLiteral("Impasse");
+                sound.SpeechSpeaker = 0;
                 ShowMessage(QStringLiteral("Redealing."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
                             tied ? QStringLiteral("Tied Round") : QStringLiteral("Impasse"));
             }
@@ -178,7 +178,7 @@ void PlayerDiscard() {
         } else {
             SetPlayStatus(5);
             AutoMouseToDeck();
-            mainWindow.PlayerArea.Enabled = true;
+            tableInput.PlayerAreaEnabled = true;
             DisplayGameCounter();
             ++game.TurnNo;
             DrawButtonDown(17);
@@ -186,7 +186,7 @@ void PlayerDiscard() {
             if (game.OppDiscarded) return;
         }
         if (game.PlayStatus == 6) {
-            mainWindow.PlayerArea.Enabled = true;
+            tableInput.PlayerAreaEnabled = true;
             EndRound();
         }
         SetMousePointer(96);
@@ -196,17 +196,17 @@ void PlayerDiscard() {
 
 bool RevertDiscard() {
     return GuardOr("Playr:RevertDiscard", false, [] {
-        dialogs.DialogOpen = true;
-        dialogs.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
-        dialogs.SpeechSpeaker = 0;
+        shell.DialogOpen = true;
+        sound.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
+        sound.SpeechSpeaker = 0;
         const int answer = ShowMessage(QStringLiteral("Lead will revert to opponent.\n\nAre You Sure?"), 1,
                                        QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
                                        QStringLiteral("Reverting Lead"));
-        dialogs.DialogOpen = false;
+        shell.DialogOpen = false;
         if (answer != 1) return false;
         game.UpcardOffer = 999;
         AutoMouseToDeck();
-        if (online.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
+        if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
         game.TurnOwner = SeatOpponent;
         OpponentsTurn();
         return true;

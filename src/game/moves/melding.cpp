@@ -12,7 +12,7 @@ bool UnfinishedMeld() {
 
 // The meld column under a pointer x of the meld mat, 1..MeldCount.
 int ColumnAt(int x) {
-    int column = layout.MeldSpacing > 0 ? static_cast<int>(std::floor(x / layout.MeldSpacing)) + 1 : 1;
+    int column = carddisp.MeldSpacing > 0 ? static_cast<int>(std::floor(x / carddisp.MeldSpacing)) + 1 : 1;
     if (column > game.MeldCount) column = game.MeldCount;
     if (column < 1) column = 1;
     return column;
@@ -20,14 +20,14 @@ int ColumnAt(int x) {
 
 void ReturnFloatingCard() {
     ReturnFloatCardToPlayer();
-    handDisplay.DragSlot = 0;
+    carddisp.DragSlot = 0;
     ShowPlayer(true);
     HideFloatCard();
 }
 
 void EnableBoxes() {
-    mainWindow.MeldArea.Enabled = true;
-    mainWindow.PlayerArea.Enabled = true;
+    tableInput.MeldAreaEnabled = true;
+    tableInput.PlayerAreaEnabled = true;
 }
 
 void StorePointer(int button, double x, double y) {
@@ -48,33 +48,33 @@ void OpponentLayoffSequence() {
     InitScenario();
     game.TookDiscard = 0;
     BuildOpponentScenario();
-    ClearScenarioFirstStep();
-    if (aiFlags.AutoPlayActive) {
+    autoPlay.Scenario[1].Kind = stepEmpty;
+    if (autoPlay.AutoPlayActive) {
         WaitAMoment(prefs.AutoPlaySpeed);
     } else if (!prefs.QuickDisplayActive) {
         WaitAMoment(800);
     }
-    aiFlags.HintGiven = false;
+    autoPlay.HintGiven = 0;
     RationalizeScenario();
     ExecuteOpponentSequence();
 }
 
 void MouseOnMeld(int button, double x, double y) {
     Guard("Mouseact:MouseOnMeld", [=] {
-        ErrorMessage(0);
+        Refuse(0);
         StorePointer(button, x, y);
         const int column = ColumnAt(moves.PointerX);
         CheckPlayerHiliteCount();
         if (game.PlayStatus == 2) {
-            ErrorMessage(8);
+            Refuse(8);
             return;
         }
         if (game.HiliteCount == 0) {
-            ErrorMessage(6);
+            Refuse(6);
             return;
         }
         if (game.MeldCount >= 1 &&
-            y <= (game.MeldTable[column].Count - 1) * layout.MeldRowStep + layout.CardHeight) {
+            y <= (game.MeldTable[column].Count - 1) * carddisp.MeldRowStep + carddisp.CardHeight) {
             moves.MeldCandidate = false;
             PlayerToMeld(-998);
         } else {
@@ -85,11 +85,11 @@ void MouseOnMeld(int button, double x, double y) {
 
 void MouseOnNewMeld(int button, double x, double y) {
     Guard("Mouseact:MouseOnNewMeld", [=] {
-        ErrorMessage(0);
+        Refuse(0);
         StorePointer(button, x, y);
         CheckPlayerHiliteCount();
         if (game.HiliteCount < 3 && UnfinishedMeld()) {
-            ErrorMessage(7);
+            Refuse(7);
             ReturnFloatingCard();
             return;
         }
@@ -100,7 +100,7 @@ void MouseOnNewMeld(int button, double x, double y) {
 
 void TableMouseUp(int button, double x, double y) {
     Guard("Mouseact:TableMouseUp", [=] {
-        if (handDisplay.ShowingTableCards) {
+        if (carddisp.ShowingTableCards) {
             if (moves.SelSlot != 0) {
                 SelectedCardOnTable(x, y);
             } else {
@@ -109,14 +109,14 @@ void TableMouseUp(int button, double x, double y) {
             return;
         }
         if (game.TurnNo == 1 && game.PlayerHeld == 11 && prefs.Deal11) {
-            ErrorMessage(26);
+            Refuse(26);
             moves.SelSlot = 0;
             ClearPlayerHilites();
             ReturnFloatingCard();
             return;
         }
         if (UnfinishedMeld()) {
-            ErrorMessage(7);
+            Refuse(7);
             ReturnFloatingCard();
             return;
         }
@@ -126,15 +126,15 @@ void TableMouseUp(int button, double x, double y) {
         }
         // Laying off after the opponent's knock ends only in the player's own play state.
         if (game.PlayStatus != 3) return;
-        if (DeadwoodCount(803) < PointsinPlayerHand() && prefs.CheckMissedLayoff && !aiFlags.AutoPlayActive) {
+        if (DeadwoodCount(803) < PointsinPlayerHand() && prefs.CheckMissedLayoff && !autoPlay.AutoPlayActive) {
             SoundBell();
-            dialogs.SpeechText = QStringLiteral("You are sure?");
-            dialogs.SpeechSpeaker = 0;
-            dialogs.DialogOpen = true;
+            sound.SpeechText = QStringLiteral("You are sure?");
+            sound.SpeechSpeaker = 0;
+            shell.DialogOpen = true;
             const int answer = ShowMessage(QStringLiteral("You could layoff more points.\n\nAre you sure you have finished?"),
                                            2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
                                            QStringLiteral("Rur Idudu Zareduduv"));
-            dialogs.DialogOpen = false;
+            shell.DialogOpen = false;
             if (answer == 2) {
                 CheckMousePosition();
                 return;
@@ -149,8 +149,8 @@ void TableMouseUp(int button, double x, double y) {
 void AutoMeld() {
     Guard("Playr:AutoMeld", [] {
         if (moves.SelSlot == 0) return;
-        mainWindow.MouseInhibited = true;
-        mainWindow.ActionBusy = true;
+        tableInput.MouseInhibited = true;
+        tableInput.ActionBusy = true;
         if (moves.SelSlot <= game.PlayerSlots && !game.PlayerHiliteFlags[moves.SelSlot]) {
             PlayerHilite(moves.SelSlot);
         }
@@ -209,13 +209,13 @@ void AutoMeld() {
             count = 1;
         }
         if (count >= 2) {
-            ErrorMessage(30);
+            Refuse(30);
         } else if (count == 1) {
             moves.MeldCandidate = false;
             PlayerToMeld(target);
         } else {
             if (UnfinishedMeld()) {
-                ErrorMessage(7);
+                Refuse(7);
                 GoDoEvents();
                 moves.AutoMeldDone = false;
                 ClearMustWait();
@@ -227,31 +227,31 @@ void AutoMeld() {
         GoDoEvents();
         moves.AutoMeldDone = false;
         ClearMustWait();
-        mainWindow.ActionBusy = false;
+        tableInput.ActionBusy = false;
     });
 }
 
 void PlayerToMeld(int target) {
     Guard("Playr:PlayerToMeld", [target] {
-        mainWindow.MenuDoctorHandEnabled = false;
-        mainWindow.MeldArea.Enabled = false;
-        mainWindow.PlayerArea.Enabled = false;
+        tableInput.DoctorHandEnabled = false;
+        tableInput.MeldAreaEnabled = false;
+        tableInput.PlayerAreaEnabled = false;
         // Cards reach the table only while the player holds the extra card or lays off.
         if (game.PlayStatus != 3) {
             ReturnFloatingCard();
-            ErrorMessage(game.PlayStatus == 2 ? 8 : 1);
+            Refuse(game.PlayStatus == 2 ? 8 : 1);
             EnableBoxes();
             return;
         }
         if (moves.MeldCandidate && game.PlayerHeld < 3) {
             ReturnFloatingCard();
-            ErrorMessage(25);
+            Refuse(25);
             EnableBoxes();
             return;
         }
         PreparePlayerMeld();
         if (!CheckSomeRemain() && game.Knocker != SeatOpponent && !prefs.DoubleGin) {
-            ErrorMessage(13);
+            Refuse(13);
             EnableBoxes();
             return;
         }
@@ -260,7 +260,7 @@ void PlayerToMeld(int target) {
             i = target == -998 ? ColumnAt(moves.PointerX) : target;
             if (i <= game.KnockMeldCount && game.Knocker == SeatOpponent && !prefs.LayoffOnGin) {
                 EnableBoxes();
-                ErrorMessage(21);
+                Refuse(21);
                 return;
             }
         }
@@ -269,7 +269,7 @@ void PlayerToMeld(int target) {
         const bool roomForMeld = moves.MeldCandidate ? game.MeldCount < 19 : (i >= 1 && i <= game.MeldCount);
         if (!roomForMeld || !MeldValid(i)) {
             ReturnFloatingCard();
-            ErrorMessage(14);
+            Refuse(14);
             EnableBoxes();
             return;
         }
@@ -294,12 +294,12 @@ void PlayerToMeld(int target) {
         meld.Low = moves.NewMeldLow;
         meld.Suit = moves.NewMeldSuit;
         meld.Kind = moves.NewMeldKind;
-        if (game.Knocker != SeatOpponent) mainWindow.Table.Enabled = false;
+        if (game.Knocker != SeatOpponent) tableInput.TableEnabled = false;
         SetPlayStatus(game.PlayStatus);
         TransferMelded(meld.Count + 1);
         game.HiliteCount = 0;
-        for (int p = 1; p <= 70; ++p) handDisplay.DiscardHilite[p] = false;
-        if (handDisplay.PlayerCleared) {
+        for (int p = 1; p <= 70; ++p) carddisp.DiscardHilite[p] = false;
+        if (carddisp.PlayerCleared) {
             SortPlayer(800);
             AdjustPlayerDisplay();
             ShowPlayer(true);
@@ -309,7 +309,7 @@ void PlayerToMeld(int target) {
         WaitForSilence();
         UpdateMeldDisplay(moves.MeldIndex);
         if (floatCard.Visible) HideFloatCard();
-        PlaySoundEffect(prefs.SoundCardPlace, 0, 0);
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
         MouseInhibit(false);
         EnableBoxes();
         ShowPointsInHand();
@@ -319,7 +319,7 @@ void PlayerToMeld(int target) {
 
         // The hand is empty.
         if (game.Knocker == SeatOpponent) {
-            if (online.OnlineGame) {
+            if (onlineLink.OnlineGame) {
                 AppendTurnAction(actWentOut);
                 TransmitPlayerActions();
             }
@@ -328,7 +328,7 @@ void PlayerToMeld(int target) {
             if (prefs.DoubleGin) game.DoubleGinMade = true;
             game.KnockMeldCount = game.MeldCount;
             SpeakOut(0, GetRandomText(43));
-            if (online.OnlineGame) {
+            if (onlineLink.OnlineGame) {
                 AppendTurnAction(actWentOut);
                 TransmitPlayerActions();
             }
@@ -345,7 +345,7 @@ void PlayerToMeld(int target) {
 void TransferMelded(int firstPosition) {
     Guard("Playr:TransferMelded", [firstPosition] {
         if (!floatCard.Visible && !prefs.NoAnimation) {
-            if (prefs.NoCardDrag) moves.SelSlot = handDisplay.DragSlot;
+            if (prefs.NoCardDrag) moves.SelSlot = carddisp.DragSlot;
             if (moves.TestMeldCount > 1) {
                 for (int s = 1; s <= game.PlayerSlots; ++s) {
                     if (game.PlayerHiliteFlags[s]) {
@@ -383,7 +383,7 @@ void TransferMelded(int firstPosition) {
             RemovePlayer(slot);
             if (game.PlayerHeld == 0) {
                 ClearPlayer(true);
-                handDisplay.PlayerCleared = true;
+                carddisp.PlayerCleared = true;
             } else {
                 UpdatePlayer(slot, false, false);
             }
@@ -392,20 +392,20 @@ void TransferMelded(int firstPosition) {
         if (!prefs.NoAnimation) {
             ClearPlayer(false);
             ShowPlayer(true);
-            if (floatCard.Top != mainWindow.PlayerArea.Top) floatCard.Visible = true;
-            int x = static_cast<int>(mainWindow.MeldArea.Left + (moves.MeldIndex - 1) * layout.MeldSpacing);
-            if (x + layout.CardWidth > mainWindow.Table.Left + mainWindow.Table.Width) {
-                x = mainWindow.Table.Width + mainWindow.Table.Left - layout.CardWidth - 2;
+            if (floatCard.Top != carddisp.PlayerAreaTop) floatCard.Visible = true;
+            int x = static_cast<int>(carddisp.MeldAreaLeft + (moves.MeldIndex - 1) * carddisp.MeldSpacing);
+            if (x + carddisp.CardWidth > carddisp.TableLeft + carddisp.TableWidth) {
+                x = carddisp.TableWidth + carddisp.TableLeft - carddisp.CardWidth - 2;
             }
-            int y = countBefore * layout.MeldRowStep;
-            if (y > mainWindow.MeldArea.Height - layout.CardHeight) y = mainWindow.MeldArea.Height - layout.CardHeight;
-            MoveFloatCard(1, false, x, mainWindow.MeldArea.Top + y);
+            int y = countBefore * carddisp.MeldRowStep;
+            if (y > carddisp.MeldAreaHeight - carddisp.CardHeight) y = carddisp.MeldAreaHeight - carddisp.CardHeight;
+            MoveFloatCard(1, false, x, carddisp.MeldAreaTop + y);
         }
         game.PlayerMeldedPoints += total;
         bool splitEnded = false;
-        if (handDisplay.SplitSlot != -999) {
+        if (carddisp.SplitSlot != -999) {
             CheckPlayerSplit();
-            splitEnded = handDisplay.SplitSlot == -999;
+            splitEnded = carddisp.SplitSlot == -999;
         }
         if (prefs.TrueCorners || prefs.StaggerActive || splitEnded) ClearPlayer(false);
         ShowPlayer(true);

@@ -12,7 +12,7 @@ bool HoldsCard(int slot) {
 // The table takes drops and clicks while cards are selected or the opponent has knocked.
 void UpdateTableEnabled() {
     const bool on = game.HiliteCount > 0 || game.Knocker == SeatOpponent;
-    if (mainWindow.Table.Enabled != on) mainWindow.Table.Enabled = on;
+    if (tableInput.TableEnabled != on) tableInput.TableEnabled = on;
 }
 
 void SelectIfFree(int slot) {
@@ -30,23 +30,23 @@ void PlayerHilite(int slot) {
         if (!HoldsCard(slot)) return;
         const bool mustKeepOne = game.Knocker != SeatOpponent && game.TookDiscard == 1;
         if (mustKeepOne && game.PlayerHeld == 1 && game.HiliteCount == 0) {
-            ErrorMessage(9);
+            Refuse(9);
             return;
         }
         if (game.PlayerHiliteFlags[slot]) {
             game.PlayerHiliteFlags[slot] = false;
             --game.HiliteCount;
-            if (handDisplay.ShowingTableCards) moves.SelSlot = 0;
+            if (carddisp.ShowingTableCards) moves.SelSlot = 0;
         } else {
             if (game.HiliteCount >= 13) {
-                ErrorMessage(12);
+                Refuse(12);
                 return;
             }
             if (game.PlayerHeld - game.HiliteCount == 1 && mustKeepOne) {
-                ErrorMessage(9);
+                Refuse(9);
                 return;
             }
-            if (handDisplay.ShowingTableCards) {
+            if (carddisp.ShowingTableCards) {
                 ClearPlayerHilites();
                 ShowPlayer(true);
             }
@@ -55,13 +55,13 @@ void PlayerHilite(int slot) {
         }
         if (moves.HiliteByClick) return;
         moves.LastActionSlot = slot;
-        if (moves.LastActionKind == 0 && !aiFlags.AutoPlayActive && !aiFlags.HintActive) {
+        if (moves.LastActionKind == 0 && !autoPlay.AutoPlayActive && !autoPlay.HintActive) {
             UpdatePlayer(slot, true, true);
             RefreshPlayer();
         }
         UpdateTableEnabled();
         SetPlayStatus(game.PlayStatus);
-        if (!aiFlags.TutorialActive && !aiFlags.AutoPlayActive) {
+        if (!autoPlay.TutorialActive && !autoPlay.AutoPlayActive) {
             DrawButtonUp(3);
             RefreshStatusBar();
         }
@@ -75,7 +75,7 @@ void AutoHilite() {
         if (moves.RangeDirection != 0 && moves.SelSlot == 0) {
             moves.SelSlot = moves.RangeDirection == 1 ? game.PlayerSlots : 1;
         }
-        const int a = handDisplay.DragSlot;
+        const int a = carddisp.DragSlot;
         const int p = moves.SelSlot;
         if (p != 0 && a != 0) {
             const int e = moves.AutoHiliteSuppressed;

@@ -2,18 +2,18 @@
 #include "game/moves/links.h"
 
 namespace {
-bool Split() { return handDisplay.SplitSlot != -999; }
+bool Split() { return carddisp.SplitSlot != -999; }
 
 // Left edge of hand slot s on the window.
 int SlotX(int s) {
-    return mainWindow.PlayerArea.Left + handDisplay.PlayerLeft + (s - 1) * handDisplay.PlayerSpacing;
+    return carddisp.PlayerAreaLeft + carddisp.PlayerLeft + (s - 1) * carddisp.PlayerSpacing;
 }
 
 // Stagger offset of a card's suit while the hand is staggered and interleaving is on.
 int StaggerOf(int card) {
     if (!prefs.StaggerActive || prefs.NoSuperSlide) return 0;
     const int suit = SuitOf(card);
-    return (suit >= 1 && suit <= 4) ? handDisplay.SuitStagger[suit] : 0;
+    return (suit >= 1 && suit <= 4) ? carddisp.SuitStagger[suit] : 0;
 }
 
 bool AnimationOn() { return !prefs.NoAnimation || floatCard.DragInProgress; }
@@ -23,11 +23,11 @@ bool AnimationOn() { return !prefs.NoAnimation || floatCard.DragInProgress; }
 void FlightIntoOpenedHand(int slot, int card, int row, int b) {
     const int t = SlotX(slot);
     floatCard.SlideDragSlot = slot;
-    if (floatCard.Top + layout.CardHeight < mainWindow.PlayerArea.Top) floatCard.SlideInsertSlot = slot;
+    if (floatCard.Top + carddisp.CardHeight < carddisp.PlayerAreaTop) floatCard.SlideInsertSlot = slot;
     const int code = game.PlayerHand[slot];
     game.PlayerHand[slot] = EmptySlot;
     AdjustPlayerDisplay();
-    const bool overHand = floatCard.Top + layout.CardHeight >= mainWindow.PlayerArea.Top;
+    const bool overHand = floatCard.Top + carddisp.CardHeight >= carddisp.PlayerAreaTop;
     if (overHand) {
         SuperSlidePrepare(floatCard.SlideDragSlot, floatCard.Left, floatCard.Top + b);
         SuperSlideApply(800, false);
@@ -38,12 +38,12 @@ void FlightIntoOpenedHand(int slot, int card, int row, int b) {
     (void)card;
     if (overHand && slot != floatCard.SlideInsertSlot + 1) {
         if (floatCard.Left > t) {
-            MoveFloatCard(1, false, SlotX(slot - handDisplay.GapSlots + 1), row + b);
+            MoveFloatCard(1, false, SlotX(slot - carddisp.GapSlots + 1), row + b);
         } else if (floatCard.Left < t) {
             if (floatCard.SlideInsertSlot >= 1) {
-                MoveFloatCard(1, false, SlotX(floatCard.SlideInsertSlot - handDisplay.GapSlots + 1), row + b);
-            } else if (floatCard.Left + layout.CardWidth > SlotX(1)) {
-                MoveFloatCard(1, false, SlotX(1) - layout.CardWidth, row + b);
+                MoveFloatCard(1, false, SlotX(floatCard.SlideInsertSlot - carddisp.GapSlots + 1), row + b);
+            } else if (floatCard.Left + carddisp.CardWidth > SlotX(1)) {
+                MoveFloatCard(1, false, SlotX(1) - carddisp.CardWidth, row + b);
             }
         }
     }
@@ -53,39 +53,39 @@ void FlightIntoOpenedHand(int slot, int card, int row, int b) {
 
 void MouseOnDeck(int button, int x, int y) {
     Guard("Mouseact:MouseOnDeck", [=] {
-        if (handDisplay.ShowingTableCards) return;
-        ErrorMessage(0);
+        if (carddisp.ShowingTableCards) return;
+        Refuse(0);
         moves.PointerX = x;
         moves.PointerY = y;
         moves.PointerButton = button;
         if (game.RoundIdle) {
             if (game.TurnOwner == SeatOpponent) {
-                ErrorMessage(1);
+                Refuse(1);
                 AutoMouseToDeck();
             }
             return;
         }
         if (game.PlayStatus == 3) {
-            ErrorMessage(2);
+            Refuse(2);
             return;
         }
         // Only the player's take-a-card state draws: the opponent's turn and a finished round refuse.
         if (game.PlayStatus != 2) {
-            ErrorMessage(1);
+            Refuse(1);
             return;
         }
         if (game.HiliteCount != 0) {
-            ErrorMessage(11);
+            Refuse(11);
             return;
         }
         if (!game.HintCardShown) game.HintCardSlot = 0;
         if (game.StockPtr > game.StockSize) {
-            ErrorMessage(3);
+            Refuse(3);
             return;
         }
         DeckToPlayer();
-        game.HintCardShown = game.PlayStatus != 1 && !prefs.NoTakeHilite && !aiFlags.HintGiven &&
-                             !aiFlags.HintActive && !aiFlags.AutoSessionActive;
+        game.HintCardShown = game.PlayStatus != 1 && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
+                             !autoPlay.HintActive && !autoPlay.AutoSessionActive;
     }, button, x, y);
 }
 
@@ -93,14 +93,14 @@ void DeckToPlayer() {
     Guard("Playr:DeckToPlayer", [] {
         game.OppDiscarded = false;
         game.TakenDiscard = 0;
-        handDisplay.DragSlot = 0;
-        mainWindow.NewCardMarkPending = 0;
+        carddisp.DragSlot = 0;
+        tableInput.NewCardMarkPending = 0;
         const bool slideAtEntry = floatCard.SlideActive;
         const bool fresh = !floatCard.SlideActive && !prefs.NoSuperSlide;
-        const bool tint = game.PlayStatus != 1 && !prefs.NoTakeHilite && !aiFlags.HintGiven &&
-                          !aiFlags.HintActive && !aiFlags.AutoSessionActive;
+        const bool tint = game.PlayStatus != 1 && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
+                          !autoPlay.HintActive && !autoPlay.AutoSessionActive;
         game.HintCardShown = tint;
-        mainWindow.MenuSwitchEnabled = false;
+        tableInput.SwapCardsEnabled = false;
 
         ++game.PlayerSlots;
         game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
@@ -113,13 +113,13 @@ void DeckToPlayer() {
         const int sel = moves.SelSlot;
         const bool intoPointer =
             sel != 0 && (prefs.NoSortActive ||
-                         (Split() && sel > handDisplay.SplitSlot + handDisplay.GapSlots - 1));
+                         (Split() && sel > carddisp.SplitSlot + carddisp.GapSlots - 1));
         if (intoPointer) {
             int at = sel;
             if (floatCard.SlideActive && floatCard.SlideInsertSlot < 0) at = 0;
             if (at > game.PlayerSlots - 1) at = game.PlayerSlots - 1;
             moves.SelSlot = at;
-            if (Split() && at < handDisplay.SplitSlot) ++handDisplay.SplitSlot;
+            if (Split() && at < carddisp.SplitSlot) ++carddisp.SplitSlot;
             for (int s = game.PlayerSlots - 1; s >= at + 1; --s) {
                 game.PlayerHand[s + 1] = game.PlayerHand[s];
                 game.PlayerHiliteFlags[s + 1] = game.PlayerHiliteFlags[s];
@@ -132,7 +132,7 @@ void DeckToPlayer() {
             game.PlayerHiliteFlags[game.PlayerSlots] = false;
             if (tint) game.HintCardSlot = game.PlayerSlots;
         } else {
-            const int split = handDisplay.SplitSlot;
+            const int split = carddisp.SplitSlot;
             for (int s = game.PlayerSlots - 1; s >= split; --s) {
                 game.PlayerHand[s + 1] = game.PlayerHand[s];
                 game.PlayerHiliteFlags[s + 1] = game.PlayerHiliteFlags[s];
@@ -140,11 +140,11 @@ void DeckToPlayer() {
             game.PlayerHand[split] = c;
             game.PlayerHiliteFlags[split] = false;
             if (tint) game.HintCardSlot = split;
-            ++handDisplay.SplitSlot;
+            ++carddisp.SplitSlot;
         }
 
-        mainWindow.DeckBox.Enabled = false;
-        mainWindow.PlayerArea.Enabled = false;
+        tableInput.DeckBoxEnabled = false;
+        tableInput.PlayerAreaEnabled = false;
         ++game.StockPtr;
         WaitForSilence();
         ShowDeckBack(999);
@@ -159,16 +159,16 @@ void DeckToPlayer() {
 
         // The flight into the slot.
         const int slot = moves.LastActionSlot;
-        const int row = mainWindow.PlayerArea.Top;
+        const int row = carddisp.PlayerAreaTop;
         const int b = StaggerOf(c);
         if (!prefs.NoSuperSlide && slideAtEntry) FlightIntoOpenedHand(slot, c, row, b);
         if (moves.LastActionKind == 0) AutoMouseToPlayer();
         WaitForSilence();
         if (AnimationOn() && !floatCard.SlideActive && !prefs.NoSuperSlide) {
             if (!slideAtEntry && fresh) {
-                MoveFloatCard(1, false, SlotX(slot - handDisplay.GapSlots + 1), row + b);
+                MoveFloatCard(1, false, SlotX(slot - carddisp.GapSlots + 1), row + b);
             }
-            SuperSlideInit(SlotX(slot) - mainWindow.PlayerArea.Left, slot, slot, false);
+            SuperSlideInit(SlotX(slot) - carddisp.PlayerAreaLeft, slot, slot, false);
         }
         MoveFloatCard(1, false, SlotX(slot), row + b);
 
@@ -180,12 +180,12 @@ void DeckToPlayer() {
             ShowPlayer(true);
         }
         HideFloatCard();
-        PlaySoundEffect(prefs.SoundCardPlace, 0, 0);
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
         SetPlayStatus(3);
         BackupGameStatus(SeatPlayer, 1);
         game.TakenDiscard = 0;
-        mainWindow.PlayerArea.Enabled = true;
-        mainWindow.DeckBox.Enabled = true;
+        tableInput.PlayerAreaEnabled = true;
+        tableInput.DeckBoxEnabled = true;
         game.DeadwoodValue = DeadwoodCount(800);
         DrawButtonDown(15);
         DrawButtonDown(14);
@@ -199,17 +199,17 @@ void DeckToPlayer() {
 bool MouseOnDiscard(int button, int x, int y) {
     bool result = false;
     Guard("Mouseact:MouseOnDiscard", [=, &result] {
-        ErrorMessage(0);
+        Refuse(0);
         moves.PointerX = x;
         moves.PointerY = y;
         moves.PointerButton = button;
         if (game.PlayStatus == 3) {
-            ErrorMessage(2);
+            Refuse(2);
             return;
         }
         // Only the player's take-a-card state takes the discard (a spoken take arrives at any time).
         if (game.PlayStatus != 2) {
-            ErrorMessage(1);
+            Refuse(1);
             return;
         }
         result = true;
@@ -227,7 +227,7 @@ bool MouseOnDiscard(int button, int x, int y) {
         MouseInhibit(false);
         if (prefs.AutoMouse && moves.LastActionKind == 0) AutoMouseToPlayer();
         SetPlayStatus(3);
-        mainWindow.PlayerArea.Enabled = true;
+        tableInput.PlayerAreaEnabled = true;
         DrawButtonDown(15);
     }, button, x, y);
     return result;
@@ -239,9 +239,9 @@ void DiscardToPlayer() {
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
         SetCanUndo(true);
-        mainWindow.MenuSwitchEnabled = false;
+        tableInput.SwapCardsEnabled = false;
         BackupGameStatus(SeatPlayer, 1);
-        mainWindow.PlayerArea.Enabled = false;
+        tableInput.PlayerAreaEnabled = false;
 
         const int first = game.TakenPileIndex;
         if (first < 1 || first > game.DiscardTop) return;
@@ -253,8 +253,8 @@ void DiscardToPlayer() {
         const auto shown = [](int pileCard) { return pileCard / 10 * 10 + 2; };
         const int sel = moves.SelSlot;
         if (sel != 0 && sel <= game.PlayerSlots &&
-            (prefs.NoSortActive || (Split() && sel > handDisplay.SplitSlot + handDisplay.GapSlots - 1))) {
-            if (Split() && sel < handDisplay.SplitSlot) handDisplay.SplitSlot += n;
+            (prefs.NoSortActive || (Split() && sel > carddisp.SplitSlot + carddisp.GapSlots - 1))) {
+            if (Split() && sel < carddisp.SplitSlot) carddisp.SplitSlot += n;
             for (int s = game.PlayerSlots; s >= sel + 1; --s) {
                 game.PlayerHand[s + n] = game.PlayerHand[s];
                 game.PlayerHiliteFlags[s + n] = game.PlayerHiliteFlags[s];
@@ -273,7 +273,7 @@ void DiscardToPlayer() {
                 game.PlayerHiliteFlags[game.PlayerSlots] = false;
             }
         } else {
-            const int split = handDisplay.SplitSlot;
+            const int split = carddisp.SplitSlot;
             for (int s = game.PlayerSlots; s >= split; --s) {
                 game.PlayerHand[s + n] = game.PlayerHand[s];
                 game.PlayerHiliteFlags[s + n] = game.PlayerHiliteFlags[s];
@@ -284,7 +284,7 @@ void DiscardToPlayer() {
                 game.PlayerHand[split + k] = shown(game.DiscardPile[first + k]);
                 game.PlayerHiliteFlags[split + k] = false;
             }
-            handDisplay.SplitSlot += n;
+            carddisp.SplitSlot += n;
         }
         game.TookDiscard = prefs.DoubleGin ? 0 : 1;
         SortPlayer(800);
@@ -304,7 +304,7 @@ void DiscardToPlayer() {
             }
         }
         const int slot = moves.LastActionSlot;
-        const int row = mainWindow.PlayerArea.Top;
+        const int row = carddisp.PlayerAreaTop;
         const int b = StaggerOf(top);
         if (n == 1 && !prefs.NoSuperSlide && floatCard.SlideActive) FlightIntoOpenedHand(slot, top, row, b);
         WaitForSilence();
@@ -312,14 +312,14 @@ void DiscardToPlayer() {
         RemoveDiscards(first);
         if (n == 1) {
             if (AnimationOn() && !floatCard.SlideActive && !prefs.NoSuperSlide) {
-                if (fresh) MoveFloatCard(1, false, SlotX(slot - handDisplay.GapSlots + 1), row + b);
-                SuperSlideInit(SlotX(slot) - mainWindow.PlayerArea.Left, slot, slot, false);
+                if (fresh) MoveFloatCard(1, false, SlotX(slot - carddisp.GapSlots + 1), row + b);
+                SuperSlideInit(SlotX(slot) - carddisp.PlayerAreaLeft, slot, slot, false);
             }
             MoveFloatCard(1, false, SlotX(slot), row + b);
         } else {
             MoveFloatCard(1, false, SlotX(game.PlayerSlots - n + 1), row);
         }
-        PlaySoundEffect(prefs.SoundCardPlace, 0, 0);
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
         RefreshStatusBar();
         game.OppTurnDone = false;
         SetPlayStatus(3);

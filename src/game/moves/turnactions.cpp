@@ -58,25 +58,25 @@ QString BuildMoveText() {
 
 void TransmitPlayerActions() {
     Guard("Playr:TransmitPlayerActions", [] {
-        if (!online.OnlineGame || moves.TurnActionCount <= 0) return;
-        const bool inhibited = mainWindow.MouseInhibited;
-        mainWindow.MouseInhibited = true;
-        const bool statusEnabled = mainWindow.StatusBar.Enabled;
-        mainWindow.StatusBar.Enabled = false;
-        const bool busy = mainWindow.ActionBusy;
-        while (!online.PeerWaitingForMove || online.DataArrived) {
+        if (!onlineLink.OnlineGame || moves.TurnActionCount <= 0) return;
+        const bool inhibited = tableInput.MouseInhibited;
+        tableInput.MouseInhibited = true;
+        const bool statusEnabled = statusField.Enabled;
+        statusField.Enabled = false;
+        const bool busy = tableInput.ActionBusy;
+        while (!onlineDeal.PeerWaitingForMove || onlineMove.DataArrived) {
             if (DoIPActionsAndDropPending()) return;
             IPWaitAMoment(3, 500);
         }
-        online.Transmitting = true;
-        online.OutgoingMoveText = BuildMoveText();
+        onlineDeal.Transmitting = true;
+        onlineMove.OutgoingMoveText = BuildMoveText();
         moves.TurnActionCount = 0;
-        IPSend(QStringLiteral("OR"), online.OutgoingMoveText);
-        while (online.AwaitingReply) {
+        IPSend(QStringLiteral("OR"), onlineMove.OutgoingMoveText);
+        while (onlineDeal.AwaitingReply) {
             if (DoIPActionsAndDropPending()) return;
         }
-        mainWindow.MouseInhibited = inhibited;
-        if (statusEnabled) mainWindow.StatusBar.Enabled = true;
-        mainWindow.ActionBusy = busy;
+        tableInput.MouseInhibited = inhibited;
+        if (statusEnabled) statusField.Enabled = true;
+        tableInput.ActionBusy = busy;
     });
 }

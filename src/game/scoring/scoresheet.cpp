@@ -11,3 +11,8 @@ int PointsinPlayerHand() {
         if (game.PlayerHand[s] != EmptySlot) points += GetCardPoints(game.PlayerHand[s]);
     return points;
 }
+
+// not built yet: the single-suit bonus and the hand counters
+void CheckSingleSuit(int) {}
+void ShowPointsInHand() {}
+void ShowPlayerHandCounts() {}

@@ -101,3 +101,33 @@ void SetHorizontalOffset(int cards) {
     carddisp.PlayerSpacing = cards > 1 ? std::min(carddisp.CardWidth / 2 + 4, room / (cards - 1)) : 0;
     carddisp.GapSlots = 2;
 }
+
+// not built yet: the drawing of hand, pile and melds
+void UpdatePlayer(int, bool, bool) {}
+void RefreshPlayer() {}
+void ClearPlayer(bool) {}
+void AdjustPlayerDisplay() {}
+void AdjustPlayerWidth() {}
+void CheckPlayerSplit() {}
+void RemoveDiscards(int) {}
+void AddToDiscardDisplay() {}
+void UpdateMeldDisplay(int) {}
+void ShowCardsOnTable(bool show, int) { carddisp.ShowingTableCards = show; }
+void SelectedCardOnTable(double, double) {}
+
+void ClearPlayerHilites() {
+    game.PlayerHiliteFlags.Fill(false);
+    game.HiliteCount = 0;
+}
+
+bool CheckSomeRemain() {
+    int free = 0;
+    int last = 0;
+    for (int s = 1; s <= game.PlayerSlots; ++s) {
+        if (game.PlayerHand[s] == EmptySlot || game.PlayerHiliteFlags[s]) continue;
+        ++free;
+        last = game.PlayerHand[s];
+    }
+    if (free == 0) return false;
+    return !(free == 1 && game.TakenDiscard != 0 && last / 10 == game.TakenDiscard / 10);
+}

@@ -2,6 +2,8 @@
 // Card display: the identity of a card code (suit, value, points, names) and the display state of the hands.
 #include <QString>
 
+#include "platform/checked.h"
+
 // Suits as card codes number them: 1 Clubs, 2 Diamonds, 3 Spades, 4 Hearts (0 none). The card-image strip
 // orders its rows differently; map with the strip's own table, never with these numbers.
 int SuitOf(int code);
@@ -27,6 +29,15 @@ struct CardDisplayState {
     int OppLeft = 0, OppWidth = 0, OppSpacing = 0;
     bool PlayerCleared = false;
     bool TableShown = true;
+    // The meld mat, the pile and the hand's stagger as the player's moves use them.
+    bool ShowingTableCards = false;  // all 52 cards are laid out on the table
+    Checked<int, 0, 4> SuitStagger;  // top edge of each suit's cards while the hand is staggered
+    Checked<bool, 0, 70> DiscardHilite;
+    double MeldSpacing = 80.0;       // x step between meld columns
+    int MeldRowStep = 18;            // y step between the cards of a column
+    int DiscardSpread = 14;          // x step between pile cards
+    int MeldAreaLeft = 0, MeldAreaTop = 0, MeldAreaHeight = 400;
+    int DiscardAreaLeft = 0, DiscardAreaTop = 0;
 };
 extern CardDisplayState carddisp;
 
@@ -43,3 +54,20 @@ void ShowDeckBack(int rasterOp);
 void ShowDeckNone();
 // The card spacing of the player's row for that many cards (sets GapSlots too).
 void SetHorizontalOffset(int cards);
+
+// The hand, the pile and the melds as the player's moves redraw them.
+void UpdatePlayer(int slot, bool a, bool b);
+void RefreshPlayer();
+void ClearPlayer(bool refresh);
+void AdjustPlayerDisplay();
+void AdjustPlayerWidth();
+void CheckPlayerSplit();
+void RemoveDiscards(int n);
+void AddToDiscardDisplay();
+void UpdateMeldDisplay(int meld);
+void ShowCardsOnTable(bool show, int selector);
+void SelectedCardOnTable(double x, double y);
+// Deselects every hand card.
+void ClearPlayerHilites();
+// False when every held card is selected, or every one but the card just taken from the pile.
+bool CheckSomeRemain();

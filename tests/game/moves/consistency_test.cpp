@@ -16,9 +16,8 @@ protected:
     void Deal() {
         game = {};
         moves = {};
-        handDisplay = {};
-        floatCard = {};
-        mainWindow = {};
+        ResetNeighbours();
+        prefs.AutoStart = true;
         prefs.DoubleGin = Chance(30);
         prefs.AceCanMeldHigh = Chance(50);
         prefs.NoRediscard = Chance(70);
@@ -133,7 +132,7 @@ protected:
         switch (Pick(0, 14)) {
         case 0: PlayerHilite(Pick(0, 16)); break;
         case 1:
-            handDisplay.DragSlot = Pick(0, 14);
+            carddisp.DragSlot = Pick(0, 14);
             moves.SelSlot = Pick(0, 14);
             moves.RangeDirection = Pick(-1, 1);
             AutoHilite();

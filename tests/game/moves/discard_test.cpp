@@ -125,24 +125,28 @@ class VoidRoundTest : public DiscardTest, public ::testing::WithParamInterface<V
 
 TEST_P(VoidRoundTest, AVoidRoundIsDealtAgain) {
     const VoidCase& c = GetParam();
+    prefs.AutoStart = true;  // the redeal deals at once
     Turn(3, "KC KD KS QC QD QS JC JD JS TC 9C");
     game.StockPtr = c.stockPtr;
     game.ImpasseCard = fx::Card("9C") / 10;
     game.ImpasseCount = c.impasse;
     Discard("9C");
     if (*c.title) {
-        ASSERT_EQ(box.boxes.size(), 1u);
+        ASSERT_GE(box.boxes.size(), 1u);  // the new deal may ask more
         EXPECT_EQ(box.boxes[0].title, c.title);
         EXPECT_EQ(box.boxes[0].text, "Redealing.");
         EXPECT_TRUE(game.OppDiscarded);
-        EXPECT_EQ(game.TurnNo, 3);
+        EXPECT_EQ(game.RedealCount, 1);
+        EXPECT_EQ(game.RoundNo, 1);
     } else {
         EXPECT_TRUE(box.boxes.empty());
         EXPECT_FALSE(game.OppDiscarded);
         EXPECT_EQ(game.PlayStatus, 5);
         EXPECT_EQ(game.TurnNo, 4);
     }
-    EXPECT_EQ(game.ImpasseCount, c.impasse + 1);
+    if (!*c.title) {
+        EXPECT_EQ(game.ImpasseCount, c.impasse + 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, VoidRoundTest,

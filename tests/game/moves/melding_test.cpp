@@ -11,10 +11,10 @@ class MeldTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        layout.MeldSpacing = 80;
-        layout.MeldRowStep = 18;
-        layout.CardHeight = 96;
-        mainWindow.MeldArea.Height = 400;
+        carddisp.MeldSpacing = 80;
+        carddisp.MeldRowStep = 18;
+        carddisp.CardHeight = 96;
+        carddisp.MeldAreaHeight = 400;
     }
     void Knocked(const std::string& hand, const std::string& melds, int knockMelds = 0) {
         Turn(3, hand);
@@ -131,13 +131,13 @@ TEST_F(MeldTest, LayingOffOnTheOpponentsGinNeedsTheOption) {
 
 TEST_F(MeldTest, LayingOffTheLastCardAfterAKnockEndsTheRoundOnlineWithWO) {
     Knocked("9H", "5H 6H 7H 8H");
-    online.OnlineGame = true;
-    online.PeerWaitingForMove = true;
+    onlineLink.OnlineGame = true;
+    onlineDeal.PeerWaitingForMove = true;
     moves.TurnActionCount = 0;
     SelectCards("9H");
     MouseOnMeld(1, Column(1), 10);
     EXPECT_EQ(game.PlayStatus, 6);
-    EXPECT_EQ(online.OutgoingMoveText, "MS480/470/4/9/#WO/");
+    EXPECT_EQ(onlineMove.OutgoingMoveText, "MS480/470/4/9/#WO/");
 }
 
 TEST_F(MeldTest, ATwoCardLayOffWritesTwoRecordsNamingTheSameEndCard) {
@@ -204,7 +204,7 @@ TEST_F(MeldTest, AutoMeldWithoutAFitStartsANewMeld) {
     AutoMeld();
     ASSERT_EQ(game.MeldCount, 2);
     EXPECT_EQ(fx::MeldText(2), "9H 8H 7H");
-    EXPECT_FALSE(mainWindow.ActionBusy);
+    EXPECT_FALSE(tableInput.ActionBusy);
 }
 
 TEST_F(MeldTest, ALoneAceIsStoredHighWhenTheAceMayRankHigh) {

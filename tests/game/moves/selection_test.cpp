@@ -55,15 +55,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, LastCardTest,
 
 TEST_F(TableTest, TheTableTakesDropsWhileCardsAreSelectedOrAfterTheOpponentsKnock) {
     Turn(3, "7H 8H 9H 2C");
-    mainWindow.Table.Enabled = false;
+    tableInput.TableEnabled = false;
     PlayerHilite(1);
-    EXPECT_TRUE(mainWindow.Table.Enabled);
+    EXPECT_TRUE(tableInput.TableEnabled);
     PlayerHilite(1);  // deselecting the only card
-    EXPECT_FALSE(mainWindow.Table.Enabled);
+    EXPECT_FALSE(tableInput.TableEnabled);
     game.Knocker = SeatOpponent;
     PlayerHilite(2);
     PlayerHilite(2);
-    EXPECT_TRUE(mainWindow.Table.Enabled);
+    EXPECT_TRUE(tableInput.TableEnabled);
     EXPECT_EQ(moves.LastActionSlot, 2);
 }
 
@@ -79,7 +79,7 @@ TEST_F(TableTest, EmptySlotsAreNeverSelected) {
 class RangeTest : public TableTest {
 protected:
     void Start(int anchor) {
-        handDisplay.DragSlot = anchor;
+        carddisp.DragSlot = anchor;
         moves.RangeDirection = 0;
         moves.AutoHiliteSuppressed = 0;
     }

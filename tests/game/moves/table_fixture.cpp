@@ -1,28 +1,37 @@
 #include "table_fixture.h"
 
-extern int LastErrorNumber;
+int LastRefusal() { return moves.LastRefusal; }
+void ClearRefusal() { moves.LastRefusal = 0; }
 
-int LastRefusal() { return LastErrorNumber; }
-void ClearRefusal() { LastErrorNumber = 0; }
+void ResetNeighbours() {
+    carddisp = {};
+    floatCard = {};
+    tableInput = {};
+    statusField = {};
+    autoPlay = {};
+    onlineLink = {};
+    onlineDeal = {};
+    onlineMove = {};
+    sound = {};
+    shell.DialogOpen = false;
+    scoring = {};
+}
 
 void TableTest::SetUp() {
     game = {};
     moves = {};
     prefs = DefaultPrefs();
-    handDisplay = {};
-    floatCard = {};
-    mainWindow = {};
-    dialogs = {};
-    aiFlags = {};
-    online = {};
-    ClearRefusal();
+    ResetNeighbours();
     SetMessageResponder([this](const MessageRequest& request) {
         box.boxes.push_back(request);
         return box.answer != 0 ? box.answer : request.defaultButton;
     });
 }
 
-void TableTest::TearDown() { SetMessageResponder({}); }
+void TableTest::TearDown() {
+    SetMessageResponder({});
+    SetLinkPort({});
+}
 
 void TableTest::Turn(int status, const std::string& hand, const std::string& stock, const std::string& pile) {
     game.RoundIdle = false;

@@ -56,7 +56,7 @@ TEST_F(TableTest, DrawAppendsAndSortsAndStartsTheActionList) {
     game.OppDiscarded = true;
     moves.TurnActionCount = 4;
     MouseOnDeck(1, 1, 1);
-    EXPECT_EQ(fx::PlayerHandText(), "2C 4C 6C 8C TC 2D 4D 6D 8D TD 7C");  // sorted by the sort module
+    EXPECT_EQ(fx::PlayerHandText(), "2C 2D 4C 4D 6C 6D 7C 8C 8D TC TD");  // sorted by rank
     EXPECT_EQ(game.StockPtr, 31);
     EXPECT_EQ(game.PlayStatus, 3);
     EXPECT_EQ(game.PlayerHeld, 11);
@@ -65,9 +65,9 @@ TEST_F(TableTest, DrawAppendsAndSortsAndStartsTheActionList) {
     EXPECT_FALSE(game.OppDiscarded);
     EXPECT_EQ(moves.TurnActionCount, 1);
     EXPECT_EQ(moves.TurnActions[1][0], actTakeStock);
-    EXPECT_EQ(moves.LastActionSlot, 11);
+    EXPECT_EQ(moves.LastActionSlot, 7);
     EXPECT_TRUE(game.HintCardShown);
-    EXPECT_EQ(game.HintCardSlot, 11);
+    EXPECT_EQ(game.HintCardSlot, 7);
 }
 
 TEST_F(TableTest, DoubleGinLeavesNothingToKeep) {
@@ -88,13 +88,13 @@ TEST_F(TableTest, UnsortedHandTakesTheCardAfterThePointersSlot) {
 
 TEST_F(TableTest, SplitHandWithThePointerLeftTakesTheCardAtTheEndOfTheLeftPart) {
     Turn(2, "2C 4C 6C -- -- 8C TC 2D 4D 6D 8D TD", "KS");
-    handDisplay.SplitSlot = 4;
-    handDisplay.GapSlots = 2;
+    carddisp.SplitSlot = 4;
+    carddisp.GapSlots = 2;
     moves.SelSlot = 2;
     moves.LastActionKind = 1;  // keeps the sort out: only the placement is looked at
     DeckToPlayer();
     EXPECT_EQ(game.PlayerHand[4], fx::Card("KS"));
-    EXPECT_EQ(handDisplay.SplitSlot, 5);
+    EXPECT_EQ(carddisp.SplitSlot, 5);
     EXPECT_EQ(game.PlayerHeld, 11);
 }
 

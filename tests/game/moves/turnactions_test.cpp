@@ -31,12 +31,15 @@ class MoveTextTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        layout.MeldSpacing = 80;
-        layout.MeldRowStep = 18;
-        layout.CardHeight = 96;
-        online.OnlineGame = true;
-        online.PeerWaitingForMove = true;
+        carddisp.MeldSpacing = 80;
+        carddisp.MeldRowStep = 18;
+        carddisp.CardHeight = 96;
+        onlineLink.OnlineGame = true;
+        onlineDeal.PeerWaitingForMove = true;
+        SetLinkPort({[this](const QString& code, const QString& data) { sent << code + QLatin1Char(' ') + data; },
+                     [] { return false; }, [](int, int) {}});
     }
+    QStringList sent;
     void Discard(const std::string& card) {
         moves.SelSlot = SlotOf(card);
         PlayerDiscard();
@@ -51,7 +54,8 @@ TEST_F(MoveTextTest, DrawNewRunExtensionAndDiscard) {
     SelectCards("8H");
     MouseOnMeld(1, 10, 10);
     Discard("9C");
-    EXPECT_EQ(online.OutgoingMoveText, "TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/");
+    EXPECT_EQ(onlineMove.OutgoingMoveText, "TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/");
+    EXPECT_EQ(sent, QStringList{"OR TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/"});
     EXPECT_EQ(moves.TurnActionCount, 0) << "transmission empties the list";
     EXPECT_EQ(game.PlayStatus, 6);
 }
@@ -60,11 +64,11 @@ TEST_F(MoveTextTest, DrawAndDiscardOnly) {
     Turn(2, "KC KD KS QC QD QS JC JD JS TC", "9C");
     MouseOnDeck(1, 1, 1);
     Discard("9C");
-    EXPECT_EQ(online.OutgoingMoveText, "TS0/#DS90/");
+    EXPECT_EQ(onlineMove.OutgoingMoveText, "TS0/#DS90/");
 }
 
 TEST_F(MoveTextTest, ASetAndALongRunSplitIntoItems) {
-    online.OnlineGame = false;
+    onlineLink.OnlineGame = false;
     Turn(3, "7C 7D 7S 2C 3C 4C 5C 6C 8C KD QD JD TD");
     moves.TurnActionCount = 1;
     SelectCards("7C 7D 7S");
@@ -87,7 +91,7 @@ TEST_F(MoveTextTest, ASetAndALongRunSplitIntoItems) {
 }
 
 TEST_F(MoveTextTest, AOneCardMeldIsAnMHItemAndLaterCardsAreMSItems) {
-    online.OnlineGame = false;
+    onlineLink.OnlineGame = false;
     Turn(3, "7H 8H 9H 2C 3C 4C 5C 6C 9S TD KD");
     moves.TurnActionCount = 0;
     SelectCards("7H");
@@ -98,7 +102,7 @@ TEST_F(MoveTextTest, AOneCardMeldIsAnMHItemAndLaterCardsAreMSItems) {
 }
 
 TEST_F(MoveTextTest, TheReaderGetsBackEveryRecord) {
-    online.OnlineGame = false;
+    onlineLink.OnlineGame = false;
     Turn(3, "2C 3C 4C 5C 6C 7C 7D 7S 7H KD QD 9S", "5S", "JD 8C.1");
     moves.TurnActionCount = 0;
     game.PlayStatus = 2;
@@ -147,14 +151,14 @@ TEST_F(MoveTextTest, TheReaderGetsBackEveryRecord) {
 }
 
 TEST_F(MoveTextTest, OfflineTheListIsKeptUntilTheNextTake) {
-    online.OnlineGame = false;
+    onlineLink.OnlineGame = false;
     Turn(3, "7H 8H 9H 2C 3C 4C 5C 6C 9S TD KD");
     moves.TurnActionCount = 1;
     SelectCards("7H 8H 9H");
     MouseOnNewMeld(1, 0, 900);
     TransmitPlayerActions();
     EXPECT_EQ(moves.TurnActionCount, 2);
-    EXPECT_TRUE(online.OutgoingMoveText.isEmpty());
+    EXPECT_TRUE(onlineMove.OutgoingMoveText.isEmpty());
 }
 
 }  // namespace
