@@ -7,6 +7,7 @@
 #include "game/ai/oppnent.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
+#include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -53,7 +54,7 @@ void WriteBackup(int kind) {
     Guard("Backups:WriteBackup", [&] {
         if (kind < bkDiagnostic || kind > bkTurnFile) kind = bkPlayer;
         BackupImage im = StateToStore();
-        const QString name = LowerName(shell.PlayerName);
+        const QString name = LowerName(players.PlayerName);
         if (kind == bkDiagnostic) {
             QFile diag(shell.DiagFile);
             if (!diag.open(QIODevice::WriteOnly | QIODevice::Append)) RaiseError(errPathAccess);
@@ -86,7 +87,7 @@ int ReadBackup(int kind) {
         if (kind < bkTemporary || kind > bkTurnFile) kind = bkPlayer;
         const bool turnFile = kind == bkTurnFile;
         const int turnNo = turnFile ? backups.RequestedTurn : game.TurnNo;
-        const QString path = BackupPath(kind, shell.PlayerName, game.GameNo, game.RoundNo, turnNo);
+        const QString path = BackupPath(kind, players.PlayerName, game.GameNo, game.RoundNo, turnNo);
         QFile file(path);
         if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) return;
         const QByteArray bytes = file.readAll();

@@ -7,8 +7,9 @@
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
 #include "game/gamestate.h"
-#include "online/online.h"
+#include "online/link.h"
 #include "prefs/prefs.h"
+#include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 
@@ -26,7 +27,7 @@ struct TurnFileId {
 // The player's turn files in the folder, each with its numbers; names that do not parse exactly are skipped.
 QList<QPair<QString, TurnFileId>> ListTurnFiles() {
     QList<QPair<QString, TurnFileId>> out;
-    const QString name = shell.PlayerName.trimmed().toLower();
+    const QString name = players.PlayerName.trimmed().toLower();
     if (!ValidPlayerName(name)) return out;
     const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(name) +
                                 QStringLiteral("~g(\\d{1,5})r(\\d{1,5})t(\\d{1,5})\\.tvt$"));
@@ -40,7 +41,7 @@ QList<QPair<QString, TurnFileId>> ListTurnFiles() {
 }
 }  // namespace
 
-bool SavingTurns() { return !(autoPlay.AutoPlayActive || online.OnlineGame || prefs.NoTurnSave); }
+bool SavingTurns() { return !(autoPlay.AutoPlayActive || onlineLink.OnlineGame || prefs.NoTurnSave); }
 
 void CleanupTurnFilesFor(int gameNo, int roundNo, int turnNo, int returnTurn) {
     Guard("Gamectrl:CleanupTurnBackups", [&] {
@@ -57,7 +58,7 @@ QStringList LoadTurnReturns() {
     return Guard("Gamectrl:LoadTurnReturns", [] {
         QStringList list;
         for (int t = game.TurnNo - 1; t >= 1; --t) {
-            if (QFile::exists(BackupPath(bkTurnFile, shell.PlayerName, game.GameNo, game.RoundNo, t)))
+            if (QFile::exists(BackupPath(bkTurnFile, players.PlayerName, game.GameNo, game.RoundNo, t)))
                 list.append(QString::number(t));
         }
         return list;

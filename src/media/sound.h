@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 // Sound effects and speech output: what the shell uses of them.
 
 struct SoundState {
@@ -11,6 +12,7 @@ struct SoundState {
     int SpeechSpeaker = 0;
     QString DialogText;      // spoken by the next box after SpeechText, with the host voice
     QString ChatPointsText;  // inserted into a phrase that names points
+    QStringList spoken;      // "speaker:text" of each line SpeakOut was given to speak (until speech is built)
     QString ChatInsert;      // inserted into the next phrase (a game or round number)
     int EmphasisKind = 1;    // emphasis markup of the engine: 1 none, 2 backslash tags, 3 XML tags
 };

@@ -1,5 +1,10 @@
 #include "media/speech.h"
 
+SpeechState speech;
+
+void ShutSpeechUp() { ++speech.shutUps; }      // not built yet
+void ResetSpeechActions() { ++speech.resets; }  // not built yet
+
 void ReadSpeechRegistry() {
     // not built yet
 }

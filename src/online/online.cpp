@@ -1,7 +1,7 @@
 #include "online/online.h"
 
-OnlineState online;
+#include "online/link.h"
 
-void IPLinkPrepareDrop(bool) {
-    online.OnlineGame = false;  // not built yet: the game link
+void IPLinkPrepareDrop(bool flag) {
+    IPLinkDisconnect(flag);  // not built yet: "EX" to the peer, the deferred drop
 }

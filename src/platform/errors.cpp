@@ -32,6 +32,7 @@ QString ErrorDescription(int number) {
         case errInputPastEnd: return QStringLiteral("Input past end of file");
         case errPathAccess: return QStringLiteral("Path/File access error");
         case errPathNotFound: return QStringLiteral("Path not found");
+        case errInvalidPicture: return QStringLiteral("Invalid picture");
         case errNoSurface: return QStringLiteral("Cannot create an off-screen picture surface");
         default: return QStringLiteral("Application-defined or object-defined error");
     }

@@ -26,6 +26,7 @@ enum ErrorNumber : int {
     errPathAccess = 75,
     errPathNotFound = 76,
     errNoSurface = 480,        // an off-screen picture surface cannot be created
+    errInvalidPicture = 481,   // a file that is not a picture the loader reads
     errInternal = 51,
 };
 

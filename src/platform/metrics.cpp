@@ -41,9 +41,12 @@ int SystemMetric(int index) {
     switch (index) {
         case SM_CYCAPTION: return style->pixelMetric(QStyle::PM_TitleBarHeight);
         case SM_CYMENU: {
-            QMenuBar bar;
-            bar.addMenu(QStringLiteral("&Game"));
-            return bar.sizeHint().height();
+            static const int height = [] {
+                QMenuBar bar;
+                bar.addMenu(QStringLiteral("&Game"));
+                return bar.sizeHint().height();
+            }();
+            return height;
         }
         case SM_CXBORDER:
         case SM_CYBORDER: return 1;

@@ -1,6 +1,8 @@
 #include "platform/picturebox.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPalette>
 #include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
@@ -9,6 +11,25 @@
 #include <cstdlib>
 
 #include "platform/metrics.h"
+
+QColor ColorFromValue(int value) {
+    const auto v = static_cast<quint32>(value);
+    if (v & 0x80000000u) {
+        const QPalette palette = QGuiApplication::palette();
+        switch (v & 0xFFu) {
+            case 5: return palette.color(QPalette::Base);
+            case 8: return palette.color(QPalette::Text);
+            case 14: return palette.color(QPalette::HighlightedText);
+            case 13: return palette.color(QPalette::Highlight);
+            case 15: return palette.color(QPalette::Button);
+            case 16: return palette.color(QPalette::Dark);
+            case 18: return palette.color(QPalette::ButtonText);
+            case 20: return palette.color(QPalette::Light);
+            default: return palette.color(QPalette::Window);
+        }
+    }
+    return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu), static_cast<int>((v >> 16) & 0xFFu));
+}
 
 QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop) {
     quint32 d = dest & 0x00FFFFFFu;

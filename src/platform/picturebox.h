@@ -21,6 +21,10 @@ enum RasterOp : quint32 {
 // Stretch modes of the stretched copies.
 enum StretchMode : int { COLORONCOLOR = 3, HALFTONE = 4 };
 
+// A stored colour value as a colour: red + 256 * green + 65536 * blue, or with the top bit set a system colour
+// index (5 window, 8 window text, 15 button face, 16 button shadow, 18 button text ...) from the palette.
+QColor ColorFromValue(int value);
+
 // Applies rop to one pixel pair (alpha is kept opaque).
 QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop);
 
@@ -42,6 +46,9 @@ public:
     const QImage& Image() const;
     QImage& Image();
     QRgb Point(int x, int y) const;  // the pixel's colour; 0xFFFFFFFF (-1) outside
+    // The scale is pixels: the inside measures the box.
+    int ScaleWidth() const { return width(); }
+    int ScaleHeight() const { return height(); }
 
     QColor BackColor = Qt::white;
     QColor ForeColor = Qt::black;

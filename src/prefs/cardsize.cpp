@@ -140,7 +140,7 @@ void CheckCardSizes(const QString& code) {
 
 void SaveCardSize() {
     Guard("Options:SaveCardSize", [] {
-        if (players.PlayerName == kShutdownMarker) return;
+        if (players.PlayerName == kShutdownMarker || players.PlayerName.isEmpty()) return;
         const int v = EncodeCardSize(CurrentCardSize(), cardsize.CardAutoSize,
                                      !cardsize.CardAutoSize && cardsize.CardAutoSizeLargest);
         // Written with a leading blank, so it never equals the skip value.
@@ -153,7 +153,7 @@ void SaveWindowSize(int skip) {
     Guard(
         "Options:SaveWindowSize",
         [&] {
-            if (players.PlayerName == kShutdownMarker) return;
+            if (players.PlayerName == kShutdownMarker || players.PlayerName.isEmpty()) return;
             const QString& p = players.PlayerName;
             IniWrite(p, QStringLiteral("Resolution"), ResolutionCode(), skip);
             IniWrite(p, QStringLiteral("CustomHeight"), prefs.CustomHeight, 0);

@@ -25,6 +25,7 @@
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "shell/intro.h"
 #include "shell/message.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
@@ -36,11 +37,15 @@ OptionsState options;
 namespace {
 
 // The splash form while start-up runs.
-void SplashHide() {
-    // not built yet: the splash form
+// Hides the splash for a question; true when it was showing, so it comes back afterwards.
+bool SplashHide() {
+    if (!intro.SplashShowing) return false;
+    UnloadSplash();
+    return true;
 }
-void SplashShowAgain() {
-    // not built yet: the splash form
+void SplashShowAgain() { ShowSplash(); }
+void SplashLabel(const QString& text) {
+    if (intro.SplashShowing) SetSplashProgress(text);
 }
 
 // The text of a raw read: the stored value, or the default's text when it is missing.
@@ -208,8 +213,9 @@ void IniDelete(const QString& section) {
     try {
         const QString path = ResolveSection(kBaseSection, section);
         CheckWhichRegSect(path);
-        // With no older store on this system, deleting its section is done at once.
-        if (!options.UseLegacySettings) RegistryDelete(path);
+        // There is no older store whose section could be meant: the own key is deleted, even when it was
+        // created after the section was last tested.
+        RegistryDelete(path);
     } catch (...) {
     }
 }
@@ -579,7 +585,8 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     {
         const int def = DefaultResolution();
         int res = ReadInt(P, "Resolution", def);
-        if (safe) res = def;
+        static const QList<int> kKnown = {-1, 0, 1, 2, 480, 600, 768, 1024};
+        if (safe || !kKnown.contains(res)) res = def;
         if (res == 1) res = 480;
         if (res == 2) res = 600;
         options.OptionsLoading = true;
@@ -589,6 +596,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
             if (res == kPresetWidth[i][0] && layout.MaxScreenRes < kPresetWidth[i][1]) res = kPresetWidth[i + 1][0];
         }
         layout.ResCustom = false;
+        SplashLabel(QStringLiteral("Establishing preferences..."));
         const bool noCustom = o.CustomHeight == 0 || o.CustomWidth == 0;
         if ((res == 0 && noCustom) || safe) res = def;
         auto switchTo = [](int code) {
@@ -618,6 +626,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         } else {
             switchTo(res);
         }
+        SplashLabel(QStringLiteral("Loading card images..."));
     }
     // 33: card size, first half.
     {
@@ -683,6 +692,7 @@ void CheckMusic() {
         folder.entryList({QStringLiteral("*.mid"), QStringLiteral("*.mp3"), QStringLiteral("*.wma")}, QDir::Files);
     o.MusicFolderMode = files.size() > 1;
     if (!options.MenuReread) InitListen(2);
+    if (o.MusicEnabled) SplashLabel(QStringLiteral("Starting music..."));
     if (!options.MenuReread && o.MusicEnabled && !shell.SilentStart) {
         if (o.MusicPlayMethod >= 3) SwitchMusic(3);
         else StartMusic(o.MusicFile);
@@ -717,6 +727,7 @@ void ReadOptions() {
         return;
     }
     // 44
+    SplashLabel(QStringLiteral("Loading layout..."));
     if (layout.CurrentRes == -1) {
         const bool keep = layout.Resizing;
         layout.DisplayFrozen = false;
@@ -896,6 +907,8 @@ void SaveCatalogue() {
 
 void SaveOptions() {
     Guard("Options:SaveOptions", [] {
+        // No player (the name cleared after a second error) writes nothing, not even into the maker key.
+        if (players.PlayerName.isEmpty() || IsShutdownMarker(players.PlayerName)) return;
         // The new section is built whole before it replaces the old one: an error on the way keeps the old.
         RegistryBatch batch;
         SaveCatalogue();
@@ -943,9 +956,15 @@ QString SafeModeNoticeText() {
 void CheckSafeMode() {
     Guard("Options:CheckSafeMode", [] {
         options.SafeModeQuit = false;
+        // A settings file that could not be read was kept aside: say so before anything else.
+        const QString notice = RegistryNotice();
+        if (!notice.isEmpty()) {
+            ShowMessage(notice, 2, QStringLiteral("OK"), QString(), QString(), QString(), 1,
+                        QStringLiteral("Rev Orari - Settings"));
+        }
         const int lastExit = IniReadInteger(kBaseSection, QStringLiteral("LastExitOK"), -1);
         if (lastExit != -1) {
-            SplashHide();
+            const bool splash = SplashHide();
             SoundBell();
             const bool dump = lastExit == 1 && FileExists(DocsFolder() + QStringLiteral("/vrgdump.txt"));
             const int answer = ShowMessage(SafeModeQuestionText(dump), 2, QStringLiteral("Quit"),
@@ -962,7 +981,7 @@ void CheckSafeMode() {
                             QStringLiteral("Rev Orari - Safe Mode"));
             }
             GoDoEvents();
-            SplashShowAgain();
+            if (splash) SplashShowAgain();
         }
         IniWrite(kBaseSection, QStringLiteral("LastExitOK"), 0, 99);
     });

@@ -12,8 +12,11 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "shell/errorreport.h"
+#include "shell/fonter.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/runstate.h"
 #include "shell/winmin.h"
 #include "ui/mainwindow.h"
 
@@ -178,6 +181,8 @@ void ProcessHandOver() {
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
+    InstallErrorReporter();
+    InstallFontSubstitutions();
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
         if (AppAlreadyRunning()) {
@@ -185,13 +190,19 @@ int Main(int argc, char** argv) {
             return 0;
         }
         MainForm window;
-        // not built yet: the start-up sequence; the scaffold reads the command line and shows the window
+        // not built yet: the start-up sequence; the scaffold runs the steps that exist and shows the window
+        GetSysDetails();
+        WriteRunningHwnd(QCoreApplication::applicationPid());
+        WriteRunState(1);
         QStringList args = QCoreApplication::arguments();
         args.removeFirst();
         ReadCommandLine(args.join(QLatin1Char(' ')));
         ProcessHandOver();
+        reporter.DefaultFontName = QApplication::font().family();
+        shell.ContinueAfterError = true;
         window.show();
         shell.StartupComplete = true;
+        WriteRunState(2);
         const int rc = QApplication::exec();
         CloseMutex();
         return rc;

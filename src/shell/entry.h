@@ -16,8 +16,6 @@ struct ShellState {
     bool EndingProgram = false;
     bool ProgramEnded = false;
     bool AccessClosed = false;
-    // The current player's name in lower case (file names are built from it); the shutdown marker at the end.
-    QString PlayerName;
     // A game dialog or question is open.
     bool DialogOpen = false;
     // The diagnostic report being written.

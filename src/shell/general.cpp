@@ -9,6 +9,7 @@
 #include <QFontDatabase>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QMenuBar>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,6 +25,10 @@
 #include "platform/metrics.h"
 #include "shell/message.h"
 #include "shell/monochrome.h"
+#include "platform/picturebox.h"
+#include "prefs/dialog/selector.h"
+#include "prefs/prefs.h"
+#include "table/cards/cardback.h"
 #include "ui/mainwindow.h"
 
 GeneralState general;
@@ -307,7 +312,7 @@ int RunProgWait(const QString& program, const QStringList& arguments, bool wait)
         if (!p.waitForStarted(-1)) return 0;
         if (!p.waitForFinished(-1)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    }, program);
+    }, (QStringList{program} + arguments).join(QLatin1Char(' ')), wait);
 }
 
 // ---------------------------------------------------------------- waits and the event loop
@@ -511,8 +516,9 @@ void RestoreOrigVolume() {
 
 void SoundBell() {
     Guard("General:SoundBell", [] {
-        if (sound.SpeechMode != 0) return;  // not built yet: the NoBell preference
+        if (sound.SpeechMode != 0 || prefs.NoBell) return;
         WaitForSilence();
+        // not built yet: the desktop's default sound through the sound output; the beep stands for it
         QApplication::beep();
     });
 }
@@ -520,16 +526,84 @@ void SoundBell() {
 // ---------------------------------------------------------------- drawing
 
 void Effect3D(PictureBox& box, bool sunken, bool fill) {
-    Q_UNUSED(box);
-    Q_UNUSED(sunken);
-    Q_UNUSED(fill);
-    // not built yet
+    Guard("General:Effect3D", [&] {
+        const int w = box.width() - 1, h = box.height() - 1;
+        if (fill) box.Box(0, 0, w, h, box.BackColor, true);
+        if (prefs.No3D) {
+            box.Box(0, 0, w, h, Qt::black, false);
+        } else {
+            const QColor white(255, 255, 255), black(0, 0, 0), darkGrey(96, 96, 96);
+            if (sunken) {
+                box.Line(w, h, 0, h, white);
+                box.Line(w, h, w, 0, white);
+                box.Line(0, 0, w, 0, black);
+                box.Line(0, 0, 0, h, black);
+            } else {
+                box.Line(0, 0, w, 0, white);
+                box.Line(0, 0, 0, h, white);
+                box.Line(w, h, 0, h, darkGrey);
+                box.Line(w, h, w, 0, darkGrey);
+            }
+        }
+        box.CurrentY = 0;
+    }, box.objectName(), sunken, fill);
 }
 
 void PicfileToFloat(const QString& file, int width, int height, bool fit) {
-    Q_UNUSED(file);
-    Q_UNUSED(width);
-    Q_UNUSED(height);
-    Q_UNUSED(fit);
-    // not built yet: the floating card and the card images
+    Guard("General:PicfileToFloat", [&] {
+        const int b = width / 15;
+        if (!FileExists(file)) return;
+        MainForm* window = MainWindow();
+        if (!window || !window->picFloatCard) return;
+        PictureBox& card = *window->picFloatCard;
+
+        // The work picture at its natural size.
+        QImageReader reader(file);
+        const QImage work = reader.read();
+        if (work.isNull()) RaiseError(errInvalidPicture);
+        int pw = work.width(), ph = work.height();
+
+        card.resize(width, height);
+        card.Box(0, 0, width, height, ColorFromValue(prefs.DialogBackColor), true);
+
+        if (fit) {
+            cardBack.BackOffMaxX = 0;
+            cardBack.BackOffMaxY = 0;
+            if (ph > static_cast<double>(pw) * height / width) {
+                const int trimmed = static_cast<int>(std::nearbyint(static_cast<double>(pw) * height / width));
+                cardBack.BackOffMaxY = ph - trimmed;
+                ph = trimmed;
+                if (cardBack.BackOffMaxY > 1) {
+                    cardBack.BackScale = static_cast<int>(std::nearbyint(static_cast<double>(ph) / card.height()));
+                } else {
+                    cardBack.BackOffMaxY = 0;
+                }
+            } else if (pw > static_cast<double>(ph) * width / height) {
+                const int trimmed = static_cast<int>(std::nearbyint(static_cast<double>(ph) * width / height));
+                cardBack.BackOffMaxX = pw - trimmed;
+                pw = trimmed;
+                if (cardBack.BackOffMaxX > 1) {
+                    cardBack.BackScale = static_cast<int>(std::nearbyint(static_cast<double>(pw) / card.width()));
+                } else {
+                    cardBack.BackOffMaxX = 0;
+                }
+            }
+            if (prefs.BackOffX > cardBack.BackOffMaxX) prefs.BackOffX = cardBack.BackOffMaxX;
+            if (prefs.BackOffY > cardBack.BackOffMaxY) prefs.BackOffY = cardBack.BackOffMaxY;
+            card.StretchBltMode = HALFTONE;
+            if (prefs.CardFrame && !SelectorShowing()) {
+                card.Box(0, 0, width, height, Qt::white, true);
+                card.StretchBlt(b, b, width - 2 * b - 1, height - 2 * b - 1, work, prefs.BackOffX, prefs.BackOffY,
+                                pw, ph);
+                card.Box(b, b, width - b - 1, height - b - 1, Qt::black, false);
+            } else {
+                card.StretchBlt(0, 0, width, height, work, prefs.BackOffX, prefs.BackOffY, pw, ph);
+            }
+        } else {
+            if (pw < card.width()) card.resize(pw, card.height());
+            if (ph < card.height()) card.resize(card.width(), ph);
+            card.BitBlt(0, 0, width, height, work, 0, 0);
+        }
+        card.Refresh();
+    }, file, width, height, fit);
 }

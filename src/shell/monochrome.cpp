@@ -1,5 +1,7 @@
 #include "shell/monochrome.h"
 
+MonochromeState monochrome;
+
 qint64 LinkedProgActive() {
     return 0;  // not built yet: there are no sibling programs to look for
 }

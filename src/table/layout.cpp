@@ -8,6 +8,7 @@
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "table/images/cardimages.h"
+#include "ui/mainwindow.h"
 
 LayoutState layout;
 
@@ -83,3 +84,17 @@ double RealScreenHeight() {
     return double(ScreenHeightPixels()) * TwipsPerPixel;
 }
 int ScreenHeightPixels() { return layout.screenHeight > 0 ? layout.screenHeight : SystemMetric(SM_CYSCREEN); }
+
+int TableCenter(int width, int scale) {
+    // not built yet: centres over the whole main window until the table exists
+    QWidget* main = MainWindow();
+    if (!main || main->isMinimized()) return 0;
+    const QRect frame = main->frameGeometry();
+    if (scale > 1) return frame.left() * scale + (frame.width() * scale - width) / 2;
+    return (frame.width() - width) / 2;
+}
+
+void RaiseMain() {
+    // not built yet
+    if (QWidget* main = MainWindow(); main && main->isMinimized()) main->showNormal();
+}

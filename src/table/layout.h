@@ -43,3 +43,9 @@ void SetMasterFont();
 double RealScreenHeight();
 // The screen height in pixels.
 int ScreenHeightPixels();
+
+// The left edge at which a window of the given width stands centred over the table: in screen twips when
+// scale (twips per pixel) is above 1, else in the main window's pixels; 0 while the main window is minimised.
+int TableCenter(int width, int scale);
+// Brings the main window back from the tray or the minimised state.
+void RaiseMain();

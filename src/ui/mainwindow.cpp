@@ -2,6 +2,8 @@
 
 #include <QMenuBar>
 
+#include "platform/picturebox.h"
+
 namespace {
 MainForm* current = nullptr;
 }
@@ -10,6 +12,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     // not built yet: the table, menus, toolbar and status bar; the start-up sequence
     setWindowTitle(QStringLiteral("Rev Orari by Velmorand Games"));
     resize(800, 600);
+    picFloatCard = new PictureBox(this);
+    picFloatCard->setObjectName(QStringLiteral("picFloatCard"));
+    picFloatCard->hide();
     current = this;
 }
 

@@ -3,6 +3,7 @@
 #include <QMainWindow>
 
 class QMenuBar;
+class PictureBox;
 
 class MainForm : public QMainWindow {
     Q_OBJECT
@@ -13,6 +14,9 @@ public:
 
     // Restores the window from minimised or hidden and brings it to the front.
     void RestoreAndRaise();
+
+    // The floating card: the flying card of the animation and the fitted custom card back.
+    PictureBox* picFloatCard = nullptr;
 };
 
 // The main window while one exists, else nullptr.

@@ -1,17 +1,37 @@
 #include "ui/menus.h"
 
+#include "game/gamectrl.h"
 #include "game/scoring/players.h"
 #include "media/music.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/diagnostic.h"
+#include "shell/emailer.h"
+#include "shell/entry.h"
+#include "shell/errorreport.h"
+#include "shell/general.h"
+#include "shell/intro.h"
 #include "shell/message.h"
 #include "table/layout.h"
+#include "table/statusbar.h"
 
 MenusState menus;
 
 void CheckGameMenu() {
     // not built yet
+}
+
+void DoRoundRestart() {
+    Guard("Menus:DoRoundRestart", [] {
+        SetPlayStatus(1);
+        DisplayGameCounter();
+        game.RedealCount = 0;
+        game.DoctoredHand = true;  // the same deck again
+        game.DealStarted = true;
+        NewDeal();
+        game.DealStarted = false;
+    });
 }
 
 int ToolBarTopOffset() {
@@ -71,4 +91,27 @@ void ClickMenuResetReg() {
             SaveOptions();
         });
     });
+}
+
+void ClickmenuHomePage() {
+    Guard("Menus:ClickmenuHomePage", [] {
+        const int r = LaunchFile(MakerWebAddress());
+        if (r == 2 || r == 31) {
+            ShowMessage(QStringLiteral("Unable to access Internet"), 0, QStringLiteral("OK"), {}, {}, {}, 1,
+                        QStringLiteral("Rev Orari"));
+        }
+    });
+}
+
+void menudiag_Click() {
+    if (menus.MenuBusy) {
+        SoundBell();
+        return;
+    }
+    shell.DiagFile = DocsFolder() + QStringLiteral("/tavldiag.txt");
+    ClickmenuDiag(false);
+}
+
+void clickmenuemailVelmorand() {
+    Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }

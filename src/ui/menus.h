@@ -6,13 +6,23 @@ struct MenusState {
     bool menuTerminate = false;     // "Ter&minate"
     bool menuReturnTurn = true;     // "Undo &Previous Turn"
     bool menuenabletoolbar = true;  // "Hide &Toolbar"
+    bool MenuBusy = false;          // a menu was opened while the program was busy: menu commands refuse
 };
 extern MenusState menus;
 
 void CheckGameMenu();
+// Restarts the round in play with the same deck: play status 1, redeal count 0, a new deal.
+void DoRoundRestart();
 // The toolbar's height in pixels while it is docked at the top and shown; else 0.
 int ToolBarTopOffset();
 
 // Preferences menu: restore the copy taken before safe mode, and reset the player's preferences to defaults.
 void clickmenuSafeRestore();
 void ClickMenuResetReg();
+
+// Opens the maker's home page in the browser; says so when it cannot.
+void ClickmenuHomePage();
+// The Admin menu's "Create Diagnostic File".
+void menudiag_Click();
+// The Help menu's plain e-mail to the maker.
+void clickmenuemailVelmorand();

@@ -1,4 +1,6 @@
 #pragma once
+#include "shell/pointers.h"  // SetMousePointer
+
 // The main window's input state and the menu switches the game sets, until the main window is built.
 
 struct TableInputState {
@@ -7,7 +9,6 @@ struct TableInputState {
     bool SwapCardsEnabled = true;
     bool DoctorHandEnabled = false;
     bool StartMenus = true;       // the items that need a round set up
-    int MousePointer = 0;         // 96 normal, 97 busy
     bool ActionBusy = false;      // a game action runs: releases on the table do nothing
     int NewCardMarkPending = 0;   // slot of the new-card tint the pointer is over
     // The table boxes taking input.
@@ -18,4 +19,3 @@ extern TableInputState tableInput;
 void StartMenusEnabled(bool on);
 // Ends a busy state: table input and the menus are released.
 void ClearMustWait();
-void SetMousePointer(int code);

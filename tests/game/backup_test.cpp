@@ -6,6 +6,7 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "prefs/prefs.h"
+#include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "support/fixtures.h"
@@ -242,7 +243,7 @@ TEST(BackupFormat, DamagedFilesAreRefused) {
 }
 
 TEST(BackupFiles, TurnFileNameAndReturnTurns) {
-    shell.PlayerName = "player";
+    players.PlayerName = "player";
     DealRound();
     game.GameNo = 1;
     game.RoundNo = 2;
@@ -261,12 +262,12 @@ TEST(BackupFiles, TurnFileNameAndReturnTurns) {
 }
 
 TEST(BackupFiles, ShutdownMarkerWritesNothingButTheDiagnosticSection) {
-    shell.PlayerName = "!!!Finishing!!!";
+    players.PlayerName = "!!!Finishing!!!";
     DealRound();
     WriteBackup(bkPlayer);
     EXPECT_TRUE(QDir(DocsFolder()).entryList({"*.tbk"}).isEmpty());
     shell.DiagFile = DataFolder() + "/diag.txt";
-    shell.PlayerName = "bob";
+    players.PlayerName = "bob";
     WriteBackup(bkDiagnostic);
     QFile f(shell.DiagFile);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -275,7 +276,7 @@ TEST(BackupFiles, ShutdownMarkerWritesNothingButTheDiagnosticSection) {
 }
 
 TEST(BackupFiles, ReadRestoresAndFailedReadChangesNothing) {
-    shell.PlayerName = "bob";
+    players.PlayerName = "bob";
     prefs = DefaultPrefs();
     MidRound();
     statusbar.CanUndo = false;
@@ -325,7 +326,7 @@ TEST(BackupFiles, ReadRestoresAndFailedReadChangesNothing) {
 }
 
 TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
-    shell.PlayerName = "bob";
+    players.PlayerName = "bob";
     DealRound();
     game.PlayerHand[11] = game.Deck[22];
     game.PlayerSlots = game.PlayerHeld = 11;

@@ -222,4 +222,10 @@ TEST(Metrics, FixedValuesUnderTests) {
     EXPECT_EQ(SystemMetric(999), 0);
     EXPECT_EQ(PixelsToTwips(2), 30);
     EXPECT_EQ(TwipsToPixels(4680), 312);
+    // The platform's own values, when asked for.
+    UseFixedMetrics(false);
+    EXPECT_GT(SystemMetric(SM_CYMENU), 0);
+    EXPECT_GT(SystemMetric(SM_CYCAPTION), 0);
+    UseFixedMetrics(true);
+    EXPECT_EQ(SystemMetric(SM_CYMENU), 19);
 }

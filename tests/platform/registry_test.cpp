@@ -139,3 +139,62 @@ TEST_F(RegistryTest, ATornStoreIsKeptAsideNotReadAsPartial) {
     EXPECT_EQ(RegistryRead("Rev Orari", "A", "def"), "def");
     EXPECT_FALSE(registry.keptAside.isEmpty());
 }
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+// Runs body in a child process that is killed (SIGKILL) by itself or after a while.
+void RunKilled(const std::function<void()>& body, int killAfterMs) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        body();
+        ::raise(SIGKILL);
+        ::_exit(0);
+    }
+    if (killAfterMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(killAfterMs));
+        ::kill(pid, SIGKILL);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status));
+}
+}  // namespace
+
+TEST_F(RegistryTest, AValueWrittenJustBeforeAKillIsThereNextTime) {
+    RegistryWrite("Rev Orari", "LastExitOK", "-1");
+    RunKilled([] { RegistryWrite("Rev Orari", "LastExitOK", "0"); }, 0);
+    registry = {};
+    EXPECT_EQ(RegistryRead("Rev Orari", "LastExitOK", "x"), "0");
+}
+
+TEST_F(RegistryTest, AKillDuringWritesNeverLeavesATornStore) {
+    for (int round = 0; round < 3; ++round) {
+        RunKilled(
+            [] {
+                for (int i = 0;; ++i) {
+                    RegistryWrite("Rev Orari\\alice", "Counter", QString::number(i));
+                    RegistryWrite("Rev Orari\\alice", "Twin", QString::number(i));
+                }
+            },
+            150 + 40 * round);
+        registry = {};
+        const QString counter = RegistryRead("Rev Orari\\alice", "Counter", "missing");
+        EXPECT_TRUE(registry.keptAside.isEmpty());
+        bool ok = false;
+        counter.toInt(&ok);
+        EXPECT_TRUE(ok) << counter.toStdString();
+        // The two values are written one after the other: the twin is the counter or one behind it.
+        const int twin = RegistryRead("Rev Orari\\alice", "Twin", "-1").toInt();
+        EXPECT_TRUE(twin == counter.toInt() || twin == counter.toInt() - 1);
+    }
+    // No temporary file is left to pass for the store.
+    const QStringList left = QDir(QFileInfo(RegistryStoreFile()).absolutePath()).entryList(QDir::Files);
+    for (const QString& f : left) EXPECT_FALSE(f.endsWith(".damaged")) << f.toStdString();
+}

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
@@ -23,6 +24,11 @@
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "ui/menus.h"
+
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) {
+    *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
+}
 
 class PrefsTest : public ::testing::Test {
 protected:

@@ -1,4 +1,6 @@
+#include <QCoreApplication>
 #include <QDir>
+#include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -8,7 +10,9 @@
 
 #include "platform/errors.h"
 #include "shell/general.h"
+#include "shell/message.h"
 #include "support/test_env.h"
+#include "ui/mainwindow.h"
 
 namespace {
 class General : public ::testing::Test {
@@ -279,4 +283,37 @@ TEST_F(General, GetFileSpecWithoutChoiceGivesTheCurrentFile) {
 
 TEST_F(General, LaunchFileOfAMissingFileFails) {
     EXPECT_LE(LaunchFile(DataFolder() + "/missing.pdf"), 32);
+}
+
+TEST_F(General, LaunchTextWithoutAReaderSaysSoAndSucceeds) {
+    const QString file = DataFolder() + "/readme.txt";
+    Touch(file);
+    if (!CanRunFile(file).isEmpty()) GTEST_SKIP() << "this desktop has a reader for text files";
+    std::vector<MessageRequest> shown;
+    SetMessageResponder([&](const MessageRequest& r) {
+        shown.push_back(r);
+        return 1;
+    });
+    EXPECT_TRUE(LaunchText(file));
+    SetMessageResponder(nullptr);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].text, "Cannot locate associated reader for txt files.");
+    EXPECT_EQ(shown[0].style, 2);
+    EXPECT_EQ(shown[0].captions, (QStringList{"OK", "", "", ""}));
+    EXPECT_EQ(shown[0].defaultButton, 1);
+    EXPECT_EQ(shown[0].title, "Rev Orari - Cannot Display TXT File");
+}
+
+TEST_F(General, MenuBarOffsetIsZeroForABarThatNeverWraps) {
+    MainForm window;
+    const char* titles[] = {"&Game", "&Edit", "&View", "&Options", "&Players", "&Music", "&Online", "&Admin", "&Help"};
+    for (const char* t : titles) window.menuBar()->addMenu(t);
+    window.resize(1000, 400);
+    window.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuBarOffset(), 0.0);
+    // The bar never wraps: items that do not fit fold into its extension button, so there is no extra row.
+    window.resize(120, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(MenuBarOffset(), 0.0);
 }

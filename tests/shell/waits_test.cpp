@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "game/ai/autoplay.h"
 #include "platform/errors.h"
+#include "platform/picturebox.h"
 #include "shell/general.h"
 #include "shell/message.h"
 
@@ -232,4 +234,20 @@ TEST_F(Waits, WaitForSilenceMakesAPass) {
     QTimer::singleShot(0, [&] { handled = true; });
     WaitForSilence();
     EXPECT_TRUE(handled);
+}
+
+TEST_F(Waits, InputIsHandledDuringAWait) {
+    PictureBox box;
+    box.resize(10, 10);
+    box.show();
+    int presses = 0;
+    QObject::connect(&box, &PictureBox::MouseDown, [&](int button, int, double, double) {
+        if (button == 1) ++presses;
+    });
+    QTimer::singleShot(10, [&] {
+        QCoreApplication::postEvent(&box, new QMouseEvent(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2),
+                                                          Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
+    });
+    WaitAMoment(60);
+    EXPECT_EQ(presses, 1);
 }

@@ -9,6 +9,7 @@
 #include "game/ai/autoplay.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -98,7 +99,7 @@ void ReadScoreboard(int mode) {
         game.PlayerRoundsWon = 0;
         scoreboard.ScoreboardRoundsRead = 0;
         scoreboard.ScoreboardGamesRead = 0;
-        const QString name = shell.PlayerName;
+        const QString name = players.PlayerName;
         if (!WriteWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
 
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
@@ -158,7 +159,7 @@ void ReadScoreboard(int mode) {
 
 void SaveScoreboard(int mode) {
     Guard("Scoring:SaveScoreboard", [&] {
-        const QString name = LowerName(shell.PlayerName);
+        const QString name = LowerName(players.PlayerName);
         if (mode != 2 && (name.isEmpty() || name == kShutdownMarker.toLower())) return;
         QByteArray bytes;
         int games = 0;
@@ -232,11 +233,11 @@ double GetPreviousSeed() {
 void LoadPlayerScoreboard() {
     Guard("Scoring:LoadPlayerScoreboard", [] {
         ResetScoreboard(800);
-        const QString path = ScoreboardPath(shell.PlayerName);
+        const QString path = ScoreboardPath(players.PlayerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
-        if (QFile(path).size() == 0) NewScoreboard(shell.PlayerName);
+        if (QFile(path).size() == 0) NewScoreboard(players.PlayerName);
         ReadScoreboard(1);
-        IniWrite(kBaseSection, QStringLiteral("LastPlayer"), shell.PlayerName, 99);
+        IniWrite(kBaseSection, QStringLiteral("LastPlayer"), players.PlayerName, 99);
     });
 }
 
@@ -276,7 +277,7 @@ void ReconcileScoreboardType() {
             prefs.SeriesScoring = saved == stSeries;
             SoundBell();
             message = QStringLiteral("The saved rule option specifies ") + current + QStringLiteral(" Scoring\n\n") +
-                      QStringLiteral("The saved game in progress for ") + shell.PlayerName + QStringLiteral(" uses ") +
+                      QStringLiteral("The saved game in progress for ") + players.PlayerName + QStringLiteral(" uses ") +
                       TypeName(saved) + QStringLiteral(" Scoring. \n\n") +
                       QStringLiteral("Rule option has been changed to continue game in progress.");
             SaveOptions();

@@ -5,6 +5,10 @@
 void RedrawScoresheet(int selector);
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
+// The same over the opponent's hand.
+int PointsInOpponentHand();
+// Redraws the two hand counters of the status bar; changes no data.
+void ResetGameTotals();
 // The single-suit bonus check of a gin (seat 100 or 5).
 void CheckSingleSuit(int seat);
 // Redraw the status bar's hand-points and card-count fields.

@@ -8,7 +8,7 @@ namespace {
 class ConsistencyTest : public TableTest {
 protected:
     std::mt19937 rng;
-    int rounds = 0, roundsEnded = 0, meldsLaid = 0, discards = 0;
+    int rounds = 0, meldsLaid = 0, discards = 0;
 
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
@@ -208,6 +208,7 @@ TEST_F(ConsistencyTest, EveryCardStaysInExactlyOnePlace) {
         int still = 0;
         for (int step = 0; step < 400; ++step) {
             const int actions = moves.TurnActionCount;
+            const int endings = roundsEnded;
             const int status = game.PlayStatus, melds = game.MeldCount, pile = game.DiscardTop;
             Request();
             if (game.MeldCount > melds) ++meldsLaid;
@@ -216,9 +217,8 @@ TEST_F(ConsistencyTest, EveryCardStaysInExactlyOnePlace) {
             CheckEveryCardOnce(step);
             if (HasFatalFailure()) return;
             const bool tapped = moves.TurnActionCount > actions && moves.TurnActions[moves.TurnActionCount][0] == actTapTable;
-            if (game.PlayStatus == 6 || game.OppDiscarded || tapped || game.StockPtr > game.StockSize ||
-                still > 40) {
-                if (game.PlayStatus == 6 || tapped) ++roundsEnded;
+            if (roundsEnded > endings || game.PlayStatus == 6 || game.OppDiscarded || tapped ||
+                game.StockPtr > game.StockSize || game.PlayStatus == 1 || still > 40) {
                 Deal();
             } else if (game.PlayStatus == 5) {
                 OpponentTurn();

@@ -33,8 +33,15 @@ TEST_P(KnockLimitTest, TheLimitIsInclusive) {
     game.KnockLevel = c.level;
     Discard(c.discard);
     EXPECT_EQ(LastRefusal(), c.accepted ? 0 : 20) << c.hand << " less " << c.discard;
-    EXPECT_EQ(game.DiscardTop, c.accepted ? 2 : 1);
-    EXPECT_EQ(game.PlayStatus, c.accepted ? 6 : 3);
+    EXPECT_EQ(roundsEnded, c.accepted ? 1 : 0);
+    if (c.accepted) {
+        EXPECT_EQ(ended.DiscardTop, 2);
+        EXPECT_EQ(ended.PlayStatus, 6);
+        EXPECT_EQ(ended.Knocker, SeatPlayer);
+    } else {
+        EXPECT_EQ(game.DiscardTop, 1);
+        EXPECT_EQ(game.PlayStatus, 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KnockLimitTest,
@@ -92,7 +99,8 @@ TEST_F(DiscardTest, TheCardJustTakenStaysUnlessItIsTheLastCard) {
     ClearRefusal();
     Discard("KD");
     EXPECT_EQ(LastRefusal(), 0);
-    EXPECT_EQ(game.PlayerHeld, 0);
+    EXPECT_EQ(roundsEnded, 1);
+    EXPECT_EQ(ended.PlayerHeld, 0);
 }
 
 TEST_F(DiscardTest, TurnStateRefusals) {
@@ -166,9 +174,10 @@ TEST_F(DiscardTest, AGinByDiscardClosesTheKnockersMelds) {
     Knock("KH", "7H 8H 9H | 2C 3C 4C");
     fx::SetOppHand("KS KD QS QD JS JD 9S 9D 2S 2D");
     Discard("KH");
-    EXPECT_EQ(game.PlayerHeld, 0);
-    EXPECT_EQ(game.KnockMeldCount, 2);
-    EXPECT_EQ(game.PlayStatus, 6);
+    ASSERT_EQ(roundsEnded, 1);
+    EXPECT_EQ(ended.PlayerHeld, 0);
+    EXPECT_EQ(ended.KnockMeldCount, 2);
+    EXPECT_EQ(ended.PlayStatus, 6);
 }
 
 TEST_F(DiscardTest, TheFirstDiscardOfAnElevenCardDealBecomesTheUpcard) {
@@ -192,7 +201,8 @@ TEST_F(DiscardTest, AKnockWithTheFirstDiscardUsesTheLimitThatDiscardSets) {
     game.KnockLevel = 0;
     Discard("8S");  // 5 left, limit 8 from the card itself
     EXPECT_EQ(LastRefusal(), 0);
-    EXPECT_EQ(game.KnockLevel, 8);
+    ASSERT_EQ(roundsEnded, 1);
+    EXPECT_EQ(ended.KnockLevel, 8);
 }
 
 TEST_F(DiscardTest, RevertingTheLeadAnsweredNoKeepsIt) {

@@ -83,12 +83,23 @@ TEST_F(MeldTest, MeldRequestRefusals) {
 
     SelectCards("7H 8H 2C");
     MouseOnMeld(1, Column(1), kBelow);
-    EXPECT_EQ(LastRefusal(), 14);
+    EXPECT_EQ(LastRefusal(), 141);  // a new meld that does not meld
     EXPECT_EQ(game.MeldCount, 0);
     EXPECT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.Knocker, SeatNone);
 
+    fx::SetMelds("KC KS KH");
+    ClearPlayerHilites();
+    SelectCards("2C");
+    MouseOnMeld(1, Column(1), 10);
+    EXPECT_EQ(LastRefusal(), 142);  // one card that does not fit the meld
+    SelectCards("3C");
+    MouseOnMeld(1, Column(1), 10);
+    EXPECT_EQ(LastRefusal(), 143);
+    EXPECT_EQ(game.MeldTable[1].Count, 3);
+
     Turn(3, "7H 8H");
+    fx::SetMelds("");
     game.TookDiscard = 0;
     ClearPlayerHilites();
     SelectCards("7H");
@@ -125,8 +136,9 @@ TEST_F(MeldTest, LayingOffOnTheOpponentsGinNeedsTheOption) {
     prefs.LayoffOnGin = true;
     SelectCards("8C");
     MouseOnMeld(1, Column(1), 10);
-    EXPECT_EQ(fx::MeldText(1), "8C 7C 6C 5C");
-    EXPECT_EQ(game.PlayStatus, 6);  // the last card laid off ends the round
+    ASSERT_EQ(roundsEnded, 1);  // the last card laid off ends the round
+    EXPECT_EQ(EndedMeldText(1), "8C 7C 6C 5C");
+    EXPECT_EQ(ended.PlayStatus, 6);
 }
 
 TEST_F(MeldTest, LayingOffTheLastCardAfterAKnockEndsTheRoundOnlineWithWO) {
@@ -136,7 +148,8 @@ TEST_F(MeldTest, LayingOffTheLastCardAfterAKnockEndsTheRoundOnlineWithWO) {
     moves.TurnActionCount = 0;
     SelectCards("9H");
     MouseOnMeld(1, Column(1), 10);
-    EXPECT_EQ(game.PlayStatus, 6);
+    ASSERT_EQ(roundsEnded, 1);
+    EXPECT_EQ(ended.PlayStatus, 6);
     EXPECT_EQ(onlineMove.OutgoingMoveText, "MS480/470/4/9/#WO/");
 }
 
@@ -228,10 +241,11 @@ TEST_F(MeldTest, GoingOutByMeldingEveryCardUnderDoubleGin) {
     EXPECT_EQ(game.Knocker, SeatPlayer);
     SelectCards("2C 3C 4C 5C 6C 7C 8C");
     MouseOnNewMeld(1, 0, kBelow);
-    EXPECT_EQ(game.PlayerHeld, 0);
-    EXPECT_TRUE(game.DoubleGinMade);
-    EXPECT_EQ(game.KnockMeldCount, 2);
-    EXPECT_EQ(game.PlayStatus, 6);
+    ASSERT_EQ(roundsEnded, 1);
+    EXPECT_EQ(ended.PlayerHeld, 0);
+    EXPECT_TRUE(ended.DoubleGinMade);
+    EXPECT_EQ(ended.KnockMeldCount, 2);
+    EXPECT_EQ(ended.PlayStatus, 6);
 }
 
 TEST_F(MeldTest, EndOfLayingOffByATapOnTheTable) {
@@ -245,10 +259,13 @@ TEST_F(MeldTest, EndOfLayingOffByATapOnTheTable) {
     EXPECT_EQ(box.boxes[0].text, "You could layoff more points.\n\nAre you sure you have finished?");
     EXPECT_EQ(moves.TurnActionCount, 1);  // "No": laying off goes on
 
+    EXPECT_EQ(roundsEnded, 0);
+
     box.answer = 1;
     TableMouseUp(1, 300, 300);
-    ASSERT_EQ(moves.TurnActionCount, 2);
-    EXPECT_EQ(moves.TurnActions[2][0], actTapTable);
+    ASSERT_EQ(roundsEnded, 1);
+    ASSERT_EQ(endedMoves.TurnActionCount, 2);
+    EXPECT_EQ(endedMoves.TurnActions[2][0], actTapTable);
 }
 
 TEST_F(MeldTest, TheFirstTurnOfAnElevenCardDealStartsWithADiscard) {

@@ -22,6 +22,13 @@ void TableTest::SetUp() {
     moves = {};
     prefs = DefaultPrefs();
     ResetNeighbours();
+    prefs.AutoStart = true;  // a round that ends deals the next at once
+    SetRoundScoreResponder([this](const RoundScoreView&) {
+        ++roundsEnded;
+        ended = game;
+        endedMoves = moves;
+        return 1;
+    });
     SetMessageResponder([this](const MessageRequest& request) {
         box.boxes.push_back(request);
         return box.answer != 0 ? box.answer : request.defaultButton;
@@ -30,6 +37,7 @@ void TableTest::SetUp() {
 
 void TableTest::TearDown() {
     SetMessageResponder({});
+    SetRoundScoreResponder({});
     SetLinkPort({});
 }
 
@@ -62,4 +70,11 @@ void TableTest::SelectCards(const std::string& cards) {
         ASSERT_NE(slot, 0) << fx::Name(code);
         PlayerHilite(slot);
     }
+}
+
+std::string TableTest::EndedMeldText(int meld) const {
+    const MeldRecord& m = ended.MeldTable[meld];
+    std::vector<int> codes;
+    for (int i = 1; i <= m.Count; ++i) codes.push_back(m.Cards[i]);
+    return fx::Names(codes);
 }

@@ -7,6 +7,7 @@
 
 #include "support/fixtures.h"
 #include "game/moves/links.h"
+#include "game/roundscoreform.h"
 
 // The refusal shown last since the test began (0 none).
 int LastRefusal();
@@ -32,5 +33,10 @@ protected:
     void SelectCards(const std::string& cards);
     int SlotOf(const std::string& card) const;
 
+    // The Round Score dialog is answered OK; the state as the round ended is kept.
+    std::string EndedMeldText(int meld) const;
     BoxLog box;
+    int roundsEnded = 0;
+    GameState ended;
+    MovesState endedMoves;
 };

@@ -37,7 +37,7 @@ protected:
         onlineLink.OnlineGame = true;
         onlineDeal.PeerWaitingForMove = true;
         SetLinkPort({[this](const QString& code, const QString& data) { sent << code + QLatin1Char(' ') + data; },
-                     [] { return false; }, [](int, int) {}});
+                     [] { return true; }, [](int, int) {}});  // no more link work: the next deal stops
     }
     QStringList sent;
     void Discard(const std::string& card) {
@@ -57,7 +57,8 @@ TEST_F(MoveTextTest, DrawNewRunExtensionAndDiscard) {
     EXPECT_EQ(onlineMove.OutgoingMoveText, "TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/");
     EXPECT_EQ(sent, QStringList{"OR TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/"});
     EXPECT_EQ(moves.TurnActionCount, 0) << "transmission empties the list";
-    EXPECT_EQ(game.PlayStatus, 6);
+    ASSERT_EQ(roundsEnded, 1);
+    EXPECT_EQ(ended.PlayStatus, 6);
 }
 
 TEST_F(MoveTextTest, DrawAndDiscardOnly) {

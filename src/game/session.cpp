@@ -1,0 +1,3 @@
+#include "game/session.h"
+
+void EndSession(int) {}  // not built yet: the session stays

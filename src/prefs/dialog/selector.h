@@ -1,0 +1,5 @@
+#pragma once
+// The file selector form.
+
+// Whether the file selector form is showing.
+bool SelectorShowing();

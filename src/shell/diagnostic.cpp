@@ -1,0 +1,111 @@
+#include "shell/diagnostic.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextStream>
+
+#include "game/backups.h"
+#include "game/scoring/scoreboard.h"
+#include "game/turnfiles.h"
+#include "media/sound.h"
+#include "media/speech.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/emailer.h"
+#include "shell/entry.h"
+#include "shell/errorreport.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "shell/messagehooks.h"
+#include "table/layout.h"
+#include "ui/menus.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMask = QStringLiteral("********");
+
+// A forum location is host[/folder][:account:password]; the password is what follows the second colon.
+QString MaskLocation(const QString& value) {
+    const int first = value.indexOf(QLatin1Char(':'));
+    if (first < 0) return value;
+    const int second = value.indexOf(QLatin1Char(':'), first + 1);
+    if (second < 0) return value;
+    return value.left(second + 1) + kMask;
+}
+
+QString Number(double v) { return QString::number(v, 'g', 7); }
+}  // namespace
+
+QString MaskSecrets(const QString& line) {
+    static const QString name = QStringLiteral("\"PrivateServer\"=");
+    if (!line.trimmed().startsWith(name, Qt::CaseInsensitive)) {
+        // The same value in a plain name=value layout.
+        if (line.trimmed().startsWith(QStringLiteral("PrivateServer="), Qt::CaseInsensitive)) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            return line.left(eq + 1) + MaskLocation(line.mid(eq + 1));
+        }
+        return line;
+    }
+    const int start = line.indexOf(name, 0, Qt::CaseInsensitive) + name.size();
+    QString value = line.mid(start);
+    const bool quoted = value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')) && value.size() >= 2;
+    if (quoted) value = value.mid(1, value.size() - 2);
+    const QString masked = MaskLocation(value);
+    return line.left(start) + (quoted ? QStringLiteral("\"") + masked + QStringLiteral("\"") : masked);
+}
+
+void ClickmenuDiag(bool silent) {
+    Guard(
+        "Menus:ClickmenuDiag",
+        [&] {
+            // A report made while a menu is busy still gets its file.
+            if (!silent && menus.MenuBusy) {
+                SoundBell();
+                return;
+            }
+            if (!silent) {
+                const int answer = SystemMessage(
+                    QStringLiteral("Do you want to create a diagnostic file for analysis by Velmorand Games?"),
+                    QStringLiteral("Create Diagnostic File"), sysNoIcon, {QStringLiteral("Yes"), QStringLiteral("No")},
+                    1);
+                if (answer != 1) return;
+            }
+            ExportReg(800);
+            const QString temp = DocsFolder() + QStringLiteral("/tavldiag.tmp");
+            QFile out(shell.DiagFile);
+            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) RaiseError(errPathAccess);
+            QStringList lines;
+            lines << QStringLiteral("Windows ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
+                         QStringLiteral(")");
+            QScreen* screen = QGuiApplication::primaryScreen();
+            const QSize px = screen ? screen->size() : QSize();
+            lines << QStringLiteral("Resolution: ") + QString::number(px.width()) + QStringLiteral("x") +
+                         QString::number(px.height());
+            lines << QStringLiteral("Sound: ") + YesOrNo(sound.WavePresent ? -1.0 : 0.0);
+            lines << QStringLiteral("MIDI: ") + YesOrNo(general.MidiPresent ? -1.0 : 0.0);
+            lines << QStringLiteral("WinSpeech: ") + YesOrNo(speech.EnginePresent[1] ? -1.0 : 0.0);
+            lines << QStringLiteral("MS TTS 4: ") + YesOrNo(speech.EnginePresent[2] ? -1.0 : 0.0);
+            lines << QStringLiteral("MS TTS 5: ") + YesOrNo(speech.EnginePresent[3] ? -1.0 : 0.0);
+            lines << QStringLiteral("Master FontName: ") + layout.MasterFontName;
+            lines << QStringLiteral("Master FontSize: ") + Number(layout.MasterFontSize);
+            lines << QStringLiteral("Font Exists: ") + YesOrNo(LegalFontName(layout.MasterFontName) ? -1.0 : 0.0);
+            if (!shell.StartupComplete) lines << QStringLiteral("Failed during startup");
+            QFile in(temp);
+            if (in.open(QIODevice::ReadOnly)) {
+                QTextStream ts(&in);
+                while (!ts.atEnd()) lines << MaskSecrets(ts.readLine());
+                in.close();
+            } else {
+                lines << QStringLiteral("<Unable to capture registry information>");
+            }
+            for (const QString& l : lines) out.write((l + kCrLf).toUtf8());
+            out.close();
+            KillFile(temp);
+            WriteBackup(2);
+            SaveScoreboard(2);
+            AddTurnFilesToDiag();
+            if (!silent) ShowEmailer(2, {}, shell.DiagFile);
+        },
+        silent);
+}

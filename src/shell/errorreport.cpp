@@ -1,0 +1,148 @@
+#include "shell/errorreport.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/scoring/players.h"
+#include "shell/diagnostic.h"
+#include "shell/emailer.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/intro.h"
+#include "shell/message.h"
+#include "shell/messagehooks.h"
+#include "shell/shutdown.h"
+
+ReporterState reporter;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+[[noreturn]] void EndAtOnce(int code) {
+    std::fflush(nullptr);
+    std::_Exit(code);
+}
+
+// Runs one step of the report; a failing step is skipped.
+template <class F>
+void Step(F&& f) {
+    try {
+        f();
+    } catch (...) {
+    }
+}
+}  // namespace
+
+QString ProgramName() { return QStringLiteral("Tavoline"); }
+
+QString ReportText(const ProgramError& e) {
+    QStringList lines;
+    lines << QStringLiteral("Windows Version: ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
+                 QStringLiteral(")");
+    lines << QStringLiteral("User Files: ") + DocsFolder();
+    lines << QStringLiteral("App Data: ") + DataFolder();
+    lines << QStringLiteral("Program: ") + ProgramName();
+    lines << QStringLiteral("Version: ") + QString::fromUtf8(kVersionText) + QStringLiteral(" (") +
+                 QString::fromUtf8(kBuildText) + QStringLiteral(")");
+    lines << QStringLiteral("Location: ") + e.location;
+    lines << QStringLiteral("Line: ") + QString::number(e.line);
+    lines << QStringLiteral("Error: \"") + e.description + QStringLiteral("\" (") + QString::number(e.number) +
+                 QStringLiteral(")");
+    return lines.join(kCrLf);
+}
+
+QString ClipboardMailText(const QString& report) {
+    QStringList lines;
+    lines << QStringLiteral("To: ") + reporter.SupportMailAddress;
+    lines << QStringLiteral("Subject: Unexpected Program Error - ") + ProgramName();
+    lines << QString();
+    lines << report;
+    lines << QString();
+    lines << QStringLiteral("ATTACHMENT: ") + DocsFolder() + QStringLiteral("/vrgdiag.txt");
+    return lines.join(kCrLf);
+}
+
+QString ReportBoxText(const QString& report, bool continueAfterError) {
+    QString text = QStringLiteral("IMPORTANT: PLEASE INFORM VELMORAND GAMES OF THE FOLLOWING:") + kCrLf + kCrLf +
+                   report + kCrLf + kCrLf + QStringLiteral("When you press \"OK\"") +
+                   QStringLiteral(", details of how to notify Velmorand Games of this") + kCrLf;
+    if (continueAfterError) {
+        text += QStringLiteral("error will be displayed, after which ") + ProgramName() +
+                QStringLiteral(" will attempt to continue.");
+    } else {
+        text += QStringLiteral("error will be displayed.  Unfortunately ") + ProgramName() +
+                QStringLiteral(" is unable to continue.");
+    }
+    return text;
+}
+
+void ReportProgramError(const ProgramError& error) {
+    // 1. A report has been made already: this error ends the program.
+    if (reporter.ErrorReportState >= 1) {
+        if (reporter.ErrorReportState == 1) {
+            reporter.ErrorReportState = 2;
+            Step([] {
+                SystemMessage(QStringLiteral("Cannot continue.\r\n\r\nMultiple errors encountered."),
+                              QStringLiteral("Cannot Continue"), sysCritical);
+            });
+            // No per-player value may be saved on the way out.
+            Step([] {
+                players.PlayerName.clear();
+            });
+            Step([] {
+                if (messageHooks.endProgram) {
+                    messageHooks.endProgram();
+                } else {
+                    EndProgram();
+                }
+            });
+        }
+        EndAtOnce(exitMultipleErrors);
+    }
+    // 3. A shortage of graphics resources only warns.
+    if (error.number == errNoSurface) {
+        Step([] {
+            SystemMessage(QStringLiteral("Your computer appears to be low on graphics resources.\r\n\r\n"
+                                         "As a result, you may encounter game display errors.\r\n\r\n"
+                                         "The solution is to close down some other programs or restart Windows."),
+                          QStringLiteral("Cannot Display Images Reliably"), sysCritical);
+        });
+        return;
+    }
+    // 4. Start-up has not got far enough for a report.
+    if (reporter.DefaultFontName.isEmpty()) {
+        Step([] {
+            SystemMessage(QStringLiteral("There was a problem with program initiation.\r\n\r\n"
+                                         "This may be due to multiple simultaneous invocations.\r\n\r\n"
+                                         "You need only to click the desktop icon once to start the program."),
+                          QStringLiteral("Cannot Continue"), sysCritical);
+        });
+        EndAtOnce(exitInitiation);
+    }
+    // 5. The first full report.
+    reporter.ErrorReportState = 1;
+    QString report;
+    Step([&] { report = ReportText(error); });
+    Step([&] {
+        if (QClipboard* clip = QGuiApplication::clipboard()) {
+            clip->clear();
+            clip->setText(ClipboardMailText(report));
+        }
+    });
+    const bool goOn = shell.ContinueAfterError;
+    const QString boxText = ReportBoxText(report, goOn);
+    // The diagnostic file: an error inside it counts as a further error and ends the program.
+    shell.DiagFile = DocsFolder() + QStringLiteral("/vrgdiag.txt");
+    ClickmenuDiag(true);
+    Step([] { UnloadSplash(); });
+    Step([&] { SystemMessage(boxText, QStringLiteral("Unexpected Program Error"), sysCritical); });
+    Step([&] { ShowEmailer(1, report, DocsFolder() + QStringLiteral("/vrgdiag.txt")); });
+    if (!goOn) EndAtOnce(exitUnableToContinue);
+}
+
+void InstallErrorReporter() {
+    SetErrorSink([](const ProgramError& e) { ReportProgramError(e); });
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The central error reporter: every unexpected error of the program ends here (it is the sink of
+// platform/errors.h). The first error of a run is reported in full (report box, e-mail text on the clipboard,
+// diagnostic file, e-mail form); a later one ends the program without saving anything per player.
+#include <QString>
+
+#include "platform/errors.h"
+
+struct ReporterState {
+    int ErrorReportState = 0;    // 0 none yet, 1 the first error reported, 2 ending after a further error
+    QString DefaultFontName;     // set by the start-up once the master font is known; "" before
+    int EmailerMode = 0;         // 1 error report, 2 diagnostic file, 3 plain e-mail
+    bool EmailFailed = false;    // no mail was created by the last attempt
+    QString SupportMailAddress = QStringLiteral("support@velmorandgames.example");
+    QString MailProgram = QStringLiteral("xdg-email");  // the desktop's mail hand-off, run with an argument list
+};
+extern ReporterState reporter;
+
+// How the process ends on the reporter's roads out.
+enum ReporterExit : int {
+    exitUnableToContinue = 70,   // the first error came before the main window had finished loading
+    exitInitiation = 71,         // an error before the master font was known
+    exitMultipleErrors = 72,     // a further error
+};
+
+void ReportProgramError(const ProgramError& error);
+// Makes the reporter the sink of every Guard.
+void InstallErrorReporter();
+
+// The program's name in reports and boxes.
+QString ProgramName();
+// The report's eight lines (CR LF between them).
+QString ReportText(const ProgramError& error);
+// The ready e-mail text put on the clipboard.
+QString ClipboardMailText(const QString& report);
+// The text of the report box.
+QString ReportBoxText(const QString& report, bool continueAfterError);

@@ -1,0 +1,3 @@
+#include "table/cards/cardback.h"
+
+CardBackState cardBack;

@@ -1,0 +1,228 @@
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include "game/ai/autoplay.h"
+#include "game/backups.h"
+#include "game/endround.h"
+#include "game/roundscoreform.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoring.h"
+#include "game/undo.h"
+#include "online/link.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "support/fixtures.h"
+#include "table/statusbar.h"
+
+namespace {
+struct Answers {
+    std::vector<RoundScoreView> dialogs;
+    std::vector<MessageRequest> boxes;
+    std::vector<int> dialogButtons;  // one per dialog question, 1 when none left
+    std::vector<int> boxButtons;
+    Answers() {
+        SetRoundScoreResponder([this](const RoundScoreView& v) {
+            dialogs.push_back(v);
+            if (dialogButtons.empty()) return 1;
+            const int b = dialogButtons.front();
+            dialogButtons.erase(dialogButtons.begin());
+            return b;
+        });
+        SetMessageResponder([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            if (boxButtons.empty()) return r.defaultButton;
+            const int b = boxButtons.front();
+            boxButtons.erase(boxButtons.begin());
+            return b;
+        });
+    }
+    ~Answers() {
+        SetRoundScoreResponder({});
+        SetMessageResponder({});
+    }
+};
+
+void Fresh() {
+    game = {};
+    scoring = {};
+    scoreboard = {};
+    endround = {};
+    undo = {};
+    statusbar = {};
+    onlineLink = {};
+    autoPlay = {};
+    prefs = DefaultPrefs();
+    prefs.AutoStart = true;
+    prefs.NoAnimation = true;
+    prefs.QuickDeal = true;
+    prefs.NoStartReminder = true;
+    players.PlayerName = "Bob";
+    LoadPlayerScoreboard();
+}
+
+// The round is over: the given hands are what is left, the given side knocked.
+void RoundOver(int knocker, const std::string& player, const std::string& opp) {
+    fx::SetPlayerHand(player);
+    fx::SetOppHand(opp);
+    game.Knocker = knocker;
+    game.PlayStatus = 6;
+    game.RoundIdle = false;
+    game.TurnNo = 7;
+}
+}  // namespace
+
+TEST(EndRound, PlayerGinIsScoredShownAndRecorded) {
+    Fresh();
+    Answers a;
+    game.RoundNo = 1;
+    RoundOver(SeatPlayer, "", "KS 9D 2C");
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 1u);
+    const RoundScoreView& v = a.dialogs[0];
+    EXPECT_EQ(v.Caption, "End Of Round  1");
+    EXPECT_EQ(v.Winner, "Player");
+    EXPECT_EQ(v.Score, " 21");
+    EXPECT_EQ(v.BonusType, "Gin");
+    EXPECT_EQ(v.Bonus, "+25");
+    EXPECT_EQ(v.SingleSuit, "");
+    EXPECT_EQ(v.Doubled, "");
+    EXPECT_EQ(v.WonLost, "You Won This Round");
+    EXPECT_EQ(v.Command2, "Replay");
+    EXPECT_FALSE(v.UndoVisible);  // no turn file written in this round
+    ASSERT_EQ(scoring.RoundCount, 1);
+    EXPECT_EQ(scoring.RoundsTable[1].PlayerValue, 2046);
+    EXPECT_EQ(scoring.RoundsTable[1].OppValue, 0);
+    EXPECT_EQ(game.PlayerRoundsWon, 1);
+    EXPECT_EQ(endround.LastRoundWinner, SeatPlayer);
+    EXPECT_EQ(game.PlayerStats[4], 15);  // turn 7 lies more than 2 below 16
+    EXPECT_EQ(game.RoundNo, 2);           // the next round is dealt
+    EXPECT_EQ(game.PlayerGameScore, 46);
+}
+
+TEST(EndRound, EqualDeadwoodIsAnUndercutForTheOpponent) {
+    Fresh();
+    Answers a;
+    RoundOver(SeatPlayer, "7H", "4C 3D");
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 1u);
+    EXPECT_EQ(a.dialogs[0].Winner, "Opponent");
+    EXPECT_EQ(a.dialogs[0].WonLost, "You Lost This Round");
+    EXPECT_EQ(a.dialogs[0].BonusType, "Undercut");
+    EXPECT_EQ(a.dialogs[0].Score, " 0");
+    EXPECT_EQ(scoring.RoundsTable[1].OppValue, 1025);
+    EXPECT_EQ(game.OppStats[5], 15);
+}
+
+TEST(EndRound, ReplayTakesTheRoundBackAndDealsItAgain) {
+    Fresh();
+    Answers a;
+    a.dialogButtons = {2, 2};
+    a.boxButtons = {2, 1};  // "No" keeps the dialog open, "Yes" replays
+    scoring.GameSkill = 3;
+    endround.LastRoundWinner = SeatOpponent;
+    RoundOver(SeatOpponent, "KS 9D", "2C");
+    const int round = game.RoundNo;
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 2u);
+    ASSERT_EQ(a.boxes.size(), 2u);
+    EXPECT_EQ(a.boxes[0].title, "Restart Round 1");
+    EXPECT_EQ(a.boxes[0].text, "Are You Sure?");
+    EXPECT_EQ(scoring.RoundCount, 0);
+    EXPECT_EQ(scoring.GameSkill, 3);
+    EXPECT_EQ(endround.LastRoundWinner, SeatOpponent);
+    EXPECT_EQ(game.OppRoundsWon, 0);
+    EXPECT_EQ(game.RoundNo, round);
+    EXPECT_EQ(game.PlayerSlots + game.OppSlots, 20);  // dealt again
+}
+
+TEST(EndRound, OnlineReplayDropsTheLinkAndKeepsTheRound) {
+    Fresh();
+    Answers a;
+    a.dialogButtons = {2};
+    a.boxButtons = {1};
+    onlineLink.OnlineGame = true;
+    RoundOver(SeatPlayer, "2C", "KS 9D");
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 1u);
+    EXPECT_EQ(a.dialogs[0].Command2, "Disconnect");
+    EXPECT_FALSE(a.dialogs[0].UndoVisible);
+    EXPECT_EQ(a.boxes[0].title, "Disconnect");
+    EXPECT_TRUE(endround.OnlineRoundEnded);
+    EXPECT_EQ(scoring.RoundCount, 1);
+    EXPECT_FALSE(onlineLink.OnlineGame);
+}
+
+TEST(EndRound, UndoReturnsToTheLastTurnFile) {
+    Fresh();
+    Answers a;
+    // A dealt round whose turn 3 was saved.
+    game.StockSize = 52;
+    for (int i = 1; i <= 52; ++i) game.Deck[i] = i * 10;
+    for (int i = 1; i <= 10; ++i) {
+        game.PlayerHand[i] = game.Deck[2 * i - 1];
+        game.OppHand[i] = game.Deck[2 * i];
+    }
+    game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
+    game.DiscardPile[1] = game.Deck[21];
+    game.DiscardTop = 1;
+    game.StockPtr = 22;
+    game.PlayStatus = 2;
+    game.TurnNo = 3;
+    game.RoundIdle = false;
+    WriteBackup(bkTurnFile);
+    const GameState atTurn3 = game;
+    RoundOver(SeatPlayer, "", "KS");
+    a.dialogButtons = {3};
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 1u);
+    EXPECT_TRUE(a.dialogs[0].UndoVisible);
+    EXPECT_EQ(scoring.RoundCount, 0);
+    EXPECT_EQ(game.TurnNo, 3);
+    EXPECT_TRUE(game.PlayerHand == atTurn3.PlayerHand);
+    EXPECT_EQ(game.PlayStatus, 2);
+    EXPECT_EQ(game.Knocker, SeatNone);
+
+    // The turn file is damaged this time: the round stays recorded and the player is told.
+    QFile f(DataFolder() + "/Turn Data/bob~g1r1t3.tvt");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("7\r\n1\r\n");
+    f.close();
+    RoundOver(SeatPlayer, "", "KS");
+    a.dialogButtons = {3};
+    EndRound();
+    EXPECT_EQ(scoring.RoundCount, 1);
+    EXPECT_EQ(scoring.RoundsTable[1].PlayerValue, 2035);
+    ASSERT_FALSE(a.boxes.empty());
+    EXPECT_EQ(a.boxes.back().text, "Turn 3 could not be restored.");
+    EXPECT_EQ(game.RoundNo, 2);
+}
+
+TEST(EndRound, GameOverAsksToPlayAnotherAndStartsAGame) {
+    Fresh();
+    Answers a;
+    AddRoundToScoreboard(90, 0);
+    game.RoundNo = 2;
+    RoundOver(SeatPlayer, "2C", "KS 9D");  // 17 more: the player reaches 107
+    EndRound();
+    ASSERT_EQ(a.boxes.size(), 1u);
+    EXPECT_EQ(a.boxes[0].title, "END OF GAME  1");
+    EXPECT_EQ(a.boxes[0].text, "You Won This Game (464 - 0)\n\n            Play Another?");
+    EXPECT_EQ(a.boxes[0].captions, (QStringList{"Yes", "No", "Scores", ""}));
+    EXPECT_EQ(endround.PlayerGamesWon, 1);
+    EXPECT_EQ(endround.LastGameWinner, SeatPlayer);
+    EXPECT_EQ(game.GameNo, 2);
+    EXPECT_EQ(game.RoundNo, 1);
+    EXPECT_EQ(scoring.RoundCount, 0);
+    EXPECT_EQ(game.PlayerRoundsWon, 0);
+    const auto list = ParseFinishedGames([] {
+        QFile f(FinishedGamesListPath());
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 1);
+    EXPECT_EQ(list->back().PlayerScore, 464);
+}

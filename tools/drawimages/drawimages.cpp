@@ -1,0 +1,230 @@
+// Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs.
+// Usage: drawimages ASSETS_DIR   (writes ASSETS_DIR/cursors/*.png and ASSETS_DIR/icons/dialog.png)
+#include <QDir>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+// The 16-colour palette the images keep to.
+const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kYellow(255, 255, 0), kOlive(128, 128, 0),
+    kRed(255, 0, 0), kMaroon(128, 0, 0), kGreen(0, 255, 0), kDarkGreen(0, 128, 0), kGrey(128, 128, 128),
+    kSilver(192, 192, 192), kNavy(0, 0, 128), kBlue(0, 0, 255), kTeal(0, 128, 128);
+
+QImage Blank() {
+    QImage img(32, 32, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+void Arrow(QPainter& p, int x, int y, double scale = 1.0) {
+    QPolygonF a;
+    const double pts[][2] = {{0, 0}, {0, 16}, {4, 12}, {7, 19}, {10, 18}, {7, 11}, {12, 11}};
+    for (const auto& pt : pts) a << QPointF(x + pt[0] * scale, y + pt[1] * scale);
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kYellow);
+    p.drawPolygon(a);
+}
+
+void Screen(QPainter& p, int x, int y) {
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kSilver);
+    p.drawRect(x, y, 11, 8);
+    p.setBrush(kTeal);
+    p.drawRect(x + 2, y + 2, 7, 4);
+    p.setBrush(kGrey);
+    p.drawRect(x + 3, y + 9, 5, 2);
+}
+
+void Hourglass(QPainter& p, int x, int y, int w, int h) {
+    const int bar = std::max(2, h / 10);
+    QPolygonF glass;
+    glass << QPointF(x + 1, y + bar) << QPointF(x + w - 1, y + bar) << QPointF(x + w / 2.0 + 1, y + h / 2.0)
+          << QPointF(x + w - 1, y + h - bar) << QPointF(x + 1, y + h - bar) << QPointF(x + w / 2.0 - 1, y + h / 2.0);
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kOlive);
+    p.drawPolygon(glass);
+    // Sand: a heap below, a little left above.
+    QPolygonF top;
+    top << QPointF(x + w / 4.0 + 1, y + bar + h / 8.0) << QPointF(x + 3 * w / 4.0 - 1, y + bar + h / 8.0)
+        << QPointF(x + w / 2.0, y + h / 2.0);
+    QPolygonF heap;
+    heap << QPointF(x + w / 2.0, y + h / 2.0 + h / 8.0) << QPointF(x + w - 3, y + h - bar - 1)
+         << QPointF(x + 3, y + h - bar - 1);
+    p.setPen(Qt::NoPen);
+    p.setBrush(kYellow);
+    p.drawPolygon(top);
+    p.drawPolygon(heap);
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kRed);
+    p.drawRect(x, y, w - 1, bar);
+    p.drawRect(x, y + h - bar - 1, w - 1, bar);
+}
+
+void Card(QPainter& p, int x, int y, int w, int h) {
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kWhite);
+    p.drawRect(x, y, w, h);
+    p.setPen(kRed);
+    p.drawText(QRect(x + 2, y + 1, w - 2, h / 2), Qt::AlignLeft | Qt::AlignTop, QStringLiteral("\u2665"));
+}
+
+void Swoosh(QPainter& p, QPointF from, QPointF via, QPointF to) {
+    QPainterPath path(from);
+    path.quadTo(via, to);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(kRed, 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(path);
+    p.setPen(QPen(kYellow, 2, Qt::SolidLine, Qt::RoundCap));
+    p.drawPath(path);
+}
+
+void GreenArrow(QPainter& p, int tipX, int y, int dir) {
+    QPolygonF a;
+    a << QPointF(tipX, y) << QPointF(tipX - 5 * dir, y - 5) << QPointF(tipX - 5 * dir, y - 2)
+      << QPointF(tipX - 10 * dir, y - 2) << QPointF(tipX - 10 * dir, y + 2) << QPointF(tipX - 5 * dir, y + 2)
+      << QPointF(tipX - 5 * dir, y + 5);
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kGreen);
+    p.drawPolygon(a);
+}
+
+void Hand(QPainter& p) {
+    QPainterPath h;
+    h.addRoundedRect(QRectF(14, 8, 5, 13), 2, 2);   // the index finger, its tip at 16, 8
+    h.addRoundedRect(QRectF(19, 14, 4, 8), 2, 2);
+    h.addRoundedRect(QRectF(23, 15, 4, 8), 2, 2);
+    h.addRoundedRect(QRectF(9, 16, 5, 7), 2, 2);    // the thumb
+    h.addRoundedRect(QRectF(11, 19, 16, 10), 3, 3); // the palm
+    p.setPen(QPen(kBlack, 1));
+    p.setBrush(kWhite);
+    p.drawPath(h.simplified());
+}
+
+QImage Draw(const std::function<void(QPainter&)>& paint) {
+    QImage img = Blank();
+    QPainter p(&img);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPixelSize(9);
+    p.setFont(f);
+    paint(p);
+    return img;
+}
+
+// The black-and-white twin: the same shape in black, grey and white.
+QImage Mono(const QImage& colour) {
+    QImage img = colour.copy();
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() < 128) {
+                img.setPixelColor(x, y, Qt::transparent);
+                continue;
+            }
+            const int l = qGray(c.rgb());
+            img.setPixelColor(x, y, l < 70 ? kBlack : l < 170 ? kGrey : kWhite);
+        }
+    }
+    return img;
+}
+
+// Keeps the colour images to the palette and to whole pixels.
+QImage Harden(const QImage& in) {
+    static const QColor palette[] = {kBlack, kWhite, kYellow, kOlive, kRed, kMaroon, kGreen, kDarkGreen,
+                                     kGrey, kSilver, kNavy, kBlue, kTeal, QColor(128, 0, 128), QColor(0, 255, 255),
+                                     QColor(255, 0, 255)};
+    QImage img = in.copy();
+    for (int y = 0; y < img.height(); ++y) {
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            if (c.alpha() < 128) {
+                img.setPixelColor(x, y, Qt::transparent);
+                continue;
+            }
+            int best = 0;
+            long bestD = 1L << 40;
+            for (int i = 0; i < 16; ++i) {
+                const long dr = c.red() - palette[i].red(), dg = c.green() - palette[i].green(),
+                           db = c.blue() - palette[i].blue();
+                const long d = dr * dr + dg * dg + db * db;
+                if (d < bestD) {
+                    bestD = d;
+                    best = i;
+                }
+            }
+            img.setPixelColor(x, y, palette[best]);
+        }
+    }
+    return img;
+}
+
+bool Save(const QImage& img, const QString& path) {
+    if (!img.save(path, "PNG")) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: drawimages ASSETS_DIR\n");
+        return 2;
+    }
+    const QString root = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(root + "/cursors");
+    QDir().mkpath(root + "/icons");
+
+    struct Item {
+        const char* name;
+        std::function<void(QPainter&)> paint;
+    };
+    const Item items[] = {
+        {"mousepoint", [](QPainter& p) { Arrow(p, 11, 6); }},
+        {"pointonline", [](QPainter& p) { Arrow(p, 5, 3); Screen(p, 17, 19); }},
+        {"pointwait", [](QPainter& p) { Arrow(p, 5, 3); Hourglass(p, 19, 3, 10, 15); }},
+        {"pwonline", [](QPainter& p) { Arrow(p, 5, 3); Hourglass(p, 19, 3, 10, 15); Screen(p, 17, 20); }},
+        {"mousewait", [](QPainter& p) { Hourglass(p, 8, 3, 17, 26); }},
+        {"hand", [](QPainter& p) { Hand(p); }},
+        {"carddrop", [](QPainter& p) { Card(p, 11, 12, 14, 18); Swoosh(p, {2, 2}, {14, 2}, {17, 17}); }},
+        {"carddiscard", [](QPainter& p) { Card(p, 7, 12, 14, 18); Swoosh(p, {15, 17}, {18, 3}, {30, 2}); }},
+        {"cardshift", [](QPainter& p) { Card(p, 12, 7, 9, 16); GreenArrow(p, 1, 15, -1); GreenArrow(p, 31, 15, 1); }},
+        {"cardnodrop",
+         [](QPainter& p) {
+             Card(p, 9, 9, 14, 18);
+             Swoosh(p, {1, 1}, {9, 1}, {11, 11});
+             p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
+             p.drawLine(5, 7, 27, 29);
+             p.drawLine(27, 7, 5, 29);
+         }},
+    };
+    bool ok = true;
+    for (const Item& it : items) {
+        const QImage colour = Harden(Draw(it.paint));
+        ok &= Save(colour, root + "/cursors/" + it.name + ".png");
+        ok &= Save(Mono(colour), root + "/cursors/bw" + it.name + ".png");
+    }
+    // The box's icon: the word Gin in green on a dark figure.
+    const QImage icon = Harden(Draw([](QPainter& p) {
+        p.setPen(QPen(kBlack, 1));
+        p.setBrush(kNavy);
+        p.drawEllipse(QRect(9, 1, 13, 12));          // head
+        p.drawRoundedRect(QRect(3, 11, 26, 20), 6, 6);  // shoulders
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(12);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(kGreen);
+        p.drawText(QRect(2, 14, 28, 16), Qt::AlignCenter, QStringLiteral("Gin"));
+    }));
+    ok &= Save(icon, root + "/icons/dialog.png");
+    return ok ? 0 : 1;
+}
