@@ -5,9 +5,11 @@
 #include <QSaveFile>
 
 #include "game/ai/oppnent.h"
+#include "game/cardctrl.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "game/scoring/players.h"
+#include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -77,7 +79,11 @@ void WriteBackup(int kind) {
         if (!file.open(QIODevice::WriteOnly)) RaiseError(errPathAccess);
         const QByteArray bytes = FormatBackup(im, kind == bkTurnFile);
         if (file.write(bytes) != bytes.size() || !file.commit()) RaiseError(errPathAccess);
-        // not built yet: the Undo button redrawn raised for a turn file
+        if (kind == bkTurnFile) {
+            // The turn can now be returned to.
+            DrawButtonUp(3);
+            RefreshStatusBar();
+        }
     }, kind);
 }
 
@@ -108,6 +114,8 @@ int ReadBackup(int kind) {
             read.Game.ReturnTurn = -99;
             read.Game.PrevReturnTurn = -99;
         }
+        // The files do not hold it: under Oklahoma a round without an up-card still waits for its first discard.
+        read.Game.FirstDiscardPending = prefs.Oklahoma && read.Game.Upcard == 0 && read.Game.DiscardTop == 0;
         read.Game.PlayerHiliteFlags.Fill(false);
         read.Game.HiliteCount = 0;
         game = read.Game;
@@ -115,8 +123,11 @@ int ReadBackup(int kind) {
         SetCanUndo(false);
         CleanupTurnBackups();
         BackupGameStatus(SeatPlayer, 1);
-        // not built yet: the table enabled for input after the opponent's knock; for a turn file the hand
-        // re-sorted, laid out and redrawn
+        if (turnFile && game.PlayerSlots > 1) {
+            SortPlayer(800);
+            ShowPlayer(true);
+        }
+        // not built yet: the table enabled for input after the opponent's knock
     }, kind);
     return result;
 }

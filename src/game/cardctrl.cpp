@@ -66,31 +66,31 @@ void Shuffle() {
 
         double base = 0;
         if (onlineLink.OnlineGame) {
-            if (onlineDeal.SeedExchangeMode == 2) {
-                base = onlineDeal.SharedSeed;
-            } else if (onlineDeal.SeedExchangeMode != 0) {
+            if (onlineLink.SeedExchangeMode == 2) {
+                base = onlineLink.SharedSeed;
+            } else if (onlineLink.SeedExchangeMode != 0) {
                 base = std::floor(ClockDraw() * 1e10);
-                onlineDeal.SharedSeed = base;
+                onlineLink.SharedSeed = base;
             } else if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
                 base = std::floor(ClockDraw() * 1e10);
                 if (base == 0) base = 1;  // 0 tells the peer that nothing has arrived
-                onlineDeal.SharedSeed = base;
-                IPSend(QStringLiteral("DN"), NumberText(onlineDeal.SharedSeed));
-                while (onlineDeal.AwaitingReply) {
+                onlineLink.SharedSeed = base;
+                IPSend(QStringLiteral("DN"), NumberText(onlineLink.SharedSeed));
+                while (onlineLink.AwaitingReply) {
                     if (!ServiceLink()) return;
                 }
             } else {
-                while (onlineDeal.SharedSeed == 0) {
+                while (onlineLink.SharedSeed == 0) {
                     if (!ServiceLink()) return;
-                    if (onlineDeal.LinkLevel < 3) {
+                    if (onlineLink.LinkLevel < 3) {
                         IPWaitAMoment(0, 700);
-                        IPSend(QStringLiteral("Rs"), NumberText(onlineDeal.SharedSeed));
+                        IPSend(QStringLiteral("Rs"), NumberText(onlineLink.SharedSeed));
                         QCoreApplication::processEvents();
                     }
                 }
-                base = onlineDeal.SharedSeed;
+                base = onlineLink.SharedSeed;
             }
-            onlineDeal.SeedExchangeMode = 0;
+            onlineLink.SeedExchangeMode = 0;
         } else if (autoPlay.AutoPlayActive && autoPlay.AutoPlayerMode) {
             base = game.GameNo * 43.0;
         } else if (prefs.TournamentSequenceCode > 0) {

@@ -15,7 +15,9 @@
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
+#include "table/cards/handdisplay.h"
 #include "table/layout.h"
+#include "ui/menus.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 #include "game/ai/oppnent.h"
@@ -30,7 +32,7 @@ void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, false, false); }
 // The online meeting before the shuffle ("Dr") or after the hands are shown ("Dp"); false when the link is
 // gone.
 bool Rendezvous(const QString& code, bool& peerArrived) {
-    if (onlineDeal.OnlineSide == 1) {
+    if (onlineLink.OnlineSide == 1) {
         IPSend(code, QStringLiteral("0"));
         while (!peerArrived)
             if (DoIPActionsAndDropPending()) return false;
@@ -43,32 +45,80 @@ bool Rendezvous(const QString& code, bool& peerArrived) {
 }
 
 bool OnlineMeeting() {
-    return onlineLink.OnlineGame && onlineDeal.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
+    return onlineLink.OnlineGame && onlineLink.LinkLevel > 1 && (game.GameNo > 1 || game.RoundNo > 1);
 }
 
-// A cut card flies from the stock to its side's place beside it, turning over on the way.
+// A cut card flies from the stock to its side's place beside it, turning over on the way, and stays shown
+// in that side's hand area.
 void CutCardFlight(int seat, int card) {
     const bool player = seat == SeatPlayer;
-    const int x = carddisp.DeckLeft + (player ? -carddisp.CardWidth - 5 : carddisp.CardWidth + 5);
+    const int x = carddisp.DeckLeft + (player ? -layout.CardWidth - 5 : layout.CardWidth + 5);
     const int y = carddisp.DeckTop + (player ? 30 : -30);
     FloatCardToDeck(false);
+    ShowFloatCard(true);
     SetFlipInfo(1, 1, card);
+    GetFloatCorners(x, y, layout.CardWidth, layout.CardHeight);
     MoveFloatCard(0, true, x, y);
-    HideFloatCard();
+    SetFloatCorners(false);
+    if (player) {
+        carddisp.PlayerAreaLeft = x;
+        carddisp.PlayerAreaTop = y;
+        carddisp.PlayerAreaCard = card;
+        carddisp.PlayerAreaShown = true;
+        HideFloatCard();
+        PlayCardPlace();
+    } else {
+        carddisp.OppAreaLeft = x;
+        carddisp.OppAreaTop = y;
+        carddisp.OppAreaCard = card;
+        PlayCardPlace();
+        carddisp.OppAreaShown = true;
+        HideFloatCard();
+    }
 }
 
 // A shown cut card flies back onto the stock, turning into a card back.
 void CutCardReturnFlight(int seat, int card) {
-    if (seat == SeatPlayer) FloatCardToPlayer(card, 1);
+    const bool player = seat == SeatPlayer;
+    if (player) FloatCardToPlayer(card, 1);
     else FloatCardToOpponent(card, 1, false);
+    SetFloatCorners(true);
+    ShowFloatCard(true);
+    (player ? carddisp.PlayerAreaShown : carddisp.OppAreaShown) = false;
     SetFlipInfo(1, 1, EmptySlot);
     MoveFloatCard(0, true, carddisp.DeckLeft, carddisp.DeckTop);
+    (player ? carddisp.PlayerAreaCard : carddisp.OppAreaCard) = 0;
     HideFloatCard();
+    PlayCardPlace();
 }
 
-bool AutoPlayStopPending() {
-    return autoPlay.AutoPlayActive && (autoPlay.TutorialActive || autoPlay.AutoPlayerMode) &&
-           !autoPlay.AutoSessionActive;
+bool AutoPlayStopPending() { return AutoPlayStopped(); }
+
+// The stock's places: the dealer's edge of the table, the centre, and its rest beside the table.
+int DealLeft() { return carddisp.TableLeft + (carddisp.TableWidth - layout.CardWidth) / 2; }
+
+bool StockAtDealPlace() {
+    const int top = carddisp.DeckTop, bottom = carddisp.DeckTop + layout.CardHeight;
+    return carddisp.DeckLeft == DealLeft() &&
+           (top == carddisp.TableTop + 10 || bottom == carddisp.TableTop + carddisp.TableHeight - 10);
+}
+
+void PlaceStock(int x, int y, bool slide) {
+    if (slide) SlideDeckBox(x, y);
+    carddisp.DeckLeft = x;
+    carddisp.DeckTop = y;
+}
+
+void StockToRest(bool fly) {
+    const int x = (carddisp.TableLeft - layout.CardWidth + ToolBarLeftOffset()) / 2;
+    const int y = ToolBarTopOffset() + layout.CardHeight + 2;
+    if (fly) {
+        FloatCardToDeck(false);
+        MoveFloatCard(1, false, x, y);
+        HideFloatCard();
+    }
+    PlaceStock(x, y, false);
+    ShowDeckBack(999);
 }
 
 // One dealt card: into the side's next slot, with its flight unless the deal is quick.
@@ -167,10 +217,18 @@ void NewDeal() {
         tableInput.MouseInhibited = true;
         RedrawScoresheet(800);
         SetPlayStatus(1);
-        if (prefs.NoAnimation || prefs.QuickDeal) ShowDeckNone();
-        else ReturnCardsToStock();
+        if (prefs.NoAnimation || prefs.QuickDeal) {
+            if (!StockAtDealPlace()) ShowDeckNone();
+        } else {
+            ReturnCardsToStock();
+        }
         SetMousePointer(97);
-        carddisp.PlayerCleared = true;
+        ClearDiscard(false);
+        ClearMeldArea(true);
+        ClearPlayer(false);
+        ClearOpponent();
+        carddisp.PlayerAreaShown = carddisp.OppAreaShown = false;
+        ShowDeckBack(999);
         game.TurnNo = 0;
         CleanupTurnBackups();
         game.TurnNo = 1;
@@ -201,6 +259,9 @@ void NewDeal() {
         ShowStatusDisplay(2);
 
         // Preparing the stock.
+        if (!StockAtDealPlace())
+            PlaceStock(DealLeft(), carddisp.TableTop + (carddisp.TableHeight - layout.CardHeight) / 2,
+                       !prefs.QuickDeal && !prefs.NoAnimation);
         ShowDeckBack(999);
         if (game.RoundNo <= 1 && prefs.NewGameDealCut && !autoPlay.AutoPlayActive && !game.DoctoredHand &&
             !onlineLink.OnlineGame) {
@@ -209,21 +270,21 @@ void NewDeal() {
         } else {
             game.DealByCut = false;
         }
-        onlineDeal.SharedSeed = 0;
+        onlineLink.SharedSeed = 0;
 
         // Online meeting before the deal.
         if (OnlineMeeting()) {
-            onlineDeal.InputProcessing = false;
+            onlineLink.InputProcessing = false;
             ShowStatusDisplay(39);
-            while (onlineDeal.PeerWaitingForMove)
+            while (onlineLink.PeerWaitingForMove)
                 if (DoIPActionsAndDropPending()) return;
-            onlineDeal.PeerDealDone = false;
-            if (!Rendezvous(QStringLiteral("Dr"), onlineDeal.PeerDealRequest)) return;
+            onlineLink.PeerDealDone = false;
+            if (!Rendezvous(QStringLiteral("Dr"), onlineLink.PeerDealRequest)) return;
             ShowStatusDisplay(3);
         }
-        onlineDeal.Receiving = false;
-        onlineDeal.Transmitting = false;
-        if (onlineDeal.ChatPending) ClickOnlineChat();
+        onlineLink.Receiving = false;
+        onlineLink.Transmitting = false;
+        if (onlineLink.ChatPending) ClickOnlineChat();
 
         // Shuffle and starters.
         if (!game.DoctoredHand) {
@@ -233,7 +294,17 @@ void NewDeal() {
         }
         if (game.DealByCut) {
             CutForDeal(oldSeed);
+            // The hand areas go back to their rows, the player's below the table, the opponent's above it.
+            carddisp.PlayerAreaLeft = 3;
+            carddisp.PlayerAreaTop = carddisp.TableTop + carddisp.TableHeight;
+            ClearPlayer(false);
+            carddisp.PlayerAreaShown = true;
+            carddisp.OppAreaShown = false;
             game.RoundStarter = WhoStartsRound(game.RoundNo);
+            carddisp.OppAreaLeft = carddisp.TableLeft + 6;
+            carddisp.OppAreaTop = ToolBarTopOffset() + 1;
+            ClearOpponent();
+            carddisp.OppAreaShown = true;
         } else if (!(game.DoctoredHand && !onlineLink.OnlineGame)) {
             if (game.RoundNo == 1) game.GameStarter = WhoStartsGame(game.GameNo);
             game.RoundStarter = WhoStartsRound(game.RoundNo);
@@ -241,7 +312,14 @@ void NewDeal() {
         game.StockPtr = 1;
         if (game.RoundNo == 1) game.DoublingAnnounced = false;
 
-        // The deal.
+        // The deal: the stock moves to the dealer's edge of the table.
+        FloatCardToDeck(true);
+        const int dealTop = game.RoundStarter == SeatPlayer
+                                ? carddisp.TableTop + 10
+                                : carddisp.TableTop + carddisp.TableHeight - layout.CardHeight - 10;
+        if (!prefs.QuickDeal) MoveFloatCard(3, false, DealLeft(), dealTop);
+        PlaceStock(DealLeft(), dealTop, false);
+        HideFloatCard();
         game.StockPtr = 1;
         game.DiscardTop = 0;
         ShowStatusDisplay(3);
@@ -253,6 +331,20 @@ void NewDeal() {
         carddisp.SplitSlot = -999;
         SortOpponent();
         if (!prefs.QuickDeal) WaitAMoment(100);
+        if (!prefs.QuickDeal && !prefs.NoAnimation) {
+            StockToRest(true);
+            if (!prefs.QuietDeal) {
+                WaitForSilence();
+                PlayCardPlace();
+            }
+        } else if (!prefs.QuickDeal) {
+            WaitAMoment(autoPlay.AutoPlayActive ? prefs.AutoPlaySpeed : 150);
+            if (!prefs.QuietDeal) WaitForSilence();
+            StockToRest(false);
+            if (!prefs.QuietDeal) PlayCardPlace();
+        } else {
+            StockToRest(false);
+        }
 
         // Up-card and knock level.
         game.Upcard = 0;
@@ -277,12 +369,41 @@ void NewDeal() {
         SetMousePointer(96);
 
         // Showing the hands.
-        SortPlayer(800);
-        ShowOpponent(true);
-        ShowPlayer(true);
-        if (!prefs.QuickDeal) WaitForSilence();
-        PlayCardPlace();
+        if (prefs.QuickDeal) {
+            ShowDeckBack(999);
+            SortPlayer(800);
+            ShowOpponent(true);
+            ShowPlayer(true);
+            PlayCardPlace();
+        } else {
+            WaitForSilence();
+            const bool turnOver = !prefs.NoFlip && !prefs.NoAnimation;
+            if (turnOver) FloatCardToPlayer(-1, 1);  // keeps the dealt face-down row in sight
+            ClearPlayer(false);
+            carddisp.PlayerAreaShown = false;
+            SortPlayer(800);
+            ShowOpponent(true);
+            if (!turnOver || AutoPlayStopPending()) {
+                SetPlayerStagger(100);
+                ShowPlayer(true);
+                PlayCardPlace();
+            } else {
+                // The row of backs turns over in place into the sorted hand.
+                SetPlayerStagger(0);
+                ShowPlayer(false);
+                SetFloatCorners(false);
+                SetFlipInfo(game.PlayerSlots, 1, game.PlayerHand[1]);
+                MoveFloatCard(1, true, carddisp.PlayerAreaLeft, carddisp.PlayerAreaTop);
+                carddisp.PlayerAreaShown = true;
+                HideFloatCard();
+                PlayCardPlace();
+                if (prefs.StaggerActive) SlideStagger(100);
+                SetPlayerStagger(100);
+            }
+        }
         if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
+        StockToRest(false);
+        EnableStatusBar(true);
         ShowStatusDisplay(13);
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
@@ -290,10 +411,10 @@ void NewDeal() {
 
         // Online meeting after the deal.
         if (OnlineMeeting()) {
-            onlineDeal.InputProcessing = false;
+            onlineLink.InputProcessing = false;
             QCoreApplication::processEvents();
-            if (!Rendezvous(QStringLiteral("Dp"), onlineDeal.PeerDealDone)) return;
-            onlineDeal.PeerDealRequest = false;
+            if (!Rendezvous(QStringLiteral("Dp"), onlineLink.PeerDealDone)) return;
+            onlineLink.PeerDealRequest = false;
         }
 
         // The first turn.
@@ -327,6 +448,10 @@ void NewDeal() {
 }
 
 void DealCards() {
+    // The flags say "cards are being dealt": cleared on every way out, an early stop or an error included.
+    struct DealingFlags {
+        ~DealingFlags() { game.CardsDealt = game.DealAnimating = false; }
+    } dealingFlags;
     Guard("Gamectrl:DealCards", [] {
         const int dealSize = GetDealSize();
         game.PlayerSlots = game.OppSlots = 0;
@@ -340,10 +465,10 @@ void DealCards() {
 
         SetHorizontalOffset(dealSize);
         carddisp.OppSpacing = carddisp.PlayerSpacing;
-        carddisp.PlayerWidth = (dealSize - 1) * carddisp.PlayerSpacing + carddisp.CardWidth;
+        carddisp.PlayerWidth = (dealSize - 1) * carddisp.PlayerSpacing + layout.CardWidth;
         carddisp.PlayerLeft =
             std::max(2, carddisp.TableLeft + (carddisp.TableWidth - carddisp.PlayerWidth) / 2);
-        carddisp.OppWidth = (dealSize - 1) * carddisp.OppSpacing + carddisp.CardWidth;
+        carddisp.OppWidth = (dealSize - 1) * carddisp.OppSpacing + layout.CardWidth;
         carddisp.OppLeft = std::max(2, (carddisp.TableWidth - carddisp.OppWidth) / 2 - 5);
 
         game.TurnNo = 1;
@@ -376,7 +501,7 @@ void DealCards() {
             }
             if (autoPlay.AutoPlayActive) QCoreApplication::processEvents();
         }
-        if (onlineLink.OnlineGame && onlineDeal.OnlineSide == 2) SwapCards();
+        if (onlineLink.OnlineGame && onlineLink.OnlineSide == 2) SwapCards();
         if (dealSize == 11) {
             const int seat = WhoStartsRound(game.RoundNo);
             DealOne(seat, game.Deck[game.StockPtr], quick);
@@ -469,7 +594,6 @@ void OpponentCutStock(int depth) {
         [&] {
             game.StockPtr = depth;
             CutCardFlight(SeatOpponent, game.Deck(depth));
-            PlayCardPlace();
         },
         depth);
 }
@@ -480,7 +604,6 @@ void PlayerCutStock(int depth) {
         [&] {
             game.StockPtr = depth;
             CutCardFlight(SeatPlayer, game.Deck(depth));
-            PlayCardPlace();
         },
         depth);
 }
@@ -489,7 +612,6 @@ void OpponentCutReturn(int card) {
     Guard(
         "Gamectrl:OpponentCutReturn", [&] {
             CutCardReturnFlight(SeatOpponent, card);
-            PlayCardPlace();
         },
         card);
 }
@@ -498,7 +620,6 @@ void PlayerCutReturn(int card) {
     Guard(
         "Gamectrl:PlayerCutReturn", [&] {
             CutCardReturnFlight(SeatPlayer, card);
-            PlayCardPlace();
         },
         card);
 }

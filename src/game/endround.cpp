@@ -18,6 +18,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
@@ -66,11 +67,10 @@ void AfterRound() {
     RedrawScoresheet(800);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
-        if (HollywoodDouble() && !game.DoublingAnnounced) {
-            game.DoublingAnnounced = true;  // not built yet: the "Hollywood Doubling" notice
-        }
+        if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
         game.RoundNo += 1;
         DisplayGameCounter();
+        ResetGameTotals();
         game.DoctoredHand = false;
         game.RedealCount = 0;
         shell.DialogOpen = false;
@@ -99,7 +99,12 @@ void AfterRound() {
     const QString question = QStringLiteral("You ") + outcome + QStringLiteral(" This Game (") +
                              QString::number(playerTotal) + QStringLiteral(" - ") + QString::number(oppTotal) +
                              QStringLiteral(")\n\n            Play Another?");
-    if (endround.LastGameWinner == SeatOpponent) {
+    if (playerTotal == oppTotal) {
+        // A tie has its own line rather than an earlier game's winner's.
+        sound.SpeechSpeaker = 0;
+        sound.ChatPointsText.clear();
+        sound.SpeechText = QStringLiteral("The game is tied.");
+    } else if (endround.LastGameWinner == SeatOpponent) {
         sound.SpeechSpeaker = 1;
         sound.ChatPointsText = SignPlace(oppTotal - playerTotal) + QStringLiteral(" points");
         sound.SpeechText = GetRandomText(7);
@@ -144,6 +149,7 @@ void AfterRound() {
         }
     }
     ResetRoundScores();
+    ResetGameTotals();
     game.DealSeed = -1.0;
     game.GameNo += 1;
     CheckGameMenu();
@@ -170,9 +176,13 @@ void EndRound() {
         BeforeRound before{endround.LastRoundWinner, scoring.GameSkill, game.PlayerRoundsWon, game.OppRoundsWon,
                            game.PlayerStats, game.OppStats};
         game.DealStarted = false;
+        if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
         TransmitPlayerActions();
         SetCanUndo(false);
-        if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) SortOpponent();
+        if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
+            SortOpponent();
+            ShowOpponent(true);  // not built yet: the turn of the hand face up
+        }
 
         RoundScoreInput in;
         in.Knocker = game.Knocker;

@@ -181,7 +181,9 @@ int WhoStartsGame(int gameNo) {
         "Gamectrl:WhoStartsGame", 0,
         [&] {
             int seat;
-            if (gameNo > 1 && prefs.LoserStarts) {
+            // Online each copy would read its own finished-games file and the host swaps the answer, so the
+            // copies could name different starters: online games alternate.
+            if (gameNo > 1 && prefs.LoserStarts && !onlineLink.OnlineGame) {
                 QFile file(FinishedGamesListPath());
                 if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) RaiseError(errFileNotFound);
                 bool playerWonLast = false;
@@ -199,7 +201,7 @@ int WhoStartsGame(int gameNo) {
             } else {
                 seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
             }
-            if (onlineLink.OnlineGame && onlineDeal.OnlineSide == 1)
+            if (onlineLink.OnlineGame && onlineLink.OnlineSide == 1)
                 seat = seat == SeatPlayer ? SeatOpponent : SeatPlayer;
             return seat;
         },

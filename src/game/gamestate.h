@@ -134,6 +134,8 @@ struct GameState {
     // Status-bar prompt now shown.
     int StatusCode = 0;
 
+    bool operator==(const GameState&) const = default;
+
     static SideStats InitialStats() {
         SideStats s;
         s[4] = 16;

@@ -9,6 +9,9 @@
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "shell/message.h"
+#include "table/layout.h"
+#include "ui/mainwindow.h"
+#include "ui/menus.h"
 
 namespace {
 RoundScoreResponder responder;
@@ -69,6 +72,11 @@ RoundScoreForm::RoundScoreForm(const RoundScoreView& view, QWidget* parent) : QD
 
 void RoundScoreForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    // Centred over the table, a card's height and 2 pixels below the top of the main window's client area.
+    if (QWidget* main = MainWindow()) {
+        const QRect g = main->geometry();
+        move(g.center().x() - width() / 2, g.top() + ::layout.CardHeight + 2 + ToolBarTopOffset());
+    }
     // The pointer goes to the OK button at every activation.
     QCursor::setPos(Command1->mapToGlobal(Command1->rect().center()));
 }

@@ -1,12 +1,25 @@
 #include "game/turnfiles.h"
 
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
 #include "game/gamestate.h"
+#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
+#include "media/sound.h"
+#include "shell/message.h"
+#include "table/layout.h"
+#include "ui/mainwindow.h"
+#include "ui/menus.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "game/scoring/players.h"
@@ -100,5 +113,93 @@ void AppendToDiagFile(const QString& path, const QString& name) {
     }, path, name);
 }
 
-void ShowRestartForm() {}                        // not built yet
-bool RestartChoose(int) { return false; }        // not built yet
+namespace {
+RestartResponder restartResponder;
+}
+
+RestartResponder SetRestartResponder(RestartResponder next) {
+    RestartResponder previous = std::move(restartResponder);
+    restartResponder = std::move(next);
+    return previous;
+}
+
+RestartView RestartFormView() {
+    RestartView v;
+    if (turnfiles.RestartMode == 1) {
+        v.Caption = QStringLiteral("Return Round ") + QString::number(game.RoundNo) + QStringLiteral(" To...");
+        v.Label1 = QStringLiteral("Turn number:");
+        v.Choices = LoadTurnReturns();
+        v.NotFound = v.Choices.isEmpty();
+    } else {
+        v.Caption = QStringLiteral("Return Game ") + QString::number(game.GameNo) + QStringLiteral(" To...");
+        v.Label1 = QStringLiteral("Restart Round:");
+        v.Choices = LoadRoundReturns();
+    }
+    return v;
+}
+
+void ShowRestartForm() {
+    Guard("Restart:Form_Load", [] {
+        const RestartView v = RestartFormView();
+        QString choice;
+        if (restartResponder) {
+            choice = restartResponder(v);
+        } else {
+            QDialog form(MainWindow());
+            form.setWindowTitle(v.Caption);
+            form.setFixedSize(2925 / 15, 1530 / 15);
+            auto* label1 = new QLabel(v.Label1, &form);
+            label1->setGeometry(60 / 15, 360 / 15, 1335 / 15, 255 / 15);
+            label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
+            auto* combo = new QComboBox(&form);
+            combo->setGeometry(1440 / 15, 300 / 15, 675 / 15, 315 / 15);
+            combo->addItems(v.Choices);
+            auto* label2 = new QLabel(QStringLiteral("Turn data not found!"), &form);
+            label2->setGeometry(60 / 15, 360 / 15, 2715 / 15, 255 / 15);
+            label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+            auto* ok = new QPushButton(QStringLiteral("OK"), &form);
+            ok->setGeometry(1020 / 15, 960 / 15, 795 / 15, 375 / 15);
+            auto* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
+            cancel->setGeometry(1980 / 15, 960 / 15, 855 / 15, 375 / 15);
+            label2->setVisible(v.NotFound);
+            for (QWidget* w : std::initializer_list<QWidget*>{label1, combo, ok}) w->setVisible(!v.NotFound);
+            QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
+            QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
+            if (form.exec() == QDialog::Accepted) choice = combo->currentText();
+        }
+        if (!choice.isEmpty() && v.Choices.contains(choice)) RestartChoose(choice.toInt());
+    });
+}
+
+bool RestartChoose(int choice) {
+    return Guard("Restart:Command1_Click", [&] {
+        if (turnfiles.RestartMode == 1) {
+            backups.RequestedTurn = choice;
+            if (ReadBackup(bkTurnFile) != brRestored) {
+                // The game in play is as it was; the player is told.
+                ShowMessage(QStringLiteral("Turn ") + QString::number(choice) + QStringLiteral(" could not be restored."),
+                            1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Return To Turn"));
+                return false;
+            }
+            RedrawDisplay();
+            SpeakOut(1, QStringLiteral("You have returned to turn ") + QString::number(game.TurnNo));
+            ContinueRestoredTurn();
+            return true;
+        }
+        if (choice < 1 || choice > game.RoundNo) return false;
+        game.RoundNo = choice;
+        scoring.RoundCount = std::min(scoring.RoundCount, game.RoundNo - 1);
+        // The rounds won follow the rounds that remain.
+        game.PlayerRoundsWon = 0;
+        game.OppRoundsWon = 0;
+        for (int i = 1; i <= scoring.RoundCount; ++i) {
+            const RoundRow& row = scoring.RoundsTable[i];
+            if (row.PlayerValue > row.OppValue) game.PlayerRoundsWon += 1;
+            else game.OppRoundsWon += 1;
+        }
+        RedrawScoresheet(800);
+        DoRoundRestart();
+        SpeakOut(1, QStringLiteral("You have returned to round ") + QString::number(game.RoundNo));
+        return true;
+    }, choice);
+}

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 struct TurnFilesState {
     int RestartMode = 1;  // 1 an earlier turn of this round, 2 a round of this game to deal again
 };
@@ -19,6 +21,17 @@ QStringList LoadRoundReturns();
 void AddTurnFilesToDiag();
 void AppendToDiagFile(const QString& path, const QString& name);
 
+// What the Restart form shows for RestartMode.
+struct RestartView {
+    QString Caption;
+    QString Label1;
+    QStringList Choices;    // newest first; the first is selected
+    bool NotFound = false;  // "Turn data not found!" instead of the list, only Cancel
+};
+RestartView RestartFormView();
+// Tests answer the form without showing it: the responder returns the chosen entry, or "" for Cancel.
+using RestartResponder = std::function<QString(const RestartView&)>;
+RestartResponder SetRestartResponder(RestartResponder responder);
 // The Restart form: shows it modally for RestartMode.
 void ShowRestartForm();
 // Its OK for a choice (turn or round number), as the form's button runs it; false when nothing was restored.

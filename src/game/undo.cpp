@@ -2,10 +2,15 @@
 
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
+#include "game/ai/playerside.h"
 #include "media/sound.h"
 #include "shell/entry.h"
 #include "shell/message.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "ui/tableinput.h"
 #include "game/moves/moves.h"
 
 UndoState undo;
@@ -203,15 +208,23 @@ void UndoPlayer(int count) {
             if (answer != 1) return;
             revert = true;
         }
+        ClearMeldArea(false);
         BackupGameStatus(SeatPlayer, count == 0 ? 3 : 4);
         // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
         if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
+        carddisp.DragSlot = 0;
         if (game.MeldCount < 1) {
+            // With no meld left the knock is taken back.
             game.Knocker = SeatNone;
             game.KnockMeldCount = 0;
+            ClearMeldArea(true);
         }
+        WaitForSilence();
+        ShowPlayer(true);
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
         moves.SelSlot = 0;
-        // not built yet: the meld mat, the pile and the hand redrawn; the deadwood counter refreshed
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == 3 ? 800 : 803);
+        // not built yet: the meld columns and the pile redrawn
         if (revert) {
             game.UpcardOffer = 999;
             game.TurnOwner = SeatOpponent;
@@ -219,5 +232,6 @@ void UndoPlayer(int count) {
             return;
         }
         if (count == 0) SpeakOut(0, QStringLiteral("As you were"));
+        ClearMustWait();
     }, count);
 }

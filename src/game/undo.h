@@ -18,6 +18,7 @@ struct SnapshotExtras {
     int ScenarioLength = 0;
 };
 
+// The "Undo &Last Action" menu item is enabled exactly while UndoCount is above 0.
 struct UndoState {
     std::vector<UndoSnapshot> UndoStack = std::vector<UndoSnapshot>(6);  // slots 0 to 5 at start
     int UndoCount = 0;

@@ -7,6 +7,7 @@ struct SoundState {
     bool WavePresent = false;  // a sound output exists; set by GetSysDetails
     int SpeechMode = 0;        // 0 while speech output is off
     int CurrentSoundKind = 0;  // 0 nothing playing
+    int bellsRung = 0;         // how often the bell sounded
     // The pending spoken line and its voice (0 the host, 1 the opponent), spoken by the next box or SpeakOut.
     QString SpeechText;
     int SpeechSpeaker = 0;

@@ -1,7 +1,5 @@
 #include "online/link.h"
 
-#include <QString>
-
 OnlineLinkState onlineLink;
 
 namespace {
@@ -21,9 +19,6 @@ LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
 }
 
 bool RunLinkServiceTick() { return tickHook ? tickHook() : true; }  // not built yet: no link work
-
-OnlineDealState onlineDeal;
-OnlineMoveState onlineMove;
 
 namespace {
 LinkPort& Port() {
@@ -51,4 +46,4 @@ void IPWaitAMoment(int mode, int ms) {
     if (Port().wait) Port().wait(mode, ms);  // not built yet
 }
 
-void ClickOnlineChat() { onlineDeal.ChatPending = false; }  // not built yet: the chat window
+void ClickOnlineChat() { onlineLink.ChatPending = false; }  // not built yet: the chat window

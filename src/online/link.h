@@ -1,5 +1,7 @@
 #pragma once
 // The online link as the shell sees it, with the least bodies until online play is built.
+#include <QString>
+
 #include <functional>
 
 struct OnlineLinkState {
@@ -8,19 +10,7 @@ struct OnlineLinkState {
     int LinkCloseState = -998; // -998 none, 1 own drop prepared, 2 closed by the peer
     int DropPending = 0;       // 0 none, 1 own drop, 2 by the peer, -1 "Disconnect" pressed
     int disconnects = 0;       // calls of IPLinkDisconnect
-};
-extern OnlineLinkState onlineLink;
-
-// Closes the link; shows "You are no longer online." only with showNotice.
-void IPLinkDisconnect(bool showNotice);
-// One tick of the link service that runs while a box is open: the pending link work. Returns false when the
-// link was found dropped. Tests replace it.
-using LinkServiceTick = std::function<bool()>;
-LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
-bool RunLinkServiceTick();
-
-// ---- The deal's part of the link: the seed exchange and the two meetings of every deal.
-struct OnlineDealState {
+    // The deal's part of the link: the seed exchange and the two meetings of every deal.
     int OnlineSide = 0;            // 1 host, 2 guest
     int LinkLevel = 0;             // protocol level 0..4
     int SeedExchangeMode = 0;      // 0 normal, 1 host's first deal, 2 guest's first deal
@@ -33,17 +23,20 @@ struct OnlineDealState {
     bool Receiving = false;
     bool Transmitting = false;
     bool ChatPending = false;
-};
-extern OnlineDealState onlineDeal;
-
-#include <QString>
-
-// The player's turn on its way to the peer.
-struct OnlineMoveState {
+    // The player's turn on its way to the peer.
     bool DataArrived = false;   // data arrived during a wait
     QString OutgoingMoveText;   // the move text being sent
 };
-extern OnlineMoveState onlineMove;
+extern OnlineLinkState onlineLink;
+
+// Closes the link; shows "You are no longer online." only with showNotice.
+void IPLinkDisconnect(bool showNotice);
+// One tick of the link service that runs while a box is open: the pending link work. Returns false when the
+// link was found dropped. Tests replace it.
+using LinkServiceTick = std::function<bool()>;
+LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
+bool RunLinkServiceTick();
+
 
 // What the link offers the game: send one packet, service the link once (true: drop pending or link gone),
 // wait while spinning the event loop. The online module supplies the real link; tests supply a peer.

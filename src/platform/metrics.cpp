@@ -24,23 +24,11 @@ int SystemMetric(int index) {
         case SM_CYSCREEN: return screen ? screen->geometry().height() : 768;
         default: break;
     }
-    if (Fixed() || !qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        switch (index) {
-            case SM_CYCAPTION: return 19;
-            case SM_CYMENU: return 19;
-            case SM_CXBORDER:
-            case SM_CYBORDER: return 1;
-            case SM_CXDLGFRAME:
-            case SM_CYDLGFRAME: return 3;
-            case SM_CXFRAME:
-            case SM_CYFRAME: return 4;
-            default: return 0;
-        }
-    }
-    QStyle* style = QApplication::style();
+    const bool fixed = Fixed() || !qobject_cast<QApplication*>(QCoreApplication::instance());
     switch (index) {
-        case SM_CYCAPTION: return style->pixelMetric(QStyle::PM_TitleBarHeight);
+        case SM_CYCAPTION: return fixed ? 19 : QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
         case SM_CYMENU: {
+            if (fixed) return 19;
             static const int height = [] {
                 QMenuBar bar;
                 bar.addMenu(QStringLiteral("&Game"));

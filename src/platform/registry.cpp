@@ -4,12 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtGlobal>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 #include "platform/errors.h"
 
@@ -200,6 +203,18 @@ void Flush() {
     }
 }
 
+// Another process (a second instance, the updater) may change the store at the same time: a change reads the
+// file, alters it and writes it back under a lock file, so neither loses the other's values.
+std::unique_ptr<QLockFile> LockStore() {
+    if (registry.batchDepth > 0) return nullptr;  // the batch holds the lock
+    const QString path = RegistryStoreFile();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
+    lock->setStaleLockTime(5000);
+    lock->tryLock(2000);  // when it cannot be had, the change is still made
+    return lock;
+}
+
 RegistryKey* FindKey(const QString& section) {
     const QString folded = FoldPath(section);
     for (RegistryKey& k : registry.keys)
@@ -279,6 +294,7 @@ void RegistryWrite(const QString& section, const QString& name, const QString& d
     Guard(
         "Registry:RegistryWrite",
         [&] {
+            const auto lock = LockStore();
             Refresh();
             RegistryKey& key = MakeKey(section);
             if (RegistryValue* v = FindValue(key, name)) {
@@ -306,6 +322,7 @@ void RegistryDelete(const QString& section) {
     Guard(
         "Registry:RegistryDelete",
         [&] {
+            const auto lock = LockStore();
             Refresh();
             RegistryKey* key = FindKey(section);
             if (!key || section.isEmpty() || HasSubkeys(section)) return;
@@ -319,6 +336,7 @@ void RegistryDeleteValue(const QString& section, const QString& name) {
     Guard(
         "Registry:RegistryDeleteValue",
         [&] {
+            const auto lock = LockStore();
             Refresh();
             RegistryKey* key = FindKey(section);
             if (!key) return;
@@ -359,6 +377,7 @@ QString RegistryNotice() {
 }
 
 RegistryBatch::RegistryBatch() {
+    lock_ = LockStore();
     Refresh();
     snapshot_ = registry.keys;
     ++registry.batchDepth;

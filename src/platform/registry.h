@@ -7,7 +7,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QLockFile;
 
 struct RegistryValue {
     QString name;
@@ -71,6 +74,7 @@ public:
     void Commit();
 
 private:
+    std::unique_ptr<QLockFile> lock_;
     QList<RegistryKey> snapshot_;
     bool done_ = false;
 };

@@ -72,14 +72,16 @@ bool ParseNumber(const QString& text, double& out) {
     return ok && std::isfinite(out);
 }
 
+// Texts compare for the skip rule lower-cased and trimmed: case and surrounding blanks do not count.
+bool SameSkipText(const QString& value, const QString& skip) {
+    return value.toLower().trimmed() == skip.toLower().trimmed();
+}
+
 }  // namespace
 
 QString IniValue::Text() const {
     switch (kind_) {
-        case Kind::Number:
-            if (number_ == std::floor(number_) && std::fabs(number_) < 1e15)
-                return QString::number(static_cast<qint64>(number_));
-            return QLocale::c().toString(number_, 'g', 15);
+        case Kind::Number: return NumberText(number_);
         case Kind::Text: return text_;
         case Kind::Unset: break;
     }
@@ -190,7 +192,7 @@ void IniWriteString(const QString& section, const QString& name, const QString& 
         "Options:IniWriteString",
         [&] {
             if (IsShutdownMarker(section)) return;
-            if (value.toLower().trimmed() == skip.toLower().trimmed()) return;
+            if (SameSkipText(value, skip)) return;
             RegistryWrite(ResolveSection(kBaseSection, section), name, value);
         },
         section, name, value, skip);
@@ -202,7 +204,7 @@ void IniWriteSoundFile(const QString& section, const QString& name, const QStrin
         [&] {
             // The marker holds here too, or a save after it would leave a section named after the marker.
             if (IsShutdownMarker(section)) return;
-            if (value.toLower().trimmed() == skip.toLower().trimmed()) return;
+            if (SameSkipText(value, skip)) return;
             RegistryWrite(ResolveSection(kBaseSection, section), name,
                           value.isEmpty() ? QStringLiteral("[none]") : value);
         },
@@ -277,23 +279,23 @@ int ReadColor(const QString& section, const QString& name, int def) {
 
 QString CardBackFolderFile(const QString& file) { return ProgramFolder() + QStringLiteral("/CardBack/") + file; }
 
+// The sound effects in their read and save order; their default files are DefaultPrefs' own.
 struct SoundSlot {
     const char* name;
     QString PrefsState::*field;
-    const char* file;
 };
 const SoundSlot kSounds[] = {
-    {"SoundEntry", &PrefsState::SoundEntry, "vrenter.wav"},
-    {"SoundExit", &PrefsState::SoundExit, "vrexit.wav"},
-    {"SoundGameWin", &PrefsState::SoundGameWin, "vrwngame.wav"},
-    {"SoundGameLose", &PrefsState::SoundGameLose, "vrlsgame.wav"},
-    {"SoundRoundWin", &PrefsState::SoundRoundWin, "vrwnrnd.wav"},
-    {"SoundRoundLose", &PrefsState::SoundRoundLose, "vrlsrnd.wav"},
-    {"SoundShuffle", &PrefsState::SoundShuffle, "shuffle.wav"},
-    {"SoundCardPlace", &PrefsState::SoundCardPlace, "card.wav"},
-    {"SoundKnock", &PrefsState::SoundKnock, "knock.wav"},
-    {"SoundWelcome", &PrefsState::SoundWelcome, "welcome.wav"},
-    {"SoundGoodbye", &PrefsState::SoundGoodbye, "goodbye.wav"},
+    {"SoundEntry", &PrefsState::SoundEntry},
+    {"SoundExit", &PrefsState::SoundExit},
+    {"SoundGameWin", &PrefsState::SoundGameWin},
+    {"SoundGameLose", &PrefsState::SoundGameLose},
+    {"SoundRoundWin", &PrefsState::SoundRoundWin},
+    {"SoundRoundLose", &PrefsState::SoundRoundLose},
+    {"SoundShuffle", &PrefsState::SoundShuffle},
+    {"SoundCardPlace", &PrefsState::SoundCardPlace},
+    {"SoundKnock", &PrefsState::SoundKnock},
+    {"SoundWelcome", &PrefsState::SoundWelcome},
+    {"SoundGoodbye", &PrefsState::SoundGoodbye},
 };
 
 struct ColorSlot {
@@ -324,8 +326,6 @@ struct PlayerNameKeeper {
         if (active) players.PlayerName = name;
     }
 };
-
-int gCardSizeCode = 2;  // the card size code between the two halves of the card-size steps
 
 // Steps 1 to 42 of the reading.
 void ReadCatalogue(PlayerNameKeeper& keeper) {
@@ -628,14 +628,15 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         }
         SplashLabel(QStringLiteral("Loading card images..."));
     }
-    // 33: card size, first half.
+    // 33: card size, first half; the code waits for the second half (step 35).
+    int cardSizeCode = 2;
     {
         int code = ReadInt(P, "CardSize", 2);
         const CardSizeCodeParts parts = DecodeCardSize(code);
         if (parts.index < 1 || parts.index > 4 || code > 24) code = 2;
         if (!layout.DesignResizable) code = 2;
         else if (safe) code = code > 20 ? 22 : code > 10 ? 12 : 2;
-        gCardSizeCode = code;
+        cardSizeCode = code;
     }
     // 34: the inherited preferences become this player's own.
     if (keeper.active) {
@@ -646,7 +647,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     }
     // 35: card size, second half.
     {
-        const CardSizeCodeParts parts = DecodeCardSize(gCardSizeCode);
+        const CardSizeCodeParts parts = DecodeCardSize(cardSizeCode);
         cardsize.CardAutoSize = parts.autoSize;
         cardsize.CardAutoSizeLargest = parts.largest;
         double h = layout.CurrentRes;

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
 
@@ -73,8 +74,8 @@ void ClickmenuDiag(bool silent) {
             }
             ExportReg(800);
             const QString temp = DocsFolder() + QStringLiteral("/tavldiag.tmp");
-            QFile out(shell.DiagFile);
-            if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate)) RaiseError(errPathAccess);
+            QSaveFile out(shell.DiagFile);
+            if (!out.open(QIODevice::WriteOnly)) RaiseError(errPathAccess);
             QStringList lines;
             lines << QStringLiteral("Windows ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
                          QStringLiteral(")");
@@ -100,7 +101,7 @@ void ClickmenuDiag(bool silent) {
                 lines << QStringLiteral("<Unable to capture registry information>");
             }
             for (const QString& l : lines) out.write((l + kCrLf).toUtf8());
-            out.close();
+            if (!out.commit()) RaiseError(errPathAccess);
             KillFile(temp);
             WriteBackup(2);
             SaveScoreboard(2);

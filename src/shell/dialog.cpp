@@ -272,6 +272,7 @@ void MessageDialog::Command1_Click(int index) {
                 return;
             }
             if (cap == QStringLiteral("Results") || cap == QStringLiteral("Scores")) {
+                tableInput.MouseInhibited = true;
                 const int view = (cap == QStringLiteral("Results") && game.GameNo > 1) ? 1 : 2;
                 SetMousePointer(97);
                 shell.DialogOpen = true;

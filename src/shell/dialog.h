@@ -65,10 +65,12 @@ public:
     void Form_Activate();
     bool Form_Unload(bool cancel);  // gives the cancel flag back
 
+    // Escape and the window system's close: no choice is made.
+    void reject() override;
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -24,7 +24,6 @@ ShellState shell;
 
 namespace {
 const QString kInstanceName = QStringLiteral("RAVUDIVORUR");
-const QString kTitle = QStringLiteral("Rev Orari");
 
 struct InstanceLock {
     std::unique_ptr<QLockFile> lock;
@@ -75,7 +74,7 @@ void RefuseHandOver(const QString& text) {
     shell.SwitchStart = false;
     shell.SwitchFile.clear();
     shell.PresetPlayerName.clear();
-    ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, kTitle);
+    ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle);
 }
 }  // namespace
 
@@ -101,9 +100,10 @@ void SetMutex() {
         lock->setStaleLockTime(0);  // stale only when its process has gone
         if (!lock->tryLock(0)) {
             if (lock->error() != QLockFile::LockFailedError) {
-                ShowMessage(kTitle + QStringLiteral(" cannot tell whether it is already running: the lock file ") +
+                ShowMessage(kProgramTitle +
+                                QStringLiteral(" cannot tell whether it is already running: the lock file ") +
                                 InstanceLockPath() + QStringLiteral(" cannot be created."),
-                            1, QStringLiteral("OK"), {}, {}, {}, 1, kTitle);
+                            1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle);
             }
             return;
         }

@@ -36,7 +36,6 @@ GeneralState general;
 namespace {
 const QString kMakerFolder = QStringLiteral("Velmorand Games");
 const QString kGameFolder = QStringLiteral("Rev Orari");
-const QString kProgramTitle = QStringLiteral("Rev Orari");
 
 // One clock for the whole program: monotonic, 64 bits, never wraps.
 qint64 NowMs() {
@@ -309,7 +308,8 @@ int RunProgWait(const QString& program, const QStringList& arguments, bool wait)
         QProcess p;
         p.setProcessChannelMode(QProcess::ForwardedChannels);
         p.start(program, arguments);
-        if (!p.waitForStarted(-1)) return 0;
+        // A program that cannot be started cannot be waited for: -1, never an exit code of success.
+        if (!p.waitForStarted(-1)) return -1;
         if (!p.waitForFinished(-1)) return -1;
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     }, (QStringList{program} + arguments).join(QLatin1Char(' ')), wait);
@@ -518,6 +518,7 @@ void SoundBell() {
     Guard("General:SoundBell", [] {
         if (sound.SpeechMode != 0 || prefs.NoBell) return;
         WaitForSilence();
+        ++sound.bellsRung;
         // not built yet: the desktop's default sound through the sound output; the beep stands for it
         QApplication::beep();
     });

@@ -7,6 +7,9 @@
 
 class PictureBox;
 
+// The program's name in titles and messages.
+inline const QString kProgramTitle = QStringLiteral("Rev Orari");
+
 // Shell-folder numbers understood by GetSpecialfolder.
 enum SpecialFolder : int {
     csidlPersonal = 5,   // the user's documents folder
@@ -78,7 +81,8 @@ bool LaunchText(const QString& path);
 // The desktop entry of the program that opens the document; "" when none.
 QString CanRunFile(const QString& path);
 // Starts a program with an argument list (never a shell line). With wait, blocks until it ends and gives its
-// exit code (-1 when it could not be waited for); without, 259 while it still runs. 0 when it cannot start.
+// exit code (-1 when it could not be started or waited for); without, 259 while it still runs and 0 when it
+// cannot start.
 int RunProgWait(const QString& program, const QStringList& arguments, bool wait);
 
 // ---- Waits and the event loop ----

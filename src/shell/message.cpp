@@ -8,6 +8,7 @@
 #include <QScreen>
 
 #include "game/ai/autoplay.h"
+#include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "media/sound.h"
@@ -136,7 +137,14 @@ int ShowBox(QString text, int style, const QStringList& captions, int defaultBut
                 box->show();
             } else {
                 if (message.DialogDefault > 0 && message.DialogDefault <= 4) {
+                    // The default button comes first in the tab order and takes the focus.
                     QPushButton* b = box->Button(message.DialogDefault - 1);
+                    QWidget* previous = b;
+                    for (int i = 1; i < 4; ++i) {
+                        QPushButton* next = box->Button((message.DialogDefault - 1 + i) % 4);
+                        QWidget::setTabOrder(previous, next);
+                        previous = next;
+                    }
                     b->setDefault(true);
                     b->setFocus(Qt::OtherFocusReason);
                 }
@@ -201,6 +209,7 @@ int ShowMessage(const QString& text, int style, const QString& caption1, const Q
         "Message:ShowMessage",
         [&] {
             result = ShowBox(text, style, {caption1, caption2, caption3, caption4}, defaultButton, title, taken);
+            taken = true;
         },
         text, style, caption1, caption2, caption3, caption4, defaultButton, title);
     return taken ? result : 0;
@@ -326,7 +335,7 @@ void ErrorMessage(int& number) {
             if (number == 0) {
                 if (!statusField.StatusMessage.isEmpty() && !speech.SpeechActionActive) {
                     const bool configShowing = messageHooks.configShowing && messageHooks.configShowing();
-                    if (!configShowing && messageHooks.showStatusDisplay) messageHooks.showStatusDisplay(game.StatusCode);
+                    if (!configShowing) ShowStatusDisplay(game.StatusCode);
                     statusField.StatusMessage.clear();
                 }
                 message.LastErrorCode = 0;

@@ -276,3 +276,7 @@ void MouseTimer_Timer() {
 }
 
 bool MouseTimerRunning() { return mouseTimer && mouseTimer->isActive(); }
+
+void StopMouseTimer() {
+    if (mouseTimer) mouseTimer->stop();
+}

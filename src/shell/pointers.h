@@ -40,6 +40,8 @@ void AssignMousePointer(int target, int kind);
 // One tick of the main window's 100 ms pointer timer.
 void MouseTimer_Timer();
 bool MouseTimerRunning();
+// Stops the pointer timer (the end procedure and going to sleep); the next request starts it again.
+void StopMouseTimer();
 
 // The name of the pointer image for a code ("" none), with its online and black-and-white forms.
 QString PointerImageName(int code, bool online, bool mono);

@@ -37,3 +37,4 @@ void ShowStartButton(bool) {
     ShowStatusDisplay(16);
     game.StartButtonArmed = true;
 }
+void ClearMeldArea(bool) {}  // not built yet

@@ -40,3 +40,5 @@ void DisplayGameCounter();
 void EnableStatusBar(bool on);
 // The big Start button: the game waits for the player (TurnOwner 0, StockPtr -1, prompt 16).
 void ShowStartButton(bool speak);
+// Clears the meld mat; with true also resets it for an empty table.
+void ClearMeldArea(bool reset);

@@ -4,6 +4,7 @@
 #include "game/scoring/players.h"
 #include "media/music.h"
 #include "platform/errors.h"
+#include "platform/registry.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/diagnostic.h"
@@ -68,6 +69,8 @@ void clickmenuSafeRestore() {
     Guard("Menus:clickmenuSafeRestore", [] {
         if (!AskSure(QStringLiteral("Recover Preferences for "))) return;
         ClearDisplay(800);
+        // The player's section is replaced in one write: a crash on the way keeps the old one whole.
+        RegistryBatch batch;
         IniDelete(players.PlayerName);
         Reread([] {
             const QString name = players.PlayerName;
@@ -78,6 +81,7 @@ void clickmenuSafeRestore() {
             SaveOptions();
             menus.menusaferestore = false;
         });
+        batch.Commit();
     });
 }
 
@@ -115,3 +119,5 @@ void menudiag_Click() {
 void clickmenuemailVelmorand() {
     Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }
+
+int ToolBarLeftOffset() { return 0; }  // not built yet: no toolbar

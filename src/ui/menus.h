@@ -15,6 +15,8 @@ void CheckGameMenu();
 void DoRoundRestart();
 // The toolbar's height in pixels while it is docked at the top and shown; else 0.
 int ToolBarTopOffset();
+// The toolbar's width when docked at the left and visible, else 0.
+int ToolBarLeftOffset();
 
 // Preferences menu: restore the copy taken before safe mode, and reset the player's preferences to defaults.
 void clickmenuSafeRestore();

@@ -362,3 +362,46 @@ TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     EXPECT_EQ(out.Game.MeldCount, 0);
     EXPECT_EQ(out.Game.PlayerHeld, 11);
 }
+
+TEST(BackupFiles, AStoredOpponentsTurnIsKept) {
+    shell.DiagFile.clear();
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    DealRound();
+    game.PlayStatus = 5;
+    WriteBackup(bkPlayer);
+    game.PlayStatus = 2;
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_EQ(game.PlayStatus, 5);  // the opponent's turn goes on from here, not a status nobody plays
+}
+
+TEST(BackupFiles, AnOklahomaRoundBeforeItsFirstDiscardStillWaitsForIt) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    prefs.Oklahoma = true;
+    DealRound();
+    // Eleven cards to the player, no up-card: the pile is empty.
+    game.PlayerHand[11] = game.Deck[21];
+    game.PlayerSlots = game.PlayerHeld = 11;
+    game.DiscardTop = 0;
+    game.Upcard = 0;
+    game.PlayStatus = 3;
+    game.FirstDiscardPending = true;
+    WriteBackup(bkPlayer);
+    game.FirstDiscardPending = false;
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_TRUE(game.FirstDiscardPending);
+    prefs.Oklahoma = false;
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_FALSE(game.FirstDiscardPending);
+}
+
+TEST(BackupFiles, PathsOfTheKinds) {
+    EXPECT_EQ(BackupPath(bkPlayer, "Bob", 1, 2, 5), DocsFolder() + "/bob.tbk");
+    EXPECT_EQ(BackupPath(9, "Bob", 1, 2, 5), DocsFolder() + "/bob.tbk");
+    EXPECT_EQ(BackupPath(bkTemporary, "Bob", 1, 2, 5), DataFolder() + "/bob.tbktmp");
+    EXPECT_EQ(BackupPath(bkParked, "Bob", 1, 2, 5), DataFolder() + "/bob.tbkoff");
+    EXPECT_EQ(BackupPath(bkTurnFile, "Player", 1, 2, 5), DataFolder() + "/Turn Data/player~g1r2t5.tvt");
+    EXPECT_EQ(BackupPath(bkPlayer, "../../x", 1, 1, 1), "");
+    EXPECT_EQ(BackupPath(bkPlayer, "a*", 1, 1, 1), "");
+}

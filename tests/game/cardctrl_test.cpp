@@ -37,7 +37,6 @@ void Fresh() {
     game = {};
     prefs = {};
     onlineLink = {};
-    onlineDeal = {};
     autoPlay = {};
     carddisp = {};
     moves = {};
@@ -140,35 +139,35 @@ TEST(Shuffle, SeedRules) {
 TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
     Fresh();
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 1;
-    onlineDeal.LinkLevel = 2;
+    onlineLink.OnlineSide = 1;
+    onlineLink.LinkLevel = 2;
     // The dealing copy: the opponent starts round 2 of game 1.
     game.GameStarter = SeatPlayer;
     game.RoundNo = 2;
     QStringList sent;
     SetLinkPort({[&](const QString& code, const QString& data) {
                      sent << code + QLatin1Char(':') + data;
-                     onlineDeal.AwaitingReply = false;
+                     onlineLink.AwaitingReply = false;
                  },
                  [] { return false; }, [](int, int) {}});
     SetSeedClock([] { return 43.0; });  // seeds the generator with 0
     Shuffle();
     ASSERT_EQ(sent.size(), 1);
     EXPECT_TRUE(sent[0].startsWith(QStringLiteral("DN:")));
-    EXPECT_NE(onlineDeal.SharedSeed, 0);
+    EXPECT_NE(onlineLink.SharedSeed, 0);
     const auto dealer = DeckCodes();
 
     // The other copy asks with "Rs" until the seed arrives, then deals the same deck.
-    const double seed = onlineDeal.SharedSeed;
+    const double seed = onlineLink.SharedSeed;
     game.RoundNo = 3;  // now the player starts: this copy does not deal
     game.RoundNo = 2;
     game.GameStarter = SeatOpponent;
-    onlineDeal.SharedSeed = 0;
+    onlineLink.SharedSeed = 0;
     sent.clear();
     int asks = 0;
     SetLinkPort({[&](const QString& code, const QString& data) {
                      sent << code + QLatin1Char(':') + data;
-                     if (code == QStringLiteral("Rs") && ++asks == 3) onlineDeal.SharedSeed = seed;
+                     if (code == QStringLiteral("Rs") && ++asks == 3) onlineLink.SharedSeed = seed;
                  },
                  [] { return false; }, [](int, int) {}});
     Shuffle();
@@ -180,7 +179,7 @@ TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
 TEST(Shuffle, LinkLostWhileWaitingLeavesAnEmptyDeck) {
     Fresh();
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 2;
+    onlineLink.OnlineSide = 2;
     game.GameStarter = SeatOpponent;  // round 1: the opponent of the guest starts? the guest does not deal
     game.GameStarter = SeatPlayer;
     game.DealSeed = 77;
@@ -318,4 +317,24 @@ TEST(Sorting, SwappingTwiceRestoresEverything) {
     EXPECT_EQ(game.OppMeldedPoints, 30);
     EXPECT_EQ(fx::PlayerHandText(), "AS 2S -- 3S 4S 5S 6S 7S 8S 9S TS JS");
     EXPECT_EQ(game.PlayerHeld, before.PlayerHeld);
+}
+
+TEST(CardCodes, ScenarioStepsTakeTheCodesOfTheHand) {
+    Fresh();
+    fx::SetOppHand("7H.2 8H 9H.1 QS");
+    autoPlay.ScenarioLength = 3;
+    autoPlay.FinalScenario[1].Count = 1;
+    autoPlay.FinalScenario[1].Cards[1] = fx::Card("7H.1");  // step 1 is left alone
+    autoPlay.FinalScenario[2].Count = 3;
+    autoPlay.FinalScenario[2].Cards[1] = fx::Card("7H.1");
+    autoPlay.FinalScenario[2].Cards[2] = fx::Card("8H.1");
+    autoPlay.FinalScenario[2].Cards[3] = fx::Card("9H");
+    autoPlay.FinalScenario[3].Count = 1;
+    autoPlay.FinalScenario[3].Cards[1] = fx::Card("2C.1");
+    RenormalizeScenCards();
+    EXPECT_EQ(autoPlay.FinalScenario[1].Cards[1], fx::Card("7H.1"));
+    EXPECT_EQ(autoPlay.FinalScenario[2].Cards[1], fx::Card("7H.2"));
+    EXPECT_EQ(autoPlay.FinalScenario[2].Cards[2], fx::Card("8H"));
+    EXPECT_EQ(autoPlay.FinalScenario[2].Cards[3], fx::Card("9H.1"));
+    EXPECT_EQ(autoPlay.FinalScenario[3].Cards[1], fx::Card("2C.1"));
 }

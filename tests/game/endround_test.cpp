@@ -1,4 +1,8 @@
 #include <QFile>
+#include <algorithm>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 #include "game/ai/autoplay.h"
@@ -181,7 +185,12 @@ TEST(EndRound, UndoReturnsToTheLastTurnFile) {
     EXPECT_TRUE(a.dialogs[0].UndoVisible);
     EXPECT_EQ(scoring.RoundCount, 0);
     EXPECT_EQ(game.TurnNo, 3);
-    EXPECT_TRUE(game.PlayerHand == atTurn3.PlayerHand);
+    auto cards = [](const GameState& g) {
+        std::vector<int> c(g.PlayerHand.begin() + 1, g.PlayerHand.begin() + 1 + g.PlayerSlots);
+        std::sort(c.begin(), c.end());
+        return c;
+    };
+    EXPECT_EQ(cards(game), cards(atTurn3));  // the hand comes back re-sorted
     EXPECT_EQ(game.PlayStatus, 2);
     EXPECT_EQ(game.Knocker, SeatNone);
 
@@ -225,4 +234,47 @@ TEST(EndRound, GameOverAsksToPlayAnotherAndStartsAGame) {
     ASSERT_TRUE(list);
     ASSERT_EQ(list->size(), 1);
     EXPECT_EQ(list->back().PlayerScore, 464);
+}
+
+TEST(RoundScoreForm, ControlsShowTheView) {
+    RoundScoreView v;
+    v.Caption = "End Of Round  2";
+    v.Winner = "Opponent";
+    v.Score = " 12";
+    v.BonusType = "Gin Off";
+    v.Bonus = "+25";
+    v.Doubled = "Doubled";
+    v.WonLost = "You Lost This Round";
+    v.Command2 = "Disconnect";
+    v.UndoVisible = false;
+    RoundScoreForm form(v);
+    EXPECT_EQ(form.windowTitle(), "End Of Round  2");
+    EXPECT_EQ(form.frmWinner->title(), "Opponent");
+    EXPECT_EQ(form.lblScore->text(), " 12");
+    EXPECT_EQ(form.lblBonusType->text(), "Gin Off");
+    EXPECT_EQ(form.lblBonus->text(), "+25");
+    EXPECT_EQ(form.lblDoubled->text(), "Doubled");
+    EXPECT_EQ(form.lblWonLost->text(), "You Lost This Round");
+    EXPECT_EQ(form.Command1->text(), " OK");
+    EXPECT_EQ(form.Command2->text(), "Disconnect");
+    EXPECT_EQ(form.Command3->text(), "Undo");
+    EXPECT_TRUE(form.Command3->isHidden());
+    EXPECT_EQ(form.size(), QSize(285, 106));
+}
+
+TEST(EndRound, DecliningAnotherGameWhenTheSessionGoesOnStartsTheNextGame) {
+    Fresh();
+    Answers a;
+    a.boxButtons = {2};  // "No" to "Play Another?"; the session is not ended
+    AddRoundToScoreboard(0, 95);
+    game.RoundNo = 2;
+    RoundOver(SeatOpponent, "KS", "");
+    EndRound();
+    ASSERT_FALSE(a.boxes.empty());
+    EXPECT_EQ(a.boxes[0].text.left(24), "You Lost This Game (0 - ");
+    EXPECT_EQ(endround.OppGamesWon, 1);
+    EXPECT_EQ(endround.LastGameWinner, SeatOpponent);
+    EXPECT_EQ(game.GameNo, 2);
+    EXPECT_EQ(game.RoundNo, 1);
+    EXPECT_FALSE(endround.GameOverPrompt);
 }

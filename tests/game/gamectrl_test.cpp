@@ -156,6 +156,8 @@ TEST(Prompts, NoStatusAutomaticPlayAndRedraws) {
     EXPECT_EQ(game.StatusCode, 0);
     ShowStatusDisplay(16);
     EXPECT_EQ(statusField.StatusText, QStringLiteral("  <--- Press button to start"));
+    EXPECT_EQ(statusField.printed.value(0), QStringLiteral("  <--- Press button to start"));  // straight onto the bar
+    EXPECT_EQ(game.StatusCode, 16);
 
     // The same code twice redraws nothing, unless a refusal message was shown meanwhile.
     Fresh();
@@ -231,9 +233,9 @@ TEST(WhoStarts, AlternationHostAndAutomaticPlay) {
     prefs.LoserStarts = false;
     for (int g = 1; g <= 5; ++g) EXPECT_EQ(WhoStartsGame(g), g % 2 ? SeatPlayer : SeatOpponent);
     onlineLink.OnlineGame = true;
-    onlineDeal.OnlineSide = 1;
+    onlineLink.OnlineSide = 1;
     EXPECT_EQ(WhoStartsGame(1), SeatOpponent);
-    onlineDeal.OnlineSide = 2;
+    onlineLink.OnlineSide = 2;
     EXPECT_EQ(WhoStartsGame(1), SeatPlayer);
     onlineLink = {};
 
@@ -308,4 +310,17 @@ TEST(Rules, HollywoodDoublingNeedsRoundsWonOnBothSides) {
     EXPECT_TRUE(HollywoodDouble());
     prefs.HollywoodDoubling = false;
     EXPECT_FALSE(HollywoodDouble());
+}
+
+TEST(WhoStarts, OnlineGamesAlternateWhateverTheFinishedGamesSay) {
+    Fresh();
+    QFile f(FinishedGamesListPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("52,123,1,100,150,90\r\n");
+    f.close();
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    EXPECT_EQ(WhoStartsGame(2), SeatOpponent);
+    onlineLink.OnlineSide = 1;
+    EXPECT_EQ(WhoStartsGame(2), SeatPlayer);  // the host names the same real player
 }

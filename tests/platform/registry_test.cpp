@@ -194,7 +194,27 @@ TEST_F(RegistryTest, AKillDuringWritesNeverLeavesATornStore) {
         const int twin = RegistryRead("Rev Orari\\alice", "Twin", "-1").toInt();
         EXPECT_TRUE(twin == counter.toInt() || twin == counter.toInt() - 1);
     }
-    // No temporary file is left to pass for the store.
+    // Nothing was ever kept aside as damaged.
     const QStringList left = QDir(QFileInfo(RegistryStoreFile()).absolutePath()).entryList(QDir::Files);
-    for (const QString& f : left) EXPECT_FALSE(f.endsWith(".damaged")) << f.toStdString();
+    for (const QString& f : left) EXPECT_FALSE(f.contains(".damaged")) << f.toStdString();
+}
+
+TEST_F(RegistryTest, TwoProcessesWritingAtOnceLoseNothing) {
+    RegistryWrite("Rev Orari", "Start", "1");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        registry = {};
+        for (int i = 0; i < 60; ++i) RegistryWrite("Rev Orari", "A" + QString::number(i), "a");
+        ::_exit(0);
+    }
+    for (int i = 0; i < 60; ++i) RegistryWrite("Rev Orari", "B" + QString::number(i), "b");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    registry = {};
+    for (int i = 0; i < 60; ++i) {
+        EXPECT_EQ(RegistryRead("Rev Orari", "A" + QString::number(i), "lost"), "a") << i;
+        EXPECT_EQ(RegistryRead("Rev Orari", "B" + QString::number(i), "lost"), "b") << i;
+    }
 }

@@ -76,6 +76,22 @@ TEST_F(AccessTest, WritesLeaveOutTheSkipValue) {
     EXPECT_EQ(StoredValue("alice", "SoundA"), "[none]");
 }
 
+TEST_F(AccessTest, NumbersAreStoredAsTheProgramWritesThemAndReadBack) {
+    struct Case { double value; const char* stored; };
+    const Case cases[] = {
+        {-7, "-7"}, {2.5, "2.5"}, {32767, "32767"}, {16777215, "16777215"}, {-2147483648.0, "-2147483648"},
+        {1e15, "1E+15"}, {0.00001, "1E-05"},
+    };
+    for (const Case& c : cases) {
+        IniWrite("alice", "N", c.value, 99);
+        EXPECT_EQ(StoredValue("alice", "N"), c.stored) << c.value;
+    }
+    IniWrite("alice", "N", 16777215, 99);
+    EXPECT_EQ(IniReadLong("alice", "N", 0), 16777215);
+    IniWrite("alice", "N", 2.5, 99);
+    EXPECT_EQ(IniReadInteger("alice", "N", 0), 2);
+}
+
 TEST_F(AccessTest, TheShutdownMarkerStopsPerPlayerWritesButNotSharedOnes) {
     for (const char* marker : {"!!!Finishing!!!", "!!!FINISHING!!!", "!!!finishing!!!"}) {
         IniWrite(marker, "AutoSave", 0, 99);

@@ -219,6 +219,39 @@ TEST_F(SafeModeTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewSection) {
 }  // namespace
 
 namespace {
+TEST_F(SafeModeTest, AKilledRestoreLeavesThePlayersPreferencesWhole) {
+    players.PlayerName = "alice";
+    ReadOptions();
+    prefs.OpponentSkill = 4;
+    SaveOptions();
+    BackupPrefs();
+    // Two restores reach what every later one writes (music that cannot play is stored as off).
+    for (int i = 0; i < 2; ++i) {
+        answers = {1};
+        clickmenuSafeRestore();
+    }
+    const QStringList complete = StoredNames("alice");
+    ASSERT_TRUE(complete.contains("OpponentSkill"));
+    for (int round = 0; round < 3; ++round) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (;;) {
+                answers = {1};
+                clickmenuSafeRestore();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 50 * round));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        registry = {};
+        EXPECT_EQ(StoredNames("alice"), complete) << round;
+        EXPECT_EQ(StoredValue("alice", "OpponentSkill"), "4");
+    }
+}
+}  // namespace
+
+namespace {
 TEST_F(SafeModeTest, AnUnreadableStoreIsReportedAtTheStart) {
     QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
     {

@@ -273,7 +273,8 @@ TEST_F(General, RunProgWaitStartsWithAnArgumentList) {
     EXPECT_EQ(RunProgWait("sh", {"-c", "exit 7"}, true), 7);
     EXPECT_EQ(RunProgWait("sleep", {"1"}, false), 259);
     EXPECT_EQ(RunProgWait(DataFolder() + "/no such program", {}, false), 0);
-    EXPECT_EQ(RunProgWait(DataFolder() + "/no such program", {}, true), 0);
+    // Waiting for a program that never started is a failure, not the exit code 0 of a success.
+    EXPECT_EQ(RunProgWait(DataFolder() + "/no such program", {}, true), -1);
 }
 
 TEST_F(General, GetFileSpecWithoutChoiceGivesTheCurrentFile) {

@@ -18,10 +18,4 @@ int MyGameMargin() { return 0; }
 void RationalizeScenario() {}
 void SortScenarioCards(int) {}
 void CheckLatchOrder(int) {}
-void GuestimatePlayerHand() {}
 bool AutoPlayStopped() { return false; }
-
-// not built yet: the player-side analysis and the tutorial narration
-int DeadwoodCount(int) { return 0; }
-bool DiscardMeldable(int) { return false; }
-void DescribeScenarioTrack(int) {}

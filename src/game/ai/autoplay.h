@@ -92,10 +92,3 @@ void GuestimatePlayerHand();
 // True when a running automatic session has been asked to stop.
 bool AutoPlayStopped();
 
-// The player-side analysis as the player's moves use it.
-// The deadwood of the player's hand under the engine's best arrangement (800: less the card it would discard).
-int DeadwoodCount(int selector);
-// True when the hand card at slot could be used in a meld.
-bool DiscardMeldable(int slot);
-// The tutorial's narration of the track so far.
-void DescribeScenarioTrack(int selector);

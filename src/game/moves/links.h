@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "game/ai/autoplay.h"
+#include "game/ai/narration.h"
+#include "game/ai/playerside.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/endround.h"
@@ -22,6 +24,7 @@
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
+#include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 

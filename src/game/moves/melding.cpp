@@ -74,7 +74,7 @@ void MouseOnMeld(int button, double x, double y) {
             return;
         }
         if (game.MeldCount >= 1 &&
-            y <= (game.MeldTable[column].Count - 1) * carddisp.MeldRowStep + carddisp.CardHeight) {
+            y <= (game.MeldTable[column].Count - 1) * carddisp.MeldRowStep + layout.CardHeight) {
             moves.MeldCandidate = false;
             PlayerToMeld(-998);
         } else {
@@ -394,11 +394,11 @@ void TransferMelded(int firstPosition) {
             ShowPlayer(true);
             if (floatCard.Top != carddisp.PlayerAreaTop) floatCard.Visible = true;
             int x = static_cast<int>(carddisp.MeldAreaLeft + (moves.MeldIndex - 1) * carddisp.MeldSpacing);
-            if (x + carddisp.CardWidth > carddisp.TableLeft + carddisp.TableWidth) {
-                x = carddisp.TableWidth + carddisp.TableLeft - carddisp.CardWidth - 2;
+            if (x + layout.CardWidth > carddisp.TableLeft + carddisp.TableWidth) {
+                x = carddisp.TableWidth + carddisp.TableLeft - layout.CardWidth - 2;
             }
             int y = countBefore * carddisp.MeldRowStep;
-            if (y > carddisp.MeldAreaHeight - carddisp.CardHeight) y = carddisp.MeldAreaHeight - carddisp.CardHeight;
+            if (y > carddisp.MeldAreaHeight - layout.CardHeight) y = carddisp.MeldAreaHeight - layout.CardHeight;
             MoveFloatCard(1, false, x, carddisp.MeldAreaTop + y);
         }
         game.PlayerMeldedPoints += total;

@@ -23,11 +23,11 @@ bool AnimationOn() { return !prefs.NoAnimation || floatCard.DragInProgress; }
 void FlightIntoOpenedHand(int slot, int card, int row, int b) {
     const int t = SlotX(slot);
     floatCard.SlideDragSlot = slot;
-    if (floatCard.Top + carddisp.CardHeight < carddisp.PlayerAreaTop) floatCard.SlideInsertSlot = slot;
+    if (floatCard.Top + layout.CardHeight < carddisp.PlayerAreaTop) floatCard.SlideInsertSlot = slot;
     const int code = game.PlayerHand[slot];
     game.PlayerHand[slot] = EmptySlot;
     AdjustPlayerDisplay();
-    const bool overHand = floatCard.Top + carddisp.CardHeight >= carddisp.PlayerAreaTop;
+    const bool overHand = floatCard.Top + layout.CardHeight >= carddisp.PlayerAreaTop;
     if (overHand) {
         SuperSlidePrepare(floatCard.SlideDragSlot, floatCard.Left, floatCard.Top + b);
         SuperSlideApply(800, false);
@@ -42,8 +42,8 @@ void FlightIntoOpenedHand(int slot, int card, int row, int b) {
         } else if (floatCard.Left < t) {
             if (floatCard.SlideInsertSlot >= 1) {
                 MoveFloatCard(1, false, SlotX(floatCard.SlideInsertSlot - carddisp.GapSlots + 1), row + b);
-            } else if (floatCard.Left + carddisp.CardWidth > SlotX(1)) {
-                MoveFloatCard(1, false, SlotX(1) - carddisp.CardWidth, row + b);
+            } else if (floatCard.Left + layout.CardWidth > SlotX(1)) {
+                MoveFloatCard(1, false, SlotX(1) - layout.CardWidth, row + b);
             }
         }
     }

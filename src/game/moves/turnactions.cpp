@@ -64,15 +64,15 @@ void TransmitPlayerActions() {
         const bool statusEnabled = statusField.Enabled;
         statusField.Enabled = false;
         const bool busy = tableInput.ActionBusy;
-        while (!onlineDeal.PeerWaitingForMove || onlineMove.DataArrived) {
+        while (!onlineLink.PeerWaitingForMove || onlineLink.DataArrived) {
             if (DoIPActionsAndDropPending()) return;
             IPWaitAMoment(3, 500);
         }
-        onlineDeal.Transmitting = true;
-        onlineMove.OutgoingMoveText = BuildMoveText();
+        onlineLink.Transmitting = true;
+        onlineLink.OutgoingMoveText = BuildMoveText();
         moves.TurnActionCount = 0;
-        IPSend(QStringLiteral("OR"), onlineMove.OutgoingMoveText);
-        while (onlineDeal.AwaitingReply) {
+        IPSend(QStringLiteral("OR"), onlineLink.OutgoingMoveText);
+        while (onlineLink.AwaitingReply) {
             if (DoIPActionsAndDropPending()) return;
         }
         tableInput.MouseInhibited = inhibited;

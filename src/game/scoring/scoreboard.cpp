@@ -4,6 +4,7 @@
 #include <QSaveFile>
 
 #include "game/gamestate.h"
+#include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "game/endround.h"
 #include "game/ai/autoplay.h"
@@ -13,6 +14,8 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "table/statusbar.h"
+#include "ui/menus.h"
 
 ScoreboardState scoreboard;
 
@@ -60,8 +63,8 @@ QString TypeName(int type) {
     }
 }
 
-// The corrupt-file question: reset the board, or end the session.
-void CorruptScoreboard(const QString& name) {
+// The corrupt-file question: reset the board that was found corrupt, or end the session.
+void CorruptScoreboard(const QString& name, int mode) {
     SoundBell();
     const int answer = ShowMessage(QStringLiteral("Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit ") +
                                        kTitle + QStringLiteral(")"),
@@ -72,7 +75,13 @@ void CorruptScoreboard(const QString& name) {
         shell.ProgramEnded = true;
         return;
     }
-    NewScoreboard(name);
+    if (mode == 4) {
+        // The parked copy is the one replaced; the player's own board stays as it is.
+        const QString parked = ParkedScoreboardPath(name);
+        if (!parked.isEmpty()) WriteWhole(parked, FormatSeparator(stStandard));
+    } else {
+        NewScoreboard(name);
+    }
     ResetScoreboard(800);
 }
 }  // namespace
@@ -108,7 +117,7 @@ void ReadScoreboard(int mode) {
         std::optional<ScoreboardContent> content;
         if (!path.isEmpty() && ReadWhole(path, bytes)) content = ParseScoreboard(bytes);
         if (!content) {
-            CorruptScoreboard(name);
+            CorruptScoreboard(name, mode);
             return;
         }
         QByteArray list;
@@ -125,6 +134,7 @@ void ReadScoreboard(int mode) {
             game.GameNo += 1;
         }
         if (!WriteWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
+        CheckGameMenu();
         scoring.RoundCount = 0;
         scoring.GameSkill = 0;
         if (content->OlderFormat) {
@@ -134,6 +144,7 @@ void ReadScoreboard(int mode) {
                             QStringLiteral("but the rounds of the game in progress cannot."),
                         1, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
             scoreboard.SavedScoringType = 999;
+            RedrawScoresheet(800);
             return;
         }
         scoreboard.SavedScoringType = content->SavedScoringType;
@@ -154,6 +165,7 @@ void ReadScoreboard(int mode) {
             game.PlayerGameScore += r.PlayerValue;
             game.OppGameScore += r.OppValue;
         }
+        RedrawScoresheet(800);
     }, mode);
 }
 
@@ -164,11 +176,11 @@ void SaveScoreboard(int mode) {
         QByteArray bytes;
         int games = 0;
         const auto list = ParseFinishedGames(FinishedGamesBytes());
-        if (list) {
-            for (const GameRecord& g : *list) {
-                bytes += FormatGameRecord(g);
-                ++games;
-            }
+        // A damaged list would drop the finished games from the board: the old board is kept instead.
+        if (!list) RaiseError(errTypeMismatch, QStringLiteral("the finished-games list is damaged"));
+        for (const GameRecord& g : *list) {
+            bytes += FormatGameRecord(g);
+            ++games;
         }
         bytes += FormatSeparator(prefs.ScoringType);
         for (int i = 1; i <= scoring.RoundCount; ++i) {
@@ -248,7 +260,11 @@ void ResetScoreboard(int selector) {
         game.TurnNo = 1;
         game.ReturnTurn = -99;
         game.PrevReturnTurn = -99;
-        // not built yet: the Game menu and the status-bar counters
+        CheckGameMenu();
+        if (!game.StartButtonArmed) {
+            if (selector == 800) ClearCounters();
+            DrawButtonDown(16);
+        }
         endround.PlayerGamesWon = 0;
         endround.OppGamesWon = 0;
         WriteWhole(FinishedGamesListPath(), {});

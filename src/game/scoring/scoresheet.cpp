@@ -32,6 +32,5 @@ int PointsInOpponentHand() {
 void ResetGameTotals() {}  // not built yet: the hand counters' drawing
 
 // not built yet: the single-suit bonus and the hand counters
-void CheckSingleSuit(int) {}
 void ShowPointsInHand() {}
 void ShowPlayerHandCounts() {}

@@ -9,8 +9,6 @@ int PointsinPlayerHand();
 int PointsInOpponentHand();
 // Redraws the two hand counters of the status bar; changes no data.
 void ResetGameTotals();
-// The single-suit bonus check of a gin (seat 100 or 5).
-void CheckSingleSuit(int seat);
 // Redraw the status bar's hand-points and card-count fields.
 void ShowPointsInHand();
 void ShowPlayerHandCounts();

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "game/scoring/scoreboard.h"
+#include "game/gamestate.h"
 #include "prefs/prefs.h"
+#include "table/cards/carddisp.h"
 
 ScoringState scoring;
 
@@ -153,4 +155,26 @@ int GameTotal(bool player) {
     const int last = scoring.WideScoresheet ? 3 : 1;
     for (int c = 1; c <= last; ++c) total += player ? scoring.ScoreColumns[c].Player.Total : scoring.ScoreColumns[c].Opp.Total;
     return total;
+}
+
+void CheckSingleSuit(int seat) {
+    Guard("Scoring:CheckSingleSuit", [&] {
+        if (!prefs.VantryGin) {
+            game.SingleSuitWinner = SeatNone;
+            return;
+        }
+        game.SingleSuitWinner = seat;
+        for (int m = 1; m <= game.MeldCount; ++m) {
+            if (game.MeldTable[m].Kind == MeldSet) {
+                game.SingleSuitWinner = SeatNone;
+                return;
+            }
+        }
+        for (int m = 1; m < game.MeldCount; ++m) {
+            if (SuitOf(game.MeldTable[m].Cards[1]) != SuitOf(game.MeldTable[m + 1].Cards[1])) {
+                game.SingleSuitWinner = SeatNone;
+                return;
+            }
+        }
+    }, seat);
 }

@@ -75,5 +75,7 @@ void ResetRoundScores();
 void AddGameToScoreboard(int gameNo, int playerTotal, int oppTotal);
 // The game is over when the deciding column is closed (column 3 on the wide sheet, else column 1).
 bool GameOverColumnClosed();
+// The single-suit test when a side goes out (the table holds only its melds): sets game.SingleSuitWinner.
+void CheckSingleSuit(int seat);
 // The game totals: column 1's, plus columns 2 and 3 on the wide sheet.
 int GameTotal(bool player);

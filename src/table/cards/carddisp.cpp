@@ -49,6 +49,7 @@ QString DescribeCard(int code) {
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
+#include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 
@@ -97,15 +98,14 @@ void ShowDeckNone() {}
 
 void SetHorizontalOffset(int cards) {
     // not built yet: the real layout; cards overlap to fit the table
-    const int room = carddisp.TableWidth - carddisp.CardWidth - 4;
-    carddisp.PlayerSpacing = cards > 1 ? std::min(carddisp.CardWidth / 2 + 4, room / (cards - 1)) : 0;
+    const int room = carddisp.TableWidth - layout.CardWidth - 4;
+    carddisp.PlayerSpacing = cards > 1 ? std::min(layout.CardWidth / 2 + 4, room / (cards - 1)) : 0;
     carddisp.GapSlots = 2;
 }
 
 // not built yet: the drawing of hand, pile and melds
 void UpdatePlayer(int, bool, bool) {}
 void RefreshPlayer() {}
-void ClearPlayer(bool) {}
 void AdjustPlayerDisplay() {}
 void AdjustPlayerWidth() {}
 void CheckPlayerSplit() {}
@@ -131,3 +131,7 @@ bool CheckSomeRemain() {
     if (free == 0) return false;
     return !(free == 1 && game.TakenDiscard != 0 && last / 10 == game.TakenDiscard / 10);
 }
+// not built yet: the mats' drawing
+void ClearDiscard(bool) {}
+void ClearPlayer(bool) { carddisp.PlayerCleared = true; }
+void ClearOpponent() {}

@@ -21,9 +21,10 @@ struct CardDisplayState {
     int SplitSlot = -999;  // first slot of the split hand's gap; -999 not split
     int GapSlots = 0;      // empty slots that form the gap
     int DragSlot = 0;      // slot of the card pressed or carried; 0 none
-    int CardWidth = 71, CardHeight = 96;
     int TableLeft = 0, TableTop = 0, TableWidth = 640, TableHeight = 400;
     int PlayerAreaLeft = 0, PlayerAreaTop = 0, OppAreaLeft = 0, OppAreaTop = 0;
+    bool PlayerAreaShown = false, OppAreaShown = false;
+    int PlayerAreaCard = 0, OppAreaCard = 0;  // the card a hand area shows alone (a cut card), 0 none
     int DeckLeft = 0, DeckTop = 0;
     int PlayerLeft = 0, PlayerWidth = 0, PlayerSpacing = 0;
     int OppLeft = 0, OppWidth = 0, OppSpacing = 0;
@@ -58,7 +59,6 @@ void SetHorizontalOffset(int cards);
 // The hand, the pile and the melds as the player's moves redraw them.
 void UpdatePlayer(int slot, bool a, bool b);
 void RefreshPlayer();
-void ClearPlayer(bool refresh);
 void AdjustPlayerDisplay();
 void AdjustPlayerWidth();
 void CheckPlayerSplit();
@@ -71,3 +71,7 @@ void SelectedCardOnTable(double x, double y);
 void ClearPlayerHilites();
 // False when every held card is selected, or every one but the card just taken from the pile.
 bool CheckSomeRemain();
+// Repaint the discard mat and the hand areas with their background.
+void ClearDiscard(bool refresh);
+void ClearPlayer(bool refresh);
+void ClearOpponent();

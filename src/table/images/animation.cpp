@@ -15,3 +15,8 @@ void ReturnFloatCardToPlayer() {}
 void SuperSlideInit(int, int, int, bool) {}
 void SuperSlidePrepare(int, int, int) {}
 void SuperSlideApply(int, bool) {}
+void SlideDeckBox(int, int) {}
+void GetFloatCorners(int, int, int, int) {}
+void SetFloatCorners(bool) {}
+void ShowFloatCard(bool) {}
+void SlideStagger(int) {}

@@ -25,3 +25,13 @@ void ReturnFloatCardToPlayer();
 void SuperSlideInit(int left, int dragSlot, int insertSlot, bool flag);
 void SuperSlidePrepare(int slot, int left, int top);
 void SuperSlideApply(int selector, bool moveCard);
+// Slides the stock box to a new place and redraws it there.
+void SlideDeckBox(int x, int y);
+// Samples the table under the four rounded corners of a card placed at (left, top) (TrueCorners only), and
+// paints the sampled colours into the floating card's corners.
+void GetFloatCorners(int left, int top, int width, int height);
+void SetFloatCorners(bool useSaved);
+// Shows the floating card or hides it.
+void ShowFloatCard(bool visible);
+// Slides the hand's suit stagger to percent (0 flat, 100 full) over the normal flight time.
+void SlideStagger(int percent);

@@ -13,7 +13,7 @@ protected:
         TableTest::SetUp();
         carddisp.MeldSpacing = 80;
         carddisp.MeldRowStep = 18;
-        carddisp.CardHeight = 96;
+        layout.CardHeight = 96;
         carddisp.MeldAreaHeight = 400;
     }
     void Knocked(const std::string& hand, const std::string& melds, int knockMelds = 0) {
@@ -144,13 +144,13 @@ TEST_F(MeldTest, LayingOffOnTheOpponentsGinNeedsTheOption) {
 TEST_F(MeldTest, LayingOffTheLastCardAfterAKnockEndsTheRoundOnlineWithWO) {
     Knocked("9H", "5H 6H 7H 8H");
     onlineLink.OnlineGame = true;
-    onlineDeal.PeerWaitingForMove = true;
+    onlineLink.PeerWaitingForMove = true;
     moves.TurnActionCount = 0;
     SelectCards("9H");
     MouseOnMeld(1, Column(1), 10);
     ASSERT_EQ(roundsEnded, 1);
     EXPECT_EQ(ended.PlayStatus, 6);
-    EXPECT_EQ(onlineMove.OutgoingMoveText, "MS480/470/4/9/#WO/");
+    EXPECT_EQ(onlineLink.OutgoingMoveText, "MS480/470/4/9/#WO/");
 }
 
 TEST_F(MeldTest, ATwoCardLayOffWritesTwoRecordsNamingTheSameEndCard) {

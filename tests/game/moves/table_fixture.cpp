@@ -10,8 +10,6 @@ void ResetNeighbours() {
     statusField = {};
     autoPlay = {};
     onlineLink = {};
-    onlineDeal = {};
-    onlineMove = {};
     sound = {};
     shell.DialogOpen = false;
     scoring = {};

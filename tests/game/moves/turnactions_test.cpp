@@ -33,9 +33,9 @@ protected:
         TableTest::SetUp();
         carddisp.MeldSpacing = 80;
         carddisp.MeldRowStep = 18;
-        carddisp.CardHeight = 96;
+        layout.CardHeight = 96;
         onlineLink.OnlineGame = true;
-        onlineDeal.PeerWaitingForMove = true;
+        onlineLink.PeerWaitingForMove = true;
         SetLinkPort({[this](const QString& code, const QString& data) { sent << code + QLatin1Char(' ') + data; },
                      [] { return true; }, [](int, int) {}});  // no more link work: the next deal stops
     }
@@ -54,7 +54,7 @@ TEST_F(MoveTextTest, DrawNewRunExtensionAndDiscard) {
     SelectCards("8H");
     MouseOnMeld(1, 10, 10);
     Discard("9C");
-    EXPECT_EQ(onlineMove.OutgoingMoveText, "TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/");
+    EXPECT_EQ(onlineLink.OutgoingMoveText, "TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/");
     EXPECT_EQ(sent, QStringList{"OR TS0/#MH440/450/460/0/4/18/#MS470/460/4/8/#DS90/"});
     EXPECT_EQ(moves.TurnActionCount, 0) << "transmission empties the list";
     ASSERT_EQ(roundsEnded, 1);
@@ -65,7 +65,7 @@ TEST_F(MoveTextTest, DrawAndDiscardOnly) {
     Turn(2, "KC KD KS QC QD QS JC JD JS TC", "9C");
     MouseOnDeck(1, 1, 1);
     Discard("9C");
-    EXPECT_EQ(onlineMove.OutgoingMoveText, "TS0/#DS90/");
+    EXPECT_EQ(onlineLink.OutgoingMoveText, "TS0/#DS90/");
 }
 
 TEST_F(MoveTextTest, ASetAndALongRunSplitIntoItems) {
@@ -159,7 +159,7 @@ TEST_F(MoveTextTest, OfflineTheListIsKeptUntilTheNextTake) {
     MouseOnNewMeld(1, 0, 900);
     TransmitPlayerActions();
     EXPECT_EQ(moves.TurnActionCount, 2);
-    EXPECT_TRUE(onlineMove.OutgoingMoveText.isEmpty());
+    EXPECT_TRUE(onlineLink.OutgoingMoveText.isEmpty());
 }
 
 }  // namespace

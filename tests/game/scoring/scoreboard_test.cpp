@@ -8,6 +8,7 @@
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
+#include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -302,4 +303,44 @@ TEST(ScoreboardFiles, StarPatternNeverMeetsTheParkedCopy) {
     WriteFile(DocsFolder() + "/ann.tvsoff", "x");
     const QStringList boards = QDir(DocsFolder()).entryList({"*.tvs"}, QDir::Files);
     EXPECT_EQ(boards, QStringList{"bob.tvs"});
+}
+
+TEST(ScoreboardFiles, ACorruptParkedCopyIsResetInItsOwnPlace) {
+    Fresh();
+    Boxes boxes;
+    const QByteArray own = "52,1,0,7000,120,10\r\n-1,-1,-1,-1,-1,-10\r\n";
+    WriteFile(DocsFolder() + "/bob.tvs", own);
+    WriteFile(DataFolder() + "/bob.tvsoff", "1,2,3\r\n");
+    ResetScoreboard(800);
+    ReadScoreboard(4);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(ReadFile(DocsFolder() + "/bob.tvs"), own);
+    EXPECT_EQ(ReadFile(DataFolder() + "/bob.tvsoff"), "-1,-1,-1,-1,-1,-10\r\n");
+}
+
+TEST(ScoreboardFiles, ParkedCopyRoundTrip) {
+    Fresh();
+    WriteFile(DocsFolder() + "/bob.tvs", "52,8,1,7000,120,10\r\n-1,-1,-1,-1,-1,-12\r\n52,8,1,7001,0,1030\r\n");
+    LoadPlayerScoreboard();
+    SaveScoreboard(4);
+    EXPECT_EQ(ReadFile(DataFolder() + "/bob.tvsoff"), ReadFile(DocsFolder() + "/bob.tvs").replace("-12", "-10"));
+    ResetScoreboard(800);
+    ReadScoreboard(4);
+    EXPECT_EQ(game.GameNo, 2);
+    EXPECT_EQ(scoring.RoundCount, 1);
+    EXPECT_EQ(scoring.RoundsTable[1].OppValue, 1030);
+}
+
+TEST(ScoreboardFiles, ADamagedFinishedGamesListNeverReplacesTheBoard) {
+    Fresh();
+    const QByteArray board = "52,1,0,7000,120,10\r\n-1,-1,-1,-1,-1,-10\r\n";
+    WriteFile(DocsFolder() + "/bob.tvs", board);
+    LoadPlayerScoreboard();
+    ClearUnhandledErrors();
+    WriteFile(FinishedGamesListPath(), "52,1,zz\r\n");
+    SaveScoreboard(1);
+    EXPECT_EQ(ReadFile(DocsFolder() + "/bob.tvs"), board);
+    ASSERT_EQ(UnhandledErrors().size(), 1u);
+    EXPECT_EQ(UnhandledErrors()[0].location, "Scoring:SaveScoreboard (1)");
+    ClearUnhandledErrors();
 }

@@ -2,7 +2,9 @@
 
 #include "game/scoring/scoring.h"
 #include "game/scoring/scoreboard.h"
+#include "game/gamestate.h"
 #include "prefs/prefs.h"
+#include "support/fixtures.h"
 
 namespace {
 struct Sheet {
@@ -215,4 +217,24 @@ TEST(RoundsTable, ScoringTypeOfTheOptions) {
     EXPECT_EQ(ScoringTypeOf(false, false), stStandard);
     EXPECT_EQ(ScoringTypeOf(true, true), stHollywood);
     EXPECT_EQ(ScoringTypeOf(false, true), stSeries);
+}
+
+TEST(SingleSuit, RunsOfOneSuitOnly) {
+    prefs = DefaultPrefs();
+    game = {};
+    fx::SetMelds("AS 2S 3S | 9S TS JS QS");
+    CheckSingleSuit(SeatPlayer);
+    EXPECT_EQ(game.SingleSuitWinner, 0);  // the option is off
+    prefs.VantryGin = true;
+    CheckSingleSuit(SeatPlayer);
+    EXPECT_EQ(game.SingleSuitWinner, SeatPlayer);
+    fx::SetMelds("AS 2S 3S | 9H TH JH");
+    CheckSingleSuit(SeatOpponent);
+    EXPECT_EQ(game.SingleSuitWinner, 0);
+    fx::SetMelds("AS 2S 3S | 9S 9H 9D");
+    CheckSingleSuit(SeatOpponent);
+    EXPECT_EQ(game.SingleSuitWinner, 0);
+    fx::SetMelds("5D 6D 7D");
+    CheckSingleSuit(SeatOpponent);
+    EXPECT_EQ(game.SingleSuitWinner, SeatOpponent);
 }

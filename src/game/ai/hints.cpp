@@ -1,0 +1,146 @@
+#include "game/ai/hints.h"
+
+#include "game/ai/autoplay.h"
+#include "game/ai/oppnent.h"
+#include "game/ai/playerexec.h"
+#include "game/ai/playerside.h"
+#include "game/ai/sidesexchange.h"
+#include "game/endround.h"
+#include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "online/link.h"
+#include "platform/errors.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "table/cards/carddisp.h"
+#include "ui/tableinput.h"
+
+HintsState hints;
+
+namespace {
+
+const QString& LB = LineBreak;
+
+// "Five, Six, Seven of Hearts": the values of the step's cards in their order and the suit of the first.
+QString ValueList(const ScenarioStep& step) {
+    QString text;
+    for (int k = 1; k <= step.Count; ++k) {
+        if (k > 1) text += QStringLiteral(", ");
+        text += DescribeValue(step.Cards[k]);
+    }
+    return text + QStringLiteral(" of ") + DescribeSuit(step.Cards[1]);
+}
+
+// "Sixes of Clubs, Spades, Hearts".
+QString SetText(const ScenarioStep& step) {
+    QString name = DescribeValue(step.Cards[1]);
+    if (name == QStringLiteral("Six")) name += QStringLiteral("e");
+    QString text = name + QStringLiteral("s");
+    if (name != QStringLiteral("Joker"))
+        for (int k = 1; k <= step.Count; ++k)
+            text += (k == 1 ? QStringLiteral(" of ") : QStringLiteral(", ")) + DescribeSuit(step.Cards[k]);
+    return text;
+}
+
+QString PointsPart(const ScenarioStep& step) {
+    return QStringLiteral(" (") + QString::number(step.Value) + PointPoints(step.Value) + QStringLiteral(")");
+}
+
+}  // namespace
+
+void ConstructHintText(int selector) {
+    Guard("Autoplay:ConstructHintText", [&] {
+        const bool hint = selector == 800;
+        const auto& plan = autoPlay.PreferredScenario;
+        const int length = autoPlay.ScenarioLength;
+
+        int actions = 0;
+        for (int s = 1; s <= length; ++s)
+            if (plan[s].Kind < stepTakeMade && plan[s].Kind != stepGoOut) ++actions;
+        const bool numbered = actions >= 2;
+        int counter = 0;
+        auto number = [&]() -> QString {
+            if (!numbered) return {};
+            ++counter;
+            return RightFormat(counter, QStringLiteral("@@@")) + QStringLiteral(". ");
+        };
+
+        hints.HintTargetCard = 0;
+        QString text;
+        QString prefix = QStringLiteral("      Meldable: ");
+        if (hint) {
+            if (hints.HintContinues) {
+                text += QStringLiteral("You need to complete your turn") + LB + QStringLiteral("(The ") +
+                        DescribeCard(game.Deck[game.StockPtr - 1]) + QStringLiteral(" was added from the stock)") +
+                        LB + LB;
+            }
+            // After the opponent's knock going out is laying off, never a gin.
+            if (game.Knocker == SeatOpponent)
+                text += QStringLiteral("You could...");
+            else if (length >= 1 && plan[length].Kind == stepGoOut)
+                text += QStringLiteral("You could gin off!");
+            else if (LiveScenarioCount() < 2)
+                text += QStringLiteral("You could...");
+            else
+                text += QStringLiteral("You could knock!");
+            text += LB + LB;
+            prefix = QStringLiteral("Meld the ");
+        }
+        auto target = [&](const ScenarioStep& step) {
+            if (hints.HintTargetCard == 0) hints.HintTargetCard = step.Cards[1];
+        };
+
+        for (int s = 1; s <= length; ++s) {
+            const ScenarioStep& step = plan[s];
+            switch (step.Kind) {
+            case stepTakeStock:
+                if (hint) text += number() + QStringLiteral("Take a new card from the stock") + LB;
+                break;
+            case stepTakeDiscard:
+                if (hint)
+                    text += number() + QStringLiteral("Take the ") + DescribeCard(game.DiscardPile[step.Cards[1]]) + LB;
+                break;
+            case stepNewSet:
+                text += (hint ? number() : QString()) + prefix + SetText(step) + (hint ? PointsPart(step) : QString()) + LB;
+                target(step);
+                break;
+            case stepNewLowRun:
+            case stepNewRun:
+                text += (hint ? number() : QString()) + prefix + ValueList(step) + (hint ? PointsPart(step) : QString()) + LB;
+                target(step);
+                break;
+            case stepLayOff:
+                text += (hint ? number() : QString()) + prefix +
+                        (step.Count == 1 ? DescribeCard(step.Cards[1]) : ValueList(step)) +
+                        (hint ? PointsPart(step) : QString()) + LB;
+                target(step);
+                break;
+            case stepDiscard:
+                if (!hint) break;
+                if (numbered)
+                    text += number();
+                else
+                    hints.HintTargetCard = game.OppHand[oppnent.DiscardSlot];
+                text += QStringLiteral("Discard ") +
+                        (game.TakenPileIndex == 0 ? QStringLiteral("the new card or ") : QString()) +
+                        QStringLiteral("the ") + DescribeCard(step.Cards[1]);
+                break;
+            case stepTapTable:
+                if (hint) text += number() + QStringLiteral("Tap the table to go out");
+                break;
+            case stepGoOut:
+                if (hint) text += LB + LB + QString(16, QLatin1Char(' ')) + QStringLiteral("... and you're out!");
+                break;
+            default:
+                break;  // empty steps and a take already made
+            }
+        }
+        hints.HintText = text;
+    }, selector);
+}
+
+void DoHint() {
+    // not built yet: lands with the table's pointer procedures
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Hints: the engine's best plan for the player's turn in words, shown with "Do It" and "No Thanks", or
+// carried out at once during automatic play. The same wording lists the melds the deadwood counter assumes.
+#include <QString>
+
+struct HintsState {
+    QString HintText;         // the hint (800) or the assumed melds (803)
+    int HintTargetCard = 0;   // the hand card the hint points at, 0 none
+    bool HintContinues = false;  // the last plan ended with the draw from the stock; the turn goes on
+};
+extern HintsState hints;
+
+// Plans the player's turn, shows or performs the hint; ends the round when the player must draw from an
+// exhausted stock.
+void DoHint();
+// Rebuilds HintText and HintTargetCard from PreferredScenario: 800 the hint's wording, 803 the meld lines.
+void ConstructHintText(int selector);

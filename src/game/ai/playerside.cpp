@@ -1,0 +1,388 @@
+#include "game/ai/playerside.h"
+
+#include <array>
+
+#include "game/ai/autoplay.h"
+#include "game/ai/helpasst.h"
+#include "game/ai/hints.h"
+#include "game/ai/oppnent.h"
+#include "game/ai/sidesexchange.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "game/scoring/scoresheet.h"
+#include "platform/errors.h"
+#include "prefs/prefs.h"
+#include "table/cards/carddisp.h"
+
+PlayerSideState playerSide;
+
+namespace {
+
+constexpr int WithheldCard = 900;  // a hand slot withheld from one pass of the search
+constexpr int GuessMark = 20000;   // a grid cell judged: not in the other hand, or entered in the guess
+
+int Identity(int code) { return code / 10; }
+
+bool IsCard(int code) { return code != 0 && code != EmptySlot && code != WithheldCard; }
+
+// The keep-a-card flag of the side being planned after a take.
+int KeepACard(bool knockedOut) {
+    return knockedOut || autoPlay.EvaluatingPlayer || prefs.DoubleGin ? 0 : 1;
+}
+
+// The taken card into a new last slot of the hand being planned.
+void AddToPlannedHand(int code) {
+    game.OppSlots += 1;
+    game.OppHand[game.OppSlots] = code;
+    game.OppHeld = game.OppSlots - game.OppGaps;
+}
+
+void AppendStep(int kind) {
+    autoPlay.ScenarioLength += 1;
+    ScenarioStep& step = autoPlay.Scenario[autoPlay.ScenarioLength];
+    step.Kind = kind;
+    step.Count = 0;
+}
+
+// One search pass of the planner.
+void SearchPass(int skill, int passes, int p, int mode) {
+    if (skill == 5) {
+        ProcessOKCombo(passes - p + 1);  // combinations from the last to the first
+    } else if (p % 2 == 1) {
+        SeekScenarioRuns(1, mode);
+        if (p == 3 || p == 7)
+            SeekScenarioSingles();
+        else
+            SeekScenarioRuns(999, mode);
+        SeekScenarioSameValues();
+        SeekScenarioRuns(999, mode);
+    } else {
+        SeekScenarioSameValues();
+        if (p == 4 || p == 8) SeekScenarioSingles();
+        SeekScenarioRuns(999, mode);
+    }
+}
+
+// Points left in the planned hand, less the card the plan discards.
+int PlanPoints() {
+    int pts = PointsInOpponentHand();
+    const int length = autoPlay.ScenarioLength;
+    const ScenarioStep& last = autoPlay.Scenario[length];
+    if (last.Kind == stepDiscard) {
+        pts -= GetCardPoints(last.Cards[1]);
+    } else if (last.Kind == stepGoOut && length > 1 && autoPlay.Scenario[length - 1].Kind == stepDiscard) {
+        pts -= GetCardPoints(autoPlay.Scenario[length - 1].Cards[1]);
+    }
+    return pts;
+}
+
+}  // namespace
+
+int DeadwoodCount(int selector) {
+    return GuardOr("Autoplay:DeadwoodCount", 999, [&] {
+        // The count is a query: the game is left exactly as it was, whatever happens below.
+        SidesExchange sides(SidesExchange::Keep::WholeState);
+        playerSide.DeadwoodCounting = true;
+        struct Done {
+            ~Done() { playerSide.DeadwoodCounting = false; }
+        } done;
+        const int keptSkill = game.DecisionSkill;
+        struct SkillBack {
+            int skill;
+            ~SkillBack() { game.DecisionSkill = skill; }
+        } skillBack{keptSkill};
+
+        if (game.PlayStatus != 3) game.TookDiscard = 0;
+        const int keptStatus = game.PlayStatus;
+        const int keptTaken = game.TakenDiscard;
+        game.HilitedDiscard = 0;
+
+        sides.Exchange();
+        game.PlayStatus = 3;
+        game.DecisionSkill = 5;
+        BuildPlayerScenario();
+        SetPlayStatus(keptStatus);
+        BackupGameStatus(SeatOpponent, 3);
+
+        const ScenarioStep& header = autoPlay.PreferredScenario[1];
+        int discard = 0;
+        if (game.PlayStatus == 3 && game.Knocker != SeatOpponent && selector == 800) {
+            const int slot = header.Cards[5];
+            if (slot >= 1 && slot <= game.OppSlots && IsCard(game.OppHand[slot])) discard = game.OppHand[slot];
+        }
+        const int result = header.Cards[3] - (discard != 0 ? GetCardPoints(discard) : 0);
+
+        game.HilitedDiscard = 0;
+        ConstructHintText(803);
+        game.TakenDiscard = keptTaken;
+        sides.ExchangeBack();
+
+        // The role of each card of the player's hand under the assumed plan.
+        playerSide.DeadwoodListCount = 0;
+        const int length = autoPlay.PreferredScenario[1].Count;
+        for (int slot = 1; slot <= game.PlayerSlots; ++slot) {
+            const int code = game.PlayerHand[slot];
+            if (code == EmptySlot) continue;
+            int role = RoleDeadwood;
+            if (discard != 0 && Identity(code) == Identity(discard)) {
+                role = RoleDiscard;
+            } else {
+                for (int s = 1; s <= length && role == RoleDeadwood; ++s) {
+                    const ScenarioStep& step = autoPlay.PreferredScenario[s];
+                    if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
+                    for (int k = 1; k <= step.Count; ++k)
+                        if (Identity(step.Cards[k]) == Identity(code)) role = RoleMelded;
+                }
+            }
+            if (playerSide.DeadwoodListCount >= 15) break;
+            playerSide.DeadwoodListCount += 1;
+            playerSide.DeadwoodList[playerSide.DeadwoodListCount] = Identity(code) * 10 + role;
+        }
+        return result;
+    }, selector);
+}
+
+void BuildPlayerScenario() {
+    Guard("Autoplay:BuildPlayerScenario", [] {
+        const int skill = game.DecisionSkill;
+        if (skill == 5) {
+            InitMeldabilityTest(5, 800);
+            SeekMeldCombos();
+        }
+        InitScenario();
+        game.TakenDiscard = 0;
+
+        // The take.
+        ScenarioStep& first = autoPlay.Scenario[1];
+        if (game.PlayStatus == 2) {
+            EvaluateTakingDiscards();
+            if (game.TakenPileIndex >= 1) {
+                first.Kind = stepTakeDiscard;
+                AddToPlannedHand(game.DiscardPile[game.DiscardTop]);
+                game.TookDiscard = KeepACard(false);
+                GuestimatePlayerHand();
+                HoldPreferredScenario();
+                SetPlayStatus(3);
+            } else if (game.StockPtr > game.StockSize) {
+                SetPlayStatus(6);  // nothing left to draw: the caller ends the round
+            } else {
+                InitScenario();
+                game.TakenDiscard = 0;
+                first.Kind = stepTakeStock;
+                AddToPlannedHand(game.Deck[game.StockPtr]);
+                game.TookDiscard = KeepACard(false);
+                GuestimatePlayerHand();
+                game.TakenPileIndex = 0;
+                HoldPreferredScenario();
+                // The status stays 2: the plan ends with the draw, whose card is not seen until drawn.
+            }
+        } else {
+            // The take is already made: step 1 carries the take-made mark.
+            if (first.Kind < stepTakeMade) first.Kind += stepTakeMade;
+            first.Cards[1] = -1;
+            game.TakenPileIndex = -1;
+            SetPlayStatus(3);
+        }
+
+        if (game.PlayStatus == 3) {
+            const bool knocked = game.Knocker == SeatOpponent;
+            if (knocked) {
+                game.TookDiscard = 0;
+                AppendStep(stepTapTable);
+            } else {
+                SeekScenarioDiscard();
+            }
+            HoldPreferredScenario();  // a plan that only discards or taps
+
+            if (skill == 5) {
+                InitMeldabilityTest(5, 800);
+                SeekMeldCombos();
+            }
+            int passes = 1, withheldRounds = 0;
+            if (skill == 2 || skill == 3) passes = 2;
+            if (skill == 4) passes = 3;
+            if (skill == 5) {
+                passes = oppnent.MeldComboCount;
+                withheldRounds = game.OppSlots;
+            }
+            int bound = 999;
+            for (int w = 0; w <= withheldRounds; ++w) {
+                for (int p = 1; p <= passes; ++p) {
+                    const int mode = p <= 4 ? 2 : 1;
+                    const int taken = game.TakenDiscard;
+                    BackupGameStatus(SeatOpponent, 3);
+                    game.TakenDiscard = taken;
+
+                    int withheldCard = 0, wpts = 0;
+                    if (w >= 1 && w <= game.OppSlots && IsCard(game.OppHand[w])) {
+                        withheldCard = game.OppHand[w];
+                        game.OppHand[w] = WithheldCard;
+                        wpts = GetCardPoints(withheldCard);
+                    }
+
+                    const int firstKind = autoPlay.Scenario[1].Kind;
+                    if (firstKind == stepTakeDiscard || firstKind == stepTakeStock) {
+                        if (firstKind == stepTakeDiscard) {
+                            AddToPlannedHand(game.DiscardPile[game.DiscardTop]);
+                            game.TookDiscard = KeepACard(knocked);
+                        } else {
+                            AddToPlannedHand(game.Deck[game.StockPtr]);
+                            game.TookDiscard = KeepACard(false);
+                        }
+                        if (p == 1 && bound == 999) {
+                            InitScenario();
+                            SeekScenarioDiscard();
+                            HoldPreferredScenario();
+                            if (!knocked && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
+                        }
+                    } else if (!playerSide.DeadwoodCounting) {
+                        game.TookDiscard = KeepACard(knocked);
+                    }
+                    if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
+
+                    InitMeldabilityTest(5, 800);
+                    InitScenario();
+                    if (game.TakenPileIndex == 0) {
+                        if (withheldCard != 0) game.OppHand[w] = withheldCard;
+                        continue;
+                    }
+                    SearchPass(skill, passes, p, mode);
+                    if (withheldCard != 0) game.OppHand[w] = withheldCard;
+                    SeekScenarioSingles();
+                    if (knocked)
+                        AppendStep(game.OppHeld < 1 ? stepGoOut : stepTapTable);
+                    else
+                        SeekScenarioDiscard();
+
+                    const int pts = PlanPoints();
+                    if (ValidScenario() && ((wpts == 0 && pts == 0) || wpts + pts <= bound)) {
+                        HoldPreferredScenario();
+                        bound = pts - 1;
+                    }
+                }
+            }
+        }
+        RecoverPreferredScenario();
+        BackupGameStatus(SeatOpponent, 3);
+    });
+}
+
+void EvaluateTakingDiscards() {
+    Guard("Autoplay:EvaluateTakingDiscards", [] {
+        game.TakenPileIndex = 0;
+        autoPlay.Scenario[1].Kind = stepEmpty;
+        if (!ShouldWeTakeDiscard(false)) return;
+        game.TakenPileIndex = game.DiscardTop;
+        if (prefs.NoRediscard) game.TakenDiscard = game.DiscardPile[game.DiscardTop];
+        autoPlay.Scenario[1].Kind = stepTakeDiscard;
+        autoPlay.Scenario[1].Cards[1] = game.DiscardTop;
+        HoldPreferredScenario();
+    });
+}
+
+void GuestimatePlayerHand() {
+    Guard("Autoplay:GuestimatePlayerHand", [] {
+        autoPlay.GuessCount = 0;
+        if (game.TurnOwner == SeatPlayer && !(game.DecisionSkill == 5 && autoPlay.AutoPlayActive)) return;
+        LoadCardMap(5);
+        auto& grid = oppnent.CardGrid;
+        auto isPile = [](int cell) { return cell >= MapDiscardPile && cell <= MapDiscardPile + 999; };
+
+        std::array<int, 15> pileCount{};  // discard-pile cards per value
+        for (int s = 1; s <= 4; ++s)
+            for (int v = 1; v <= 14; ++v) {
+                int& cell = grid[s][v];
+                if (cell < MapDiscardPile)
+                    cell = 0;
+                else if (isPile(cell))
+                    pileCount[static_cast<size_t>(v)] += 1;
+            }
+
+        // Neighbours in suit of discarded cards whose value was thrown more than once are judged not held.
+        auto judge = [&](int s, int v) -> bool {
+            if (grid[s][v] == 0 && pileCount[static_cast<size_t>(v)] > 1) {
+                grid[s][v] = GuessMark;
+                return true;
+            }
+            return false;
+        };
+        for (int s = 1; s <= 4; ++s)
+            for (int v = 1; v <= 14; ++v) {
+                if (!isPile(grid[s][v])) continue;
+                if (v >= 3 && v <= 13) judge(s, v - 1);
+                if (v >= 2 && v <= 12) judge(s, v + 1);
+                if (v == 2 && AceCanBeLow() && judge(s, 1)) continue;
+                if (v == 13 && AceCanBeHigh() && judge(s, 1)) continue;
+                if (v == 1 && AceCanBeHigh() && judge(s, 13)) continue;
+                if (v == 1 && AceCanBeLow()) judge(s, 2);
+            }
+
+        for (int v = 1; v <= 13; ++v)
+            for (int s = 1; s <= 4; ++s) {
+                int& cell = grid[s][v];
+                if (cell == 0) {
+                    cell = GuessMark;
+                    autoPlay.GuessCount += 1;
+                    autoPlay.GuessedPlayerCards[autoPlay.GuessCount] = (13 * (s - 1) + v) * 10;
+                } else if (cell != MapOtherShown) {
+                    cell = 0;
+                }
+            }
+    });
+}
+
+bool DiscardMeldable(int slot) {
+    return Guard("Autoplay:DiscardMeldable", [&] {
+        // A query: the game is left as it was.
+        SidesExchange sides(SidesExchange::Keep::WholeState);
+        const int keptSkill = game.DecisionSkill;
+        const int keptStatus = game.PlayStatus;
+        game.DecisionSkill = 5;
+        sides.Exchange();
+        bool meldable = false;
+        for (int round = 1; round <= 2 && !meldable; ++round) {
+            InitScenario();  // the searches' steps are not read; start them on an empty plan
+            InitMeldabilityTest(5, 800);
+            SeekScenarioRuns(999, 2);
+            SeekScenarioSameValues();
+            SeekScenarioSingles();
+            meldable = game.OppHand[slot] == EmptySlot;
+            BackupGameStatus(SeatOpponent, 3);
+        }
+        sides.ExchangeBack();
+        SetPlayStatus(keptStatus);
+        game.DecisionSkill = keptSkill;
+        return meldable;
+    }, slot);
+}
+
+bool CardMatchesMeld(int card, int m) {
+    return Guard("Autoplay:CardMatchesMeld", [&] {
+        const MeldRecord& meld = game.MeldTable[m];
+        const int a = ValueOf(card);
+        if (meld.Count == 0) return true;
+        if (meld.Count == 1 && ValueOf(meld.Cards[1]) == a) return true;
+        if (meld.Kind == MeldSet) return a == meld.Low;
+        if (SuitOf(card) != meld.Suit || a == 14) return false;
+        if (a == 1) return (meld.High == 13 && AceCanBeHigh()) || (meld.Low == 2 && AceCanBeLow());
+        return a == meld.Low - 1 || a == meld.High + 1;
+    }, card, m);
+}
+
+bool HilitesMatchMeld(int slot, int m) {
+    return Guard("Autoplay:HilitesMatchMeld", [&] {
+        const bool added = !game.PlayerHiliteFlags[slot];
+        if (added) game.PlayerHiliteFlags[slot] = true;  // for the test only; the count is left alone
+        struct Unmark {
+            bool on;
+            int slot;
+            ~Unmark() {
+                if (on) game.PlayerHiliteFlags[slot] = false;
+            }
+        } unmark{added, slot};
+        PreparePlayerMeld();
+        if (game.MeldCount == 0) moves.MeldCandidate = true;
+        return MeldValid(m);
+    }, slot, m);
+}

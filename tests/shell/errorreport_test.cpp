@@ -1,0 +1,192 @@
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+
+#include <cstdio>
+
+#include "game/scoring/players.h"
+#include "shell/emailer.h"
+#include "shell/entry.h"
+#include "shell/errorreport.h"
+#include "shell/general.h"
+#include "shell/message.h"
+
+namespace {
+// Answers every box, keeps what it was shown and writes it to stderr, where a child's end can be read.
+struct Boxes {
+    std::vector<MessageRequest> shown;
+    Boxes() {
+        SetMessageResponder([this](const MessageRequest& r) {
+            shown.push_back(r);
+            std::fprintf(stderr, "[%s] %s\n", qPrintable(r.title), qPrintable(r.text));
+            return r.defaultButton;
+        });
+    }
+    ~Boxes() { SetMessageResponder({}); }
+    bool Has(const QString& title) const {
+        for (const auto& r : shown) {
+            if (r.title == title) return true;
+        }
+        return false;
+    }
+};
+
+// Takes the e-mail form when it opens.
+struct Forms {
+    int opened = 0;
+    QString caption, report, attachment;
+    Forms() {
+        SetModalResponder([this](QDialog& form) {
+            ++opened;
+            caption = form.windowTitle();
+            if (auto* e = qobject_cast<EmailerForm*>(&form)) {
+                report = e->reportText;
+                attachment = e->attachmentPath;
+            }
+        });
+    }
+    ~Forms() { SetModalResponder({}); }
+};
+
+class ReporterTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reporter = {};
+        reporter.MailProgram = QStringLiteral("no-such-mail-program");
+        reporter.DefaultFontName = QStringLiteral("DejaVu Sans");
+        shell.ContinueAfterError = true;
+        shell.StartupComplete = true;
+        previous = SetErrorSink([](const ProgramError& e) { ReportProgramError(e); });
+    }
+    void TearDown() override {
+        SetErrorSink(previous);
+        reporter = {};
+    }
+    ErrorSink previous;
+};
+
+int failLine = 0;
+// A procedure of the game that fails.
+int Probe(int n, const QString& name) {
+    return Guard(
+        "Scoring:Probe",
+        [&]() -> int {
+            failLine = __LINE__ + 1;
+            RaiseError(errDivisionByZero);
+        },
+        n, name);
+}
+
+QStringList DocsFiles() { return QDir(DocsFolder()).entryList(QDir::Files, QDir::Name); }
+}  // namespace
+
+TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
+    reporter = {};
+    ProgramError e{-2147417848, "Automation error", "Menus:Something (1, x)", 12};
+    const QStringList lines = ReportText(e).split("\r\n");
+    ASSERT_EQ(lines.size(), 8);
+    EXPECT_TRUE(lines[0].startsWith("Windows Version: " + WindowsVersion() + " (Linux"));
+    EXPECT_EQ(lines[1], "User Files: " + DocsFolder());
+    EXPECT_EQ(lines[2], "App Data: " + DataFolder());
+    EXPECT_EQ(lines[3], "Program: Tavoline");
+    EXPECT_EQ(lines[4], "Version: 2008 (71019)");
+    EXPECT_EQ(lines[5], "Location: Menus:Something (1, x)");
+    EXPECT_EQ(lines[6], "Line: 12");
+    EXPECT_EQ(lines[7], "Error: \"Automation error\" (-2147417848)");  // the full number, outside 16 bits
+
+    const QStringList mail = ClipboardMailText(ReportText(e)).split("\r\n");
+    ASSERT_EQ(mail.size(), 13);
+    EXPECT_EQ(mail[0], "To: " + reporter.SupportMailAddress);
+    EXPECT_EQ(mail[1], "Subject: Unexpected Program Error - Tavoline");
+    EXPECT_EQ(mail[2], "");
+    EXPECT_EQ(mail[3], lines[0]);
+    EXPECT_EQ(mail[10], lines[7]);
+    EXPECT_EQ(mail[11], "");
+    EXPECT_EQ(mail[12], "ATTACHMENT: " + DocsFolder() + "/vrgdiag.txt");
+
+    const QString goOn = ReportBoxText("R", true);
+    EXPECT_TRUE(goOn.startsWith("IMPORTANT: PLEASE INFORM VELMORAND GAMES OF THE FOLLOWING:\r\n\r\nR\r\n\r\n"
+                                "When you press \"OK\", details of how to notify Velmorand Games of this\r\n"));
+    EXPECT_TRUE(goOn.endsWith("error will be displayed, after which Tavoline will attempt to continue."));
+    EXPECT_TRUE(ReportBoxText("R", false).endsWith("error will be displayed.  Unfortunately Tavoline is unable to continue."));
+}
+
+TEST_F(ReporterTest, FirstErrorAfterStartUpIsReportedInFullAndTheProgramGoesOn) {
+    Boxes boxes;
+    Forms forms;
+    EXPECT_EQ(Probe(3, "bob"), 0);  // the procedure returns its empty value
+    EXPECT_EQ(reporter.ErrorReportState, 1);
+    ASSERT_TRUE(boxes.Has("Unexpected Program Error"));
+    const MessageRequest& box = boxes.shown.back();
+    EXPECT_TRUE(box.systemBox);
+    EXPECT_TRUE(box.text.contains("Location: Scoring:Probe (3, bob)\r\nLine: " + QString::number(failLine)));
+    EXPECT_TRUE(box.text.contains("Error: \"Division by zero\" (11)"));
+    EXPECT_TRUE(box.text.endsWith("will attempt to continue."));
+    const QString clip = QGuiApplication::clipboard()->text();
+    EXPECT_TRUE(clip.startsWith("To: " + reporter.SupportMailAddress + "\r\nSubject: Unexpected Program Error"));
+    EXPECT_TRUE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
+    EXPECT_EQ(forms.opened, 1);
+    EXPECT_EQ(reporter.EmailerMode, 1);
+    EXPECT_EQ(forms.caption, "Program Error Notification - Email Velmorand Games");
+    EXPECT_TRUE(forms.report.contains("Location: Scoring:Probe (3, bob)"));
+    EXPECT_EQ(forms.attachment, DocsFolder() + "/vrgdiag.txt");
+}
+
+TEST_F(ReporterTest, GraphicsShortageOnlyWarns) {
+    Boxes boxes;
+    Forms forms;
+    Guard("Winmin:Draw", [] { RaiseError(errNoSurface); });
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Cannot Display Images Reliably");
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Your computer appears to be low on graphics resources."));
+    EXPECT_EQ(reporter.ErrorReportState, 0);
+    EXPECT_EQ(forms.opened, 0);
+    EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
+}
+
+using ReporterDeathTest = ReporterTest;
+
+TEST_F(ReporterDeathTest, SecondErrorEndsTheProgramWithoutWritingAnything) {
+    Boxes boxes;
+    Forms forms;
+    Probe(1, "first");
+    ASSERT_EQ(reporter.ErrorReportState, 1);
+    QFile::remove(DocsFolder() + "/vrgdiag.txt");
+    const QStringList before = DocsFiles();
+    players.PlayerName = QStringLiteral("Alice");
+    EXPECT_EXIT(Probe(2, "second"), ::testing::ExitedWithCode(exitMultipleErrors),
+                "\\[Cannot Continue\\] Cannot continue.\r?\n\r?\nMultiple errors encountered.");
+    EXPECT_EQ(DocsFiles(), before);
+    // A graphics shortage after a report ends it the same way.
+    EXPECT_EXIT(Guard("Winmin:Draw", [] { RaiseError(errNoSurface); }), ::testing::ExitedWithCode(exitMultipleErrors),
+                "Multiple errors encountered");
+    EXPECT_EQ(DocsFiles(), before);
+    players = {};
+}
+
+TEST_F(ReporterDeathTest, ErrorBeforeTheMainWindowHasLoadedEndsAfterTheReport) {
+    shell.ContinueAfterError = false;
+    EXPECT_EXIT(
+        {
+            Boxes boxes;
+            Forms forms;
+            Probe(5, "early");
+        },
+        ::testing::ExitedWithCode(exitUnableToContinue), "\\[Unexpected Program Error\\].*is unable to continue");
+    EXPECT_TRUE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));  // the report's diagnostic file was written
+}
+
+TEST_F(ReporterDeathTest, ErrorBeforeTheMasterFontIsKnownEndsAtOnceWithoutAReport) {
+    reporter.DefaultFontName.clear();
+    EXPECT_EXIT(
+        {
+            Boxes boxes;
+            Probe(6, "initiation");
+        },
+        ::testing::ExitedWithCode(exitInitiation), "\\[Cannot Continue\\] There was a problem with program initiation.");
+    EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
+}
