@@ -49,6 +49,8 @@ bool ServiceLink() { return !DoIPActionsAndDropPending(); }
 
 }  // namespace
 
+void RandomizeFromClock() { SeedRandom(Clock()()); }
+
 SeedClock SetSeedClock(SeedClock clock) {
     SeedClock old = Clock();
     Clock() = clock ? std::move(clock) : SeedClock(ClockNow);

@@ -21,3 +21,5 @@ void SwitchSides();
 // The clock fresh seeds come from: seconds since midnight with their fraction. Tests replace it.
 using SeedClock = std::function<double()>;
 SeedClock SetSeedClock(SeedClock clock);
+// Seeds the generator from that clock (the computer's random choices).
+void RandomizeFromClock();

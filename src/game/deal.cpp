@@ -20,7 +20,9 @@
 #include "ui/menus.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
+#include "game/ai/narration.h"
 #include "game/ai/oppnent.h"
+#include "game/ai/playerside.h"
 #include "shell/entry.h"
 
 #include <QCoreApplication>
@@ -408,6 +410,8 @@ void NewDeal() {
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
         game.UpcardOffer = 0;
+        AddScenarioTrack(game.RoundStarter == SeatOpponent ? SeatPlayer : SeatOpponent, 106);
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
 
         // Online meeting after the deal.
         if (OnlineMeeting()) {
@@ -510,6 +514,7 @@ void DealCards() {
         game.DealAnimating = false;
         DrawButtonDown(17);
         DisplayGameCounter();
+        game.DeadwoodValue = DeadwoodCount(803);
         for (SideStats* s : {&game.PlayerStats, &game.OppStats}) {
             (*s)[0] = 999;
             (*s)[1] = 0;

@@ -2,6 +2,7 @@
 
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
+#include "game/ai/playerside.h"
 #include "game/cardctrl.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
@@ -294,10 +295,10 @@ void CheckPlayerWantsDiscard() {
         SwitchSides();
         BackupGameStatus(SeatOpponent, 1);
         InitScenario();
-        const bool take = ShouldWeTakeDiscard(false);
+        EvaluateTakingDiscards();
         const bool planTakes = autoPlay.Scenario[1].Kind == stepTakeDiscard;
         BackupGameStatus(SeatOpponent, 3);
         SwitchSides();
-        game.PlayerWantsDiscard = take || planTakes;
+        game.PlayerWantsDiscard = planTakes;
     });
 }

@@ -129,6 +129,9 @@ struct GameState {
     SideStats OppStats = InitialStats();
     int DecisionSkill = 5;
 
+    // Scratch slots 0..70, free for any procedure between calls (the discard choice's keep scores).
+    Checked<int, 0, 70> HandSwap;
+
     bool SessionEnding = false;  // the session is being ended
 
     // Status-bar prompt now shown.

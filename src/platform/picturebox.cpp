@@ -67,6 +67,19 @@ void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, i
 void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                    quint32 rop, int mode) {
     if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+    // A negative source extent mirrors like a negative destination one: the source runs back from (sx, sy).
+    if (sw < 0) {
+        sx += sw + 1;
+        sw = -sw;
+        dx += dw > 0 ? dw - 1 : dw + 1;
+        dw = -dw;
+    }
+    if (sh < 0) {
+        sy += sh + 1;
+        sh = -sh;
+        dy += dh > 0 ? dh - 1 : dh + 1;
+        dh = -dh;
+    }
     if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
     QImage area = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
     const int aw = std::abs(dw), ah = std::abs(dh);
@@ -201,7 +214,7 @@ int PictureBox::TextHeight(const QString& text) const {
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int sx, int sy, quint32 rop) {
-    BitBlt(dx, dy, w, h, src.image, sx, sy, rop);
+    BitBlt(dx, dy, w, h, src.Image(), sx, sy, rop);
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
@@ -212,7 +225,7 @@ void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx,
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& src, int sx, int sy, int sw, int sh,
                             quint32 rop) {
-    StretchBlt(dx, dy, dw, dh, src.image, sx, sy, sw, sh, rop);
+    StretchBlt(dx, dy, dw, dh, src.Image(), sx, sy, sw, sh, rop);
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,

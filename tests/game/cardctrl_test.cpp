@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>
@@ -55,6 +56,12 @@ TEST(Shuffle, EveryCardOnceAndTheSameTripleGivesTheSameDeck) {
     EXPECT_EQ(*codes.rbegin(), 520);
     for (int c : a) EXPECT_EQ(c % 10, 0);
 
+    // Every seed gives a whole deck.
+    for (double seed = 0; seed < 300; seed += 1) {
+        const auto d = DeckFor(seed * 7919, 1 + static_cast<int>(seed) % 9, static_cast<int>(seed) % 4);
+        ASSERT_EQ(std::set<int>(d.begin(), d.end()).size(), 52u) << seed;
+        ASSERT_EQ(*std::min_element(d.begin(), d.end()), 10) << seed;
+    }
     EXPECT_EQ(DeckFor(12345, 3, 1), a);
     EXPECT_NE(DeckFor(12345, 3, 2), a);  // one more redeal
     EXPECT_NE(DeckFor(12345, 4, 1), a);  // the next round

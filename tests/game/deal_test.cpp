@@ -1,3 +1,4 @@
+#include "game/ai/oppnent.h"
 #include "game/ai/autoplay.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
@@ -40,6 +41,7 @@ std::multiset<int> Set(const std::string& text) {
 std::vector<MessageRequest> boxes;
 
 void Fresh() {
+    SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
     game = {};
     prefs = {};
     autoPlay = {};

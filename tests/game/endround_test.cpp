@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
+#include "game/ai/oppnent.h"
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
 #include "game/endround.h"
@@ -50,6 +51,7 @@ struct Answers {
 };
 
 void Fresh() {
+    SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
     game = {};
     scoring = {};
     scoreboard = {};

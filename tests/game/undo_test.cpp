@@ -188,6 +188,8 @@ TEST(UndoPlayer, RevertingTheLeadAsksFirst) {
     UndoPlayer(0);
     EXPECT_EQ(game.MeldCount, 0);
     EXPECT_EQ(game.UpcardOffer, 999);
-    EXPECT_EQ(game.TurnOwner, SeatOpponent);
+    // The opponent plays the lead it was given and hands the turn back.
+    EXPECT_EQ(game.TurnOwner, SeatPlayer);
+    EXPECT_EQ(game.PlayStatus, 2);
     SetMessageResponder({});
 }

@@ -136,6 +136,17 @@ TEST(PictureBox, CopiesAreClippedAndOffset) {
     EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x00FF00, 0, 0, 0x123456, 0, 0}));
 }
 
+TEST(PictureBox, ACopyFromAGrownBoxReadsItsNewPartAsBackground) {
+    PictureBox src, dest;
+    src.resize(1, 1);
+    src.SetBackColor(QColor(0x12, 0x34, 0x56));
+    src.resize(2, 1);  // nothing drawn since: the new column is background
+    dest.resize(2, 1);
+    dest.SetBackColor(Qt::black);
+    dest.BitBlt(0, 0, 2, 1, src, 0, 0);
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x123456, 0x123456}));
+}
+
 TEST(PictureBox, StretchedAndMirroredCopies) {
     const QImage strip = Fixture(2, 1, {0xAA0000, 0x0000BB});
     PictureBox dest;
@@ -148,10 +159,21 @@ TEST(PictureBox, StretchedAndMirroredCopies) {
     dest.Cls();
     dest.StretchBlt(3, 0, -4, 1, strip, 0, 0, 2, 1);
     EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x0000BB, 0x0000BB, 0xAA0000, 0xAA0000, 0, 0, 0, 0}));
+    // A negative source width mirrors too, reading back from the source's column.
+    dest.Cls();
+    dest.StretchBlt(0, 0, 4, 1, strip, 1, 0, -2, 1);
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x0000BB, 0x0000BB, 0xAA0000, 0xAA0000, 0, 0, 0, 0}));
+    dest.Cls();
+    dest.StretchBlt(3, 0, -4, 1, strip, 1, 0, -2, 1);  // both mirrored: upright
+    EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0xAA0000, 0xAA0000, 0x0000BB, 0x0000BB, 0, 0, 0, 0}));
     // Upside down.
     const QImage column = Fixture(1, 2, {0x111111, 0x222222});
     dest.Cls();
     dest.StretchBlt(0, 1, 1, -2, column, 0, 0, 1, 2);
+    EXPECT_EQ(dest.Point(0, 0) & 0xFFFFFF, 0x222222u);
+    EXPECT_EQ(dest.Point(0, 1) & 0xFFFFFF, 0x111111u);
+    dest.Cls();
+    dest.StretchBlt(0, 0, 1, 2, column, 0, 1, 1, -2);
     EXPECT_EQ(dest.Point(0, 0) & 0xFFFFFF, 0x222222u);
     EXPECT_EQ(dest.Point(0, 1) & 0xFFFFFF, 0x111111u);
     // Shrinking picks source pixels; an operation applies to stretched copies too.

@@ -191,6 +191,24 @@ TEST_F(SafeModeTest, AutomaticSaveWaitsForTheReading) {
 #include <thread>
 
 namespace {
+// Runs step over and over in a child process that is killed after a while, three times; check then looks at
+// what the store holds.
+void KilledWhileRepeating(const std::function<void(int)>& step, const std::function<void()>& check) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int i = 0;; ++i) step(i);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 50 * round));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        registry = {};
+        check();
+    }
+}
+
 TEST_F(SafeModeTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewSection) {
     players.PlayerName = "alice";
     ReadOptions();
@@ -198,27 +216,18 @@ TEST_F(SafeModeTest, AKilledSaveLeavesTheWholeOldOrTheWholeNewSection) {
     SaveOptions();
     const QStringList complete = StoredNames("alice");
     ASSERT_TRUE(complete.contains("OpponentSkill"));
-    for (int round = 0; round < 3; ++round) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (int i = 0;; ++i) {
-                prefs.OpponentSkill = 3 + i % 3;
-                SaveOptions();
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 50 * round));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        registry = {};
-        EXPECT_EQ(StoredNames("alice"), complete);
-        const QString skill = StoredValue("alice", "OpponentSkill");
-        EXPECT_TRUE(skill == "3" || skill == "4" || skill == "5") << skill.toStdString();
-    }
+    KilledWhileRepeating(
+        [](int i) {
+            prefs.OpponentSkill = 3 + i % 3;
+            SaveOptions();
+        },
+        [&] {
+            EXPECT_EQ(StoredNames("alice"), complete);
+            const QString skill = StoredValue("alice", "OpponentSkill");
+            EXPECT_TRUE(skill == "3" || skill == "4" || skill == "5") << skill.toStdString();
+        });
 }
-}  // namespace
 
-namespace {
 TEST_F(SafeModeTest, AKilledRestoreLeavesThePlayersPreferencesWhole) {
     players.PlayerName = "alice";
     ReadOptions();
@@ -232,22 +241,15 @@ TEST_F(SafeModeTest, AKilledRestoreLeavesThePlayersPreferencesWhole) {
     }
     const QStringList complete = StoredNames("alice");
     ASSERT_TRUE(complete.contains("OpponentSkill"));
-    for (int round = 0; round < 3; ++round) {
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            for (;;) {
-                answers = {1};
-                clickmenuSafeRestore();
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(120 + 50 * round));
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, nullptr, 0);
-        registry = {};
-        EXPECT_EQ(StoredNames("alice"), complete) << round;
-        EXPECT_EQ(StoredValue("alice", "OpponentSkill"), "4");
-    }
+    KilledWhileRepeating(
+        [this](int) {
+            answers = {1};
+            clickmenuSafeRestore();
+        },
+        [&] {
+            EXPECT_EQ(StoredNames("alice"), complete);
+            EXPECT_EQ(StoredValue("alice", "OpponentSkill"), "4");
+        });
 }
 }  // namespace
 

@@ -1,21 +1,356 @@
-// not built yet: the bodies land in the next commits.
 #include "game/ai/autoplay.h"
+
+#include <cstdlib>
+
+#include "game/ai/oppnent.h"
+#include "game/cardctrl.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "game/random.h"
+#include "game/scoring/scoresheet.h"
+#include "game/undo.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "table/cards/carddisp.h"
 
 AutoPlayState autoPlay;
 
-void InitScenario() {}
-void HoldPreferredScenario() {}
-void RecoverPreferredScenario() {}
-void HoldFinalScenario() {}
-int LiveScenarioCount() { return 0; }
-bool ValidScenario() { return true; }
-bool ShouldWeTakeDiscard(bool) { return false; }
-void ScrubRuns() {}
-void ScrubSameKinds() {}
-void CheckScenario() {}
-int MyRunTotal() { return 0; }
-int MyGameMargin() { return 0; }
-void RationalizeScenario() {}
-void SortScenarioCards(int) {}
-void CheckLatchOrder(int) {}
-bool AutoPlayStopped() { return false; }
+namespace {
+
+constexpr int kStepsCopied = 5;  // a step holds at most five cards
+
+void CopyStep(const ScenarioStep& from, ScenarioStep& to) {
+    to.Kind = from.Kind;
+    to.Count = from.Count;
+    to.Suit = from.Suit;
+    for (int k = 1; k <= kStepsCopied; ++k) to.Cards[k] = from.Cards[k];
+    to.Target = from.Target;
+    to.Value = from.Value;
+}
+
+int Identity(int code) { return code / 10; }
+
+}  // namespace
+
+bool AutoPlayStopped() {
+    return (autoPlay.AutoPlayerMode || autoPlay.TutorialActive) && !autoPlay.AutoSessionActive &&
+           autoPlay.AutoPlayActive;
+}
+
+// ---- Scenario store ----
+
+void InitScenario() {
+    Guard("Autoplay:InitScenario", [] {
+        autoPlay.ScenarioLength = 2;
+        for (int i = 2; i <= 25; ++i) autoPlay.Scenario[i].Kind = stepEmpty;
+    });
+}
+
+void HoldPreferredScenario() {
+    Guard("Autoplay:HoldPreferredScenario", [] {
+        auto& plan = autoPlay.PreferredScenario;
+        for (int i = 1; i <= autoPlay.ScenarioLength; ++i) CopyStep(autoPlay.Scenario[i], plan[i]);
+        ScenarioStep& head = plan[1];
+        head.Count = autoPlay.ScenarioLength;
+        head.Cards[1] = game.TakenPileIndex;
+        head.Cards[2] = game.DiscardTop;
+        head.Cards[3] = PointsInOpponentHand();
+        head.Cards[4] = game.TakenDiscard;
+        head.Cards[5] = HighestOpponentCard();
+        for (int k = 0; k <= 5; ++k) autoPlay.StatsHold[k] = game.OppStats[k];
+    });
+}
+
+void RecoverPreferredScenario() {
+    Guard("Autoplay:RecoverPreferredScenario", [] {
+        const ScenarioStep& head = autoPlay.PreferredScenario[1];
+        autoPlay.ScenarioLength = head.Count;
+        game.TakenPileIndex = head.Cards[1];
+        game.DiscardTop = head.Cards[2];
+        game.TakenDiscard = head.Cards[4];
+        for (int i = 1; i <= autoPlay.ScenarioLength; ++i)
+            CopyStep(autoPlay.PreferredScenario[i], autoPlay.Scenario[i]);
+        for (int k = 0; k <= 5; ++k) game.OppStats[k] = autoPlay.StatsHold[k];
+    });
+}
+
+void HoldFinalScenario() {
+    Guard("Autoplay:HoldFinalScenario", [] {
+        for (int i = 1; i <= autoPlay.ScenarioLength; ++i)
+            CopyStep(autoPlay.Scenario[i], autoPlay.FinalScenario[i]);
+        ScenarioStep& head = autoPlay.FinalScenario[1];
+        head.Count = autoPlay.ScenarioLength;
+        head.Cards[1] = game.TakenPileIndex;
+        head.Cards[2] = game.DiscardTop;
+        head.Cards[4] = game.TakenDiscard;
+    });
+}
+
+int LiveScenarioCount() {
+    return Guard("Autoplay:LiveScenarioCount", [] {
+        int n = 0;
+        for (int i = 3; i <= autoPlay.ScenarioLength; ++i)
+            if (autoPlay.Scenario[i].Kind != stepEmpty) ++n;
+        return n;
+    });
+}
+
+bool ValidScenario() {
+    return Guard("Autoplay:ValidScenario", [] {
+        int taken = -1;
+        int discarded = -2;
+        for (int i = 1; i <= autoPlay.ScenarioLength; ++i) {
+            const ScenarioStep& step = autoPlay.Scenario[i];
+            if (step.Kind == stepTakeDiscard) taken = Identity(game.DiscardPile[step.Cards[1]]);
+            if (step.Kind == stepDiscard) discarded = Identity(step.Cards[1]);
+        }
+        return !(taken == discarded && prefs.NoRediscard);
+    });
+}
+
+// ---- Take decision ----
+
+bool ShouldWeTakeDiscard(bool opponentAsking) {
+    return Guard(
+        "Autoplay:ShouldWeTakeDiscard",
+        [&] {
+            if (opponentAsking && game.TurnOwner == SeatOpponent && game.UpcardOfferState != 0 &&
+                !prefs.NoStartChoice) {
+                game.UpcardOfferState = 0;
+                return true;
+            }
+            if (game.DiscardTop < 1) return false;
+            InitMeldabilityTest(5, 800);
+            int weakest = 9999;
+            int weakestPoints = 0;
+            for (int i = 1; i <= game.OppSlots; ++i) {
+                const int card = game.OppHand[i];
+                if (card == EmptySlot || card == kWithheldCard) continue;
+                const int worth = GetOppCardWorth(card, 800);
+                if (worth < weakest) {
+                    weakest = worth;
+                    weakestPoints = GetCardPoints(card);
+                }
+            }
+            const int top = game.DiscardPile[game.DiscardTop];
+            const int topPoints = GetCardPoints(top);
+            if (GetOppCardWorth(top, 800) >= 500 && weakest <= 500) return true;
+            const int skill = game.DecisionSkill;
+            if (skill < 3) return false;
+            ScrubRuns();
+            ScrubSameKinds();
+            const int scrubbed = GetOppCardWorth(top, 800);
+            if (skill >= 4 && scrubbed - weakest >= 400 && !(topPoints >= 9 && game.TurnNo >= 5)) return true;
+            if (topPoints <= 3 && weakest == 0 && weakestPoints > 7) return true;
+            if (skill >= 4 && game.OppStats[statOtherCards] == 1 && game.OppStats[statMiddleBandCards] == 0 &&
+                game.TurnNo > 15) {
+                const int slot = game.OppStats[statLastOtherSlot];
+                if (slot >= 1 && slot <= game.OppSlots && game.OppHand[slot] != EmptySlot &&
+                    game.OppHand[slot] != kWithheldCard && GetCardPoints(game.OppHand[slot]) - topPoints > 8)
+                    return true;
+            }
+            return false;
+        },
+        opponentAsking);
+}
+
+void ScrubRuns() {
+    Guard("Autoplay:ScrubRuns", [] {
+        auto& grid = oppnent.CardGrid;
+        for (int s = 1; s <= 4; ++s) {
+            for (int v = 1; v <= 12; ++v) {
+                int a = v, b = v + 1, c = v + 2;
+                if (v == 12) {
+                    if (!AceCanBeHigh()) continue;
+                    c = 1;
+                } else if (v == 1) {
+                    if (!AceCanBeLow()) continue;
+                }
+                if (grid[s][a] != 0 && grid[s][b] != 0 && grid[s][c] != 0) {
+                    grid[s][a] = 0;
+                    grid[s][b] = 0;
+                    grid[s][c] = 0;
+                }
+            }
+        }
+    });
+}
+
+void ScrubSameKinds() {
+    Guard("Autoplay:ScrubSameKinds", [] {
+        auto& grid = oppnent.CardGrid;
+        for (int v = 1; v <= 13; ++v) {
+            int n = 0;
+            for (int s = 1; s <= 4; ++s)
+                if (grid[s][v] != 0) ++n;
+            if (n >= 3)
+                for (int s = 1; s <= 4; ++s) grid[s][v] = 0;
+        }
+    });
+}
+
+// ---- Knock decision ----
+
+int MyRunTotal() {
+    return Guard("Autoplay:MyRunTotal",
+                 [] { return game.TurnOwner == SeatOpponent ? game.OppGameScore : game.PlayerGameScore; });
+}
+
+int MyGameMargin() {
+    return Guard("Autoplay:MyGameMargin", [] {
+        return game.TurnOwner == SeatOpponent ? game.OppGameScore - game.PlayerGameScore
+                                              : game.PlayerGameScore - game.OppGameScore;
+    });
+}
+
+void CheckScenario() {
+    Guard("Autoplay:CheckScenario", [] {
+        auto& plan = autoPlay.Scenario;
+        const int n = plan[1].Count;
+        if (n <= 2) return;
+        int kept = plan[1].Cards[3];
+        int cardsKept = 0;
+        bool danger = false;
+        int discardStep = 0;
+        for (int i = 3; i <= n; ++i) {
+            if (plan[i].Kind == stepDiscard) {
+                discardStep = i;
+                kept -= GetCardPoints(plan[i].Cards[1]);
+                cardsKept = plan[i].Cards[3];
+                danger = plan[i].Cards[4] == -1;
+                break;
+            }
+        }
+        const int skill = game.DecisionSkill;
+        const int turn = game.TurnNo;
+        if (game.Knocker != SeatNone || kept == 0) return;
+        if (skill < 4 || turn < 7) return;
+        if (skill == 5 && kept <= 2) return;
+        if ((turn < 8 || kept <= 5) && danger) return;
+        if (MyRunTotal() > 85) return;
+        if (!(turn < 9 && cardsKept == 2 && kept > 2)) return;
+        for (int i = 3; i <= n; ++i)
+            if (plan[i].Kind >= stepNewSet && plan[i].Kind <= stepLayOff) plan[i].Kind = stepEmpty;
+        if (discardStep != 0) plan[discardStep].Cards[1] = plan[discardStep].Cards[2];
+    });
+}
+
+// ---- Tidying and ordering ----
+
+void RationalizeScenario() {
+    Guard("Autoplay:RationalizeScenario", [] {
+        auto& plan = autoPlay.Scenario;
+        const int length = autoPlay.ScenarioLength;
+        bool anyMeld = false, anyLayOff = false;
+        for (int i = 3; i <= length; ++i) {
+            if (plan[i].Kind >= stepNewSet && plan[i].Kind <= stepNewRun) anyMeld = true;
+            if (plan[i].Kind == stepLayOff) anyLayOff = true;
+        }
+        if (anyMeld && anyLayOff) {
+            for (int pass = 1; pass <= 2; ++pass) {
+                bool merged = true;
+                while (merged) {
+                    merged = false;
+                    for (int c = 3; c <= length; ++c) {
+                        ScenarioStep& off = plan[c];
+                        if (off.Kind != stepLayOff) continue;
+                        const int v = ValueOf(off.Cards[1]);
+                        for (int l = 3; l <= length && off.Kind == stepLayOff; ++l) {
+                            ScenarioStep& meld = plan[l];
+                            if (meld.Kind < stepNewSet || meld.Kind > stepNewRun) continue;
+                            if (meld.Count >= 5) continue;
+                            bool holdsTarget = false;
+                            for (int k = 1; k <= meld.Count; ++k)
+                                if (meld.Cards[k] == off.Target) holdsTarget = true;
+                            if (!holdsTarget) continue;
+                            int where = 0;  // 1 append, -1 prepend
+                            if (meld.Kind == stepNewSet) {
+                                if (pass == 2 && v == ValueOf(meld.Cards[meld.Count])) where = 1;
+                            } else if (SuitOf(meld.Cards[1]) == SuitOf(off.Cards[1]) && v != 14) {
+                                if (v == 1) {
+                                    if (ValueOf(meld.Cards[meld.Count]) == 13 && AceCanBeHigh()) {
+                                        where = 1;
+                                    } else if (ValueOf(meld.Cards[1]) == 2 && AceCanBeLow()) {
+                                        where = -1;
+                                        meld.Kind = stepNewLowRun;
+                                    }
+                                } else if (v == ValueOf(meld.Cards[meld.Count]) + 1 && v != 2) {
+                                    where = 1;
+                                } else if (v == ValueOf(meld.Cards[1]) - 1) {
+                                    where = -1;
+                                }
+                            }
+                            if (where == 0) continue;
+                            meld.Count += 1;
+                            meld.Value += off.Value;
+                            off.Kind = stepEmpty;
+                            if (where == 1) {
+                                meld.Cards[meld.Count] = off.Cards[1];
+                            } else {
+                                for (int k = meld.Count; k >= 2; --k) meld.Cards[k] = meld.Cards[k - 1];
+                                meld.Cards[1] = off.Cards[1];
+                            }
+                            merged = true;
+                        }
+                    }
+                }
+            }
+        }
+        for (int i = 2; i <= length; ++i) {
+            ScenarioStep& first = plan[i];
+            if (first.Kind != stepLayOff || first.Count != 1) continue;
+            for (int j = 3; j <= length; ++j) {
+                ScenarioStep& other = plan[j];
+                if (other.Kind == stepLayOff && other.Count == 1 &&
+                    Identity(other.Cards[1]) == Identity(first.Target)) {
+                    other.Cards[2] = first.Cards[1];
+                    other.Count = 2;
+                    other.Value += first.Value;
+                    first.Kind = stepEmpty;
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void SortScenarioCards(int step) {
+    Guard(
+        "Autoplay:SortScenarioCards",
+        [&] {
+            ScenarioStep& s = autoPlay.FinalScenario[step];
+            auto& scratch = game.HandSwap;
+            for (int k = 1; k <= 70; ++k) scratch[k] = 0;
+            for (int k = 1; k <= s.Count; ++k) {
+                const int v = ValueOf(s.Cards[k]);
+                const int u = SuitOf(s.Cards[k]);
+                int key = v == 14 ? u + 52 : (v - 1) * 4 + u;
+                key += 1;
+                if (key >= 0 && key <= 70) scratch[key] = s.Cards[k];
+            }
+            int n = 0;
+            for (int key = 1; key <= 70; ++key)
+                if (scratch[key] != 0) s.Cards[++n] = scratch[key];
+            if (s.Count >= 2 && ValueOf(s.Cards[s.Count]) == 13 && ValueOf(s.Cards[1]) == 1 && AceCanBeHigh()) {
+                const int ace = s.Cards[1];
+                for (int k = 1; k < s.Count; ++k) s.Cards[k] = s.Cards[k + 1];
+                s.Cards[s.Count] = ace;
+            }
+        },
+        step);
+}
+
+void CheckLatchOrder(int step) {
+    Guard(
+        "Autoplay:CheckLatchOrder",
+        [&] {
+            ScenarioStep& s = autoPlay.FinalScenario[step];
+            const int a = ValueOf(s.Cards[1]);
+            const int t = ValueOf(s.Target);
+            if (a != t && std::abs(t - a) == 2) std::swap(s.Cards[1], s.Cards[2]);
+        },
+        step);
+}
+
+

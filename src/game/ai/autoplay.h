@@ -86,9 +86,6 @@ void RationalizeScenario();
 void SortScenarioCards(int step);
 void CheckLatchOrder(int step);
 
-// The guess of the player's hand from what the computer has seen.
-void GuestimatePlayerHand();
-
 // True when a running automatic session has been asked to stop.
 bool AutoPlayStopped();
 

@@ -1,31 +1,1296 @@
-// not built yet: the bodies land in the next commits.
 #include "game/ai/oppnent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "game/ai/autoplay.h"
+#include "game/ai/playerside.h"
+#include "game/backups.h"
+#include "game/cardctrl.h"
+#include "game/endround.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "game/random.h"
+#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
+#include "game/turnfiles.h"
+#include "game/undo.h"
+#include "media/sound.h"
+#include "online/link.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "table/cards/carddisp.h"
+#include "table/statusbar.h"
+#include "ui/tableinput.h"
 
 OppnentState oppnent;
 
-int InitMeldabilityTest(int, int) { return 0; }
-int GetOppCardWorth(int, int) { return 0; }
-bool BuildOpponentScenario() { return false; }
-void SeekScenarioRuns(int, int) {}
-void SeekScenarioSameValues() {}
-void SeekScenarioSingles() {}
-bool ValidTestRun(int, int) { return false; }
-bool A23_OK(int) { return true; }
-void SeekMeldCombos() {}
-bool CandidateCollide(int, int) { return false; }
-void ProcessOKCombo(int) {}
-int SelectOppDiscard() { return 0; }
-int HighestOpponentCard() { return 0; }
-void SeekScenarioDiscard() {}
-bool OpponentTakeCard() { return false; }
-void DiscardToOpponent() {}
-void HiliteDiscard(int) {}
-int LastOpponentLive() { return 0; }
-void OpponentsTurn() {}
-void PlayOpponentTurn() {}
-void ParseOLCardStr(const QString&) {}
-void ExecuteOpponentSequence() {}
-void ReExpandSingletons() {}
-void MoveScenarioToMeld(int) {}
-void RemoveScenarioFromOpponent(int) {}
-void OpponentDiscard() {}
+namespace {
+
+int Identity(int code) { return code / 10; }
+
+bool IsCard(int code) { return code != EmptySlot && code != kWithheldCard && code != 0; }
+
+bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
+
+void SetEntry(int code, int entry) {
+    oppnent.CardGrid[SuitOf(code)][ValueOf(code)] = entry;
+}
+
+// Stop test of the seekers: a running automatic session has been asked to stop.
+bool Stopped() { return AutoPlayStopped(); }
+
+void PumpEvents() {
+    if (autoPlay.AutoPlayActive) GoDoEvents();
+}
+
+// Hand test: a new meld is sought only while enough cards are held.
+bool RoomForMeld() { return game.OppHeld >= game.TookDiscard + 3; }
+
+void TakeOutOfHand(int slot) {
+    game.OppHand[slot] = EmptySlot;
+    game.OppGaps += 1;
+    game.OppHeld = game.OppSlots - game.OppGaps;
+}
+
+int RunStepValue(int start) {
+    if (start <= 8) return 3 * start + 3;
+    if (start == 9) return 29;
+    if (start <= 11) return 30;
+    return 31;
+}
+
+int SetStepValue(int value, int n) {
+    if (value == 1) return 15 * n;
+    if (value <= 9) return value * n;
+    if (value <= 13) return 10 * n;
+    return 20 * n;
+}
+
+// Value of the entry's run position (v = 14 means the ace at value 1).
+int GridValue(int v) { return v == 14 ? 1 : v; }
+
+}  // namespace
+
+// ---- Card grid ----
+
+int InitMeldabilityTest(int selector, int extra) {
+    return Guard(
+        "Oppnent:InitMeldabilityTest",
+        [&] {
+            auto& grid = oppnent.CardGrid;
+            if (extra == 800 || selector == 200)
+                for (int s = 1; s <= 4; ++s)
+                    for (int v = 1; v <= 14; ++v) grid[s][v] = 0;
+            int count = 0;
+            auto enter = [&](int code, int entry) {
+                SetEntry(code, entry);
+                ++count;
+            };
+            switch (selector) {
+            case 5:
+                for (int i = 1; i <= game.OppSlots; ++i)
+                    if (IsCard(game.OppHand[i])) enter(game.OppHand[i], i);
+                break;
+            case 600:
+            case 650:
+                for (int i = 1; i <= game.OppSlots; ++i) {
+                    const int code = game.OppHand[i];
+                    if (!IsCard(code)) continue;
+                    if ((code % 10 != 0) == (selector == 600)) enter(code, i);
+                }
+                break;
+            case 500:
+            case 550:
+                for (int i = 1; i <= game.PlayerSlots; ++i) {
+                    const int code = game.PlayerHand[i];
+                    if (!IsCard(code)) continue;
+                    if ((code % 10 != 0) == (selector == 500)) enter(code, i);
+                }
+                break;
+            case 670:
+                for (int i = 1; i <= autoPlay.GuessCount; ++i) enter(autoPlay.GuessedPlayerCards[i], i);
+                break;
+            case 200:
+                for (int p = std::max(extra, 1); p <= game.DiscardTop; ++p) enter(game.DiscardPile[p], p);
+                break;
+            case 300:
+                for (int m = 1; m <= game.MeldCount; ++m)
+                    for (int k = 1; k <= game.MeldTable[m].Count; ++k)
+                        enter(game.MeldTable[m].Cards[k], 100 * m + k);
+                break;
+            case 700:
+                // Every card still in the stock, the last one included.
+                for (int p = std::max(game.StockPtr, 1); p <= game.StockSize; ++p) enter(game.Deck[p], 100 * p);
+                break;
+            default:
+                break;
+            }
+            return count;
+        },
+        selector, extra);
+}
+
+// ---- Card worth ----
+
+int GetOppCardWorth(int card, int mode) {
+    try {
+        if (card == 0) return 0;
+        const auto& grid = oppnent.CardGrid;
+        const int suit = SuitOf(card);
+        const int value = ValueOf(card);
+        const bool runsOnly = prefs.RunMeldsOnly;
+        const bool setsOnly = prefs.SameRankMeldsOnly;
+        const bool high = AceCanBeHigh();
+        const bool low = AceCanBeLow();
+        int score = 0;
+        int same = 0;
+        if (!runsOnly) {
+            for (int s = 1; s <= 4; ++s) {
+                if (s != suit && grid[s][value] != 0) {
+                    score += 29;
+                    ++same;
+                }
+            }
+        }
+        if (value != 14 && !setsOnly) {
+            auto has = [&](int w) { return grid[suit][w] != 0; };
+            auto neighbour = [&](int w) {
+                if (has(w)) score += 30;
+            };
+            auto twoAway = [&](int w, int between) {
+                if (has(w)) {
+                    score += 14;
+                    if (has(between)) score += 16;
+                }
+            };
+            if (value == 1) {
+                if (low) neighbour(2);
+                if (high) neighbour(13);
+                if (low) twoAway(3, 2);
+                if (high) twoAway(12, 13);
+            } else if (value == 13) {
+                if (high) neighbour(1);
+                neighbour(12);
+                twoAway(11, 12);
+            } else {
+                neighbour(value + 1);
+                neighbour(value - 1);
+                if (value == 2) {
+                    twoAway(4, 3);
+                } else if (value == 12) {
+                    twoAway(10, 11);
+                    if (high) twoAway(1, 13);
+                } else {
+                    twoAway(value - 2, value - 1);
+                    twoAway(value + 2, value + 1);
+                }
+            }
+        }
+        if (mode == 999) {
+            if (value == 14) return 0;
+            if (score == 102) return 2;
+            if (score == 44 || score == 58) return 1;
+            return 0;
+        }
+        if (mode == 803) return score;
+        if (score == 57 || score == 59 || score == 73) return 450;
+        if (score >= 118 && !setsOnly && !runsOnly) return same == 3 ? 750 : 700;
+        if (score >= 60) {
+            if (score == 90) return 675;
+            return same == 3 ? 650 : 600;
+        }
+        switch (score) {
+        case 58: return 500;
+        case 43: return 400;
+        case 29: return 350;
+        case 30: return 300;
+        case 28: return 250;
+        case 44: return 200;
+        case 14: return 100;
+        default: return 0;
+        }
+    } catch (...) {
+        return 0;
+    }
+}
+
+// ---- Meld search ----
+
+bool A23_OK(int suit) {
+    return GuardOr("Oppnent:A23_OK", true, [] { return true; }, suit);
+}
+
+bool ValidTestRun(int suit, int start) {
+    return Guard(
+        "Oppnent:ValidTestRun",
+        [&] {
+            const auto& row = oppnent.CardGrid[suit];
+            if (start == 12) return AceCanBeHigh() && row[12] != 0 && row[13] != 0 && row[1] != 0;
+            if (start == 1) return AceCanBeLow() && row[1] != 0 && row[2] != 0 && row[3] != 0;
+            return row[start] != 0 && row[start + 1] != 0 && row[start + 2] != 0;
+        },
+        suit, start);
+}
+
+void SeekScenarioRuns(int stop, int order) {
+    Guard(
+        "Oppnent:SeekScenarioRuns",
+        [&] {
+            if (prefs.SameRankMeldsOnly) return;
+            int starts[12];
+            int suits[4] = {1, 2, 3, 4};
+            int startCount = 0;
+            int suitCount = 4;
+            if (oppnent.ComboCandidate != 0) {
+                const int first = oppnent.MeldCandidates[oppnent.ComboCandidate].Card1;
+                starts[startCount++] = ValueOf(first);
+                suits[0] = SuitOf(first);
+                suitCount = 1;
+            } else {
+                for (int i = 0; i < 12; ++i) starts[startCount++] = order == 1 ? i + 1 : 12 - i;
+            }
+            auto& grid = oppnent.CardGrid;
+            for (int a = 0; a < startCount; ++a) {
+                const int v = starts[a];
+                for (int b = 0; b < suitCount; ++b) {
+                    const int s = suits[b];
+                    if (Stopped()) return;
+                    if (!RoomForMeld()) return;
+                    if (v == 1 && !A23_OK(s)) continue;
+                    if (!ValidTestRun(s, v)) continue;
+                    moves.MeldCandidate = true;
+                    game.MeldCount += 1;
+                    const int m = game.MeldCount;
+                    MeldRecord& meld = game.MeldTable[m];
+                    meld.Count = 0;
+                    moves.MeldIndex = m;
+                    moves.NewMeldCount = 3;
+                    for (int k = 0; k < 3; ++k) meld.Cards[k + 1] = game.OppHand[grid[s][GridValue(v + k)]];
+                    meld.Low = v;
+                    meld.High = v + 2;
+                    meld.Suit = s;
+                    meld.Kind = v == 1 ? MeldRunAceLow : MeldRun;
+                    moves.NewMeldKind = meld.Kind;
+                    SortMeld(m);
+                    for (int k = 0; k < 3; ++k) {
+                        const int w = GridValue(v + k);
+                        TakeOutOfHand(grid[s][w]);
+                        grid[s][w] = 0;
+                    }
+                    autoPlay.ScenarioLength += 1;
+                    ScenarioStep& step = autoPlay.Scenario[autoPlay.ScenarioLength];
+                    step.Kind = meld.Kind;
+                    step.Count = 3;
+                    step.Suit = s;
+                    step.Cards[1] = meld.Cards[3];
+                    step.Cards[2] = meld.Cards[2];
+                    step.Cards[3] = meld.Cards[1];
+                    step.Target = 0;
+                    step.Value = RunStepValue(v);
+                    if (stop == 1) return;
+                }
+                PumpEvents();
+            }
+        },
+        stop, order);
+}
+
+void SeekScenarioSameValues() {
+    Guard("Oppnent:SeekScenarioSameValues", [] {
+        if (prefs.RunMeldsOnly) return;
+        int firstValue = 1, lastValue = 14, excluded = 0;
+        if (oppnent.ComboCandidate != 0) {
+            const MeldCandidateEntry& c = oppnent.MeldCandidates[oppnent.ComboCandidate];
+            firstValue = lastValue = ValueOf(c.Card1);
+            excluded = 10 - SuitOf(c.Card1) - SuitOf(c.Card2) - SuitOf(c.Card3);
+        }
+        auto& grid = oppnent.CardGrid;
+        for (int v = firstValue; v <= lastValue; ++v) {
+            if (Stopped()) return;
+            if (!RoomForMeld()) return;
+            int n = 0;
+            for (int s = 1; s <= 4; ++s)
+                if (s != excluded && grid[s][v] != 0) ++n;
+            int leftOut = 0;
+            if (n == 4) {
+                for (int s = 1; s <= 4; ++s) {
+                    if (GetOppCardWorth(game.OppHand[grid[s][v]], 803) == 147) {
+                        leftOut = s;
+                        n = 3;
+                        break;
+                    }
+                }
+            }
+            if (n >= 3) {
+                moves.MeldCandidate = true;
+                game.MeldCount += 1;
+                const int m = game.MeldCount;
+                moves.MeldIndex = m;
+                autoPlay.ScenarioLength += 1;
+                ScenarioStep& step = autoPlay.Scenario[autoPlay.ScenarioLength];
+                MeldRecord& meld = game.MeldTable[m];
+                int placed = 0;
+                for (int k = 1; k <= 4; ++k) {
+                    if (grid[k][v] == 0 || k == leftOut || k == excluded) continue;
+                    if (game.OppHeld > game.TookDiscard) {
+                        ++placed;
+                        const int slot = grid[k][v];
+                        meld.Cards[placed] = game.OppHand[slot];
+                        step.Cards[placed] = game.OppHand[slot];
+                        TakeOutOfHand(slot);
+                        grid[k][v] = 0;
+                    } else {
+                        n -= 1;
+                    }
+                }
+                moves.NewMeldCount = n;
+                moves.NewMeldKind = MeldSet;
+                meld.Kind = MeldSet;
+                meld.Suit = 999;
+                meld.Count = 0;
+                meld.Low = v;
+                meld.High = v;
+                SortMeld(m);
+                step.Kind = stepNewSet;
+                step.Count = n;
+                step.Suit = 999;
+                step.Target = 0;
+                step.Value = SetStepValue(v, n);
+            }
+            PumpEvents();
+        }
+    });
+}
+
+void SeekScenarioSingles() {
+    Guard("Oppnent:SeekScenarioSingles", [] {
+        if (game.MeldCount == 0) return;
+        moves.MeldCandidate = false;
+        const bool high = AceCanBeHigh();
+        bool laid = true;
+        while (laid) {
+            laid = false;
+            for (int i = 1; i <= game.OppSlots; ++i) {
+                if (game.OppHeld == game.TookDiscard) return;
+                if (Stopped()) return;
+                const int card = game.OppHand[i];
+                if (!IsCard(card)) continue;
+                const int v = ValueOf(card);
+                const int suit = SuitOf(card);
+                for (int j = 1; j <= game.MeldCount; ++j) {
+                    MeldRecord& meld = game.MeldTable[j];
+                    int end = 0;  // 1 top, -1 bottom
+                    int reference = 0;
+                    if (meld.Kind == MeldSet) {
+                        if (v == meld.Low) {
+                            end = 1;
+                            reference = meld.Cards[1];
+                        }
+                    } else if (meld.Suit == suit) {
+                        if (v == 1 && high && meld.High == 13) {
+                            end = 1;
+                            reference = meld.Cards[1];
+                        } else if (v == meld.Low - 1) {
+                            end = -1;
+                            reference = meld.Cards[meld.Count];
+                        } else if (v == meld.High + 1) {
+                            end = 1;
+                            reference = meld.Cards[1];
+                        }
+                    }
+                    if (end == 0 || !(j > game.KnockMeldCount || prefs.LayoffOnGin)) {
+                        PumpEvents();
+                        continue;
+                    }
+                    moves.NewMeldCount = 1;
+                    laid = true;
+                    moves.MeldIndex = j;
+                    autoPlay.ScenarioLength += 1;
+                    meld.Cards[meld.Count + 1] = card;
+                    int value;
+                    if (v == 14) {
+                        value = 20;
+                    } else if (v == 1 && meld.Kind == MeldSet) {
+                        value = high ? 11 : 1;
+                    } else if (v == 1 && end == 1) {
+                        value = 11;
+                        meld.High = 14;
+                    } else {
+                        value = v >= 10 ? 10 : v;
+                        if (v < 10 && v == 1 && end == -1) meld.Kind = MeldRunAceLow;
+                        if (end == 1)
+                            meld.High = v;
+                        else
+                            meld.Low = v;
+                    }
+                    ScenarioStep& step = autoPlay.Scenario[autoPlay.ScenarioLength];
+                    step.Kind = stepLayOff;
+                    step.Count = 1;
+                    step.Cards[1] = card;
+                    step.Target = reference;
+                    step.Value = value;
+                    oppnent.CardGrid[suit][v] = 0;
+                    TakeOutOfHand(i);
+                    moves.NewMeldKind = meld.Kind;
+                    SortMeld(j);
+                    if (game.OppHeld == game.TookDiscard) return;
+                    break;
+                }
+            }
+        }
+    });
+}
+
+bool BuildOpponentScenario() {
+    return Guard("Oppnent:BuildOpponentScenario", [] {
+        BackupGameStatus(SeatOpponent, 1);
+        const bool layingOff = game.Knocker == SeatPlayer;
+        if (!layingOff) SeekScenarioDiscard();
+        HoldPreferredScenario();
+        const int skill = game.DecisionSkill;
+        if (skill == 5) {
+            InitMeldabilityTest(5, 800);
+            SeekMeldCombos();
+        }
+        int bound = layingOff ? 999 : game.KnockLevel;
+        int passes = 1, withheldRounds = 0;
+        if (skill >= 2 && skill <= 3) passes = 2;
+        if (skill == 4) passes = 3;
+        if (skill == 5) {
+            passes = oppnent.MeldComboCount;
+            withheldRounds = game.OppSlots;
+        }
+        for (int w = 0; w <= withheldRounds; ++w) {
+            for (int p = 1; p <= passes; ++p) {
+                BackupGameStatus(SeatOpponent, 3);
+                int keptCard = 0;
+                int withheld = 0;
+                if (w >= 1 && IsCard(game.OppHand[w])) {
+                    keptCard = game.OppHand[w];
+                    game.OppHand[w] = kWithheldCard;
+                    withheld = GetCardPoints(keptCard);
+                }
+                InitMeldabilityTest(5, 800);
+                InitScenario();
+                if (skill == 5) {
+                    ProcessOKCombo(passes - p + 1);
+                } else if (p == 1) {
+                    SeekScenarioRuns(1, 2);
+                    SeekScenarioRuns(999, 2);
+                    SeekScenarioSameValues();
+                    SeekScenarioRuns(999, 2);
+                } else if (p == 2) {
+                    SeekScenarioSameValues();
+                    SeekScenarioRuns(999, 2);
+                } else {
+                    SeekScenarioRuns(1, 2);
+                    SeekScenarioSingles();
+                    SeekScenarioSameValues();
+                    SeekScenarioRuns(999, 2);
+                }
+                if (keptCard != 0) game.OppHand[w] = keptCard;
+                SeekScenarioSingles();
+                if (!layingOff) SeekScenarioDiscard();
+                if (Stopped()) {
+                    // Leave the seat as it was; the executor will not run a stopped plan.
+                    RecoverPreferredScenario();
+                    BackupGameStatus(SeatOpponent, 3);
+                    return false;
+                }
+                const int length = autoPlay.ScenarioLength;
+                if (length > 3 || (length == 3 && layingOff)) {
+                    int pts = PointsInOpponentHand();
+                    const ScenarioStep& last = autoPlay.Scenario[length];
+                    if (last.Kind == stepDiscard) {
+                        pts -= GetCardPoints(last.Cards[1]);
+                    } else if (last.Kind == stepGoOut && length > 3 &&
+                               autoPlay.Scenario[length - 1].Kind == stepDiscard) {
+                        pts -= GetCardPoints(autoPlay.Scenario[length - 1].Cards[1]);
+                    }
+                    if (ValidScenario() && ((withheld == 0 && pts == 0) || withheld + pts <= bound)) {
+                        HoldPreferredScenario();
+                        bound = pts - 1;
+                    }
+                }
+            }
+        }
+        RecoverPreferredScenario();
+        BackupGameStatus(SeatOpponent, 3);
+        return true;
+    });
+}
+
+// ---- Master combinations ----
+
+void SeekMeldCombos() {
+    Guard("Oppnent:SeekMeldCombos", [] {
+        oppnent.MeldComboCount = 0;
+        int n = 0;
+        const auto& grid = oppnent.CardGrid;
+        auto addCandidate = [&](int a, int b, int c, int kind) {
+            if (n >= 100) return;
+            ++n;
+            oppnent.MeldCandidates[n] = MeldCandidateEntry{a, b, c, kind};
+        };
+        for (int s = 1; s <= 4; ++s)
+            for (int v = 1; v <= 12; ++v)
+                if (ValidTestRun(s, v))
+                    addCandidate(game.OppHand[grid[s][v]], game.OppHand[grid[s][v + 1]],
+                                 game.OppHand[grid[s][GridValue(v + 2)]], 1);
+        static const int triples[4][3] = {{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
+        for (int v = 1; v <= 14; ++v)
+            for (const auto& t : triples)
+                if (grid[t[0]][v] != 0 && grid[t[1]][v] != 0 && grid[t[2]][v] != 0)
+                    addCandidate(game.OppHand[grid[t[0]][v]], game.OppHand[grid[t[1]][v]],
+                                 game.OppHand[grid[t[2]][v]], 2);
+        oppnent.CandidateCount = n;
+        auto addCombo = [&](int x, int y, int z) {
+            if (oppnent.MeldComboCount >= 100) return;
+            oppnent.MeldComboCount += 1;
+            auto& combo = oppnent.MeldCombos[oppnent.MeldComboCount];
+            combo[1] = x;
+            combo[2] = y;
+            combo[3] = z;
+        };
+        for (int a = 1; a <= n; ++a) {
+            bool found = false;
+            for (int b = a + 1; b <= n; ++b) {
+                if (!CandidateCollide(a, b)) {
+                    addCombo(a, b, 0);
+                    found = true;
+                }
+            }
+            if (!found) addCombo(a, 0, 0);
+        }
+        const int pairs = oppnent.MeldComboCount;
+        for (int c = 1; c <= n; ++c) {
+            for (int e = 1; e <= pairs; ++e) {
+                const int x = oppnent.MeldCombos[e][1];
+                const int y = oppnent.MeldCombos[e][2];
+                if (!CandidateCollide(c, x) && !CandidateCollide(c, y) && c > x && c > y) addCombo(x, y, c);
+            }
+        }
+        if (oppnent.MeldComboCount == 0) addCombo(0, 0, 0);
+    });
+}
+
+bool CandidateCollide(int a, int b) {
+    return Guard(
+        "Oppnent:CandidateCollide",
+        [&] {
+            const MeldCandidateEntry& x = oppnent.MeldCandidates[a];
+            const MeldCandidateEntry& y = oppnent.MeldCandidates[b];
+            const int xs[3] = {x.Card1, x.Card2, x.Card3};
+            const int ys[3] = {y.Card1, y.Card2, y.Card3};
+            for (int i : xs)
+                for (int j : ys)
+                    if (i == j && i != 0) return true;
+            return false;
+        },
+        a, b);
+}
+
+void ProcessOKCombo(int combo) {
+    Guard(
+        "Oppnent:ProcessOKCombo",
+        [&] {
+            for (int col = 1; col <= 3; ++col) {
+                const int c = oppnent.MeldCombos[combo][col];
+                if (c == 0) break;
+                oppnent.ComboCandidate = c;
+                if (oppnent.MeldCandidates[c].Kind == 1)
+                    SeekScenarioRuns(1, 1);
+                else
+                    SeekScenarioSameValues();
+                oppnent.ComboCandidate = 0;
+            }
+            oppnent.ComboCandidate = 0;
+            SeekScenarioSingles();
+        },
+        combo);
+}
+
+// ---- Discard choice ----
+
+int SelectOppDiscard() {
+    return Guard("Oppnent:SelectOppDiscard", [] {
+        const int slotCount = game.OppSlots;
+        auto& keep = game.HandSwap;
+        // Default: a random held card, not the card just taken from the pile while others are held.
+        RandomizeFromClock();
+        oppnent.DiscardSlot = static_cast<int>(Rnd() * slotCount) + 1;
+        for (int tries = 0; tries < slotCount; ++tries) {
+            const int code = game.OppHand[oppnent.DiscardSlot];
+            if (IsCard(code) && (!IsTakenCard(code) || game.OppHeld <= 1)) break;
+            oppnent.DiscardSlot = oppnent.DiscardSlot >= slotCount ? 1 : oppnent.DiscardSlot + 1;
+        }
+        const int skill = game.DecisionSkill;
+        if (skill == 0) return 0;
+        for (int i = 1; i <= 56; ++i) keep[i] = 0;
+        auto held = [&](int i) { return IsCard(game.OppHand[i]); };
+        auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
+        const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
+
+        if (skill == 5) {
+            InitMeldabilityTest(300, 800);
+            for (int v = 1; v <= 13; ++v) {
+                bool any = false;
+                for (int s = 1; s <= 4; ++s)
+                    if (oppnent.CardGrid[s][v] != 0) any = true;
+                oppnent.TableMeldValues[v] = any;
+            }
+        }
+        const int handCount = InitMeldabilityTest(5, 800);
+        for (int i = 1; i <= slotCount; ++i) {
+            if (!held(i) || keep[i] != 0) continue;
+            const int w = worthOf(i, 800);
+            if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
+        }
+        int middle = 0;
+        if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
+            InitMeldabilityTest(5, 800);
+            for (int i = 1; i <= slotCount; ++i) {
+                if (!held(i) || keep[i] != 0) continue;
+                const int w = worthOf(i, 800);
+                if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
+                    keep[i] = ranked ? 3000 + w : 3000;
+                    ++middle;
+                }
+            }
+        }
+        if (skill >= 4 && middle > 0) {
+            InitMeldabilityTest(550, 803);
+            InitMeldabilityTest(700, 803);
+            for (int i = 1; i <= slotCount; ++i) {
+                if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
+                const int card = game.OppHand[i];
+                const int w = keep[i] - 3000;
+                const int w2 = worthOf(i, 800);
+                const int points = GetCardPoints(card);
+                if (w == 350 || w == 400) {
+                    if (!(w2 == 500 || w2 == 650 || w2 >= 700)) keep[i] = 0;
+                    if (skill == 5 && w2 == 500 && points > 3) keep[i] = 0;
+                }
+                if (w != 350 && w >= 101 && w <= 499) {
+                    if (!(w2 == 600 || w2 == 675 || w2 >= 700)) keep[i] = 0;
+                    if (skill == 5 && w2 == 600 && points > 3) keep[i] = 0;
+                }
+                if (skill == 5 && w == 350) {
+                    const int v = ValueOf(card);
+                    if (v >= 9 && v <= 13 && oppnent.TableMeldValues[v]) keep[i] = 0;
+                }
+                if (keep[i] > 0) keep[i] = skill == 5 ? 3000 + w2 : 3000 + w;
+            }
+            int limit = 3;
+            if (skill == 4) {
+                const int margin = MyGameMargin();
+                limit = margin < 20 ? 1 : (margin < 40 ? 2 : 3);
+            }
+            int n = 0;
+            int best = 0;
+            for (int i = 1; i <= slotCount; ++i) {
+                if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
+                if (GetCardPoints(game.OppHand[i]) < 9) continue;
+                n += 1;
+                if (!(game.TurnNo <= limit + 5 && (game.TurnNo <= limit + 3 || n <= 2))) {
+                    if (best != 0 && keep[i] >= keep[best])
+                        keep[best] = 0;
+                    else
+                        keep[i] = 0;
+                    n -= 1;
+                }
+                if (best == 0 || keep[best] <= 0 || keep[i] < keep[best] || skill == 4) best = i;
+            }
+        }
+        if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
+            InitMeldabilityTest(500, 800);
+            for (int i = 1; i <= slotCount; ++i) {
+                if (!held(i) || keep[i] > 0) continue;
+                const int w = worthOf(i, 800);
+                if (w >= 350) keep[i] = 2000 + w;
+            }
+        }
+        if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
+            autoPlay.GuessCount <= 15) {
+            InitMeldabilityTest(670, 800);
+            for (int i = 1; i <= slotCount; ++i) {
+                if (!held(i) || keep[i] > 0) continue;
+                const int w = worthOf(i, 800);
+                if (w >= 700) keep[i] = 1000 + w;
+            }
+        }
+        if (skill >= 3) {
+            const int top = game.DiscardTop;
+            int depth = top;
+            auto larger = [](double share, int floor) {
+                const int rounded = static_cast<int>(std::nearbyint(share));
+                return rounded > floor ? rounded : floor;
+            };
+            if (skill == 3) depth = larger(top * 65 / 100.0, 9);
+            if (skill == 4) depth = larger(top * 80 / 100.0, 12);
+            const int first = std::max(top - depth, 1);
+            InitMeldabilityTest(200, first);
+            for (int i = 1; i <= slotCount; ++i)
+                if (held(i) && keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+            if (top > 1)
+                for (int i = 1; i <= slotCount; ++i)
+                    if (held(i) && keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
+        }
+        if (skill >= 3) {
+            for (int i = 1; i <= slotCount; ++i)
+                if (held(i)) keep[i] += 15 - ValueOf(game.OppHand[i]);
+        } else {
+            RandomizeFromClock();
+            for (int i = 1; i <= slotCount; ++i)
+                if (held(i)) keep[i] += static_cast<int>(Rnd() * 14) + 1;
+        }
+        int lowest = 20000;
+        for (int i = slotCount; i >= 1; --i) {
+            if (!held(i) || IsTakenCard(game.OppHand[i])) continue;
+            if (keep[i] < lowest) {
+                lowest = keep[i];
+                oppnent.DiscardSlot = i;
+            }
+        }
+        const int chosen = keep[oppnent.DiscardSlot];
+        oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
+        int empty = 0, middleBand = 0, others = 0;
+        for (int i = 1; i <= slotCount; ++i) {
+            if (i == oppnent.DiscardSlot) continue;
+            if (!held(i)) {
+                ++empty;
+            } else if (keep[i] >= 3000 && keep[i] <= 3999) {
+                ++middleBand;
+            } else {
+                ++others;
+                game.OppStats[statLastOtherSlot] = i;
+            }
+        }
+        game.OppStats[statEmptySlots] = empty;
+        game.OppStats[statMiddleBandCards] = middleBand;
+        game.OppStats[statOtherCards] = others;
+        return middleBand + others;
+    });
+}
+
+int HighestOpponentCard() {
+    return Guard("Oppnent:HighestOpponentCard", [] {
+        int best = 0;
+        int bestPoints = -1;
+        for (int i = 1; i <= game.OppSlots; ++i) {
+            const int code = game.OppHand[i];
+            if (!IsCard(code)) continue;
+            if (IsTakenCard(code) && game.OppHeld > 1) continue;
+            const int points = GetCardPoints(code);
+            if (points > bestPoints) {
+                bestPoints = points;
+                best = i;
+            }
+        }
+        return best;
+    });
+}
+
+void SeekScenarioDiscard() {
+    Guard("Oppnent:SeekScenarioDiscard", [] {
+        if (game.OppHeld > 0) {
+            autoPlay.ScenarioLength += 1;
+            ScenarioStep& step = autoPlay.Scenario[autoPlay.ScenarioLength];
+            step.Kind = stepDiscard;
+            step.Count = 1;
+            const int left = SelectOppDiscard();
+            step.Cards[3] = left;
+            step.Cards[4] = oppnent.DiscardDanger ? -1 : 0;
+            step.Cards[2] = game.OppHand[oppnent.DiscardSlot];
+            if (autoPlay.ScenarioLength > 3) {
+                oppnent.DiscardSlot = HighestOpponentCard();
+                step.Cards[1] = game.OppHand[oppnent.DiscardSlot];
+            } else {
+                step.Cards[1] = step.Cards[2];
+            }
+        }
+        if ((game.OppHeld == 0 && game.TakenPileIndex == 0) || (game.OppHeld <= 1 && game.TakenPileIndex != 0)) {
+            autoPlay.ScenarioLength += 1;
+            ScenarioStep& out = autoPlay.Scenario[autoPlay.ScenarioLength];
+            out.Kind = stepGoOut;
+            out.Count = 0;
+        }
+    });
+}
+
+// ---- Taking a card ----
+
+namespace {
+
+// The ordinary pause between the computer's visible actions.
+void OpponentPause(int ms) {
+    if (autoPlay.AutoPlayActive)
+        WaitAMoment(prefs.AutoPlaySpeed);
+    else if (!prefs.QuickDisplayActive)
+        WaitAMoment(ms);
+}
+
+}  // namespace
+
+int LastOpponentLive() {
+    return Guard("Oppnent:LastOpponentLive", [] {
+        for (int i = game.OppSlots; i >= 1; --i)
+            if (game.OppHand[i] != EmptySlot) return i;
+        return 0;
+    });
+}
+
+void HiliteDiscard(int pilePosition) {
+    Guard(
+        "Oppnent:HiliteDiscard",
+        [&] {
+            if (prefs.NoDiscardHilite && !autoPlay.AutoPlayActive) return;
+            OpponentPause(800);
+            carddisp.DiscardHilite[pilePosition] = true;
+            PutImageDiscard(game.DiscardPile[pilePosition], pilePosition);
+            game.HilitedDiscard = game.DiscardPile[pilePosition];
+            RefreshDiscardArea();
+            if (autoPlay.AutoPlayActive)
+                WaitAMoment(prefs.AutoPlaySpeed);
+            else
+                WaitAMoment(prefs.QuickDisplayActive ? 400 : 800);
+            carddisp.DiscardHilite[pilePosition] = false;
+            game.HilitedDiscard = 0;
+        },
+        pilePosition);
+}
+
+void DiscardToOpponent() {
+    Guard("Oppnent:DiscardToOpponent", [] {
+        const int oldTop = game.DiscardTop;
+        game.OppSlots += 1;
+        game.OppHeld = game.OppSlots - game.OppGaps;
+        game.TookDiscard = prefs.DoubleGin ? 0 : 1;
+        game.OppHand[game.OppSlots] = Identity(game.DiscardPile[oldTop]) * 10 + 2;
+        game.DiscardTop -= 1;
+        RemoveDiscards(oldTop);
+        SortOpponent();
+        WaitForSilence();
+        if (!(prefs.QuickDisplayActive && !autoPlay.AutoPlayActive))
+            WaitAMoment(autoPlay.AutoPlayActive ? prefs.AutoPlaySpeed : 500);
+        WaitForSilence();
+        ShowOpponent(true);
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
+    });
+}
+
+bool OpponentTakeCard() {
+    return Guard("Oppnent:OpponentTakeCard", [] {
+        game.OppDiscarded = false;
+        game.TakenDiscard = 0;
+        auto& take = autoPlay.Scenario[1];
+        const bool online = onlineLink.OnlineGame;
+        if (!online) {
+            take.Kind = stepEmpty;
+            if (ShouldWeTakeDiscard(true)) {
+                game.TakenPileIndex = game.DiscardTop;
+                if (prefs.NoRediscard) game.TakenDiscard = game.DiscardPile[game.DiscardTop];
+            } else {
+                take.Kind = stepTakeStock;
+                game.TakenPileIndex = 0;
+            }
+            if (game.EvaluatingUpcard) {
+                game.UpcardOfferState = game.TakenPileIndex >= 1 ? -1 : 0;
+                return false;
+            }
+        }
+        if (take.Kind == stepTakeStock) {
+            if (game.StockPtr > game.StockSize) return false;
+            if (game.UpcardOffer != 999 && game.TurnNo == 1 && !online) {
+                // The opponent declined the up-card: the player is offered it.
+                bool yes = false;
+                if (autoPlay.AutoPlayActive) {
+                    yes = !prefs.NoStartChoice && game.PlayerWantsDiscard;
+                } else if (!prefs.NoStartChoice) {
+                    const int answer = ShowMessage(QStringLiteral("Do you want the discard?"), 2, QStringLiteral("Hint"),
+                                                   QStringLiteral("Yes"), QStringLiteral("No"), {}, 3,
+                                                   QStringLiteral("Opponent Doesn't Want Discard"));
+                    if (answer == 1) {
+                        const QString hint = game.PlayerWantsDiscard ? QStringLiteral("(The hint is \"Yes\")")
+                                                                     : QStringLiteral("(The hint is \"No\")");
+                        const int second = ShowMessage(hint + "\n\n" + QStringLiteral("Do you want the discard?"), 2,
+                                                       QStringLiteral("Yes"), QStringLiteral("No"), {}, {},
+                                                       game.PlayerWantsDiscard ? 1 : 2,
+                                                       QStringLiteral("Opponent Doesn't Want Discard"));
+                        yes = second == 1;
+                    } else {
+                        yes = answer == 2;
+                    }
+                }
+                if (yes) {
+                    game.UpcardOffer = -1;
+                    SetPlayStatus(3);
+                    return false;
+                }
+                game.UpcardOffer = 0;
+            }
+            DeckToOpponent();
+            game.TookDiscard = prefs.DoubleGin ? 0 : 1;
+        } else {
+            HiliteDiscard(game.DiscardTop);
+            DiscardToOpponent();
+        }
+        GuestimatePlayerHand();
+        return true;
+    });
+}
+
+// ---- The opponent's turn ----
+
+void ParseOLCardStr(const QString& code) {
+    Guard(
+        "Oppnent:ParseOLCardStr",
+        [&] {
+            int count = 0;
+            bool malformed = false;
+            QString& text = oppnent.ItemText;
+            for (;;) {
+                const int p = text.indexOf(QLatin1Char('/'));
+                if (p < 0) break;
+                const QString piece = text.left(p);
+                bool ok = false;
+                const int number = piece.trimmed().toInt(&ok);
+                if (!ok || number < -32768 || number > 32767) break;
+                text = text.mid(p + 1);
+                if (count == 7) {
+                    malformed = true;  // more numbers than one item carries
+                    break;
+                }
+                oppnent.ItemNumbers[++count] = number;
+            }
+            if (!malformed && (code == "MV" || code == "MH" || code == "ML" || code == "MS")) {
+                if (count < 3) {
+                    malformed = true;
+                } else {
+                    oppnent.ItemValue = oppnent.ItemNumbers[count];
+                    oppnent.ItemSuit = oppnent.ItemNumbers[count - 1];
+                    oppnent.ItemTarget = oppnent.ItemNumbers[count - 2];
+                    count -= 3;
+                }
+            }
+            oppnent.ItemNumbers[0] = malformed ? -1 : count;
+        },
+        code);
+}
+
+void PlayOpponentTurn() {
+    Guard("Oppnent:PlayOpponentTurn", [] {
+        game.TakenDiscard = 0;
+        if (!onlineLink.OnlineGame) {
+            InitScenario();
+            if (game.OppHeld >= 11) {
+                // Dealt the eleventh card as starter: nothing to take, one card to keep for the discard.
+                game.TakenPileIndex = 0;
+                game.TookDiscard = prefs.DoubleGin ? 0 : 1;
+            } else if (OpponentTakeCard()) {
+                game.TakenPileIndex = 0;
+            } else if (game.UpcardOffer == -1) {
+                // The player accepted the up-card the opponent declined.
+                game.TurnOwner = SeatPlayer;
+                SetPlayStatus(2);
+                if (SavingTurns()) WriteBackup(5);
+                game.OppTurnDone = true;
+                game.HilitedDiscard = 0;
+                return;
+            } else {
+                if (!autoPlay.AutoPlayActive) {
+                    SoundBell();
+                    ShowMessage(QStringLiteral("Opponent has declined to take") + "\n" +
+                                    QStringLiteral("cards from the discard pile"),
+                                4, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("No More Cards"));
+                }
+                SetPlayStatus(6);
+                return;
+            }
+            BuildOpponentScenario();
+            autoPlay.Scenario[1].Kind = stepEmpty;
+            OpponentPause(800);
+            SortOpponent();
+            ShowOpponent(true);
+            autoPlay.HintGiven = 0;
+            RationalizeScenario();
+            CheckScenario();
+        }
+        ExecuteOpponentSequence();
+        if (game.OppDiscarded) return;
+        if (game.Knocker == SeatOpponent) {
+            game.DeadwoodValue = DeadwoodCount(803);
+            DrawButtonDown(14);
+        }
+    });
+}
+
+namespace {
+OpponentTurnStandIn& TurnStandIn() {
+    static OpponentTurnStandIn standIn;
+    return standIn;
+}
+}  // namespace
+
+void SetOpponentTurnStandIn(OpponentTurnStandIn standIn) { TurnStandIn() = std::move(standIn); }
+
+void OpponentsTurn() {
+    Guard("Oppnent:OpponentsTurn", [] {
+        if (TurnStandIn()) {
+            TurnStandIn()();
+            return;
+        }
+        tableInput.MouseInhibited = true;
+        game.TurnOwner = SeatOpponent;
+        ShowStatusDisplay(10);
+        if (!onlineLink.OnlineGame) SetMousePointer(97);
+        game.DecisionSkill = autoPlay.TutorialActive ? 5 : prefs.OpponentSkill;
+        SetPlayStatus(5);
+        game.TakenDiscard = 0;
+        game.HilitedDiscard = 0;
+        ShowStatusDisplay(10);
+        PlayOpponentTurn();
+        if (game.OppDiscarded) return;  // the redeal has taken over
+        tableInput.MouseInhibited = false;
+        if (!autoPlay.AutoPlayActive) SetMousePointer(96);
+        if (game.UpcardOffer == -1) {
+            // The player takes the up-card the opponent declined.
+            if (!game.OppTurnDone) SetPlayStatus(3);
+            game.DecisionSkill = 5;
+            ClearMustWait();
+            return;
+        }
+        if (game.PlayStatus == 6) {
+            ClearMustWait();
+            game.DecisionSkill = 5;
+            EndRound();
+            return;
+        }
+        game.TurnNo += 1;
+        DisplayGameCounter();
+        game.TurnOwner = SeatPlayer;
+        if (game.Knocker != SeatOpponent) {
+            SetPlayStatus(2);
+            if (SavingTurns()) WriteBackup(5);
+        } else {
+            if (game.OppHeld == 0) {
+                game.KnockMeldCount = game.MeldCount;
+                CheckSingleSuit(SeatOpponent);
+                game.DeadwoodValue = DeadwoodCount(803);
+                DrawButtonDown(14);
+            }
+            SetPlayStatus(3);
+            if (SavingTurns()) WriteBackup(5);
+            game.TookDiscard = 0;
+            BackupGameStatus(SeatPlayer, 1);
+            moves.LastActionSlot = 0;
+        }
+        ClearMustWait();
+        game.DecisionSkill = 5;
+    });
+}
+
+// ---- Carrying a plan out ----
+
+void ReExpandSingletons() {
+    Guard("Oppnent:ReExpandSingletons", [] {
+        auto& plan = autoPlay.Scenario;
+        for (int i = 1; i <= autoPlay.ScenarioLength; ++i) {
+            ScenarioStep& pair = plan[i];
+            if (pair.Kind != stepLayOff || pair.Count != 2) continue;
+            for (int j = i + 1; j <= autoPlay.ScenarioLength; ++j) {
+                ScenarioStep& other = plan[j];
+                if (other.Kind == stepEmpty && other.Count == 1 && other.Cards[1] == pair.Cards[2]) {
+                    other.Kind = stepLayOff;
+                    other.Target = pair.Cards[1];
+                    pair.Count = 1;
+                    pair.Value -= other.Value;
+                    break;
+                }
+            }
+        }
+    });
+}
+
+void RemoveScenarioFromOpponent(int step) {
+    Guard(
+        "Oppnent:RemoveScenarioFromOpponent",
+        [&] {
+            const MeldRecord& meld = game.MeldTable[moves.MeldIndex];
+            for (int k = 1; k <= meld.Count; ++k) {
+                for (int i = 1; i <= game.OppSlots; ++i) {
+                    const int code = game.OppHand[i];
+                    if (code == EmptySlot || Identity(code) != Identity(meld.Cards[k])) continue;
+                    game.OppHand[i] = EmptySlot;
+                    game.OppGaps += 1;
+                    game.OppHeld = game.OppSlots - game.OppGaps;
+                    if (!prefs.NoAnimation) {
+                        ShowOpponent(false);
+                        WaitForSilence();
+                        PlaySoundEffect(prefs.SoundCardPlace, false, false);
+                    }
+                    break;
+                }
+            }
+        },
+        step);
+}
+
+void MoveScenarioToMeld(int step) {
+    Guard(
+        "Oppnent:MoveScenarioToMeld",
+        [&] {
+            const ScenarioStep& s = autoPlay.FinalScenario[step];
+            const int m = moves.MeldIndex;
+            MeldRecord& meld = game.MeldTable[m];
+            tableInput.DoctorHandEnabled = false;
+            if (game.Knocker == SeatNone) {
+                game.Knocker = SeatOpponent;
+                WaitForSilence();
+                PlaySoundEffect(prefs.SoundKnock, false, false);
+            }
+            bool ace = false, two = false;
+            for (int k = 1; k <= s.Count; ++k) {
+                meld.Cards[meld.Count + k] = Identity(s.Cards[k]) * 10 + 1;
+                if (ValueOf(s.Cards[k]) == 1) ace = true;
+                if (ValueOf(s.Cards[k]) == 2) two = true;
+            }
+            if (ace && two) meld.Kind = MeldRunAceLow;
+            meld.Count += s.Count;
+            moves.NewMeldCount = 0;
+            SortMeld(m);
+            meld.Low = ValueOf(meld.Cards[meld.Count]);
+            meld.High = ValueOf(meld.Cards[1]);
+            // An ace heads a run only when it counts above the king; a set keeps its own value.
+            if (meld.High == 1 && meld.Kind != MeldSet) meld.High = 14;
+            game.OppMeldedPoints += s.Value;
+            WaitForSilence();
+            RemoveScenarioFromOpponent(step);
+            if (prefs.NoAnimation) {
+                WaitForSilence();
+                ShowOpponent(false);
+                PlaySoundEffect(prefs.SoundCardPlace, false, false);
+            }
+            if (prefs.DoubleGin && game.OppHeld == 0 && game.Knocker == SeatOpponent) game.DoubleGinMade = true;
+            ShowOpponent(false);
+            moves.MeldCandidate = s.Kind != stepLayOff;
+            UpdateMeldDisplay(m);
+            OpponentPause(800);
+            if (game.HilitedDiscard != 0 && !prefs.NoDiscardHilite) {
+                for (int j = m; j <= game.MeldCount; ++j) {
+                    bool found = false;
+                    for (int k = 1; k <= game.MeldTable[j].Count; ++k)
+                        if (Identity(game.MeldTable[j].Cards[k]) == Identity(game.HilitedDiscard)) found = true;
+                    if (found) {
+                        game.HilitedDiscard = 0;
+                        moves.MeldCandidate = false;
+                        UpdateMeldDisplay(j);
+                        break;
+                    }
+                }
+            }
+        },
+        step);
+}
+
+void OpponentDiscard() {
+    Guard("Oppnent:OpponentDiscard", [] {
+        SetPlayStatus(game.PlayStatus);
+        const int slot = oppnent.DiscardSlot;
+        const int identity = Identity(game.OppHand[slot]);
+        game.DiscardTop += 1;
+        game.DiscardPile[game.DiscardTop] = identity * 10 + 1;
+        if (identity == game.ImpasseCard)
+            game.ImpasseCount += 1;
+        else
+            game.ImpasseCard = identity;
+        game.OppHand[slot] = EmptySlot;
+        game.OppGaps += 1;
+        game.OppHeld = game.OppSlots - game.OppGaps;
+        game.TookDiscard = 0;
+        WaitForSilence();
+        ShowOpponent(false);
+        AddToDiscardDisplay();
+        if (game.Knocker == SeatOpponent) {
+            SortOpponent();
+            ShowOpponent(true);
+        }
+        PlaySoundEffect(prefs.SoundCardPlace, false, false);
+        if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
+        if (game.FirstDiscardPending) SetKnockLevel();
+        const bool tied = game.MeldCount == 0 && game.StockPtr > 50;
+        if (!tied && game.ImpasseCount < 6) return;
+        if (!autoPlay.AutoPlayActive) {
+            SoundBell();
+            ShowMessage(QStringLiteral("Redealing."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+                        tied ? QStringLiteral("Tied Round") : QStringLiteral("Impasse"));
+        }
+        InitiateRedeal(803, false);
+        game.OppDiscarded = true;
+    });
+}
+
+void ExecuteOpponentSequence() {
+    Guard("Oppnent:ExecuteOpponentSequence", [] {
+        const bool online = onlineLink.OnlineGame;
+        if (!online) {
+            ReExpandSingletons();
+            HoldFinalScenario();
+        }
+        for (int i = 1; i <= autoPlay.ScenarioLength; ++i) {
+            if (online && !onlineLink.OnlineGame) return;
+            if ((autoPlay.AutoPlayerMode || autoPlay.TutorialActive) && autoPlay.AutoPlayActive &&
+                !autoPlay.AutoSessionActive)
+                return;
+            const ScenarioStep& s = autoPlay.FinalScenario[i];
+            switch (s.Kind) {
+            case stepNewSet:
+            case stepNewLowRun:
+            case stepNewRun: {
+                game.MeldCount += 1;
+                moves.MeldIndex = game.MeldCount;
+                MeldRecord& meld = game.MeldTable[game.MeldCount];
+                meld.Count = 0;
+                meld.Kind = s.Kind;
+                meld.Suit = s.Kind == stepNewSet ? 999 : s.Suit;
+                MoveScenarioToMeld(i);
+                break;
+            }
+            case stepLayOff: {
+                const int m = MeldContaining(s.Target);
+                if (m < 1) break;  // no meld holds the target card
+                moves.MeldIndex = m;
+                MeldRecord& meld = game.MeldTable[m];
+                const int v = ValueOf(s.Cards[1]);
+                if (v == ValueOf(meld.Cards[1]) && meld.Count == 1 && meld.Kind != MeldSet) meld.Kind = MeldSet;
+                if (v == 13 && meld.Kind == MeldRunAceLow && meld.Count == 1 && ValueOf(meld.Cards[1]) == 1)
+                    meld.Kind = MeldRun;
+                if (v == 1 && meld.Kind == MeldRun && ValueOf(s.Target) <= 7) meld.Kind = MeldRunAceLow;
+                MoveScenarioToMeld(i);
+                break;
+            }
+            case stepDiscard: {
+                int slot = 0;
+                for (int k = 1; k <= game.OppSlots && slot == 0; ++k)
+                    if (game.OppHand[k] != EmptySlot && Identity(game.OppHand[k]) == Identity(s.Cards[1])) slot = k;
+                if (slot == 0) break;  // the card is not in the hand
+                oppnent.DiscardSlot = slot;
+                OpponentDiscard();
+                if (game.OppDiscarded) return;
+                break;
+            }
+            case stepGoOut:
+                game.TookDiscard = 0;
+                SetPlayStatus(game.Knocker == SeatPlayer ? 6 : 3);
+                break;
+            default:
+                break;
+            }
+            if (autoPlay.AutoPlayActive) GoDoEvents();
+        }
+    });
+}

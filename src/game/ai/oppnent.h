@@ -3,7 +3,20 @@
 // combinations, the discard choice, and the execution of a plan on the table.
 #include <QString>
 
+#include <functional>
+
 #include "platform/checked.h"
+
+// A hand slot holding this carries a card withheld from one pass of the meld search.
+inline constexpr int kWithheldCard = 900;
+
+// Words of the opponent's side statistics written by the discard choice.
+enum DiscardStat : int {
+    statEmptySlots = 0,
+    statMiddleBandCards = 1,
+    statOtherCards = 2,
+    statLastOtherSlot = 3,
+};
 
 // Card grid: [suit 0..4][value 0..14]; non-zero where a card of the loaded source lies.
 using CardGridRow = Checked<int, 0, 14>;
@@ -73,6 +86,9 @@ int LastOpponentLive();
 
 // The opponent's turn.
 void OpponentsTurn();
+// Tests of other modules may stand in for the whole opponent's turn; an empty function restores it.
+using OpponentTurnStandIn = std::function<void()>;
+void SetOpponentTurnStandIn(OpponentTurnStandIn standIn);
 void PlayOpponentTurn();
 void ParseOLCardStr(const QString& code);
 

@@ -109,9 +109,6 @@ void RefreshPlayer() {}
 void AdjustPlayerDisplay() {}
 void AdjustPlayerWidth() {}
 void CheckPlayerSplit() {}
-void RemoveDiscards(int) {}
-void AddToDiscardDisplay() {}
-void UpdateMeldDisplay(int) {}
 void ShowCardsOnTable(bool show, int) { carddisp.ShowingTableCards = show; }
 void SelectedCardOnTable(double, double) {}
 
@@ -131,6 +128,27 @@ bool CheckSomeRemain() {
     if (free == 0) return false;
     return !(free == 1 && game.TakenDiscard != 0 && last / 10 == game.TakenDiscard / 10);
 }
+void DeckToOpponent() {
+    // not built yet: the flight; the card moves
+    game.OppHand(++game.OppSlots) = game.Deck(game.StockPtr);
+    game.OppHeld = game.OppSlots - game.OppGaps;
+    ++game.StockPtr;
+}
+
+// not built yet: the drawing of the discard pile and the melds
+void RemoveDiscards(int) {}
+void PutImageDiscard(int, int) {}
+void AddToDiscardDisplay() {}
+void RefreshDiscardArea() {}
+void UpdateMeldDisplay(int) {}
+
+int MeldContaining(int card) {
+    for (int m = 1; m <= game.MeldCount; ++m)
+        for (int k = 1; k <= game.MeldTable(m).Count; ++k)
+            if (game.MeldTable(m).Cards(k) / 10 == card / 10) return m;
+    return 0;
+}
+
 // not built yet: the mats' drawing
 void ClearDiscard(bool) {}
 void ClearPlayer(bool) { carddisp.PlayerCleared = true; }

@@ -33,12 +33,12 @@ struct CardDisplayState {
     // The meld mat, the pile and the hand's stagger as the player's moves use them.
     bool ShowingTableCards = false;  // all 52 cards are laid out on the table
     Checked<int, 0, 4> SuitStagger;  // top edge of each suit's cards while the hand is staggered
-    Checked<bool, 0, 70> DiscardHilite;
     double MeldSpacing = 80.0;       // x step between meld columns
     int MeldRowStep = 18;            // y step between the cards of a column
     int DiscardSpread = 14;          // x step between pile cards
     int MeldAreaLeft = 0, MeldAreaTop = 0, MeldAreaHeight = 400;
     int DiscardAreaLeft = 0, DiscardAreaTop = 0;
+    Checked<bool, 0, 70> DiscardHilite;  // highlighted discard-pile positions
 };
 extern CardDisplayState carddisp;
 
@@ -51,6 +51,17 @@ void ResetMeldArray();
 void DeckToDiscard(int selector);
 void ShowPlayer(bool redraw);
 void ShowOpponent(bool relayout);
+// The top stock card into a new last slot of the opponent's hand.
+void DeckToOpponent();
+// The discard pile's display: shortened to n - 1 cards; one card drawn (highlighted per DiscardHilite); the new top.
+void RemoveDiscards(int n);
+void PutImageDiscard(int card, int position);
+void AddToDiscardDisplay();
+void RefreshDiscardArea();
+// Redraws a meld on the mat.
+void UpdateMeldDisplay(int meld);
+// The first table meld holding a card of that identity, 0 when none.
+int MeldContaining(int card);
 void ShowDeckBack(int rasterOp);
 void ShowDeckNone();
 // The card spacing of the player's row for that many cards (sets GapSlots too).

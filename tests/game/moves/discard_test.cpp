@@ -60,6 +60,7 @@ TEST_F(DiscardTest, WithoutMeldsAnyCardGoesAndTheTurnPasses) {
     EXPECT_EQ(LastRefusal(), 0);
     EXPECT_EQ(fx::PileText(), "KD KS.2");
     EXPECT_EQ(game.PlayStatus, 5);
+    EXPECT_EQ(opponentTurns, 1);
     EXPECT_EQ(game.TurnNo, 5);
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.TookDiscard, 0);
@@ -150,6 +151,7 @@ TEST_P(VoidRoundTest, AVoidRoundIsDealtAgain) {
         EXPECT_TRUE(box.boxes.empty());
         EXPECT_FALSE(game.OppDiscarded);
         EXPECT_EQ(game.PlayStatus, 5);
+        EXPECT_EQ(opponentTurns, 1);
         EXPECT_EQ(game.TurnNo, 4);
     }
     if (!*c.title) {
@@ -215,7 +217,8 @@ TEST_F(DiscardTest, RevertingTheLeadAnsweredNoKeepsIt) {
     EXPECT_EQ(game.TurnOwner, SeatPlayer);
     box.answer = 1;
     EXPECT_TRUE(RevertDiscard());
-    EXPECT_EQ(game.TurnOwner, SeatOpponent);
+    EXPECT_EQ(opponentTurns, 1);
+    EXPECT_EQ(atOpponentTurn.TurnOwner, SeatOpponent);
     EXPECT_EQ(game.UpcardOffer, 999);
 }
 

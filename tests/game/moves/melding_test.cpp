@@ -249,7 +249,7 @@ TEST_F(MeldTest, GoingOutByMeldingEveryCardUnderDoubleGin) {
 }
 
 TEST_F(MeldTest, EndOfLayingOffByATapOnTheTable) {
-    Knocked("KS 2D", "5H 6H 7H 8H");
+    Knocked("9H KS", "5H 6H 7H 8H");  // the nine could still go
     moves.TurnActionCount = 1;
     prefs.CheckMissedLayoff = true;
     box.answer = 2;

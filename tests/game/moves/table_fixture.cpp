@@ -27,6 +27,10 @@ void TableTest::SetUp() {
         endedMoves = moves;
         return 1;
     });
+    SetOpponentTurnStandIn([this] {
+        ++opponentTurns;
+        atOpponentTurn = game;
+    });
     SetMessageResponder([this](const MessageRequest& request) {
         box.boxes.push_back(request);
         return box.answer != 0 ? box.answer : request.defaultButton;
@@ -36,6 +40,7 @@ void TableTest::SetUp() {
 void TableTest::TearDown() {
     SetMessageResponder({});
     SetRoundScoreResponder({});
+    SetOpponentTurnStandIn({});
     SetLinkPort({});
 }
 

@@ -37,6 +37,9 @@ protected:
     std::string EndedMeldText(int meld) const;
     BoxLog box;
     int roundsEnded = 0;
+    // The opponent's turn is not played: the state as it would begin is kept.
+    int opponentTurns = 0;
+    GameState atOpponentTurn;
     GameState ended;
     MovesState endedMoves;
 };
