@@ -425,15 +425,6 @@ int SmallerOf(double a, double b) {
     return Guard("General:SmallerOf", [&] { return ToInteger16(a < b ? a : b); }, a, b);
 }
 
-QString NumberText(double value) {
-    if (value == 0.0) return QStringLiteral("0");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    QString text = QString::fromLatin1(buffer);
-    // The exponent keeps two or more digits and its sign: 1.25E+20, 1E-05.
-    return text;
-}
-
 double ReverseDigits(double value) {
     return Guard("General:ReverseDigits", [&]() -> double {
         const QString text = NumberText(value).trimmed();
