@@ -15,6 +15,7 @@
 #include "media/speech.h"
 #include "online/link.h"
 #include "platform/metrics.h"
+#include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
 #include "shell/dialog.h"
 #include "shell/entry.h"
@@ -334,8 +335,7 @@ void ErrorMessage(int& number) {
         [&] {
             if (number == 0) {
                 if (!statusField.StatusMessage.isEmpty() && !speech.SpeechActionActive) {
-                    const bool configShowing = messageHooks.configShowing && messageHooks.configShowing();
-                    if (!configShowing) ShowStatusDisplay(game.StatusCode);
+                    if (!config.visible) ShowStatusDisplay(game.StatusCode);
                     statusField.StatusMessage.clear();
                 }
                 message.LastErrorCode = 0;
