@@ -227,7 +227,8 @@ int SystemMessage(const QString& text, const QString& title, int icon, const QSt
     QMessageBox box;
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    QString shown = text;
+    box.setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setIcon(icon == sysCritical ? QMessageBox::Critical
                                     : icon == sysQuestion ? QMessageBox::Question : QMessageBox::NoIcon);
     QList<QAbstractButton*> made;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -441,4 +442,20 @@ TEST_F(MessageBoxTest, BoxStandsCentredOverTheMainWindowAndStyleSevenHigher) {
     EXPECT_EQ(placed.top(), m.top() + 10 + (m.height() - placed.height()) / 2);
     EXPECT_EQ(placed7.top(), m.top() + 10 + (m.height() - 2 * placed7.height()) / 2);
     window.close();
+}
+
+TEST_F(MessageBoxTest, SystemBoxShowsPlainTextAndGivesTheButtonChosen) {
+    QString text, title;
+    QTimer::singleShot(20, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == "No") b->click();
+        }
+    });
+    EXPECT_EQ(SystemMessage("Create it?\r\n\r\n<b>now</b>", "Create Diagnostic File", sysNoIcon, {"Yes", "No"}, 1), 2);
+    EXPECT_EQ(text, "Create it?\n\n<b>now</b>");
+    EXPECT_EQ(title, "Create Diagnostic File");
 }

@@ -11,6 +11,7 @@
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "game/scoring/players.h"
+#include "game/scoring/roundscore.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -304,9 +305,7 @@ void ReconcileScoreboardType() {
             game.PlayerGameScore = 0;
             game.OppRoundsWon = 0;
             game.PlayerRoundsWon = 0;
-            message = QStringLiteral("Game ") + (game.GameNo < 0 ? QString::number(game.GameNo)
-                                                                  : QStringLiteral(" ") + QString::number(game.GameNo)) +
-                      QStringLiteral(" is being restarted");
+            message = QStringLiteral("Game ") + SignPlace(game.GameNo) + QStringLiteral(" is being restarted");
         }
         ShowMessage(message, 5, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
     });
