@@ -231,8 +231,10 @@ void KillFile(const QString& path) {
     QFile::remove(path);
     QElapsedTimer bound;
     bound.start();
+    QTimer wake;  // the passes sleep until an event or the next tick instead of polling
+    wake.start(10);
     while (FileExists(path) && bound.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
