@@ -1309,6 +1309,21 @@ void ExecuteOpponentSequence() {
             if (s.Kind != stepEmpty && s.Kind != stepGoOut && s.Kind != stepTakeStock && s.Kind != 101)
                 AddScenarioTrack(SeatOpponent, i);
             switch (s.Kind) {
+            case stepTakeStock:
+                if (online) {
+                    autoPlay.Scenario[i].Kind = stepTakeStock;
+                    game.TakenPileIndex = 0;
+                    OpponentTakeCard();
+                }
+                break;
+            case stepTakeDiscard:
+                if (online) {
+                    autoPlay.Scenario[i].Kind = stepTakeDiscard;
+                    game.TakenPileIndex = game.DiscardTop;
+                    OpponentTakeCard();
+                    RenormalizeScenCards();
+                }
+                break;
             case stepNewSet:
             case stepNewLowRun:
             case stepNewRun: {
