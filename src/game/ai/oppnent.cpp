@@ -422,7 +422,7 @@ void SeekScenarioSingles() {
                         meld.High = 14;
                     } else {
                         value = v >= 10 ? 10 : v;
-                        if (v < 10 && v == 1 && end == -1) meld.Kind = MeldRunAceLow;
+                        if (v == 1 && end == -1) meld.Kind = MeldRunAceLow;
                         if (end == 1)
                             meld.High = v;
                         else

@@ -282,3 +282,27 @@ TEST_F(UpcardOffer, OpeningEvaluationTakesNothing) {
     EXPECT_FALSE(OpponentTakeCard());
     EXPECT_EQ(game.UpcardOfferState, 0);
 }
+
+TEST_F(OpponentTurn, ChampionHoldsBackAnEarlyKnockThatExpertMakes) {
+    // Eight cards meld; AS and 2H (3 points) would be kept after throwing 3D at turn 7.
+    for (int skill : {3, 4}) {
+        ResetAll();
+        prefs.OpponentSkill = skill;
+        Table("2C 3C 4C 5C 8D 8S 8H 8C AS 2H", "KH", "3D");
+        game.TurnNo = 7;
+        OpponentsTurn();
+        EXPECT_EQ(CardPlaces(), "");
+        if (skill == 3) {
+            EXPECT_EQ(game.Knocker, SeatOpponent);
+            EXPECT_EQ(game.MeldCount, 2);
+            EXPECT_EQ(fx::Name(game.DiscardPile[game.DiscardTop]), "3D.1");
+        } else {
+            EXPECT_EQ(game.Knocker, SeatNone);
+            EXPECT_EQ(game.MeldCount, 0);
+            EXPECT_EQ(game.OppHeld, 10);
+            EXPECT_EQ(game.PlayStatus, 2);
+            // The discard choice of the plan (made on the cards the melds would leave) is thrown instead.
+            EXPECT_EQ(fx::Name(game.DiscardPile[game.DiscardTop]), "3D.1");
+        }
+    }
+}
