@@ -5,10 +5,12 @@
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
+#include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "support/filelimit.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
@@ -384,6 +386,30 @@ TEST(BackupFiles, ABackupStoredBetweenRoundsResumesNothing) {
     const QByteArray before = FormatBackup(Image(), false);
     EXPECT_EQ(ReadBackup(bkPlayer), brNothingDealt);
     EXPECT_EQ(FormatBackup(Image(), false), before);
+}
+
+TEST(BackupFiles, AWriteCutShortKeepsThePreviousBackup) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    DealRound();
+    WriteBackup(bkPlayer);
+    QFile f(DocsFolder() + "/bob.tbk");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    MidRound();
+    ClearUnhandledErrors();
+    {
+        fx::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Active());
+        WriteBackup(bkPlayer);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(DocsFolder()).entryList(QDir::Files), QStringList{"bob.tbk"});
+    ASSERT_EQ(UnhandledErrors().size(), 1u);
+    EXPECT_EQ(UnhandledErrors()[0].location, "Backups:WriteBackup (1)");
+    ClearUnhandledErrors();
 }
 
 TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {

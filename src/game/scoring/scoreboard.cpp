@@ -1,8 +1,8 @@
 #include "game/scoring/scoreboard.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "game/backups.h"
 #include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
@@ -33,16 +33,7 @@ bool ReadWhole(const QString& path, QByteArray& out) {
     return f.error() == QFileDevice::NoError;
 }
 
-// Writes a file whole under a temporary name and renames it over the old one.
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
+bool WriteWhole(const QString& path, const QByteArray& bytes) { return WriteFileWhole(path, bytes); }
 
 bool AppendTo(const QString& path, const QByteArray& bytes) {
     QFile f(path);
