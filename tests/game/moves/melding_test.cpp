@@ -56,6 +56,23 @@ TEST_F(MeldTest, AMeldLaidInSteps) {
     EXPECT_EQ(game.PlayStatus, 3);
 }
 
+TEST_F(MeldTest, EachMeldCanBeTakenBackByItsSnapshot) {
+    Turn(2, "7H 8H 9H 2C 3C 4C 5C 6C 9S TD", "KD");
+    MouseOnDeck(1, 1, 1);
+    SelectCards("7H 8H 9H");
+    MouseOnNewMeld(1, 0, kBelow);
+    SelectCards("2C 3C 4C");
+    MouseOnNewMeld(1, 0, kBelow);
+    ASSERT_EQ(game.MeldCount, 2);
+    EXPECT_EQ(undo.UndoCount, 2);
+    BackupGameStatus(SeatPlayer, 4);
+    EXPECT_EQ(game.MeldCount, 1);
+    EXPECT_EQ(game.PlayerHeld, 8);
+    BackupGameStatus(SeatPlayer, 4);
+    EXPECT_EQ(game.MeldCount, 0);
+    EXPECT_EQ(game.PlayerHeld, 11);
+}
+
 TEST_F(MeldTest, ThreeSelectedCardsStartANewMeldBelowTheColumnsEvenBesideAnUnfinishedOne) {
     Turn(3, "7H 2C 3C 4C 5C 6C 9S TD KD KS KC");
     fx::SetMelds("8H");

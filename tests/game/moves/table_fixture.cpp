@@ -13,6 +13,7 @@ void ResetNeighbours() {
     sound = {};
     shell.DialogOpen = false;
     scoring = {};
+    undo = {};
 }
 
 void TableTest::SetUp() {

@@ -149,6 +149,16 @@ TEST_F(TableTest, DiscardTakeRefusals) {
     EXPECT_EQ(game.PlayerHeld, 10);
 }
 
+TEST_F(TableTest, TheTakesSnapshotHoldsTheCardStillOnThePile) {
+    Turn(2, kTen, "5C", "QS KH.1");
+    MouseOnDiscard(1, 1, 1);
+    ASSERT_EQ(game.PlayerHeld, 11);
+    BackupGameStatus(SeatPlayer, 3);  // back to the start of the turn
+    EXPECT_EQ(fx::PileText(), "QS KH.1");
+    EXPECT_EQ(game.PlayerHeld, 10);
+    EXPECT_EQ(PlayerSeq(fx::Card("KH")), 0);
+}
+
 TEST_F(TableTest, DoubleGinTakeOfTheDiscard) {
     prefs.DoubleGin = true;
     Turn(2, kTen, "5C", "QS");
