@@ -36,3 +36,7 @@ inline void Refuse(int number) {
 
 // After the knock: the opponent lays its cards off onto the knocker's melds.
 void OpponentLayoffSequence();
+
+// Some meld on the table holds fewer than three cards (not only the last one: three selected cards may start a
+// new meld beside an unfinished one).
+bool ShortMeldOnTable();
