@@ -31,9 +31,7 @@ void EnableBoxes() {
 }
 
 void StorePointer(int button, double x, double y) {
-    moves.PointerX = static_cast<int>(std::lround(x));
-    moves.PointerY = static_cast<int>(std::lround(y));
-    moves.PointerButton = button;
+    RecordPointer(button, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
 }
 
 // After moving the selection onto meld i (a new meld when MeldCandidate), some meld would hold fewer than three
