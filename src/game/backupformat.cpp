@@ -253,9 +253,12 @@ int ParseBackup(const QByteArray& bytes, bool turnFile, const BackupImage& base,
     if (!field(g.DeadwoodValue) || !field(g.KnockLevel) || !field(g.Knocker) || !field(g.ImpasseCount) ||
         !field(g.TakenDiscard))
         return brDamaged;
-    if (!r.AtEnd()) return brDamaged;
+    // A last line without its line end may have been cut short inside its number.
+    if (!r.AtEnd() || r.unterminated) return brDamaged;
 
     if (g.PlayerSlots + g.OppSlots + g.DiscardTop <= 1 && g.StockPtr < 1) return brNothingDealt;
+    // Stored before the deal or while the next one waits for the Start button: no round is in play to resume.
+    if (g.PlayStatus == 0 || g.PlayStatus == 1) return brNothingDealt;
     if (!Consistent(out)) return brDamaged;
     g.OppHeld = g.OppSlots - g.OppGaps;
     g.PlayerHeld = g.PlayerSlots - g.PlayerGaps;

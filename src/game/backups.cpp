@@ -52,6 +52,17 @@ QString BackupPath(int kind, const QString& playerName, int gameNo, int roundNo,
     }
 }
 
+bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    // commit() alone renames even when the last buffered bytes failed to reach the disk: flush and check first.
+    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 void WriteBackup(int kind) {
     Guard("Backups:WriteBackup", [&] {
         if (kind < bkDiagnostic || kind > bkTurnFile) kind = bkPlayer;
@@ -74,11 +85,7 @@ void WriteBackup(int kind) {
         const QString path = BackupPath(kind, name, game.GameNo, game.RoundNo, game.TurnNo);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        // Written whole under a temporary name and renamed, so a failed write keeps the previous file.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) RaiseError(errPathAccess);
-        const QByteArray bytes = FormatBackup(im, kind == bkTurnFile);
-        if (file.write(bytes) != bytes.size() || !file.commit()) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, FormatBackup(im, kind == bkTurnFile))) RaiseError(errPathAccess);
         if (kind == bkTurnFile) {
             // The turn can now be returned to.
             DrawButtonUp(3);

@@ -55,7 +55,7 @@ RoundScoreView ViewOf(const RoundScoreResult& r) {
     v.Score = SignPlace(r.Points);
     v.BonusType = r.BonusType;
     if (!r.BonusType.isEmpty()) v.Bonus = QStringLiteral("+") + QString::number(r.Bonus);
-    if (r.SuitBonus != 0) {
+    if (r.SingleSuit) {
         v.SingleSuit = QStringLiteral("Single Suit");
         v.SuitBonus = QStringLiteral("+") + QString::number(r.SuitBonus);
     }

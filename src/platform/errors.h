@@ -12,6 +12,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/numtext.h"
+
 // Error numbers used across the program.
 enum ErrorNumber : int {
     errInvalidCall = 5,        // invalid procedure call or argument
@@ -70,8 +72,11 @@ inline QString ArgText(const char* v) { return QString::fromUtf8(v); }
 inline QString ArgText(const std::string& v) { return QString::fromStdString(v); }
 inline QString ArgText(bool v) { return v ? QStringLiteral("True") : QStringLiteral("False"); }
 template <class T>
-    requires std::is_arithmetic_v<T>
+    requires std::is_integral_v<T>
 QString ArgText(T v) { return QString::number(v); }
+template <class T>
+    requires std::is_floating_point_v<T>
+QString ArgText(T v) { return NumberText(static_cast<double>(v)); }
 
 template <class... A>
 QString LocationText(const char* location, const A&... args) {

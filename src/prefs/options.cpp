@@ -991,6 +991,8 @@ void CheckSafeMode() {
 void BackupPrefs() {
     Guard("Options:BackupPrefs", [] {
         if (IsShutdownMarker(players.PlayerName) || players.PlayerName.isEmpty()) return;
+        // A safe run keeps the copy from before safe mode for the restore command.
+        if (options.SafeModeActive) return;
         PlayerNameKeeper keeper{players.PlayerName, true};
         players.PlayerName += QStringLiteral("-PreSafe");
         SaveOptions();

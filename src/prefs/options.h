@@ -81,6 +81,7 @@ void SaveOptions();
 void CheckSafeMode();
 QString SafeModeQuestionText(bool withDumpLines);
 QString SafeModeNoticeText();
+// Copies the player's preferences into "<name>-PreSafe"; nothing in a safe run or under the shutdown marker.
 void BackupPrefs();
 void CheckAutoSaveConfig();
 

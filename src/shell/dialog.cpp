@@ -461,14 +461,11 @@ bool MessageDialog::Form_Unload(bool cancel) {
 }
 
 void MessageDialog::EndBox() {
-    if (unloaded_) {
-        done(0);
-        hide();
-        return;
-    }
-    if (Form_Unload(false)) return;
+    if (!unloaded_ && Form_Unload(false)) return;
     done(0);
     hide();
+    // The modeless box outlives its call: nobody else deletes it.
+    if (!isModal()) deleteLater();
 }
 
 void MessageDialog::closeEvent(QCloseEvent* event) {

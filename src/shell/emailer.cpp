@@ -114,6 +114,7 @@ EmailerForm::EmailerForm(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSW
     right_->setFont(bold);
     QFont plain(QStringLiteral("MS Sans Serif"));
     plain.setPointSizeF(8.25);
+    plain.setBold(false);
     Text(left_, QStringLiteral("Including::"), Twips(120, 300, 3495, 240))->setFont(plain);
     const char* clients[] = {"Outlook Express (Microsoft)", "Outlook (Microsoft)", "Eudora (Qualcomm)",
                              "Communicator (Netscape)",     "Thunderbird (Mozilla)", "AOL (Version 7.0 and later)"};

@@ -231,8 +231,10 @@ void KillFile(const QString& path) {
     QFile::remove(path);
     QElapsedTimer bound;
     bound.start();
+    QTimer wake;  // the passes sleep until an event or the next tick instead of polling
+    wake.start(10);
     while (FileExists(path) && bound.elapsed() < 2000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 }
 
@@ -423,15 +425,6 @@ int LargerOf(double a, double b) {
 
 int SmallerOf(double a, double b) {
     return Guard("General:SmallerOf", [&] { return ToInteger16(a < b ? a : b); }, a, b);
-}
-
-QString NumberText(double value) {
-    if (value == 0.0) return QStringLiteral("0");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    QString text = QString::fromLatin1(buffer);
-    // The exponent keeps two or more digits and its sign: 1.25E+20, 1E-05.
-    return text;
 }
 
 double ReverseDigits(double value) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "platform/numtext.h"
+
 class PictureBox;
 
 // The program's name in titles and messages.
@@ -101,8 +103,6 @@ void TrapDoubleClick();
 int LargerOf(double a, double b);   // 16-bit result, halves to even
 int SmallerOf(double a, double b);  // 16-bit result, halves to even
 double ReverseDigits(double value);
-// The number as the program's number-to-text conversion writes it (15 significant digits, E+XX from 1E15).
-QString NumberText(double value);
 QString RightFormat(double value, const QString& pattern);
 bool TrueOrFalse(double value);
 bool TrueOrFalse(const QString& value);

@@ -98,7 +98,10 @@ IntroForm::IntroForm(QWidget* parent)
     weblab_->setObjectName(QStringLiteral("weblab"));
     version_->setObjectName(QStringLiteral("Label3_0"));
     build_->setObjectName(QStringLiteral("Label5"));
-    for (QLabel* l : label1_) l->installEventFilter(this);
+    for (QLabel* l : label1_) {
+        l->installEventFilter(this);
+        l->setWordWrap(true);
+    }
     weblab_->installEventFilter(this);
     QFont button(QStringLiteral("MS Sans Serif"));
     button.setPointSizeF(8.25);

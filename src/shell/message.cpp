@@ -15,6 +15,7 @@
 #include "media/speech.h"
 #include "online/link.h"
 #include "platform/metrics.h"
+#include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
 #include "shell/dialog.h"
 #include "shell/entry.h"
@@ -226,7 +227,8 @@ int SystemMessage(const QString& text, const QString& title, int icon, const QSt
     QMessageBox box;
     box.setWindowTitle(title);
     box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    QString shown = text;
+    box.setText(shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     box.setIcon(icon == sysCritical ? QMessageBox::Critical
                                     : icon == sysQuestion ? QMessageBox::Question : QMessageBox::NoIcon);
     QList<QAbstractButton*> made;
@@ -334,8 +336,7 @@ void ErrorMessage(int& number) {
         [&] {
             if (number == 0) {
                 if (!statusField.StatusMessage.isEmpty() && !speech.SpeechActionActive) {
-                    const bool configShowing = messageHooks.configShowing && messageHooks.configShowing();
-                    if (!configShowing) ShowStatusDisplay(game.StatusCode);
+                    if (!config.visible) ShowStatusDisplay(game.StatusCode);
                     statusField.StatusMessage.clear();
                 }
                 message.LastErrorCode = 0;

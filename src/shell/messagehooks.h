@@ -12,7 +12,6 @@ struct MessageHooks {
     std::function<void()> showWizard;               // the player's options at the current play status
     std::function<void()> checkMousePosition;       // pointer placement after a box
     std::function<void(int slot)> updatePlayer;     // redraw one hand slot and refresh the hand
-    std::function<bool()> configShowing;            // the preferences window shows
     std::function<void()> endProgram;               // the common end procedure
 };
 extern MessageHooks messageHooks;

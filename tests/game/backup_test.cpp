@@ -5,10 +5,12 @@
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
+#include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "game/scoring/players.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "support/filelimit.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
@@ -81,7 +83,7 @@ QList<QByteArray> Lines(const QByteArray& b) {
 
 QByteArray FromLines(const QList<QByteArray>& l) {
     QByteArray b;
-    for (const QByteArray& x : l) b += x + "\n";
+    for (const QByteArray& x : l) b += x + (x.endsWith('\r') ? "\n" : "");
     return b;
 }
 
@@ -233,6 +235,8 @@ TEST(BackupFormat, DamagedFilesAreRefused) {
         {"stock pointer beyond the deck", [](auto& x) { x[x.size() - 69] = "60\r"; }},
         {"knocker not a seat", [](auto& x) { x[x.size() - 3] = "7\r"; }},
         {"play status unknown", [](auto& x) { x[x.size() - 13] = "4\r"; }},
+        // The last line cut inside its number: "120" left as "12", a valid code, without its line end.
+        {"last line cut short", [](auto& x) { x.back() = "12"; }},
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.what);
@@ -323,6 +327,89 @@ TEST(BackupFiles, ReadRestoresAndFailedReadChangesNothing) {
     game.GameStarter = SeatOpponent;
     EXPECT_EQ(ReadBackup(bkPlayer), brOtherGameOrRound);
     EXPECT_EQ(game.GameStarter, SeatOpponent);
+}
+
+TEST(BackupFiles, DamagedTurnFilesChangeNothing) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    MidRound();
+    statusbar.CanUndo = false;
+    WriteBackup(bkTurnFile);
+    const QString path = DataFolder() + "/Turn Data/bob~g2r3t4.tvt";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> good = Lines(f.readAll());
+    f.close();
+    const int oppHand1 = 22;  // one line further than in a plain backup: the face-up field
+    const std::vector<std::pair<const char*, std::function<void(QList<QByteArray>&)>>> bad = {
+        {"truncated", [](auto& x) { x.erase(x.begin() + 60, x.end()); }},
+        {"card twice", [=](auto& x) { x[oppHand1] = x[oppHand1 + 1]; }},
+        {"code out of range", [=](auto& x) { x[oppHand1] = "9990\r"; }},
+        {"extra line", [](auto& x) { x.append("\r"); }},
+        {"last line cut short", [](auto& x) { x.back() = "12"; }},
+    };
+    for (const auto& [what, edit] : bad) {
+        SCOPED_TRACE(what);
+        QList<QByteArray> x = good;
+        edit(x);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(FromLines(x));
+        f.close();
+        // The game has moved on to turn 6 meanwhile.
+        DealRound();
+        game.TurnNo = 6;
+        game.ReturnTurn = 6;
+        game.PrevReturnTurn = 4;
+        statusbar.CanUndo = true;
+        const QByteArray beforeBytes = FormatBackup(Image(), true);
+        backups.RequestedTurn = 4;
+        EXPECT_EQ(ReadBackup(bkTurnFile), brDamaged);
+        EXPECT_EQ(FormatBackup(Image(), true), beforeBytes);
+        EXPECT_EQ(game.ReturnTurn, 6);
+        EXPECT_EQ(game.PrevReturnTurn, 4);
+        EXPECT_TRUE(statusbar.CanUndo);
+        EXPECT_TRUE(QFile::exists(path));
+    }
+}
+
+TEST(BackupFiles, ABackupStoredBetweenRoundsResumesNothing) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    // The next deal waits for the Start button: the player's hand is cleared and the stock pointer is 0, while
+    // the opponent's hand and the pile still hold the last round's cards.
+    DealRound();
+    game.PlayerSlots = game.PlayerHeld = 0;
+    game.StockPtr = 0;
+    game.PlayStatus = 1;
+    WriteBackup(bkPlayer);
+    DealRound();
+    const QByteArray before = FormatBackup(Image(), false);
+    EXPECT_EQ(ReadBackup(bkPlayer), brNothingDealt);
+    EXPECT_EQ(FormatBackup(Image(), false), before);
+}
+
+TEST(BackupFiles, AWriteCutShortKeepsThePreviousBackup) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    DealRound();
+    WriteBackup(bkPlayer);
+    QFile f(DocsFolder() + "/bob.tbk");
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    MidRound();
+    ClearUnhandledErrors();
+    {
+        fx::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Active());
+        WriteBackup(bkPlayer);
+    }
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(QDir(DocsFolder()).entryList(QDir::Files), QStringList{"bob.tbk"});
+    ASSERT_EQ(UnhandledErrors().size(), 1u);
+    EXPECT_EQ(UnhandledErrors()[0].location, "Backups:WriteBackup (1)");
+    ClearUnhandledErrors();
 }
 
 TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {

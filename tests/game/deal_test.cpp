@@ -1,5 +1,6 @@
 #include "game/ai/oppnent.h"
 #include "game/ai/autoplay.h"
+#include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/scoring/scoring.h"
@@ -39,6 +40,7 @@ std::multiset<int> Set(const std::string& text) {
 }
 
 std::vector<MessageRequest> boxes;
+int opponentTurns = 0;
 
 void Fresh() {
     SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
@@ -53,6 +55,8 @@ void Fresh() {
     tableInput = {};
     sound = {};
     boxes.clear();
+    opponentTurns = 0;
+    SetOpponentTurnStandIn([] { ++opponentTurns; });
     SetMessageResponder([](const MessageRequest& r) {
         boxes.push_back(r);
         return 1;
@@ -89,6 +93,7 @@ TEST(Deal, TenEachWithTheUpCardAndTheFirstTurnToThePlayer) {
         EXPECT_EQ(game.KnockLevel, 10);
         EXPECT_EQ(game.PlayStatus, 2);
         EXPECT_EQ(game.TurnOwner, SeatPlayer);
+        EXPECT_EQ(opponentTurns, 0);
         EXPECT_EQ(game.TurnNo, 1);
         EXPECT_EQ(game.ReturnTurn, -99);
         EXPECT_FALSE(game.RoundIdle);
@@ -109,6 +114,7 @@ TEST(Deal, OpponentStartingGetsTheSameCardsAndTheTurn) {
     EXPECT_EQ(Set(fx::OppHandText()), Set(Positions({2, 4, 6, 8, 10, 12, 14, 16, 18, 20})));
     EXPECT_EQ(game.StockPtr, 22);
     EXPECT_EQ(game.PlayStatus, 1);  // the opponent's turn procedure takes it from here
+    EXPECT_EQ(opponentTurns, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QStringLiteral("You dealt.\n\nOpponent's turn to start."));
 }

@@ -122,6 +122,62 @@ TEST(EndRound, EqualDeadwoodIsAnUndercutForTheOpponent) {
     EXPECT_EQ(game.OppStats[5], 15);
 }
 
+TEST(EndRound, DoubledDoubleGinOfOneSuitShowsEveryBonus) {
+    Fresh();
+    Answers a;
+    prefs.DoubleSpade = true;
+    prefs.PointsPerGame = 500;  // the game goes on after this round
+    RoundOver(SeatOpponent, "KS 2C", "");
+    fx::SetPile("5S");
+    game.Upcard = fx::Card("5S");
+    game.DoubleGinMade = true;
+    game.SingleSuitWinner = SeatOpponent;
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 1u);
+    const RoundScoreView& v = a.dialogs[0];
+    EXPECT_EQ(v.Winner, "Opponent");
+    EXPECT_EQ(v.Score, " 12");
+    EXPECT_EQ(v.BonusType, "Double Gin");
+    EXPECT_EQ(v.Bonus, "+50");
+    EXPECT_EQ(v.SingleSuit, "Single Suit");
+    EXPECT_EQ(v.SuitBonus, "+45");
+    EXPECT_EQ(v.Doubled, "Doubled");
+    ASSERT_EQ(scoring.RoundCount, 1);
+    EXPECT_EQ(scoring.RoundsTable[1].PlayerValue, 0);
+    EXPECT_EQ(scoring.RoundsTable[1].OppValue, (12 + 50 + 45) * 2 + 4000);
+}
+
+TEST(EndRound, ASingleSuitGinShowsItsBonusEvenWhenItIsNothing) {
+    Fresh();
+    Answers a;
+    prefs.GinBonusPoints = 70;
+    RoundOver(SeatPlayer, "", "4C");
+    game.SingleSuitWinner = SeatPlayer;
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 1u);
+    EXPECT_EQ(a.dialogs[0].SingleSuit, "Single Suit");
+    EXPECT_EQ(a.dialogs[0].SuitBonus, "+0");
+    EXPECT_EQ(a.dialogs[0].Doubled, "");
+    EXPECT_EQ(scoring.RoundsTable[1].PlayerValue, 2074);
+}
+
+TEST(EndRound, HollywoodGameGoesOnAfterItsFirstColumnCloses) {
+    Fresh();
+    Answers a;
+    prefs.HollywoodScoring = true;
+    prefs.ScoringType = stHollywood;
+    AddRoundToScoreboard(60, 0);
+    AddRoundToScoreboard(50, 0);
+    game.RoundNo = 3;
+    RoundOver(SeatPlayer, "2C", "KS 9D");
+    EndRound();
+    EXPECT_TRUE(a.boxes.empty());  // no end-of-game question
+    EXPECT_EQ(game.RoundNo, 4);
+    EXPECT_EQ(scoring.RoundCount, 3);
+    EXPECT_TRUE(scoring.ScoreColumns[1].Status);
+    EXPECT_FALSE(scoring.ScoreColumns[3].Status);
+}
+
 TEST(EndRound, ReplayTakesTheRoundBackAndDealsItAgain) {
     Fresh();
     Answers a;

@@ -49,3 +49,13 @@ TEST(Guard, WithoutSinkErrorsAreKept) {
     EXPECT_EQ(UnhandledErrors()[0].description, "too big");
     ClearUnhandledErrors();
 }
+
+TEST(Guard, NumbersInTheLocationAreWrittenWhole) {
+    struct Case { double value; const char* text; };
+    const Case cases[] = {{1234567, "1234567"}, {2.5, "2.5"}, {-0.125, "-0.125"}, {1e15, "1E+15"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(LocationText("General:RightFormat", c.value, QString("###")),
+                  QString("General:RightFormat (") + c.text + ", ###)");
+    }
+    EXPECT_EQ(LocationText("General:ElapsedTime", 3, true), "General:ElapsedTime (3, True)");
+}

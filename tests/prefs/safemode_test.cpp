@@ -123,10 +123,11 @@ TEST_F(SafeModeTest, SafeRunsThisRunWithTheOverridesAndKeepsTheBackup) {
     // The forced values are stored at once.
     EXPECT_EQ(StoredValue("alice", "EnableToolbar"), "0");
 
-    // No backup at the exit of a safe run.
-    const QString backupSkill = StoredValue("alice-PreSafe", "OpponentSkill");
-    // (the end procedure skips BackupPrefs while SafeModeActive is set)
-    EXPECT_EQ(backupSkill, "4");
+    // No backup at the exit of a safe run: the copy from before safe mode stays.
+    BackupPrefs();
+    EXPECT_EQ(StoredValue("alice-PreSafe", "OpponentSkill"), "4");
+    EXPECT_EQ(StoredValue("alice-PreSafe", "EnableToolbar"), "<missing>");
+    EXPECT_EQ(StoredValue("alice-PreSafe", "PreSafeActive"), "1");
 
     // The restore command brings the preferences from before safe mode back.
     answers = {1};

@@ -190,3 +190,15 @@ TEST_F(ReporterDeathTest, ErrorBeforeTheMasterFontIsKnownEndsAtOnceWithoutARepor
         ::testing::ExitedWithCode(exitInitiation), "\\[Cannot Continue\\] There was a problem with program initiation.");
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
 }
+
+TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgram) {
+    // A folder where the file should go: the file cannot be written.
+    ASSERT_TRUE(QDir().mkpath(DocsFolder() + "/vrgdiag.txt"));
+    EXPECT_EXIT(
+        {
+            Boxes boxes;
+            Forms forms;
+            Probe(7, "report");
+        },
+        ::testing::ExitedWithCode(exitMultipleErrors), "Multiple errors encountered");
+}

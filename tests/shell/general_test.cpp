@@ -1,5 +1,6 @@
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QMenuBar>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ctime>
 
 #include "platform/errors.h"
 #include "shell/general.h"
@@ -118,6 +120,24 @@ TEST_F(General, KillFileDeletesAndIgnoresMissingFiles) {
     KillTempFile();
     EXPECT_FALSE(QFileInfo::exists(DataFolder() + "/tavoli.tmp"));
     EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+TEST_F(General, KillFileOfAFileThatStaysGivesUpWithoutKeepingACoreBusy) {
+    // A file of the process table cannot be deleted, not even by the superuser.
+    const QString stays = "/proc/self/status";
+    if (!FileExists(stays)) GTEST_SKIP() << "no process table";
+    timespec cpu0{}, cpu1{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu0);
+    QElapsedTimer clock;
+    clock.start();
+    KillFile(stays);
+    const qint64 wall = clock.elapsed();
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu1);
+    const double cpu = double(cpu1.tv_sec - cpu0.tv_sec) + double(cpu1.tv_nsec - cpu0.tv_nsec) / 1e9;
+    EXPECT_GE(wall, 2000);
+    EXPECT_LT(wall, 4000);
+    EXPECT_LT(cpu, 0.5 * double(wall) / 1000.0);
+    EXPECT_TRUE(FileExists(stays));
 }
 
 TEST_F(General, ValidPlayerNameTable) {

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -23,6 +24,7 @@
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
+#include "ui/mainwindow.h"
 
 namespace {
 // Fresh state of everything the box reads.
@@ -418,4 +420,42 @@ TEST_F(MessageBoxTest, WithAutoDialogThePointerGoesOntoTheDefaultButton) {
     EXPECT_EQ(QCursor::pos(), expected);
     EXPECT_EQ(message.LastAutoMouseTarget, 5);
     prefs.AutoDialog = false;
+}
+
+TEST_F(MessageBoxTest, BoxStandsCentredOverTheMainWindowAndStyleSevenHigher) {
+    MainForm window;
+    window.setGeometry(100, 80, 800, 600);
+    window.show();
+    const QRect m = window.frameGeometry();
+    QRect placed, placed7;
+    OnNextBox([&](MessageDialog& box) {
+        placed = QRect(box.frameGeometry().topLeft(), QSize(box.Layout().boxWidth / 15, box.Layout().boxHeight / 15));
+        box.Press(0);
+    });
+    Show("Centred", 1, {"OK", "", "", ""}, 1, "T");
+    OnNextBox([&](MessageDialog& box) {
+        placed7 = QRect(box.frameGeometry().topLeft(), QSize(box.Layout().boxWidth / 15, box.Layout().boxHeight / 15));
+        box.Press(0);
+    });
+    Show("Centred", 7, {"OK", "", "", ""}, 1, "T");
+    EXPECT_EQ(placed.left(), m.left() + (m.width() - placed.width()) / 2);
+    EXPECT_EQ(placed.top(), m.top() + 10 + (m.height() - placed.height()) / 2);
+    EXPECT_EQ(placed7.top(), m.top() + 10 + (m.height() - 2 * placed7.height()) / 2);
+    window.close();
+}
+
+TEST_F(MessageBoxTest, SystemBoxShowsPlainTextAndGivesTheButtonChosen) {
+    QString text, title;
+    QTimer::singleShot(20, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        title = box->windowTitle();
+        for (QAbstractButton* b : box->buttons()) {
+            if (b->text() == "No") b->click();
+        }
+    });
+    EXPECT_EQ(SystemMessage("Create it?\r\n\r\n<b>now</b>", "Create Diagnostic File", sysNoIcon, {"Yes", "No"}, 1), 2);
+    EXPECT_EQ(text, "Create it?\n\n<b>now</b>");
+    EXPECT_EQ(title, "Create Diagnostic File");
 }

@@ -5,6 +5,7 @@
 #include "game/moves/moves.h"
 #include "media/sound.h"
 #include "media/speech.h"
+#include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
@@ -159,8 +160,6 @@ TEST_F(RefusalTest, StatusBarShowsTheTextUntilTheClear) {
 }
 
 TEST_F(RefusalTest, ClearDuringASpokenCommandOrWithPreferencesOpen) {
-    bool configShowing = false;
-    messageHooks.configShowing = [&] { return configShowing; };
     ErrorMessage(17);
     speech.SpeechActionActive = true;
     ErrorMessage(0);
@@ -168,8 +167,9 @@ TEST_F(RefusalTest, ClearDuringASpokenCommandOrWithPreferencesOpen) {
     EXPECT_EQ(message.LastErrorCode, 0);
     speech.SpeechActionActive = false;
     statusbar.drawnFields.clear();
-    configShowing = true;
+    config.visible = true;
     ErrorMessage(0);
+    config.visible = false;
     EXPECT_TRUE(statusField.StatusMessage.isEmpty());
     EXPECT_TRUE(statusbar.drawnFields.isEmpty());  // not rewritten
 }

@@ -105,6 +105,8 @@ bool ValidScenario() {
             if (step.Kind == stepTakeDiscard) taken = Identity(game.DiscardPile[step.Cards[1]]);
             if (step.Kind == stepDiscard) discarded = Identity(step.Cards[1]);
         }
+        // The computer's own plans carry no take step: the card it took this turn counts as taken.
+        if (taken == -1 && game.TakenDiscard != 0) taken = Identity(game.TakenDiscard);
         return !(taken == discarded && prefs.NoRediscard);
     });
 }

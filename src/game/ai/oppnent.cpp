@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "game/ai/autoplay.h"
+#include "game/ai/narration.h"
 #include "game/ai/playerside.h"
 #include "game/backups.h"
 #include "game/cardctrl.h"
@@ -421,7 +422,7 @@ void SeekScenarioSingles() {
                         meld.High = 14;
                     } else {
                         value = v >= 10 ? 10 : v;
-                        if (v < 10 && v == 1 && end == -1) meld.Kind = MeldRunAceLow;
+                        if (v == 1 && end == -1) meld.Kind = MeldRunAceLow;
                         if (end == 1)
                             meld.High = v;
                         else
@@ -826,6 +827,13 @@ void SeekScenarioDiscard() {
 
 namespace {
 
+// The opponent's line when it has gone out.
+void SpeakGoingOut() {
+    QString line = GetRandomText(41);
+    if (!autoPlay.AutoPlayActive) line += QStringLiteral(", ") + GetRandomText(42);
+    SpeakOut(1, line);
+}
+
 // The ordinary pause between the computer's visible actions.
 void OpponentPause(int ms) {
     if (autoPlay.AutoPlayActive)
@@ -910,7 +918,19 @@ bool OpponentTakeCard() {
                 bool yes = false;
                 if (autoPlay.AutoPlayActive) {
                     yes = !prefs.NoStartChoice && game.PlayerWantsDiscard;
-                } else if (!prefs.NoStartChoice) {
+                } else {
+                    const QString insert = game.RoundNo == 1 ? QStringLiteral("Game ") + QString::number(game.GameNo)
+                                                             : QStringLiteral("Round ") + QString::number(game.RoundNo);
+                    if (prefs.NoStartReminder) {
+                        sound.ChatInsert = insert;
+                        if (!prefs.NoStartChoice) SpeakOut(1, GetRandomText(40));
+                    } else if (!prefs.NoStartChoice) {
+                        sound.ChatInsert = insert;
+                        sound.SpeechSpeaker = 1;
+                        sound.SpeechText = GetRandomText(40);
+                    }
+                }
+                if (!autoPlay.AutoPlayActive && !prefs.NoStartChoice) {
                     const int answer = ShowMessage(QStringLiteral("Do you want the discard?"), 2, QStringLiteral("Hint"),
                                                    QStringLiteral("Yes"), QStringLiteral("No"), {}, 3,
                                                    QStringLiteral("Opponent Doesn't Want Discard"));
@@ -928,18 +948,35 @@ bool OpponentTakeCard() {
                 }
                 if (yes) {
                     game.UpcardOffer = -1;
+                    SetMousePointer(96);
+                    ClearMustWait();
                     SetPlayStatus(3);
                     return false;
                 }
                 game.UpcardOffer = 0;
             }
+            {
+                // The narration sees a stock take in step 1 of the plan being played.
+                ScenarioStep& shown = autoPlay.FinalScenario[1];
+                const int kind = shown.Kind;
+                shown.Kind = stepTakeStock;
+                AddScenarioTrack(SeatOpponent, 1);
+                shown.Kind = kind;
+            }
             DeckToOpponent();
             game.TookDiscard = prefs.DoubleGin ? 0 : 1;
         } else {
+            if (sound.SpeechMode != 0 && prefs.NoStartReminder && game.TurnNo == 1) {
+                sound.SpeechSpeaker = 1;
+                sound.SpeechText = game.RoundNo == 1
+                                       ? QStringLiteral("I start game ") + QString::number(game.GameNo)
+                                       : QStringLiteral("I start round ") + QString::number(game.RoundNo);
+            }
             HiliteDiscard(game.DiscardTop);
             DiscardToOpponent();
         }
         GuestimatePlayerHand();
+        if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
         return true;
     });
 }
@@ -998,7 +1035,18 @@ void PlayOpponentTurn() {
                 game.TurnOwner = SeatPlayer;
                 SetPlayStatus(2);
                 if (SavingTurns()) WriteBackup(5);
-                game.OppTurnDone = true;
+                if (autoPlay.AutoPlayActive) {
+                    // The automatic player takes it at once.
+                    moves.LastActionKind = 0;
+                    game.TakenPileIndex = game.DiscardTop;
+                    HiliteDiscard(game.DiscardTop);
+                    MouseOnDiscard(1, 1, 1);
+                    WaitAMoment(prefs.AutoPlaySpeed);
+                    SetPlayStatus(3);
+                    game.HilitedDiscard = 0;
+                } else {
+                    game.OppTurnDone = true;
+                }
                 game.HilitedDiscard = 0;
                 return;
             } else {
@@ -1176,6 +1224,7 @@ void MoveScenarioToMeld(int step) {
                 PlaySoundEffect(prefs.SoundCardPlace, false, false);
             }
             if (prefs.DoubleGin && game.OppHeld == 0 && game.Knocker == SeatOpponent) game.DoubleGinMade = true;
+            if (game.OppHeld == 0 && game.Knocker == SeatOpponent) SpeakGoingOut();
             ShowOpponent(false);
             moves.MeldCandidate = s.Kind != stepLayOff;
             UpdateMeldDisplay(m);
@@ -1222,10 +1271,19 @@ void OpponentDiscard() {
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
+        DrawButtonDown(18);
+        if (game.Knocker == SeatOpponent && game.OppHeld == 0) SpeakGoingOut();
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
         const bool tied = game.MeldCount == 0 && game.StockPtr > 50;
-        if (!tied && game.ImpasseCount < 6) return;
+        if (!tied && game.ImpasseCount < 6) {
+            DisplayGameCounter();
+            return;
+        }
         if (!autoPlay.AutoPlayActive) {
+            SetMousePointer(96);
             SoundBell();
+            sound.SpeechSpeaker = 0;
+            sound.SpeechText = tied ? QStringLiteral("Tied round") : QStringLiteral("Impasse");
             ShowMessage(QStringLiteral("Redealing."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
                         tied ? QStringLiteral("Tied Round") : QStringLiteral("Impasse"));
         }
@@ -1246,8 +1304,26 @@ void ExecuteOpponentSequence() {
             if ((autoPlay.AutoPlayerMode || autoPlay.TutorialActive) && autoPlay.AutoPlayActive &&
                 !autoPlay.AutoSessionActive)
                 return;
+            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
             const ScenarioStep& s = autoPlay.FinalScenario[i];
+            if (s.Kind != stepEmpty && s.Kind != stepGoOut && s.Kind != stepTakeStock && s.Kind != 101)
+                AddScenarioTrack(SeatOpponent, i);
             switch (s.Kind) {
+            case stepTakeStock:
+                if (online) {
+                    autoPlay.Scenario[i].Kind = stepTakeStock;
+                    game.TakenPileIndex = 0;
+                    OpponentTakeCard();
+                }
+                break;
+            case stepTakeDiscard:
+                if (online) {
+                    autoPlay.Scenario[i].Kind = stepTakeDiscard;
+                    game.TakenPileIndex = game.DiscardTop;
+                    OpponentTakeCard();
+                    RenormalizeScenCards();
+                }
+                break;
             case stepNewSet:
             case stepNewLowRun:
             case stepNewRun: {
@@ -1292,5 +1368,10 @@ void ExecuteOpponentSequence() {
             }
             if (autoPlay.AutoPlayActive) GoDoEvents();
         }
+        if (game.Knocker == SeatPlayer) AddScenarioTrack(SeatOpponent, stepTapTable);
+        if (autoPlay.TutorialBarState > 0)
+            DescribeScenarioTrack(803);
+        else if (autoPlay.TutorialActive)
+            DescribeScenarioTrack(800);
     });
 }

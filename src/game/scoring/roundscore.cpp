@@ -18,7 +18,10 @@ RoundScoreResult ScoreRound(const RoundScoreInput& in) {
         r.Bonus = in.DoubleGinMade ? 2 * in.GinBonusPoints : in.GinBonusPoints;
         r.BonusType = in.DoubleGinMade ? QStringLiteral("Double Gin") : QStringLiteral("Gin");
         r.ExtraBoxes = 2;
-        if (in.SingleSuitWinner == in.Knocker) r.SuitBonus = 70 - in.GinBonusPoints;
+        if (in.SingleSuitWinner == in.Knocker) {
+            r.SingleSuit = true;
+            r.SuitBonus = 70 - in.GinBonusPoints;
+        }
         r.StatsSeat = in.Knocker;
         r.StatsWord = 4;
     } else if (k < d) {

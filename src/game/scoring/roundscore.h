@@ -24,6 +24,7 @@ struct RoundScoreResult {
     int Bonus = 0;
     QString BonusType;          // "Gin", "Double Gin", "Undercut", "Gin Off" or ""
     int SuitBonus = 0;
+    bool SingleSuit = false;    // the gin hand was all of one suit (its bonus may be 0)
     int ExtraBoxes = 0;         // doubled with the round
     int PlayerTotal = 0;
     int OppTotal = 0;

@@ -1,8 +1,8 @@
 #include "game/scoring/scoreboard.h"
 
 #include <QFile>
-#include <QSaveFile>
 
+#include "game/backups.h"
 #include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
@@ -11,6 +11,7 @@
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "game/scoring/players.h"
+#include "game/scoring/roundscore.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -32,16 +33,7 @@ bool ReadWhole(const QString& path, QByteArray& out) {
     return f.error() == QFileDevice::NoError;
 }
 
-// Writes a file whole under a temporary name and renames it over the old one.
-bool WriteWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
-}
+bool WriteWhole(const QString& path, const QByteArray& bytes) { return WriteFileWhole(path, bytes); }
 
 bool AppendTo(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -304,9 +296,7 @@ void ReconcileScoreboardType() {
             game.PlayerGameScore = 0;
             game.OppRoundsWon = 0;
             game.PlayerRoundsWon = 0;
-            message = QStringLiteral("Game ") + (game.GameNo < 0 ? QString::number(game.GameNo)
-                                                                  : QStringLiteral(" ") + QString::number(game.GameNo)) +
-                      QStringLiteral(" is being restarted");
+            message = QStringLiteral("Game ") + SignPlace(game.GameNo) + QStringLiteral(" is being restarted");
         }
         ShowMessage(message, 5, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
     });

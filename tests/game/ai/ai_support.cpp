@@ -21,6 +21,7 @@ void ResetAll() {
     autoPlay.NoWaitMode = true;
     prefs.QuickDisplayActive = true;
     prefs.NoAnimation = true;
+    prefs.NoTurnSave = true;  // no turn files: they are synced to disk
     game.StockSize = 52;
     game.KnockLevel = 10;
     game.TookDiscard = 1;

@@ -1,5 +1,6 @@
 #include "ai_support.h"
 
+#include "platform/errors.h"
 #include "table/cards/carddisp.h"
 
 using namespace aitest;
@@ -339,4 +340,40 @@ TEST_F(Rationalize, SortAndLatchOrder) {
     s.Target = fx::Card("8H");
     CheckLatchOrder(3);
     EXPECT_EQ(text(), "8C 8D");
+}
+
+// ---- Reading the peer's move items ----
+
+class MoveItems : public AiTest {
+protected:
+    int Read(const QString& code, const QString& numbers) {
+        oppnent.ItemText = numbers;
+        ParseOLCardStr(code);
+        return oppnent.ItemNumbers[0];
+    }
+};
+
+TEST_F(MoveItems, NumbersAndTheTrailingMeldFields) {
+    EXPECT_EQ(Read("TS", "130/"), 1);
+    EXPECT_EQ(oppnent.ItemNumbers[1], 130);
+    EXPECT_EQ(Read("DS", ""), 0);
+    EXPECT_EQ(Read("MV", "70/170/300/430/0/999/28/"), 4);
+    EXPECT_EQ(oppnent.ItemNumbers[4], 430);
+    EXPECT_EQ(oppnent.ItemValue, 28);
+    EXPECT_EQ(oppnent.ItemSuit, 999);
+    EXPECT_EQ(oppnent.ItemTarget, 0);
+    EXPECT_EQ(Read("MS", "140/130/1/4/"), 1);
+    EXPECT_EQ(oppnent.ItemNumbers[1], 140);
+    EXPECT_EQ(oppnent.ItemTarget, 130);
+    EXPECT_EQ(oppnent.ItemValue, 4);
+    // Reading stops at the first piece that is not a number.
+    EXPECT_EQ(Read("TD", "12/ab/34/"), 1);
+}
+
+TEST_F(MoveItems, MalformedItemsAreMarkedNotReported) {
+    const auto before = UnhandledErrors().size();
+    EXPECT_EQ(Read("MV", "70/170/300/430/50/0/999/28/"), -1);  // five cards do not fit
+    EXPECT_EQ(Read("MS", "140/4/"), -1);                         // too few numbers for a lay-off
+    EXPECT_EQ(Read("TS", "99999/"), 0);                          // out of range
+    EXPECT_EQ(UnhandledErrors().size(), before);
 }

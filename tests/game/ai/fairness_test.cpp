@@ -60,18 +60,20 @@ Position MakePosition(Positions& gen, int oppCards) {
     return p;
 }
 
-// The same position with the unseen cards (the player's unshown cards and the stock) dealt out again.
-Position Reshuffled(const Position& p, Positions& gen) {
+// The same position with the unseen cards (the player's unshown cards and the stock) dealt out again; with
+// keepTop the next stock card stays where it is (the computer sees it once it draws it).
+Position Reshuffled(const Position& p, Positions& gen, bool keepTop = false) {
     Position q = p;
+    const size_t first = keepTop ? 1 : 0;
     std::vector<int> unseen;
     for (int c : p.player)
         if (c % 10 == 0) unseen.push_back(c);
-    for (int c : p.stock) unseen.push_back(c);
+    for (size_t i = first; i < p.stock.size(); ++i) unseen.push_back(p.stock[i]);
     gen.Shuffle(unseen);
     size_t at = 0;
     for (int& c : q.player)
         if (c % 10 == 0) c = unseen[at++];
-    for (int& c : q.stock) c = unseen[at++];
+    for (size_t i = first; i < q.stock.size(); ++i) q.stock[i] = unseen[at++];
     return q;
 }
 
@@ -112,6 +114,21 @@ std::string Plan(const Position& p, int skill) {
     return PlanText();
 }
 
+// One whole turn of the computer: what it threw, laid down and kept.
+std::string Turn(const Position& p, int skill) {
+    Load(p, skill);
+    prefs.OpponentSkill = skill;
+    game.UpcardOffer = 999;
+    game.TookDiscard = 0;
+    OpponentsTurn();
+    std::string out = fx::PileText() + " / " + fx::MeldsText() + " / " + std::to_string(game.Knocker) + " / ";
+    std::vector<int> kept;
+    for (int i = 1; i <= game.OppSlots; ++i)
+        if (game.OppHand[i] != EmptySlot) kept.push_back(game.OppHand[i]);
+    std::sort(kept.begin(), kept.end());
+    return out + fx::Names(kept);
+}
+
 }  // namespace
 
 class Fairness : public AiTest {
@@ -136,5 +153,17 @@ TEST_F(Fairness, PlanIgnoresWhereTheUnseenCardsLie) {
         const Position q = Reshuffled(p, gen);
         for (int skill = 0; skill <= 5; ++skill)
             ASSERT_EQ(Plan(p, skill), Plan(q, skill)) << "position " << n << " skill " << skill;
+    }
+}
+
+TEST_F(Fairness, WholeTurnIgnoresWhereTheUnseenCardsLie) {
+    Positions gen(41);
+    for (int n = 0; n < 80; ++n) {
+        Position p = MakePosition(gen, 10);
+        if (p.stock.size() < 3) continue;  // a late discard would void the round
+        p.turn = 2 + n % 14;
+        const Position q = Reshuffled(p, gen, true);
+        for (int skill = 0; skill <= 5; ++skill)
+            ASSERT_EQ(Turn(p, skill), Turn(q, skill)) << "position " << n << " skill " << skill;
     }
 }

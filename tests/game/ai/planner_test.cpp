@@ -289,3 +289,20 @@ TEST_F(MasterCombos, CollisionTest) {
     EXPECT_FALSE(CandidateCollide(1, 3));
     EXPECT_FALSE(CandidateCollide(2, 0));
 }
+
+TEST_F(Planner, NeverRethrowsTheTakenCardToGoOut) {
+    // Everything but the taken 7H melds: going out would throw 7H straight back.
+    for (int skill : {2, 5}) {
+        ResetAll();
+        prefs.NoRediscard = true;
+        Hand("8C 8D 8S 8H 9C 9D 9S KC KD KS 7H.2");
+        game.TakenDiscard = fx::Card("7H.1");
+        game.DecisionSkill = skill;
+        BuildOpponentScenario();
+        const ScenarioStep& last = autoPlay.Scenario[autoPlay.ScenarioLength];
+        ASSERT_EQ(last.Kind, stepDiscard) << skill;
+        EXPECT_NE(fx::Name(last.Cards[1]), "7H.2") << skill;
+        // Every plan that melds lays 8H off and leaves only 7H: the plain discard stays.
+        EXPECT_EQ(autoPlay.ScenarioLength, 3) << skill;
+    }
+}

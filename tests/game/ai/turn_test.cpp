@@ -1,8 +1,10 @@
 #include "ai_support.h"
 
+#include <memory>
 #include <set>
 
 #include "game/random.h"
+#include "shell/message.h"
 #include "table/cards/carddisp.h"
 
 using namespace aitest;
@@ -201,4 +203,106 @@ TEST_F(OpponentTurn, ExecutorRetypesMeldsAndSplitsDoubleLayOffs) {
     EXPECT_EQ(game.MeldTable[1].Low, 12);
     EXPECT_EQ(game.OppMeldedPoints, 20);
     EXPECT_EQ(game.Knocker, SeatOpponent);
+}
+
+class UpcardOffer : public AiTest {
+protected:
+    void SetUp() override {
+        AiTest::SetUp();
+        prefs.OpponentSkill = 3;
+        Table("2C 5D 8H JS KC 3S 6H 9D QC 4H", "7S", "AD");
+        game.TurnNo = 1;
+        game.UpcardOffer = 0;
+    }
+    std::vector<MessageRequest> Answer(std::vector<int> buttons) {
+        auto asked = std::make_shared<std::vector<MessageRequest>>();
+        SetMessageResponder([asked, buttons](const MessageRequest& r) {
+            asked->push_back(r);
+            return asked->size() <= buttons.size() ? buttons[asked->size() - 1] : r.defaultButton;
+        });
+        stock = game.StockPtr;
+        OpponentsTurn();
+        return *asked;
+    }
+    int stock = 0;
+};
+
+TEST_F(UpcardOffer, DeclinedUpcardIsOfferedToThePlayer) {
+    const auto asked = Answer({3});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].text, "Do you want the discard?");
+    EXPECT_EQ(asked[0].title, "Opponent Doesn't Want Discard");
+    EXPECT_EQ(asked[0].captions, (QStringList{"Hint", "Yes", "No", ""}));
+    EXPECT_EQ(asked[0].defaultButton, 3);
+    EXPECT_EQ(game.UpcardOffer, 0);
+    EXPECT_EQ(game.StockPtr, stock + 1);
+    EXPECT_EQ(game.PlayStatus, 2);
+    EXPECT_EQ(game.TurnNo, 2);
+}
+
+TEST_F(UpcardOffer, PlayerTakesTheLead) {
+    const auto asked = Answer({2});
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(game.UpcardOffer, -1);
+    EXPECT_TRUE(game.OppTurnDone);
+    EXPECT_EQ(game.PlayStatus, 2);
+    EXPECT_EQ(game.TurnOwner, SeatPlayer);
+    EXPECT_EQ(game.StockPtr, stock);
+    EXPECT_EQ(game.OppHeld, 10);
+    EXPECT_EQ(game.TurnNo, 1);
+}
+
+TEST_F(UpcardOffer, HintBoxNamesTheHintedAnswer) {
+    game.PlayerWantsDiscard = true;
+    const auto asked = Answer({1, 1});
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[1].text, "(The hint is \"Yes\")\n\nDo you want the discard?");
+    EXPECT_EQ(asked[1].captions, (QStringList{"Yes", "No", "", ""}));
+    EXPECT_EQ(asked[1].defaultButton, 1);
+    EXPECT_EQ(game.UpcardOffer, -1);
+}
+
+TEST_F(UpcardOffer, NoChoiceRuleAsksNothing) {
+    prefs.NoStartChoice = true;
+    const auto asked = Answer({});
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(game.StockPtr, stock + 1);
+}
+
+TEST_F(UpcardOffer, OpeningEvaluationTakesNothing) {
+    fx::SetPile("7H");
+    fx::SetOppHand("5H 6H 2C 8D JS KC 3S 9D QC 4S");
+    game.EvaluatingUpcard = true;
+    EXPECT_FALSE(OpponentTakeCard());
+    EXPECT_EQ(game.UpcardOfferState, -1);
+    EXPECT_EQ(game.OppHeld, 10);
+    EXPECT_EQ(game.DiscardTop, 1);
+    fx::SetPile("7C");
+    game.UpcardOfferState = 0;
+    EXPECT_FALSE(OpponentTakeCard());
+    EXPECT_EQ(game.UpcardOfferState, 0);
+}
+
+TEST_F(OpponentTurn, ChampionHoldsBackAnEarlyKnockThatExpertMakes) {
+    // Eight cards meld; AS and 2H (3 points) would be kept after throwing 3D at turn 7.
+    for (int skill : {3, 4}) {
+        ResetAll();
+        prefs.OpponentSkill = skill;
+        Table("2C 3C 4C 5C 8D 8S 8H 8C AS 2H", "KH", "3D");
+        game.TurnNo = 7;
+        OpponentsTurn();
+        EXPECT_EQ(CardPlaces(), "");
+        if (skill == 3) {
+            EXPECT_EQ(game.Knocker, SeatOpponent);
+            EXPECT_EQ(game.MeldCount, 2);
+            EXPECT_EQ(fx::Name(game.DiscardPile[game.DiscardTop]), "3D.1");
+        } else {
+            EXPECT_EQ(game.Knocker, SeatNone);
+            EXPECT_EQ(game.MeldCount, 0);
+            EXPECT_EQ(game.OppHeld, 10);
+            EXPECT_EQ(game.PlayStatus, 2);
+            // The discard choice of the plan (made on the cards the melds would leave) is thrown instead.
+            EXPECT_EQ(fx::Name(game.DiscardPile[game.DiscardTop]), "3D.1");
+        }
+    }
 }

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "game/endround.h"
+#include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
@@ -13,6 +14,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "support/filelimit.h"
 
 namespace {
 QByteArray ReadFile(const QString& path) {
@@ -138,7 +140,9 @@ TEST(ScoreboardFiles, FileNamesAreLowerCaseAndExact) {
 }
 
 TEST(ScoreboardFiles, NewPlayerStartsAtGameOneRoundOne) {
-    Fresh("Player");
+    Fresh();
+    players = PlayersState{};  // first start: the single default player
+    EXPECT_EQ(players.PlayerName, "Player");
     LoadPlayerScoreboard();
     EXPECT_EQ(ReadFile(DocsFolder() + "/player.tvs"), "-1,-1,-1,-1,-1,-10\r\n");
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/Player.tvs"));
@@ -194,6 +198,27 @@ TEST(ScoreboardFiles, SaveWritesTheExactLayout) {
     EXPECT_FALSE(ScoreSaveOutDated());
 }
 
+TEST(ScoreboardFiles, ARedealOfTheGameMakesTheSaveOutOfDate) {
+    Fresh();
+    prefs.AutoStart = true;
+    prefs.NoAnimation = true;
+    prefs.QuickDeal = true;
+    prefs.NoStartReminder = true;
+    WriteFile(DocsFolder() + "/bob.tvs", "-1,-1,-1,-1,-1,-10\r\n52,5,0,7000,30,0\r\n");
+    LoadPlayerScoreboard();
+    EXPECT_FALSE(ScoreSaveOutDated());
+    InitiateRedeal(800, false);  // the whole game dealt again: its round goes, nothing is added
+    EXPECT_EQ(game.RoundNo, 1);
+    EXPECT_EQ(scoring.RoundCount, 0);
+    EXPECT_TRUE(ScoreSaveOutDated());
+    SaveScoreboard(1);
+    EXPECT_FALSE(ScoreSaveOutDated());
+    ResetScoreboard(800);
+    ReadScoreboard(1);
+    EXPECT_FALSE(ScoreSaveOutDated());
+    EXPECT_EQ(scoring.RoundCount, 0);
+}
+
 TEST(ScoreboardFiles, AFailedSaveKeepsTheOldBoard) {
     if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     Fresh();
@@ -208,6 +233,27 @@ TEST(ScoreboardFiles, AFailedSaveKeepsTheOldBoard) {
     SaveScoreboard(1);
     QFile::setPermissions(DocsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(ReadFile(path), before);
+}
+
+TEST(ScoreboardFiles, ASaveCutShortKeepsTheOldBoard) {
+    Fresh();
+    LoadPlayerScoreboard();
+    AddRoundToScoreboard(40, 0);
+    SaveScoreboard(1);
+    const QString path = DocsFolder() + "/bob.tvs";
+    const QByteArray before = ReadFile(path);
+    ClearUnhandledErrors();
+    AddRoundToScoreboard(0, 30);
+    {
+        fx::FileSizeLimit limit(16);  // the new board cannot be written whole
+        ASSERT_TRUE(limit.Active());
+        SaveScoreboard(1);
+    }
+    EXPECT_EQ(ReadFile(path), before);
+    EXPECT_EQ(QDir(DocsFolder()).entryList(QDir::Files), QStringList{"bob.tvs"});  // no half-written leftovers
+    EXPECT_EQ(UnhandledErrors().size(), 1u);
+    EXPECT_TRUE(ScoreSaveOutDated());
+    ClearUnhandledErrors();
 }
 
 TEST(ScoreboardFiles, DiagnosticCopyAndShutdownMarker) {

@@ -213,6 +213,46 @@ TEST(RoundsTable, GameSkillAndTotals) {
     EXPECT_EQ(scoring.GameSkill, 0);
 }
 
+TEST(RoundsTable, GameOverAndTotalsOnTheWideSheet) {
+    // Hollywood: column 1 closing does not end the game; the totals sum all three columns.
+    scoring = {};
+    prefs = DefaultPrefs();
+    prefs.ScoringType = stHollywood;
+    scoring.WideScoresheet = true;
+    AddRoundToScoreboard(60, 0);
+    AddRoundToScoreboard(50, 0);
+    EXPECT_EQ(CalculateScoresheet(), 2);
+    EXPECT_FALSE(GameOverColumnClosed());
+    AddRoundToScoreboard(100, 0);  // columns 2 and 3 close together
+    EXPECT_EQ(CalculateScoresheet(), 4);
+    EXPECT_TRUE(GameOverColumnClosed());
+    EXPECT_EQ(GameTotal(true), 470 + 550 + 425);
+    EXPECT_EQ(GameTotal(false), 0);
+
+    // Series: three games on one sheet, each column won by its own side.
+    scoring = {};
+    prefs.ScoringType = stSeries;
+    scoring.WideScoresheet = true;
+    AddRoundToScoreboard(60, 0);
+    AddRoundToScoreboard(50, 0);
+    AddRoundToScoreboard(0, 120);
+    EXPECT_EQ(CalculateScoresheet(), 3);
+    EXPECT_FALSE(GameOverColumnClosed());
+    AddRoundToScoreboard(100, 0);
+    EXPECT_EQ(CalculateScoresheet(), 4);
+    EXPECT_TRUE(GameOverColumnClosed());
+    EXPECT_EQ(GameTotal(true), 470 + 0 + 425);
+    EXPECT_EQ(GameTotal(false), 0 + 465 + 0);
+
+    // Standard: the first column decides.
+    scoring = {};
+    prefs.ScoringType = stStandard;
+    AddRoundToScoreboard(0, 100);
+    CalculateScoresheet();
+    EXPECT_TRUE(GameOverColumnClosed());
+    EXPECT_EQ(GameTotal(false), 100 + 25 + 100 + 200);
+}
+
 TEST(RoundsTable, ScoringTypeOfTheOptions) {
     EXPECT_EQ(ScoringTypeOf(false, false), stStandard);
     EXPECT_EQ(ScoringTypeOf(true, true), stHollywood);
