@@ -23,6 +23,9 @@ struct OnlineLinkState {
     bool Receiving = false;
     bool Transmitting = false;
     bool ChatPending = false;
+    // The player's turn on its way to the peer.
+    bool DataArrived = false;   // data arrived during a wait
+    QString OutgoingMoveText;   // the move text being sent
 };
 extern OnlineLinkState onlineLink;
 
@@ -33,6 +36,7 @@ void IPLinkDisconnect(bool showNotice);
 using LinkServiceTick = std::function<bool()>;
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
 bool RunLinkServiceTick();
+
 
 // What the link offers the game: send one packet, service the link once (true: drop pending or link gone),
 // wait while spinning the event loop. The online module supplies the real link; tests supply a peer.

@@ -9,6 +9,10 @@ struct TableInputState {
     bool SwapCardsEnabled = true;
     bool DoctorHandEnabled = false;
     bool StartMenus = true;       // the items that need a round set up
+    bool ActionBusy = false;      // a game action runs: releases on the table do nothing
+    int NewCardMarkPending = 0;   // slot of the new-card tint the pointer is over
+    // The table boxes taking input.
+    bool TableEnabled = false, PlayerAreaEnabled = true, DeckBoxEnabled = true, MeldAreaEnabled = true;
 };
 extern TableInputState tableInput;
 

@@ -88,3 +88,4 @@ void CheckLatchOrder(int step);
 
 // True when a running automatic session has been asked to stop.
 bool AutoPlayStopped();
+

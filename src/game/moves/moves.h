@@ -37,6 +37,7 @@ struct MovesState {
     int PointerY = 0;
     int PointerButton = 0;
     int LastActionKind = 0;  // non-zero while a hand-card action of the release handler runs
+    int LastRefusal = 0;     // the numbered refusal these requests showed last (0 none since cleared)
 
     // Test meld and meld scratch.
     Checked<int, 0, 14> TestMeld;

@@ -30,3 +30,7 @@ int PointsInOpponentHand() {
 }
 
 void ResetGameTotals() {}  // not built yet: the hand counters' drawing
+
+// not built yet: the single-suit bonus and the hand counters
+void ShowPointsInHand() {}
+void ShowPlayerHandCounts() {}

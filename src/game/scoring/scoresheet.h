@@ -9,3 +9,6 @@ int PointsinPlayerHand();
 int PointsInOpponentHand();
 // Redraws the two hand counters of the status bar; changes no data.
 void ResetGameTotals();
+// Redraw the status bar's hand-points and card-count fields.
+void ShowPointsInHand();
+void ShowPlayerHandCounts();

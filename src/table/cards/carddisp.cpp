@@ -103,6 +103,31 @@ void SetHorizontalOffset(int cards) {
     carddisp.GapSlots = 2;
 }
 
+// not built yet: the drawing of hand, pile and melds
+void UpdatePlayer(int, bool, bool) {}
+void RefreshPlayer() {}
+void AdjustPlayerDisplay() {}
+void AdjustPlayerWidth() {}
+void CheckPlayerSplit() {}
+void ShowCardsOnTable(bool show, int) { carddisp.ShowingTableCards = show; }
+void SelectedCardOnTable(double, double) {}
+
+void ClearPlayerHilites() {
+    game.PlayerHiliteFlags.Fill(false);
+    game.HiliteCount = 0;
+}
+
+bool CheckSomeRemain() {
+    int free = 0;
+    int last = 0;
+    for (int s = 1; s <= game.PlayerSlots; ++s) {
+        if (game.PlayerHand[s] == EmptySlot || game.PlayerHiliteFlags[s]) continue;
+        ++free;
+        last = game.PlayerHand[s];
+    }
+    if (free == 0) return false;
+    return !(free == 1 && game.TakenDiscard != 0 && last / 10 == game.TakenDiscard / 10);
+}
 void DeckToOpponent() {
     // not built yet: the flight; the card moves
     game.OppHand(++game.OppSlots) = game.Deck(game.StockPtr);

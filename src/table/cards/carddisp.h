@@ -30,6 +30,14 @@ struct CardDisplayState {
     int OppLeft = 0, OppWidth = 0, OppSpacing = 0;
     bool PlayerCleared = false;
     bool TableShown = true;
+    // The meld mat, the pile and the hand's stagger as the player's moves use them.
+    bool ShowingTableCards = false;  // all 52 cards are laid out on the table
+    Checked<int, 0, 4> SuitStagger;  // top edge of each suit's cards while the hand is staggered
+    double MeldSpacing = 80.0;       // x step between meld columns
+    int MeldRowStep = 18;            // y step between the cards of a column
+    int DiscardSpread = 14;          // x step between pile cards
+    int MeldAreaLeft = 0, MeldAreaTop = 0, MeldAreaHeight = 400;
+    int DiscardAreaLeft = 0, DiscardAreaTop = 0;
     Checked<bool, 0, 70> DiscardHilite;  // highlighted discard-pile positions
 };
 extern CardDisplayState carddisp;
@@ -58,6 +66,22 @@ void ShowDeckBack(int rasterOp);
 void ShowDeckNone();
 // The card spacing of the player's row for that many cards (sets GapSlots too).
 void SetHorizontalOffset(int cards);
+
+// The hand, the pile and the melds as the player's moves redraw them.
+void UpdatePlayer(int slot, bool a, bool b);
+void RefreshPlayer();
+void AdjustPlayerDisplay();
+void AdjustPlayerWidth();
+void CheckPlayerSplit();
+void RemoveDiscards(int n);
+void AddToDiscardDisplay();
+void UpdateMeldDisplay(int meld);
+void ShowCardsOnTable(bool show, int selector);
+void SelectedCardOnTable(double x, double y);
+// Deselects every hand card.
+void ClearPlayerHilites();
+// False when every held card is selected, or every one but the card just taken from the pile.
+bool CheckSomeRemain();
 // Repaint the discard mat and the hand areas with their background.
 void ClearDiscard(bool refresh);
 void ClearPlayer(bool refresh);

@@ -8,6 +8,13 @@ void SetFlipInfo(int, int, int) {}
 void MoveFloatCard(int, bool, int, int) {}
 void HideFloatCard() {}
 void ReturnCardsToStock() {}
+
+FloatCardState floatCard;
+void FloatCardToDiscard(int) {}
+void ReturnFloatCardToPlayer() {}
+void SuperSlideInit(int, int, int, bool) {}
+void SuperSlidePrepare(int, int, int) {}
+void SuperSlideApply(int, bool) {}
 void SlideDeckBox(int, int) {}
 void GetFloatCorners(int, int, int, int) {}
 void SetFloatCorners(bool) {}

@@ -8,6 +8,23 @@ void SetFlipInfo(int count, int kind, int card);
 void MoveFloatCard(int speedDivisor, bool flip, int x, int y);
 void HideFloatCard();
 void ReturnCardsToStock();
+
+// The floating card and the hand slide as the player's moves use them.
+struct FloatCardState {
+    bool Visible = false;
+    int Left = 0, Top = 0;
+    bool SlideActive = false;   // the hand parts around a carried card
+    int SlideInsertSlot = 0;    // slot after which the gap stands; negative before the first card
+    int SlideDragSlot = 0;
+    bool DragInProgress = false;
+    bool StockCardLifted = false;
+};
+extern FloatCardState floatCard;
+void FloatCardToDiscard(int n);
+void ReturnFloatCardToPlayer();
+void SuperSlideInit(int left, int dragSlot, int insertSlot, bool flag);
+void SuperSlidePrepare(int slot, int left, int top);
+void SuperSlideApply(int selector, bool moveCard);
 // Slides the stock box to a new place and redraws it there.
 void SlideDeckBox(int x, int y);
 // Samples the table under the four rounded corners of a card placed at (left, top) (TrueCorners only), and

@@ -1,0 +1,11 @@
+#pragma once
+// Automatic pointer moves and the busy pointer of the table input.
+
+// Shows the busy pointer and inhibits table input (true), or restores both (false).
+void MouseInhibit(bool on);
+// With AutoMouse on, moves the pointer to the stock, the hand or the free table.
+void AutoMouseToDeck();
+void AutoMouseToPlayer();
+void AutoMouseToTable();
+// Places the pointer after a dialog.
+void CheckMousePosition();
