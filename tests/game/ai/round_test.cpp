@@ -54,6 +54,35 @@ void PlayerTurn() {
     game.PlayStatus = 5;
 }
 
+// Every meld on the table is a set of one value or a run of one suit in sequence, with its record's fields right.
+std::string MeldsCheck() {
+    std::string why;
+    for (int m = 1; m <= game.MeldCount; ++m) {
+        const MeldRecord& r = game.MeldTable[m];
+        std::vector<int> cards;
+        for (int k = 1; k <= r.Count; ++k) cards.push_back(r.Cards[k]);
+        const std::string name = fx::Names(cards);
+        if (r.Count < 3) why += name + ": short; ";
+        if (r.Kind == MeldSet && prefs.RunMeldsOnly) why += name + ": set under runs only; ";
+        if (r.Kind != MeldSet && prefs.SameRankMeldsOnly) why += name + ": run under sets only; ";
+        if (r.Kind == MeldRun && !prefs.AceCanMeldHigh && ValueOf(r.Cards[1]) == 1) why += name + ": high ace; ";
+        if (r.Kind == MeldSet) {
+            for (int c : cards)
+                if (ValueOf(c) != r.Low) why += name + ": mixed set; ";
+            if (r.Count > 4) why += name + ": long set; ";
+            continue;
+        }
+        // A run, highest first; an ace counts 14 in a kind-5 run.
+        auto value = [&](int c) { return ValueOf(c) == 1 && r.Kind == MeldRun ? 14 : ValueOf(c); };
+        for (size_t k = 0; k < cards.size(); ++k) {
+            if (SuitOf(cards[k]) != r.Suit) why += name + ": mixed suit; ";
+            if (k > 0 && value(cards[k]) != value(cards[k - 1]) - 1) why += name + ": gap; ";
+        }
+        if (value(cards.front()) != r.High || value(cards.back()) != r.Low) why += name + ": ends; ";
+    }
+    return why;
+}
+
 }  // namespace
 
 class WholeRound : public AiTest {};
@@ -65,6 +94,11 @@ TEST_F(WholeRound, EveryLevelPlaysToAKnockOrTheEndOfTheStock) {
             ResetAll();
             SetSeedClock([seed] { return 100.0 + seed; });
             prefs.OpponentSkill = skill;
+            // The rule options in turn: aces high, runs only, sets only; Double Gin now and then.
+            prefs.AceCanMeldHigh = seed % 4 == 1;
+            prefs.RunMeldsOnly = seed % 4 == 2;
+            prefs.SameRankMeldsOnly = seed % 4 == 3;
+            prefs.DoubleGin = seed % 5 == 0;
             AnswerBoxes(3);  // "No" to the declined up-card
             const bool opponentStarts = seed % 2 == 0;
             Deal(seed, opponentStarts);
@@ -72,15 +106,20 @@ TEST_F(WholeRound, EveryLevelPlaysToAKnockOrTheEndOfTheStock) {
             for (int turn = 0; turn < 40; ++turn) {
                 OpponentsTurn();
                 ASSERT_EQ(CardPlaces(), "") << "skill " << skill << " seed " << seed << " turn " << turn;
+                ASSERT_EQ(MeldsCheck(), "") << "skill " << skill << " seed " << seed << " turn " << turn;
                 if (game.OppDiscarded) break;  // the round was voided and dealt again
                 if (game.Knocker == SeatOpponent) {
                     EXPECT_EQ(game.PlayStatus, 3);
+                    if (game.OppHeld == 0) {
+                        EXPECT_EQ(game.KnockMeldCount, game.MeldCount);
+                    }
                     EXPECT_LE(PointsInOpponentHand(), game.KnockLevel);
                     ++knocks;
                     break;
                 }
                 ASSERT_EQ(game.PlayStatus, 2) << "skill " << skill << " seed " << seed;
                 ASSERT_EQ(game.OppHeld, 10);
+                ASSERT_EQ(game.MeldCount, 0);
                 if (game.StockPtr > 50) break;
                 PlayerTurn();
             }

@@ -207,6 +207,22 @@ TEST_F(DiscardTest, AKnockWithTheFirstDiscardUsesTheLimitThatDiscardSets) {
     EXPECT_EQ(ended.KnockLevel, 8);
 }
 
+TEST_F(DiscardTest, TheMeldableWarningKeepsTheCardUnlessYes) {
+    prefs.CheckMeldableDiscard = true;
+    Turn(3, "7H 8H 9H KC QD JS 5C 3D 2S AH 4C");
+    box.answer = 2;
+    Discard("9H");
+    ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_EQ(box.boxes[0].title, "Rur Idudu Zareduduv");
+    EXPECT_EQ(box.boxes[0].text, "The Nine of Hearts is meldable\n\nAre you sure you want to discard it?");
+    EXPECT_EQ(game.DiscardTop, 1);
+    EXPECT_EQ(game.PlayerHeld, 11);
+    box.answer = 1;
+    Discard("9H");
+    EXPECT_EQ(game.DiscardPile[2], fx::Card("9H.2"));
+    EXPECT_EQ(opponentTurns, 1);
+}
+
 TEST_F(DiscardTest, RevertingTheLeadAnsweredNoKeepsIt) {
     Turn(2, "KC KD KS QC QD QS JC JD JS TC");
     box.answer = 2;
