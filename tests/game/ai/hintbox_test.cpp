@@ -5,6 +5,7 @@
 #include "game/ai/playerside.h"
 #include "game/cardctrl.h"
 #include "game/endround.h"
+#include "game/roundscoreform.h"
 #include "game/scoring/scoring.h"
 #include "game/undo.h"
 #include "platform/errors.h"
@@ -91,8 +92,21 @@ TEST_F(HintBox, DoItKnocksThroughTheTableAndTheRoundIsScored) {
     SetMelder();
     Answer(1);
     const int round = game.RoundNo;
+    // At the end of the round: what the table recorded of the player's turn.
+    int undoPushes = -1, playerMelds = -1;
+    std::string view;
+    SetRoundScoreResponder([&](const RoundScoreView& v) {
+        undoPushes = undo.UndoCount;
+        playerMelds = game.MeldCount;
+        view = v.WonLost.toStdString();
+        return 1;
+    });
     DoHint();
+    SetRoundScoreResponder({});
     ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(playerMelds, 4);  // the three of the knock and the opponent's Queens
+    EXPECT_EQ(undoPushes, 3);  // one undo point before each meld, as for melds laid with the mouse
+    EXPECT_EQ(view, "You Won This Round");
     // The knock ended the round: it was scored and the next one dealt.
     EXPECT_EQ(scoring.RoundCount, 1);
     EXPECT_NE(game.RoundNo, round);
