@@ -196,3 +196,15 @@ TEST_F(HintBox, AnExhaustedStockEndsTheRoundInsteadOfAHint) {
     EXPECT_EQ(scoring.RoundCount, 0);
     EXPECT_FALSE(autoPlay.HintActive);
 }
+
+TEST_F(HintBox, TheCounterFollowsATakeFromThePile) {
+    fx::SetPlayerHand("3C 3D 3H 4S 5S 6S 8D 8C 4C KD");
+    fx::SetOppHand("QS QH QD 2C 2D 9S TS JC 4D 5C");
+    fx::SetPile("AH 5D 8H");
+    aitest::SetStockTop("JH 2S 4H 7D 7S");
+    game.PlayStatus = 2;
+    game.DeadwoodValue = 999;
+    MouseOnDiscard(1, 1, 1);
+    ASSERT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(game.DeadwoodValue, 4);  // three melds, the Four of Clubs left once the King is thrown
+}

@@ -46,7 +46,10 @@ std::string PlayRound(int skill) {
         if (game.RoundNo != round || game.GameNo != gameNo) return {};
         if (game.PlayStatus != 2 && game.PlayStatus != 3) return "stuck at play status " + std::to_string(game.PlayStatus);
         game.DecisionSkill = skill;
+        moves.LastRefusal = 0;
         DoHint();
+        // The plan is carried out by the table's own requests: none of them may refuse it.
+        if (moves.LastRefusal != 0) return "refusal " + std::to_string(moves.LastRefusal);
         if (const std::string places = aitest::CardPlaces(); !places.empty()) return places;
         if (!UnhandledErrors().empty()) return UnhandledErrors().front().location.toStdString();
     }
@@ -57,6 +60,7 @@ std::string PlayRound(int skill) {
 
 TEST(WholeRounds, ComputerAgainstComputerAtEveryLevel) {
     for (int skill = 0; skill <= 5; ++skill) {
+        int playerWon = 0, oppWon = 0;
         for (int s = 1; s <= 12; ++s) {
             SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
             Headless(skill, 7919.0 * s);
@@ -71,9 +75,26 @@ TEST(WholeRounds, ComputerAgainstComputerAtEveryLevel) {
                     const RoundRow& row = scoring.RoundsTable[scoring.RoundCount];
                     EXPECT_TRUE((row.PlayerValue > 0) != (row.OppValue > 0));
                     ++scored;
+                    (row.PlayerValue > 0 ? playerWon : oppWon) += 1;
                 }
             }
             EXPECT_GE(scored, 1);
+        }
+        // Both sides win rounds: the player's side melds and knocks through the table as well.
+        EXPECT_GT(playerWon, 0) << "skill " << skill;
+        EXPECT_GT(oppWon, 0) << "skill " << skill;
+    }
+}
+
+TEST(WholeRounds, WithAnimationTheCardsArePlayedOneByOne) {
+    // The stock is pressed and released, and each meld card is dropped on its own.
+    for (const int skill : {2, 5}) {
+        for (int s = 1; s <= 3; ++s) {
+            SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
+            Headless(skill, 104729.0 * s);
+            prefs.NoAnimation = false;
+            NewDeal();
+            for (int r = 0; r < 2; ++r) ASSERT_EQ(PlayRound(skill), "");
         }
     }
 }
