@@ -179,6 +179,19 @@ TEST(EndRound, HollywoodGameGoesOnAfterItsFirstColumnCloses) {
     EXPECT_FALSE(scoring.ScoreColumns[3].Status);
 }
 
+TEST(EndRound, AHiddenUndoIsNotAnAnswer) {
+    Fresh();
+    Answers a;
+    a.dialogButtons = {3, 1};  // "Undo" while no turn file was written this round, then OK
+    RoundOver(SeatPlayer, "2C", "KS 9D");
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 2u);
+    EXPECT_FALSE(a.dialogs[0].UndoVisible);
+    EXPECT_FALSE(endround.UndoRequested);
+    EXPECT_EQ(scoring.RoundCount, 1);
+    EXPECT_EQ(scoring.RoundsTable[1].PlayerValue, 17);
+}
+
 TEST(EndRound, ReplayTakesTheRoundBackAndDealsItAgain) {
     Fresh();
     Answers a;

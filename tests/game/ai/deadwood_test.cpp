@@ -2,6 +2,7 @@
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
+#include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/undo.h"
 #include "platform/errors.h"
@@ -105,5 +106,44 @@ TEST_F(Deadwood, TheMeldableDiscardCheck) {
     const GameState before = game;
     EXPECT_TRUE(DiscardMeldable(4));   // the Four of Spades is in a run
     EXPECT_FALSE(DiscardMeldable(11));  // the King is loose
+    EXPECT_TRUE(game == before);
+}
+
+TEST_F(Deadwood, APlanMadeBeforeTheDrawEndsWithTheTake) {
+    fx::SetPlayerHand("3C 3D 4H 9S 5S 6D 8D 8C TH KD");
+    fx::SetPile("AH 5D QS");  // the Queen is of no use to the hand
+    for (const bool stockLeft : {true, false}) {
+        SCOPED_TRACE(stockLeft);
+        game.StockPtr = stockLeft ? 50 : game.StockSize + 1;
+        game.PlayStatus = 2;
+        game.DecisionSkill = 5;
+        SwitchSides();
+        BackupGameStatus(SeatOpponent, 1);
+        BuildPlayerScenario();
+        EXPECT_EQ(game.PlayStatus, stockLeft ? 2 : 6);
+        if (stockLeft) {
+            EXPECT_EQ(autoPlay.ScenarioLength, 2);
+            EXPECT_EQ(autoPlay.PreferredScenario[1].Kind, stepTakeStock);
+        }
+        BackupGameStatus(SeatOpponent, 3);
+        SwitchSides();
+        EXPECT_EQ(fx::PlayerHandText(), "3C 3D 4H 9S 5S 6D 8D 8C TH KD");
+    }
+}
+
+TEST_F(Deadwood, AFailedMeldableCheckLeavesTheHandsInTheirSeats) {
+    fx::SetPlayerHand("3C 3D 3H 7S 7C 7H KD KC KH 6D 4S");
+    game.PlayerHand[9] = -10;
+    game.PlayStatus = 3;
+    const GameState before = game;
+    std::vector<QString> reports;
+    ErrorSink old = SetErrorSink([&](const ProgramError& e) {
+        reports.push_back(e.location);
+        if (!e.location.startsWith(QStringLiteral("Autoplay:DiscardMeldable"))) throw std::runtime_error("passed on");
+    });
+    EXPECT_FALSE(DiscardMeldable(1));
+    SetErrorSink(old);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), QStringLiteral("Autoplay:DiscardMeldable (1)"));
     EXPECT_TRUE(game == before);
 }
