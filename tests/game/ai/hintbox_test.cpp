@@ -222,3 +222,56 @@ TEST_F(HintBox, TheCounterFollowsATakeFromThePile) {
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.DeadwoodValue, 4);  // three melds, the Four of Clubs left once the King is thrown
 }
+
+TEST_F(HintBox, ADiscardThatVoidsTheRoundStopsThePlan) {
+    // Two cards left in the stock: the discard ends the round as a tie and the same round is dealt again.
+    fx::SetPlayerHand("3C 5D 7H 9S JC KD 2H 4S 6C 8D QH");
+    fx::SetOppHand("AC 2C 4C 6D 8C TC QC AD 3D 7D");
+    fx::SetPile("9D");
+    aitest::SetStockTop("JD KC");
+    game.PlayStatus = 3;
+    game.TookDiscard = 1;
+    const int redeals = game.RedealCount, round = game.RoundNo;
+    Answer(1);
+    DoHint();
+    bool tied = false;
+    for (const MessageRequest& box : boxes)
+        if (box.title == QStringLiteral("Tied Round") || box.title == QStringLiteral("Impasse")) tied = true;
+    EXPECT_TRUE(tied);
+    EXPECT_EQ(game.RedealCount, redeals + 1);
+    EXPECT_EQ(game.RoundNo, round);
+    EXPECT_EQ(aitest::CardPlaces(), "");  // the new deal is whole
+    EXPECT_FALSE(autoPlay.HintActive);
+}
+
+TEST_F(HintBox, CardsOfANewMeldAreLaidLastFirst) {
+    struct Case {
+        bool animate;
+        const char* actions;  // the player's melds as the table recorded them
+    };
+    const Case cases[] = {
+        // With animation the last card starts the meld on its own and the others are dropped on it one by one.
+        {true, "5:6S 6:5S 6:4S 5:3H 6:3D 6:3C 5:8H 6:8D 6:8C"},
+        // Without, the three cards are selected and laid in one action.
+        {false, "5:4S,5S,6S 3:3C,3D,3H 3:8C,8D,8H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animate);
+        SetUp();
+        SetMelder();
+        prefs.NoAnimation = !c.animate;
+        Answer(1);
+        std::string actions;
+        SetRoundScoreResponder([&](const RoundScoreView&) {
+            for (int i = 1; i <= moves.TurnActionCount; ++i) {
+                const ActionRecord& r = moves.TurnActions[i];
+                actions += (actions.empty() ? "" : " ") + std::to_string(r[0]) + ":";
+                for (int k = 0; k < std::max(r[1], 1); ++k) actions += (k ? "," : "") + fx::Name(r[4 + k] / 10 * 10);
+            }
+            return 1;
+        });
+        DoHint();
+        SetRoundScoreResponder({});
+        EXPECT_EQ(actions, c.actions);
+    }
+}
