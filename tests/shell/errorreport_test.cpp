@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "game/scoring/players.h"
+#include "platform/registry.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
@@ -134,6 +135,22 @@ TEST_F(ReporterTest, FirstErrorAfterStartUpIsReportedInFullAndTheProgramGoesOn) 
     EXPECT_EQ(forms.caption, "Program Error Notification - Email Velmorand Games");
     EXPECT_TRUE(forms.report.contains("Location: Scoring:Probe (3, bob)"));
     EXPECT_EQ(forms.attachment, DocsFolder() + "/vrgdiag.txt");
+}
+
+TEST_F(ReporterTest, ForumPasswordInAFailingCallNeverLeavesInTheReport) {
+    RegistryWrite("Rev Orari\\player", "PrivateServer", "ftp.example.net/forum:player7:pw\"7\\x");
+    Boxes boxes;
+    Forms forms;
+    Probe(1, "OPEN ftp.example.net/forum:player7:pw\"7\\x");
+    ASSERT_TRUE(boxes.Has("Unexpected Program Error"));
+    const QString clip = QGuiApplication::clipboard()->text();
+    QFile diag(DocsFolder() + "/vrgdiag.txt");
+    ASSERT_TRUE(diag.open(QIODevice::ReadOnly));
+    const QString file = QString::fromUtf8(diag.readAll());
+    for (const QString& text : {boxes.shown.back().text, clip, forms.report, file}) {
+        EXPECT_FALSE(text.contains("pw\"7")) << text.toStdString();
+    }
+    EXPECT_TRUE(clip.contains("Location: Scoring:Probe (1, OPEN ftp.example.net/forum:player7:********)"));
 }
 
 TEST_F(ReporterTest, GraphicsShortageOnlyWarns) {
