@@ -77,10 +77,9 @@ void WriteBackup(int kind) {
         }
         if (name == kShutdownName) return;
         if (kind == bkTurnFile) {
-            game.PrevReturnTurn = game.ReturnTurn;
-            game.ReturnTurn = game.TurnNo;
-            im.Game.PrevReturnTurn = game.PrevReturnTurn;
-            im.Game.ReturnTurn = game.ReturnTurn;
+            // The file stores its own turn as the return turn; the game takes it over once the file is written.
+            im.Game.PrevReturnTurn = game.ReturnTurn;
+            im.Game.ReturnTurn = game.TurnNo;
         }
         const QString path = BackupPath(kind, name, game.GameNo, game.RoundNo, game.TurnNo);
         if (path.isEmpty()) RaiseError(errPathNotFound);
@@ -88,6 +87,8 @@ void WriteBackup(int kind) {
         if (!WriteFileWhole(path, FormatBackup(im, kind == bkTurnFile))) RaiseError(errPathAccess);
         if (kind == bkTurnFile) {
             // The turn can now be returned to.
+            game.PrevReturnTurn = im.Game.PrevReturnTurn;
+            game.ReturnTurn = im.Game.ReturnTurn;
             DrawButtonUp(3);
             RefreshStatusBar();
         }

@@ -4,6 +4,7 @@
 #include "game/gamectrl.h"
 #include "game/backups.h"
 #include "game/moves/moves.h"
+#include "game/moves/pointer.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
@@ -224,7 +225,7 @@ void NewDeal() {
         } else {
             ReturnCardsToStock();
         }
-        SetMousePointer(97);
+        if (!autoPlay.AutoPlayActive) SetMousePointer(97);  // the busy pointer; input stays inhibited
         ClearDiscard(false);
         ClearMeldArea(true);
         ClearPlayer(false);
@@ -368,7 +369,7 @@ void NewDeal() {
         game.PlayerDeadwood = PointsinPlayerHand();
         DrawButtonDown(15);
         RefreshStatusBar();
-        SetMousePointer(96);
+        if (!autoPlay.AutoPlayActive) SetMousePointer(96);
 
         // Showing the hands.
         if (prefs.QuickDeal) {
@@ -445,8 +446,12 @@ void NewDeal() {
             if (SavingTurns()) WriteBackup(5);
         }
         if (wasOnline && !onlineLink.OnlineGame) return;
-        // not built yet: the automatic pointer moves onto the stock or the hand
-        if (game.PlayStatus == 3) ClearMustWait();
+        if (game.PlayStatus == 2) {
+            if (game.UpcardOffer != -1) AutoMouseToDeck();
+        } else if (game.PlayStatus == 3) {
+            AutoMouseToPlayer();
+            ClearMustWait();
+        }
         EnableStatusBar(true);
     });
 }

@@ -412,6 +412,29 @@ TEST(BackupFiles, AWriteCutShortKeepsThePreviousBackup) {
     ClearUnhandledErrors();
 }
 
+TEST(BackupFiles, ATurnFileNotWrittenOffersNoReturnToIt) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    DealRound();
+    game.TurnNo = 4;
+    game.ReturnTurn = 2;
+    game.PrevReturnTurn = 1;
+    ClearUnhandledErrors();
+    {
+        fx::FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.Active());
+        WriteBackup(bkTurnFile);
+    }
+    EXPECT_FALSE(QFile::exists(DataFolder() + "/Turn Data/bob~g2r3t4.tvt"));
+    EXPECT_EQ(game.ReturnTurn, 2);
+    EXPECT_EQ(game.PrevReturnTurn, 1);
+    EXPECT_EQ(UnhandledErrors().size(), 1u);
+    ClearUnhandledErrors();
+    WriteBackup(bkTurnFile);
+    EXPECT_EQ(game.ReturnTurn, 4);
+    EXPECT_EQ(game.PrevReturnTurn, 2);
+}
+
 TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     players.PlayerName = "bob";
     DealRound();

@@ -19,6 +19,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "support/dealtround.h"
 #include "support/fixtures.h"
 #include "table/statusbar.h"
 
@@ -178,6 +179,19 @@ TEST(EndRound, HollywoodGameGoesOnAfterItsFirstColumnCloses) {
     EXPECT_FALSE(scoring.ScoreColumns[3].Status);
 }
 
+TEST(EndRound, AHiddenUndoIsNotAnAnswer) {
+    Fresh();
+    Answers a;
+    a.dialogButtons = {3, 1};  // "Undo" while no turn file was written this round, then OK
+    RoundOver(SeatPlayer, "2C", "KS 9D");
+    EndRound();
+    ASSERT_EQ(a.dialogs.size(), 2u);
+    EXPECT_FALSE(a.dialogs[0].UndoVisible);
+    EXPECT_FALSE(endround.UndoRequested);
+    EXPECT_EQ(scoring.RoundCount, 1);
+    EXPECT_EQ(scoring.RoundsTable[1].PlayerValue, 17);
+}
+
 TEST(EndRound, ReplayTakesTheRoundBackAndDealsItAgain) {
     Fresh();
     Answers a;
@@ -221,19 +235,8 @@ TEST(EndRound, UndoReturnsToTheLastTurnFile) {
     Fresh();
     Answers a;
     // A dealt round whose turn 3 was saved.
-    game.StockSize = 52;
-    for (int i = 1; i <= 52; ++i) game.Deck[i] = i * 10;
-    for (int i = 1; i <= 10; ++i) {
-        game.PlayerHand[i] = game.Deck[2 * i - 1];
-        game.OppHand[i] = game.Deck[2 * i];
-    }
-    game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
-    game.DiscardPile[1] = game.Deck[21];
-    game.DiscardTop = 1;
-    game.StockPtr = 22;
-    game.PlayStatus = 2;
+    fx::DealPlainRound();
     game.TurnNo = 3;
-    game.RoundIdle = false;
     WriteBackup(bkTurnFile);
     const GameState atTurn3 = game;
     RoundOver(SeatPlayer, "", "KS");

@@ -13,6 +13,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "support/dealtround.h"
 #include "table/statusbar.h"
 
 namespace {
@@ -42,19 +43,7 @@ void Dealt() {
     prefs.QuickDeal = true;
     prefs.NoStartReminder = true;
     players.PlayerName = "Bob";
-    game.StockSize = 52;
-    for (int i = 1; i <= 52; ++i) game.Deck[i] = i * 10;
-    for (int i = 1; i <= 10; ++i) {
-        game.PlayerHand[i] = game.Deck[2 * i - 1];
-        game.OppHand[i] = game.Deck[2 * i];
-    }
-    game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
-    game.DiscardPile[1] = game.Deck[21];
-    game.DiscardTop = 1;
-    game.StockPtr = 22;
-    game.PlayStatus = 2;
-    game.TurnNo = 1;
-    game.RoundIdle = false;
+    fx::DealPlainRound();
 }
 
 // Plays turns 1..n: each turn of the player writes its file, then the player and the opponent each take a

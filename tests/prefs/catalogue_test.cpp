@@ -1,6 +1,7 @@
 #include <QFontDatabase>
 
 #include "prefs_fixture.h"
+#include "online/onlineprefs.h"
 
 namespace {
 
@@ -469,5 +470,19 @@ TEST_F(CatalogueTest, InheritingFromNobodyOrABadNameGivesDefaults) {
         EXPECT_EQ(prefs.OpponentSkill, 2);
         IniDelete("carol");
     }
+}
+}  // namespace
+
+namespace {
+using RuleWordReadTest = PrefsTest;
+
+TEST_F(RuleWordReadTest, ReadingSetsTheOwnRuleWordFromTheOptionsRead) {
+    players.PlayerName = "alice";
+    Store("alice", "Oklahoma", "-1");
+    Store("alice", "Deal11", "-1");
+    Store("alice", "NoRediscard", "0");
+    Store("alice", "ExtraBoxes", "2");
+    ReadOptions();
+    EXPECT_EQ(prefs.OwnRuleMask, ruleOklahoma | ruleDeal11 | ruleExtraBoxes | ruleGinOffBoxes);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 #include "game/endround.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
+#include "game/moves/pointer.h"
 #include "online/link.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
@@ -22,6 +23,8 @@ HintsState hints;
 namespace {
 
 const QString& LB = LineBreak;
+
+int Identity(int code) { return code / 10; }
 
 // "Five, Six, Seven of Hearts": the values of the step's cards in their order and the suit of the first.
 QString ValueList(const ScenarioStep& step) {
@@ -142,5 +145,104 @@ void ConstructHintText(int selector) {
 }
 
 void DoHint() {
-    // not built yet: lands with the table's pointer procedures
+    Guard("Autoplay:DoHint", [] {
+        MouseInhibit(true);
+        // An error part-way must not leave waits skipped, a dialog marked open or the table blocked.
+        struct Unwind {
+            bool finished = false;
+            ~Unwind() {
+                if (finished) return;
+                autoPlay.HintActive = false;
+                shell.DialogOpen = false;
+                if (!autoPlay.AutoPlayActive) MouseInhibit(false);
+            }
+        } unwind;
+
+        if (!autoPlay.AutoPlayActive) {
+            autoPlay.HintActive = true;
+            game.DecisionSkill = 5;
+        } else if (onlineLink.OnlineGame) {
+            game.DecisionSkill = 5;
+        }
+
+        bool endTheRound = false;
+        {
+            SidesExchange sides(SidesExchange::Keep::Plan);
+            const int keptStatus = game.PlayStatus;
+            game.HilitedDiscard = 0;
+            sides.Exchange();
+            BuildPlayerScenario();
+
+            if (game.PlayStatus == 6) {
+                // The player must draw and the stock is exhausted.
+                sides.ExchangeBack();
+                endTheRound = true;
+            } else {
+                RecoverPreferredScenario();
+                RationalizeScenario();
+                CheckScenario();
+                HoldPreferredScenario();
+                ConstructHintText(800);
+
+                if (AutoPlayStopped()) {
+                    sides.ExchangeBack();
+                    unwind.finished = true;
+                    return;
+                }
+
+                autoPlay.HintGiven = 0;
+                shell.DialogOpen = true;
+                if (autoPlay.AutoPlayActive) {
+                    autoPlay.HintGiven = -1;
+                } else {
+                    SetMousePointer(96);
+                    QString title = QStringLiteral("Rev Orari") + QStringLiteral(" Hint");
+                    if (hints.HintContinues) title += QStringLiteral(" (Continued)");
+                    const int answer = ShowMessage(hints.HintText, 5, QStringLiteral("Do It"),
+                                                   QStringLiteral("No Thanks"), {}, {}, 1, title);
+                    if (answer == 1) autoPlay.HintGiven = -1;
+                }
+                shell.DialogOpen = false;
+
+                if (keptStatus == 3 && autoPlay.ScenarioLength == 1)
+                    hints.HintTargetCard = game.OppHand[oppnent.DiscardSlot];
+
+                game.HilitedDiscard = 0;
+                SetPlayStatus(keptStatus);
+                sides.ExchangeBack();
+            }
+        }
+        if (endTheRound) {
+            autoPlay.HintActive = false;
+            unwind.finished = true;
+            EndRound();
+            return;
+        }
+
+        if (game.HintCardShown && autoPlay.HintGiven) {
+            game.HintCardShown = false;
+            game.HintCardSlot = 0;
+            ShowPlayer(true);
+        }
+
+        if (game.PlayStatus == 2) {
+            if (game.TakenPileIndex >= 1)
+                AutoMouseToDiscard(game.TakenPileIndex);
+            else
+                AutoMouseToDeck();
+        } else if (prefs.AutoMouse) {
+            int slot = 1;
+            while (slot <= game.PlayerSlots && Identity(game.PlayerHand[slot]) != Identity(hints.HintTargetCard)) ++slot;
+            moves.LastActionSlot = slot;
+            AutoMouseToPlayer();
+        }
+        MouseInhibit(false);
+
+        if (autoPlay.HintGiven) {
+            ExecutePlayerSequence();
+            autoPlay.HintGiven = 0;
+        }
+        autoPlay.HintActive = false;
+        unwind.finished = true;
+    });
 }

@@ -155,6 +155,7 @@ void BuildPlayerScenario() {
 
         // The take.
         ScenarioStep& first = autoPlay.Scenario[1];
+        bool stockOut = false;
         if (game.PlayStatus == 2) {
             EvaluateTakingDiscards();
             if (game.TakenPileIndex >= 1) {
@@ -166,6 +167,7 @@ void BuildPlayerScenario() {
                 SetPlayStatus(3);
             } else if (game.StockPtr > game.StockSize) {
                 SetPlayStatus(6);  // nothing left to draw: the caller ends the round
+                stockOut = true;
             } else {
                 InitScenario();
                 game.TakenDiscard = 0;
@@ -265,6 +267,8 @@ void BuildPlayerScenario() {
         }
         RecoverPreferredScenario();
         BackupGameStatus(SeatOpponent, 3);
+        // The snapshot holds the status of the take; the caller must still see that nothing can be drawn.
+        if (stockOut) SetPlayStatus(6);
     });
 }
 

@@ -5,6 +5,7 @@
 // not built yet: the pointer moves with AutoMouse and the busy pointer
 void MouseInhibit(bool on) { tableInput.MouseInhibited = on; }
 void AutoMouseToDeck() {}
+void AutoMouseToDiscard(int) {}
 void AutoMouseToPlayer() {}
 void AutoMouseToTable() {}
 void CheckMousePosition() {}

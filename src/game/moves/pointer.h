@@ -5,6 +5,8 @@
 void MouseInhibit(bool on);
 // With AutoMouse on, moves the pointer to the stock, the hand or the free table.
 void AutoMouseToDeck();
+// With AutoMouse on, moves the pointer onto the discard-pile card at that position.
+void AutoMouseToDiscard(int pilePosition);
 void AutoMouseToPlayer();
 void AutoMouseToTable();
 // Places the pointer after a dialog.

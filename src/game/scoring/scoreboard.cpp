@@ -38,7 +38,13 @@ bool WriteWhole(const QString& path, const QByteArray& bytes) { return WriteFile
 bool AppendTo(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return f.write(bytes) == bytes.size();
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+// A game or round read back: the player's when its score is higher, else (equal scores too) the opponent's.
+void CountWin(bool playerWon, int& playerWins, int& oppWins, int& lastWinner) {
+    (playerWon ? playerWins : oppWins) += 1;
+    lastWinner = playerWon ? SeatPlayer : SeatOpponent;
 }
 
 QByteArray FinishedGamesBytes() {
@@ -114,13 +120,7 @@ void ReadScoreboard(int mode) {
         }
         QByteArray list;
         for (const GameRecord& g : content->Games) {
-            if (g.PlayerScore > g.OppScore) {
-                endround.PlayerGamesWon += 1;
-                endround.LastGameWinner = SeatPlayer;
-            } else {
-                endround.OppGamesWon += 1;
-                endround.LastGameWinner = SeatOpponent;
-            }
+            CountWin(g.PlayerScore > g.OppScore, endround.PlayerGamesWon, endround.OppGamesWon, endround.LastGameWinner);
             scoreboard.ScoreboardGamesRead += 1;
             list += FormatGameRecord(g);
             game.GameNo += 1;
@@ -143,13 +143,7 @@ void ReadScoreboard(int mode) {
         for (const RoundRecord& r : content->Rounds) {
             if (content->Fields >= 4) scoring.GameSkill = r.Skill;
             if (content->Fields == 6) game.DealSeed = r.Seed;
-            if (r.PlayerValue > r.OppValue) {
-                game.PlayerRoundsWon += 1;
-                endround.LastRoundWinner = SeatPlayer;
-            } else {
-                game.OppRoundsWon += 1;
-                endround.LastRoundWinner = SeatOpponent;
-            }
+            CountWin(r.PlayerValue > r.OppValue, game.PlayerRoundsWon, game.OppRoundsWon, endround.LastRoundWinner);
             scoreboard.ScoreboardRoundsRead += 1;
             scoring.RoundCount += 1;
             scoring.RoundsTable[scoring.RoundCount] = RoundRow{r.Skill, r.Date, r.PlayerValue, r.OppValue};

@@ -2,6 +2,7 @@
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
+#include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/undo.h"
 #include "platform/errors.h"
@@ -106,4 +107,26 @@ TEST_F(Deadwood, TheMeldableDiscardCheck) {
     EXPECT_TRUE(DiscardMeldable(4));   // the Four of Spades is in a run
     EXPECT_FALSE(DiscardMeldable(11));  // the King is loose
     EXPECT_TRUE(game == before);
+}
+
+TEST_F(Deadwood, APlanMadeBeforeTheDrawEndsWithTheTake) {
+    fx::SetPlayerHand("3C 3D 4H 9S 5S 6D 8D 8C TH KD");
+    fx::SetPile("AH 5D QS");  // the Queen is of no use to the hand
+    for (const bool stockLeft : {true, false}) {
+        SCOPED_TRACE(stockLeft);
+        game.StockPtr = stockLeft ? 50 : game.StockSize + 1;
+        game.PlayStatus = 2;
+        game.DecisionSkill = 5;
+        SwitchSides();
+        BackupGameStatus(SeatOpponent, 1);
+        BuildPlayerScenario();
+        EXPECT_EQ(game.PlayStatus, stockLeft ? 2 : 6);
+        if (stockLeft) {
+            EXPECT_EQ(autoPlay.ScenarioLength, 2);
+            EXPECT_EQ(autoPlay.PreferredScenario[1].Kind, stepTakeStock);
+        }
+        BackupGameStatus(SeatOpponent, 3);
+        SwitchSides();
+        EXPECT_EQ(fx::PlayerHandText(), "3C 3D 4H 9S 5S 6D 8D 8C TH KD");
+    }
 }

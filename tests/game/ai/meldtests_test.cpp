@@ -1,5 +1,6 @@
 #include "game/ai/playerside.h"
 #include "game/gamestate.h"
+#include "game/moves/moves.h"
 #include "prefs/prefs.h"
 #include "support/fixtures.h"
 
@@ -9,6 +10,7 @@ namespace {
 void Fresh() {
     game = {};
     prefs = {};
+    moves = {};
 }
 }  // namespace
 
@@ -42,4 +44,25 @@ TEST(CardMatchesMeld, DropTargetsOverSetsRunsAndEmptyMelds) {
         fx::SetMelds(c.melds);
         EXPECT_EQ(CardMatchesMeld(fx::Card(c.card), c.meld), c.expected);
     }
+}
+
+TEST(HilitesMatchMeld, TheDraggedCardJoinsTheSelectionForTheTestOnly) {
+    Fresh();
+    game.PlayStatus = 3;
+    fx::SetPlayerHand("4S 5S 6S 9D KC");
+    fx::Select({1, 2});
+    game.HiliteCount = 2;
+    // No meld on the table: the selection with the dragged Six is tested as a new meld.
+    EXPECT_TRUE(HilitesMatchMeld(3, 1));
+    EXPECT_FALSE(HilitesMatchMeld(4, 1));
+    EXPECT_EQ(fx::SelectedSlots(), "1 2");
+    EXPECT_EQ(game.HiliteCount, 2);
+
+    // Onto a run of spades the Four and Five with the dragged Six fit below the Seven.
+    moves.MeldCandidate = false;  // the drop is tested against the meld under the pointer
+    fx::SetMelds("7S 8S 9S");
+    EXPECT_TRUE(HilitesMatchMeld(3, 1));
+    fx::SetMelds("7H 8H 9H");
+    EXPECT_FALSE(HilitesMatchMeld(3, 1));
+    EXPECT_EQ(fx::SelectedSlots(), "1 2");
 }

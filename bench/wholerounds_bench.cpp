@@ -1,0 +1,100 @@
+// Whole offline rounds played by the computer on both sides (animation off, headless): rounds per second at
+// each skill level.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include "game/ai/autoplay.h"
+#include "game/ai/hints.h"
+#include "game/ai/oppnent.h"
+#include "game/ai/playerside.h"
+#include "game/cardctrl.h"
+#include "game/endround.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "game/scoring/scoring.h"
+#include "game/undo.h"
+#include "prefs/prefs.h"
+#include "shell/message.h"
+
+namespace {
+
+void Headless(int skill, double seed) {
+    game = {};
+    prefs = {};
+    moves = {};
+    autoPlay = {};
+    oppnent = {};
+    hints = {};
+    playerSide = {};
+    undo = {};
+    scoring = {};
+    endround = {};
+    prefs.NoAnimation = true;
+    prefs.QuickDeal = true;
+    prefs.QuietDeal = true;
+    prefs.QuickDisplayActive = true;
+    prefs.OpponentSkill = skill;
+    autoPlay.NoWaitMode = true;
+    autoPlay.AutoPlayActive = true;
+    autoPlay.AutoSessionActive = true;
+    autoPlay.FastAutoDisplay = true;
+    autoPlay.QuietAutoDisplay = true;
+    game.StockSize = 52;
+    game.GameNo = 1;
+    game.RoundNo = 1;
+    game.DealSeed = seed;
+    SetSeedClock([seed] { return seed / 7.0; });
+}
+
+// The player's turns of the round in play until it has been scored (redeals included); the next round is
+// then dealt.
+void PlayRound(int skill) {
+    const int round = game.RoundNo, gameNo = game.GameNo;
+    for (int hint = 0; hint < 2000; ++hint) {
+        if (game.RoundNo != round || game.GameNo != gameNo) return;
+        if (game.PlayStatus != 2 && game.PlayStatus != 3) return;
+        game.DecisionSkill = skill;
+        DoHint();
+    }
+}
+
+void BM_WholeRounds(benchmark::State& state) {
+    const int skill = static_cast<int>(state.range(0));
+    SetMessageResponder([](const MessageRequest& r) { return r.defaultButton; });
+    double seed = 100.0;
+    Headless(skill, seed);
+    NewDeal();
+    int rounds = 0;
+    for (auto _ : state) {
+        if (rounds % 20 == 19) {
+            seed += 1.0;
+            Headless(skill, seed);
+            NewDeal();
+        }
+        PlayRound(skill);
+        ++rounds;
+    }
+    state.counters["rounds_per_s"] = benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Headless, and every file the rounds write lands in a folder of its own.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    const QByteArray h = home.path().toUtf8();
+    qputenv("HOME", h);
+    qputenv("XDG_DATA_HOME", h + "/.local/share");
+    qputenv("XDG_CONFIG_HOME", h + "/.config");
+    qputenv("XDG_RUNTIME_DIR", h + "/run");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

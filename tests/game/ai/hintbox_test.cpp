@@ -1,0 +1,224 @@
+// The hint box and its "Do It", carried out through the table's requests.
+#include "ai_support.h"
+
+#include "game/ai/hints.h"
+#include "game/ai/playerside.h"
+#include "game/cardctrl.h"
+#include "game/endround.h"
+#include "game/roundscoreform.h"
+#include "game/scoring/scoring.h"
+#include "game/undo.h"
+#include "platform/errors.h"
+#include "shell/entry.h"
+#include "shell/message.h"
+#include "ui/tableinput.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+class HintBox : public aitest::AiTest {
+protected:
+    void SetUp() override {
+        aitest::AiTest::SetUp();
+        hints = {};
+        playerSide = {};
+        undo = {};
+        scoring = {};
+        endround = {};
+        game.TurnOwner = SeatPlayer;
+        game.TurnNo = 4;
+        game.RoundNo = 2;
+        game.DecisionSkill = 2;
+        game.RoundIdle = false;
+        prefs.OpponentSkill = 2;
+        SetSeedClock([] { return 77.5; });
+    }
+    // The player at play status 3 after a draw: a set to lay down, a loose King to throw.
+    void SetMelder() {
+        fx::SetPlayerHand("3C 3D 3H 4S 5S 6S 8D 8C 8H 4C KD");
+        fx::SetOppHand("QS QH QD 2C 2D 9S TS JC 4D 5C");
+        fx::SetPile("AH 5D 9D");
+        aitest::SetStockTop("JH 2S 4H 7D 7S");
+        game.PlayStatus = 3;
+        game.TakenPileIndex = 0;
+        game.TookDiscard = 1;
+        BackupGameStatus(SeatPlayer, 1);
+    }
+    std::vector<MessageRequest> boxes;
+    void Answer(int button) {
+        SetMessageResponder([this, button](const MessageRequest& r) {
+            boxes.push_back(r);
+            return button;
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(HintBox, NoThanksShowsThePlanAndLeavesTheTableAsItWas) {
+    SetMelder();
+    Answer(2);
+    const std::string hand = fx::PlayerHandText(), opp = fx::OppHandText(), pile = fx::PileText();
+    DoHint();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Rev Orari Hint"));
+    EXPECT_EQ(boxes[0].captions.value(0), QStringLiteral("Do It"));
+    EXPECT_EQ(boxes[0].captions.value(1), QStringLiteral("No Thanks"));
+    EXPECT_EQ(boxes[0].style, 5);
+    EXPECT_EQ(boxes[0].defaultButton, 1);
+    EXPECT_EQ(boxes[0].text.toStdString(),
+              "You could knock!\n\n"
+              "  1. Meld the Four, Five, Six of Spades (15 points)\n"
+              "  2. Meld the Threes of Clubs, Diamonds, Hearts (9 points)\n"
+              "  3. Meld the Eights of Clubs, Diamonds, Hearts (24 points)\n"
+              "  4. Discard the King of Diamonds");
+    EXPECT_EQ(fx::PlayerHandText(), hand);
+    EXPECT_EQ(fx::OppHandText(), opp);
+    EXPECT_EQ(fx::PileText(), pile);
+    EXPECT_EQ(game.MeldCount, 0);
+    EXPECT_EQ(game.PlayStatus, 3);
+    EXPECT_FALSE(autoPlay.HintActive);
+    EXPECT_EQ(autoPlay.HintGiven, 0);
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+TEST_F(HintBox, DoItKnocksThroughTheTableAndTheRoundIsScored) {
+    SetMelder();
+    Answer(1);
+    const int round = game.RoundNo;
+    // At the end of the round: what the table recorded of the player's turn.
+    int undoPushes = -1, playerMelds = -1;
+    std::string view;
+    SetRoundScoreResponder([&](const RoundScoreView& v) {
+        undoPushes = undo.UndoCount;
+        playerMelds = game.MeldCount;
+        view = v.WonLost.toStdString();
+        return 1;
+    });
+    DoHint();
+    SetRoundScoreResponder({});
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(playerMelds, 4);  // the three of the knock and the opponent's Queens
+    EXPECT_EQ(undoPushes, 3);  // one undo point before each meld, as for melds laid with the mouse
+    EXPECT_EQ(view, "You Won This Round");
+    // The knock ended the round: it was scored and the next one dealt.
+    EXPECT_EQ(scoring.RoundCount, 1);
+    EXPECT_NE(game.RoundNo, round);
+    EXPECT_FALSE(autoPlay.HintActive);
+    EXPECT_EQ(autoPlay.HintGiven, 0);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+TEST_F(HintBox, AStockDrawIsTheWholePlanAndTheTurnContinues) {
+    fx::SetPlayerHand("3C 3D 3H 4S 5S 6S 8D 8C TH KD");
+    fx::SetOppHand("QS QH QD 2C 2D 9S TS JC 4D 5C");
+    fx::SetPile("AH 5D 9D");
+    aitest::SetStockTop("JH 2S 4H 7D 7S");
+    game.PlayStatus = 2;
+    autoPlay.AutoPlayActive = true;  // performed at once, without a box
+    autoPlay.AutoPlayerMode = true;
+    autoPlay.AutoSessionActive = true;
+    Answer(1);
+    DoHint();
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(game.PlayStatus, 3);
+    EXPECT_TRUE(hints.HintContinues);
+    // The next hint begins with the drawn card.
+    autoPlay.AutoPlayActive = false;
+    Answer(2);
+    DoHint();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, QStringLiteral("Rev Orari Hint (Continued)"));
+    EXPECT_TRUE(boxes[0].text.startsWith(
+        QStringLiteral("You need to complete your turn\n(The Jack of Hearts was added from the stock)\n\n")));
+}
+
+TEST_F(HintBox, AnErrorWhileTheBoxIsOpenLeavesTheHandsInTheirSeats) {
+    SetMelder();
+    SetMessageResponder([](const MessageRequest&) -> int { throw std::runtime_error("box failed"); });
+    std::vector<QString> reports;
+    ErrorSink old = SetErrorSink([&](const ProgramError& e) {
+        reports.push_back(e.location);
+        if (!e.location.startsWith(QStringLiteral("Autoplay:DoHint"))) throw std::runtime_error("passed on");
+    });
+    const std::string hand = fx::PlayerHandText(), opp = fx::OppHandText();
+    DoHint();
+    SetErrorSink(old);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), QStringLiteral("Autoplay:DoHint"));
+    EXPECT_EQ(fx::PlayerHandText(), hand);
+    EXPECT_EQ(fx::OppHandText(), opp);
+    EXPECT_EQ(game.PlayStatus, 3);
+    EXPECT_FALSE(autoPlay.HintActive);
+    EXPECT_FALSE(shell.DialogOpen);
+    EXPECT_FALSE(tableInput.MouseInhibited);
+}
+
+TEST_F(HintBox, DecliningTheClaimedUpcardHandsItToTheOpponent) {
+    fx::SetPlayerHand("3C 3D 3H 4S 5S 6S 8D 8C TH 2D");
+    fx::SetOppHand("QS QH JD 2C 7D 9S TS JC 4D 5C");
+    fx::SetPile("QD");
+    aitest::SetStockTop("JH 2S 4H 7C 7S AS AD");
+    game.TurnNo = 1;
+    game.PlayStatus = 2;
+    game.UpcardOffer = 0;
+    game.UpcardOfferState = -1;  // the opponent has claimed the up-card
+    Answer(1);
+    DoHint();
+    ASSERT_GE(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].text, QStringLiteral("Opponent wants discard"));
+    EXPECT_EQ(boxes[1].title, QStringLiteral("Switching Lead"));
+    EXPECT_EQ(boxes[1].captions.value(0), QStringLiteral("OK"));
+    EXPECT_EQ(boxes[1].style, 1);
+    EXPECT_EQ(game.PlayerHeld, 10);  // no card drawn
+    EXPECT_EQ(game.UpcardOffer, 999);
+    EXPECT_EQ(game.UpcardOfferState, 0);
+}
+
+TEST_F(HintBox, WithoutAnimationAMeldIsSelectedWholeAndLaidAtOnce) {
+    SetMelder();
+    prefs.NoAnimation = true;
+    autoPlay.AutoPlayActive = true;
+    autoPlay.AutoPlayerMode = true;
+    autoPlay.AutoSessionActive = true;
+    Answer(1);
+    DoHint();
+    EXPECT_TRUE(boxes.empty() || boxes[0].title != QStringLiteral("Rev Orari Hint"));
+    EXPECT_EQ(scoring.RoundCount, 1);  // the knock was played to its end
+    EXPECT_EQ(aitest::CardPlaces(), "");
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+TEST_F(HintBox, AnExhaustedStockEndsTheRoundInsteadOfAHint) {
+    fx::SetPlayerHand("3C 3D 4H 9S 5S 6D 8D 8C TH KD");
+    fx::SetOppHand("2S QH JD 2C 7D 9H TS JC 4D 5C");
+    fx::SetPile("QS");  // of no use to the hand: the plan draws
+    game.StockPtr = game.StockSize + 1;
+    game.PlayStatus = 2;
+    const int round = game.RoundNo;
+    Answer(1);
+    DoHint();
+    for (const MessageRequest& box : boxes) EXPECT_NE(box.title, QStringLiteral("Rev Orari Hint"));
+    EXPECT_NE(game.RoundNo, round);  // ended without a winner, the next round dealt
+    EXPECT_EQ(scoring.RoundCount, 0);
+    EXPECT_FALSE(autoPlay.HintActive);
+}
+
+TEST_F(HintBox, TheCounterFollowsATakeFromThePile) {
+    fx::SetPlayerHand("3C 3D 3H 4S 5S 6S 8D 8C 4C KD");
+    fx::SetOppHand("QS QH QD 2C 2D 9S TS JC 4D 5C");
+    fx::SetPile("AH 5D 8H");
+    aitest::SetStockTop("JH 2S 4H 7D 7S");
+    game.PlayStatus = 2;
+    game.DeadwoodValue = 999;
+    MouseOnDiscard(1, 1, 1);
+    ASSERT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(game.DeadwoodValue, 4);  // three melds, the Four of Clubs left once the King is thrown
+}

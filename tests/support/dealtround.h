@@ -1,0 +1,22 @@
+#pragma once
+// A plain dealt round on `game`: cards 1..52 in deck order, ten to each side in turn, the 21st on the pile, the
+// player to take a card in turn 1. Other state is left as it is.
+#include "game/gamestate.h"
+
+namespace fx {
+inline void DealPlainRound() {
+    game.StockSize = 52;
+    for (int i = 1; i <= 52; ++i) game.Deck[i] = i * 10;
+    for (int i = 1; i <= 10; ++i) {
+        game.PlayerHand[i] = game.Deck[2 * i - 1];
+        game.OppHand[i] = game.Deck[2 * i];
+    }
+    game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
+    game.DiscardPile[1] = game.Deck[21];
+    game.DiscardTop = 1;
+    game.StockPtr = 22;
+    game.PlayStatus = 2;
+    game.TurnNo = 1;
+    game.RoundIdle = false;
+}
+}  // namespace fx
