@@ -346,6 +346,34 @@ TEST_F(MessageBoxTest, ButtonsThatActInPlaceKeepTheBoxOpen) {
     game = {};
 }
 
+TEST_F(MessageBoxTest, BusyPointerGivesWayToTheNormalOneAndTheCallersPointerComesBack) {
+    pointers = {};
+    SetMousePointer(98);
+    pointers.PointerBusy = true;
+    int shown = 0;
+    bool busyLeft = true;
+    OnNextBox([&](MessageDialog& box) {
+        shown = pointers.RequestedPointer;
+        busyLeft = pointers.PointerBusy;
+        box.Press(0);
+    });
+    Show("Waiting", 1, {"OK", "", "", ""}, 1, "T");
+    EXPECT_EQ(message.SavedPointer, 98);
+    EXPECT_EQ(shown, 96);
+    EXPECT_FALSE(busyLeft);
+    EXPECT_EQ(pointers.RequestedPointer, 98);  // set back after the button
+
+    // Without PointerBusy the box leaves the pointer alone.
+    SetMousePointer(97);
+    OnNextBox([&](MessageDialog& box) {
+        shown = pointers.RequestedPointer;
+        box.Press(0);
+    });
+    Show("Busy", 1, {"OK", "", "", ""}, 1, "T");
+    EXPECT_EQ(shown, 97);
+    pointers = {};
+}
+
 TEST_F(MessageBoxTest, BoxesBeforeStartUpCompletesStayOnTop) {
     shell.StartupComplete = false;
     bool onTop = false, onTop2 = true;
