@@ -222,3 +222,24 @@ TEST_F(HintBox, TheCounterFollowsATakeFromThePile) {
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.DeadwoodValue, 4);  // three melds, the Four of Clubs left once the King is thrown
 }
+
+TEST_F(HintBox, ADiscardThatVoidsTheRoundStopsThePlan) {
+    // Two cards left in the stock: the discard ends the round as a tie and the same round is dealt again.
+    fx::SetPlayerHand("3C 5D 7H 9S JC KD 2H 4S 6C 8D QH");
+    fx::SetOppHand("AC 2C 4C 6D 8C TC QC AD 3D 7D");
+    fx::SetPile("9D");
+    aitest::SetStockTop("JD KC");
+    game.PlayStatus = 3;
+    game.TookDiscard = 1;
+    const int redeals = game.RedealCount, round = game.RoundNo;
+    Answer(1);
+    DoHint();
+    bool tied = false;
+    for (const MessageRequest& box : boxes)
+        if (box.title == QStringLiteral("Tied Round") || box.title == QStringLiteral("Impasse")) tied = true;
+    EXPECT_TRUE(tied);
+    EXPECT_EQ(game.RedealCount, redeals + 1);
+    EXPECT_EQ(game.RoundNo, round);
+    EXPECT_EQ(aitest::CardPlaces(), "");  // the new deal is whole
+    EXPECT_FALSE(autoPlay.HintActive);
+}
