@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -82,7 +85,18 @@ int Probe(int n, const QString& name) {
         n, name);
 }
 
-QStringList DocsFiles() { return QDir(DocsFolder()).entryList(QDir::Files, QDir::Name); }
+// Every file under the test's home (documents, settings, data), with its size and time of change.
+QStringList HomeFiles() {
+    QStringList out;
+    QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << f.filePath() + " " + QString::number(f.size()) + " " +
+                   QString::number(f.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
 }  // namespace
 
 TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
@@ -173,15 +187,15 @@ TEST_F(ReporterDeathTest, SecondErrorEndsTheProgramWithoutWritingAnything) {
     Probe(1, "first");
     ASSERT_EQ(reporter.ErrorReportState, 1);
     QFile::remove(DocsFolder() + "/vrgdiag.txt");
-    const QStringList before = DocsFiles();
+    const QStringList before = HomeFiles();
     players.PlayerName = QStringLiteral("Alice");
     EXPECT_EXIT(Probe(2, "second"), ::testing::ExitedWithCode(exitMultipleErrors),
                 "\\[Cannot Continue\\] Cannot continue.\r?\n\r?\nMultiple errors encountered.");
-    EXPECT_EQ(DocsFiles(), before);
+    EXPECT_EQ(HomeFiles(), before);
     // A graphics shortage after a report ends it the same way.
     EXPECT_EXIT(Guard("Winmin:Draw", [] { RaiseError(errNoSurface); }), ::testing::ExitedWithCode(exitMultipleErrors),
                 "Multiple errors encountered");
-    EXPECT_EQ(DocsFiles(), before);
+    EXPECT_EQ(HomeFiles(), before);
     players = {};
 }
 
