@@ -140,6 +140,10 @@ TEST(Shuffle, SeedRules) {
     game.DealSeed = 5;
     Shuffle();
     EXPECT_EQ(game.DealSeed, 6 * 43.0);
+    prefs.TournamentSequenceCode = 7;  // AutoPlay goes before a tournament code
+    Shuffle();
+    EXPECT_EQ(game.DealSeed, 6 * 43.0);
+    prefs.TournamentSequenceCode = 0;
     autoPlay = {};
 }
 
@@ -166,9 +170,7 @@ TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
 
     // The other copy asks with "Rs" until the seed arrives, then deals the same deck.
     const double seed = onlineLink.SharedSeed;
-    game.RoundNo = 3;  // now the player starts: this copy does not deal
-    game.RoundNo = 2;
-    game.GameStarter = SeatOpponent;
+    game.GameStarter = SeatOpponent;  // now the player starts round 2: this copy does not deal
     onlineLink.SharedSeed = 0;
     sent.clear();
     int asks = 0;
@@ -187,8 +189,7 @@ TEST(Shuffle, LinkLostWhileWaitingLeavesAnEmptyDeck) {
     Fresh();
     onlineLink.OnlineGame = true;
     onlineLink.OnlineSide = 2;
-    game.GameStarter = SeatOpponent;  // round 1: the opponent of the guest starts? the guest does not deal
-    game.GameStarter = SeatPlayer;
+    game.GameStarter = SeatPlayer;  // round 1: this copy's player starts, so the peer deals
     game.DealSeed = 77;
     SetLinkPort({[](const QString&, const QString&) {}, [] { return true; }, [](int, int) {}});
     Shuffle();

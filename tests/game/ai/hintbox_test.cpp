@@ -243,3 +243,35 @@ TEST_F(HintBox, ADiscardThatVoidsTheRoundStopsThePlan) {
     EXPECT_EQ(aitest::CardPlaces(), "");  // the new deal is whole
     EXPECT_FALSE(autoPlay.HintActive);
 }
+
+TEST_F(HintBox, CardsOfANewMeldAreLaidLastFirst) {
+    struct Case {
+        bool animate;
+        const char* actions;  // the player's melds as the table recorded them
+    };
+    const Case cases[] = {
+        // With animation the last card starts the meld on its own and the others are dropped on it one by one.
+        {true, "5:6S 6:5S 6:4S 5:3H 6:3D 6:3C 5:8H 6:8D 6:8C"},
+        // Without, the three cards are selected and laid in one action.
+        {false, "5:4S,5S,6S 3:3C,3D,3H 3:8C,8D,8H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animate);
+        SetUp();
+        SetMelder();
+        prefs.NoAnimation = !c.animate;
+        Answer(1);
+        std::string actions;
+        SetRoundScoreResponder([&](const RoundScoreView&) {
+            for (int i = 1; i <= moves.TurnActionCount; ++i) {
+                const ActionRecord& r = moves.TurnActions[i];
+                actions += (actions.empty() ? "" : " ") + std::to_string(r[0]) + ":";
+                for (int k = 0; k < std::max(r[1], 1); ++k) actions += (k ? "," : "") + fx::Name(r[4 + k] / 10 * 10);
+            }
+            return 1;
+        });
+        DoHint();
+        SetRoundScoreResponder({});
+        EXPECT_EQ(actions, c.actions);
+    }
+}
