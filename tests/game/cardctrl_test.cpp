@@ -346,3 +346,12 @@ TEST(CardCodes, ScenarioStepsTakeTheCodesOfTheHand) {
     EXPECT_EQ(autoPlay.FinalScenario[2].Cards[3], fx::Card("9H.1"));
     EXPECT_EQ(autoPlay.FinalScenario[3].Cards[1], fx::Card("2C.1"));
 }
+
+// Kept games replay from their stored seed and tournament players compare deals: the deck of a seed must not
+// move between versions.
+TEST(Shuffle, TheDeckOfASeedIsPinned) {
+    Fresh();
+    EXPECT_EQ(fx::Names(DeckFor(12345, 3, 1)),
+              "TS 6H TD QH 2S JS AH 4H JD JC QS 8S TC KD KS 2H AS KC KH 7H 7D 3H 7S 6D 9C 4D "
+              "5C 8D 5S 8H 5D 9D TH 6C 3S 4C 4S 2D AD 6S 9H AC QD 5H 9S 3C 3D 2C 8C JH 7C QC");
+}
