@@ -275,3 +275,31 @@ TEST_F(HintBox, CardsOfANewMeldAreLaidLastFirst) {
         EXPECT_EQ(actions, c.actions);
     }
 }
+
+TEST_F(HintBox, AfterTheKnockTheLayOffsAttachInOrderAndTheTableIsTapped) {
+    fx::SetMelds("5H.1 6H.1 7H.1 | KC.1 KS.1 KD.1");
+    fx::SetOppHand("2D");
+    fx::SetPlayerHand("9H 2C 3D 4S 6C 8H 7D JD QS TC");
+    fx::SetPile("AH 5D 9D");
+    aitest::SetStockTop("JH 2S 4H 7C 7S");
+    game.Knocker = SeatOpponent;
+    game.PlayStatus = 3;
+    game.TookDiscard = 0;
+    BackupGameStatus(SeatPlayer, 1);
+    Answer(1);
+    std::string actions;
+    SetRoundScoreResponder([&](const RoundScoreView&) {
+        for (int i = 1; i <= moves.TurnActionCount; ++i) {
+            const ActionRecord& r = moves.TurnActions[i];
+            actions += (actions.empty() ? "" : " ") + std::to_string(r[0]);
+            if (r[0] == actLayOff) actions += ":" + fx::Name(r[4] / 10 * 10);
+        }
+        return 1;
+    });
+    DoHint();
+    SetRoundScoreResponder({});
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].text.indexOf(QStringLiteral("Tap the table to go out")), -1);
+    EXPECT_EQ(actions, "6:8H 6:9H 8");  // the Eight first, so that the Nine has a place
+    EXPECT_EQ(scoring.RoundCount, 1);
+}
