@@ -225,7 +225,7 @@ void NewDeal() {
         } else {
             ReturnCardsToStock();
         }
-        if (!autoPlay.AutoPlayActive) SetMousePointer(97);  // the busy pointer; input stays inhibited
+        MouseInhibit(true);
         ClearDiscard(false);
         ClearMeldArea(true);
         ClearPlayer(false);
@@ -369,7 +369,7 @@ void NewDeal() {
         game.PlayerDeadwood = PointsinPlayerHand();
         DrawButtonDown(15);
         RefreshStatusBar();
-        if (!autoPlay.AutoPlayActive) SetMousePointer(96);
+        MouseInhibit(false);
 
         // Showing the hands.
         if (prefs.QuickDeal) {

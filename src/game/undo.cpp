@@ -194,18 +194,21 @@ void BackupGameStatus(int seat, int operation) {
     }, seat, operation);
 }
 
+bool ConfirmRevertLead() {
+    shell.DialogOpen = true;
+    sound.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
+    sound.SpeechSpeaker = 0;
+    const int answer = ShowMessage(QStringLiteral("Lead will revert to opponent.\n\nAre You Sure?"), 1,
+                                   QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1, QStringLiteral("Reverting Lead"));
+    shell.DialogOpen = false;
+    return answer == 1;
+}
+
 void UndoPlayer(int count) {
     Guard("Playr:UndoPlayer", [&] {
         bool revert = false;
         if (game.UpcardOffer == -1 && count == 0) {
-            shell.DialogOpen = true;
-            sound.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
-            sound.SpeechSpeaker = 0;
-            const int answer = ShowMessage(QStringLiteral("Lead will revert to opponent.\n\nAre You Sure?"), 1,
-                                           QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
-                                           QStringLiteral("Reverting Lead"));
-            shell.DialogOpen = false;
-            if (answer != 1) return;
+            if (!ConfirmRevertLead()) return;
             revert = true;
         }
         ClearMeldArea(false);

@@ -35,5 +35,8 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
 // Seat 100: 1 base, 2 push, 3 undo the turn, 4 undo the last action. Seat 5: 1 save, 3 restore.
 void BackupGameStatus(int seat, int operation);
 
+// The question before the lead goes back to the opponent after it declined the first up-card; true for Yes.
+bool ConfirmRevertLead();
+
 // Undo of the player's actions: 0 the whole turn, otherwise the last action.
 void UndoPlayer(int count);

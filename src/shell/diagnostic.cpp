@@ -11,6 +11,7 @@
 #include "game/turnfiles.h"
 #include "media/sound.h"
 #include "media/speech.h"
+#include "platform/registry.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/emailer.h"
@@ -27,12 +28,26 @@ const QString kCrLf = QStringLiteral("\r\n");
 const QString kMask = QStringLiteral("********");
 
 // A forum location is host[/folder][:account:password]; the password is what follows the second colon.
-QString MaskLocation(const QString& value) {
+int PasswordStart(const QString& value) {
     const int first = value.indexOf(QLatin1Char(':'));
-    if (first < 0) return value;
+    if (first < 0) return -1;
     const int second = value.indexOf(QLatin1Char(':'), first + 1);
-    if (second < 0) return value;
-    return value.left(second + 1) + kMask;
+    return second < 0 ? -1 : second + 1;
+}
+
+QString MaskLocation(const QString& value) {
+    const int at = PasswordStart(value);
+    return at < 0 ? value : value.left(at) + kMask;
+}
+
+// The text of an exported value as stored ("\\" and "\"" undone).
+QString UnescapeExport(const QString& text) {
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) ++i;
+        out += text[i];
+    }
+    return out;
 }
 
 QString Number(double v) { return QString::number(v, 'g', 7); }
@@ -54,6 +69,21 @@ QString MaskSecrets(const QString& line) {
     if (quoted) value = value.mid(1, value.size() - 2);
     const QString masked = MaskLocation(value);
     return line.left(start) + (quoted ? QStringLiteral("\"") + masked + QStringLiteral("\"") : masked);
+}
+
+QString MaskForumPasswords(const QString& text) {
+    static const QString name = QStringLiteral("\"PrivateServer\"=\"");
+    QString out = text;
+    const QStringList lines = RegistryExportText().split(QStringLiteral("\r\n"));
+    for (const QString& line : lines) {
+        if (!line.startsWith(name, Qt::CaseInsensitive) || !line.endsWith(QLatin1Char('"'))) continue;
+        const QString value = UnescapeExport(line.mid(name.size(), line.size() - name.size() - 1));
+        const int at = PasswordStart(value);
+        if (at < 0) continue;
+        const QString password = value.mid(at);
+        if (!password.isEmpty()) out.replace(password, kMask);
+    }
+    return out;
 }
 
 void ClickmenuDiag(bool silent) {

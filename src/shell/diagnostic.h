@@ -7,3 +7,5 @@
 void ClickmenuDiag(bool silent);
 // A line of the settings export as it goes into the file: the password part of "PrivateServer" masked.
 QString MaskSecrets(const QString& exportLine);
+// The text with the password of every stored forum location masked (for reports that leave the machine).
+QString MaskForumPasswords(const QString& text);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cmath>
@@ -45,6 +46,29 @@ constexpr int kIconTop = 18;
 constexpr int kIconSize = 32;
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// Breaks every line wider than width, at a word boundary where there is one, else anywhere.
+QString WrapLines(const QString& text, const QFont& font, int width) {
+    const QFontMetrics fm(font);
+    QStringList out;
+    for (const QString& line : text.split(QLatin1Char('\n'))) {
+        if (fm.horizontalAdvance(line) <= width) {
+            out << line;
+            continue;
+        }
+        QTextLayout tl(line, font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        tl.setTextOption(opt);
+        tl.beginLayout();
+        for (QTextLine piece = tl.createLine(); piece.isValid(); piece = tl.createLine()) {
+            piece.setLineWidth(width);
+            out << line.mid(piece.textStart(), piece.textLength()).trimmed();
+        }
+        tl.endLayout();
+    }
+    return out.join(QLatin1Char('\n'));
+}
 
 QColor ColorOf(int value) {
     if (value & 0x80000000) {
@@ -162,17 +186,18 @@ void MessageDialog::Prepare(const QString& text, int style, const QStringList& c
     // The widest text a box of at most 32767 twips (and the screen) can hold; longer lines wrap.
     const int labelLeft = style > 0 ? kLabelLeft : kIconLeft;
     const int maxBox = std::min(kMaxDialogTwips / tx, avail.width());
-    const int maxText = std::max(40, maxBox - (labelLeft + kIconLeft + 20 + 4));
+    const int maxText = std::max(40, maxBox - (labelLeft + kIconLeft + 20 + 4) -
+                                         scroll_->verticalScrollBar()->sizeHint().width());
     const QFontMetrics fm(f);
     QRect r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, shown);
-    bool wrap = false;
     if (r.width() > maxText) {
-        wrap = true;
-        r = fm.boundingRect(QRect(0, 0, maxText, 100000), Qt::TextExpandTabs | Qt::TextWrapAnywhere, shown);
-        r.setWidth(maxText);
+        // The label shows exactly the lines measured here.
+        shown = WrapLines(shown, f, maxText);
+        label_->setText(shown);
+        r = fm.boundingRect(QRect(0, 0, 100000, 100000), Qt::TextExpandTabs, shown);
+        r.setWidth(std::min(r.width(), maxText));
     }
-    label_->setWordWrap(wrap);
-    if (wrap) label_->setText(shown);
+    label_->setWordWrap(false);
     DialogLayoutInput in;
     in.textWidth = r.width();
     if (IsMusicStatus(title)) in.textWidth += fm.horizontalAdvance(QStringLiteral("100"));
@@ -199,15 +224,16 @@ void MessageDialog::Prepare(const QString& text, int style, const QStringList& c
     } else {
         scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     }
-    label_->resize(layout_.label.width() - (cut ? scroll_->verticalScrollBar()->sizeHint().width() : 0),
-                   layout_.label.height());
-    scroll_->setGeometry(layout_.label.x(), layout_.label.y(), layout_.label.width(), labelHeight);
-    icon_->setGeometry(layout_.icon);
+    // The scroll bar of a cut text gets room of its own beside the text, and the icon stands by what shows.
+    const int bar = cut ? scroll_->verticalScrollBar()->sizeHint().width() : 0;
+    label_->resize(layout_.label.width(), layout_.label.height());
+    scroll_->setGeometry(layout_.label.x(), layout_.label.y(), layout_.label.width() + bar, labelHeight);
+    icon_->setGeometry(cut ? layout_.icon.translated(0, -cut / 2) : layout_.icon);
     icon_->setVisible(layout_.iconVisible);
     for (int i = 0; i < 4; ++i) {
         QPushButton* b = buttons_[i];
         const QString cap = captions.value(i);
-        b->setGeometry(layout_.slotRects[i].translated(0, -cut));
+        b->setGeometry(layout_.slotRects[i].translated(bar / 2, -cut));
         const QFontMetrics bfm(b->font());
         const QString elided = bfm.elidedText(cap, Qt::ElideRight, kSlotWidth - 8);
         b->setText(elided);
@@ -216,7 +242,7 @@ void MessageDialog::Prepare(const QString& text, int style, const QStringList& c
         b->setVisible(layout_.slotVisible[i]);
         b->setEnabled(true);
     }
-    const int width = std::min(layout_.boxWidth, kMaxDialogTwips) / tx - 2 * frameX;
+    const int width = std::min(layout_.boxWidth, kMaxDialogTwips) / tx - 2 * frameX + bar;
     const int height = layout_.boxHeight / ty - caption - 2 * frameY - cut;
     setFixedSize(std::max(width, 80), std::max(height, 40));
 

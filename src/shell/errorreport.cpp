@@ -51,7 +51,8 @@ QString ReportText(const ProgramError& e) {
     lines << QStringLiteral("Line: ") + QString::number(e.line);
     lines << QStringLiteral("Error: \"") + e.description + QStringLiteral("\" (") + QString::number(e.number) +
                  QStringLiteral(")");
-    return lines.join(kCrLf);
+    // An argument in the location or the error text may carry the forum password.
+    return MaskForumPasswords(lines.join(kCrLf));
 }
 
 QString ClipboardMailText(const QString& report) {

@@ -1,6 +1,7 @@
 #include "shell/intro.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
@@ -8,6 +9,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 
@@ -84,7 +86,21 @@ IntroForm::IntroForm(QWidget* parent)
     label1_[1] = MakeLabel(this, QStringLiteral("Rev Orari"), Twips(120, 1800, 5715, 945), title, kTitleColour, centre);
     label1_[0] = MakeLabel(this, QStringLiteral("Velmorand Games "), Twips(2820, 180, 3045, 1125), maker, kMakerColour,
                            centre);
-    weblab_ = MakeLabel(this, MakerWebAddress(), Twips(2760, 1380, 3075, 195), link, kMakerColour, centre);
+    // The address as people read it; the label grows about its centre when the address is longer than it.
+    QString shownAddress = MakerWebAddress();
+    shownAddress.remove(QRegularExpression(QStringLiteral("^[a-z]+://")));
+    if (shownAddress.endsWith(QLatin1Char('/'))) shownAddress.chop(1);
+    QRect linkRect = Twips(2760, 1380, 3075, 195);
+    QFont underlined = link;
+    underlined.setUnderline(true);
+    const int needed = QFontMetrics(underlined).horizontalAdvance(shownAddress) + 4;
+    if (needed > linkRect.width()) {
+        const int grown = std::min(needed, width());
+        linkRect.setLeft(std::clamp(linkRect.center().x() - grown / 2, 0, width() - grown));
+        linkRect.setWidth(grown);
+    }
+    linkRect.setHeight(std::max(linkRect.height(), QFontMetrics(link).height()));
+    weblab_ = MakeLabel(this, shownAddress, linkRect, link, kMakerColour, centre);
     weblab_->setVisible(false);
     weblab_->setMouseTracking(true);
     notice_ = MakeLabel(this, NoticeText(), Twips(30, 3720, 4035, 225), base, Qt::black, Qt::AlignLeft | Qt::AlignTop);

@@ -140,6 +140,10 @@ TEST(Shuffle, SeedRules) {
     game.DealSeed = 5;
     Shuffle();
     EXPECT_EQ(game.DealSeed, 6 * 43.0);
+    prefs.TournamentSequenceCode = 7;  // AutoPlay goes before a tournament code
+    Shuffle();
+    EXPECT_EQ(game.DealSeed, 6 * 43.0);
+    prefs.TournamentSequenceCode = 0;
     autoPlay = {};
 }
 
@@ -166,9 +170,7 @@ TEST(Shuffle, OnlineDealerSendsANonZeroSeedAndTheOtherWaitsForIt) {
 
     // The other copy asks with "Rs" until the seed arrives, then deals the same deck.
     const double seed = onlineLink.SharedSeed;
-    game.RoundNo = 3;  // now the player starts: this copy does not deal
-    game.RoundNo = 2;
-    game.GameStarter = SeatOpponent;
+    game.GameStarter = SeatOpponent;  // now the player starts round 2: this copy does not deal
     onlineLink.SharedSeed = 0;
     sent.clear();
     int asks = 0;
@@ -187,8 +189,7 @@ TEST(Shuffle, LinkLostWhileWaitingLeavesAnEmptyDeck) {
     Fresh();
     onlineLink.OnlineGame = true;
     onlineLink.OnlineSide = 2;
-    game.GameStarter = SeatOpponent;  // round 1: the opponent of the guest starts? the guest does not deal
-    game.GameStarter = SeatPlayer;
+    game.GameStarter = SeatPlayer;  // round 1: this copy's player starts, so the peer deals
     game.DealSeed = 77;
     SetLinkPort({[](const QString&, const QString&) {}, [] { return true; }, [](int, int) {}});
     Shuffle();
@@ -344,4 +345,13 @@ TEST(CardCodes, ScenarioStepsTakeTheCodesOfTheHand) {
     EXPECT_EQ(autoPlay.FinalScenario[2].Cards[2], fx::Card("8H"));
     EXPECT_EQ(autoPlay.FinalScenario[2].Cards[3], fx::Card("9H.1"));
     EXPECT_EQ(autoPlay.FinalScenario[3].Cards[1], fx::Card("2C.1"));
+}
+
+// Kept games replay from their stored seed and tournament players compare deals: the deck of a seed must not
+// move between versions.
+TEST(Shuffle, TheDeckOfASeedIsPinned) {
+    Fresh();
+    EXPECT_EQ(fx::Names(DeckFor(12345, 3, 1)),
+              "TS 6H TD QH 2S JS AH 4H JD JC QS 8S TC KD KS 2H AS KC KH 7H 7D 3H 7S 6D 9C 4D "
+              "5C 8D 5S 8H 5D 9D TH 6C 3S 4C 4S 2D AD 6S 9H AC QD 5H 9S 3C 3D 2C 8C JH 7C QC");
 }

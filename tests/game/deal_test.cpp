@@ -2,12 +2,14 @@
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
+#include "game/moves/pointer.h"
 #include "game/gamectrl.h"
 #include "game/scoring/scoring.h"
 #include "media/sound.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/message.h"
+#include "shell/pointers.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
@@ -355,16 +357,19 @@ TEST(Cut, AceHighTheWinnerDealsAndTheSeedsDeckIsDealt) {
         game.Deck[13] = fx::Card(c.playerCard);
         game.Deck[26] = fx::Card(c.oppCard);
         int presses = 0;
+        bool oppCardBeforePress = false;
         QTimer press;
         QObject::connect(&press, &QTimer::timeout, [&] {
             if (game.CutState == 1 || game.CutState == 3) {
                 ++presses;
+                oppCardBeforePress = carddisp.OppAreaShown;
                 game.CutState = 2;
             }
         });
         press.start(1);
         CutForDeal(4242);
         EXPECT_EQ(presses, 1);
+        EXPECT_FALSE(oppCardBeforePress);  // in odd games the opponent cuts after the player
         EXPECT_EQ(game.GameStarter, c.starter);
         EXPECT_FALSE(carddisp.PlayerAreaShown || carddisp.OppAreaShown);  // both cut cards went back
         EXPECT_EQ(carddisp.PlayerAreaCard + carddisp.OppAreaCard, 0);
@@ -387,10 +392,14 @@ TEST(Cut, TiesCutAgainAndTheOpponentCutsFirstInEvenGames) {
     game.Deck[26] = fx::Card("7H");
     int presses = 0;
     int stockPtrAtPress = 0;
+    bool oppCardBeforePress = false;
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
         if (game.CutState == 1 || game.CutState == 3) {
-            if (++presses == 1) stockPtrAtPress = game.StockPtr;
+            if (++presses == 1) {
+                stockPtrAtPress = game.StockPtr;
+                oppCardBeforePress = carddisp.OppAreaShown;
+            }
             game.CutState = 2;
         }
     });
@@ -398,6 +407,7 @@ TEST(Cut, TiesCutAgainAndTheOpponentCutsFirstInEvenGames) {
     CutForDeal(-1);
     EXPECT_GE(presses, 2);
     EXPECT_EQ(stockPtrAtPress, 26);  // the opponent's card was shown before the press
+    EXPECT_TRUE(oppCardBeforePress);
     EXPECT_EQ(game.CutState, 0);
     EXPECT_TRUE(game.GameStarter == SeatPlayer || game.GameStarter == SeatOpponent);
 }
@@ -486,6 +496,35 @@ TEST(Deal, TheFirstStartClickDealsARound) {
     EXPECT_EQ(game.PlayerSlots, 10);
     EXPECT_FALSE(tableInput.MouseInhibited);
     EXPECT_FALSE(game.StartButtonArmed);
+}
+
+TEST(Deal, TheBusyPointerLeavesTheInputFlagToTheCallers) {
+    Fresh();
+    pointers = {};
+    MouseInhibit(true);
+    EXPECT_EQ(pointers.RequestedPointer, 97);
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    tableInput.MouseInhibited = true;
+    MouseInhibit(false);
+    EXPECT_EQ(pointers.RequestedPointer, 96);
+    EXPECT_TRUE(tableInput.MouseInhibited);
+    EXPECT_FALSE(pointers.PointerBusy);
+    autoPlay.AutoPlayActive = true;  // automatic play keeps its own pointer
+    MouseInhibit(true);
+    EXPECT_EQ(pointers.RequestedPointer, 96);
+
+    // The deal keeps input out until the first turn and ends with the normal pointer.
+    Fresh();
+    pointers = {};
+    bool inhibitedWhileDealing = false;
+    SetMessageResponder([&](const MessageRequest&) {
+        inhibitedWhileDealing = tableInput.MouseInhibited && pointers.RequestedPointer == 96;
+        return 1;
+    });
+    DealOrdered(SeatPlayer);
+    EXPECT_TRUE(inhibitedWhileDealing);  // the starter box comes up after the normal pointer, input still out
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    EXPECT_EQ(pointers.RequestedPointer, 96);
 }
 
 TEST(Starter, ThePlayersUpCardEvaluationLeavesTheSidesAsTheyWere) {

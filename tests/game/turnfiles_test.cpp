@@ -4,6 +4,7 @@
 
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
+#include "game/gamectrl.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoring.h"
 #include "game/turnfiles.h"
@@ -87,6 +88,32 @@ TEST(TurnFiles, CleanupKeepsOnlyThisRoundsEarlierTurns) {
     game.ReturnTurn = -99;
     CleanupTurnBackups();
     EXPECT_EQ(Files(), (QStringList{"ann~g2r3t1.tvt", "bob2~g1r1t1.tvt", "bob~g2r3t1.tvtoff", "bob~gxr3t1.tvt"}));
+}
+
+TEST(TurnFiles, TheNextDealRemovesTheRoundsFiles) {
+    Dealt();
+    PlayTurns(3);
+    ASSERT_EQ(Files().size(), 3);
+    // The next round, dealt from the deck as it lies, the player to start it.
+    game.RoundNo = 2;
+    game.DealStarted = true;  // no wait for the Start button
+    game.DoctoredHand = true;
+    game.GameStarter = game.RoundStarter = SeatPlayer;
+    NewDeal();
+    EXPECT_EQ(game.TurnOwner, SeatPlayer);
+    EXPECT_EQ(Files(), QStringList{"bob~g1r2t1.tvt"});  // only the new round's first turn
+    EXPECT_EQ(game.ReturnTurn, 1);
+    EXPECT_EQ(game.PrevReturnTurn, -99);
+
+    // With turn saving off the deal still clears the old files and writes none.
+    PlayTurns(2);
+    prefs.NoTurnSave = true;
+    game.RoundNo = 3;
+    game.DealStarted = true;
+    game.DoctoredHand = true;
+    NewDeal();
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_EQ(game.ReturnTurn, -99);
 }
 
 TEST(TurnFiles, ReturnToAnEarlierTurn) {

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -9,6 +12,7 @@
 #include <cstdio>
 
 #include "game/scoring/players.h"
+#include "platform/registry.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
@@ -81,7 +85,18 @@ int Probe(int n, const QString& name) {
         n, name);
 }
 
-QStringList DocsFiles() { return QDir(DocsFolder()).entryList(QDir::Files, QDir::Name); }
+// Every file under the test's home (documents, settings, data), with its size and time of change.
+QStringList HomeFiles() {
+    QStringList out;
+    QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo f(it.next());
+        out << f.filePath() + " " + QString::number(f.size()) + " " +
+                   QString::number(f.lastModified().toMSecsSinceEpoch());
+    }
+    out.sort();
+    return out;
+}
 }  // namespace
 
 TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
@@ -136,6 +151,22 @@ TEST_F(ReporterTest, FirstErrorAfterStartUpIsReportedInFullAndTheProgramGoesOn) 
     EXPECT_EQ(forms.attachment, DocsFolder() + "/vrgdiag.txt");
 }
 
+TEST_F(ReporterTest, ForumPasswordInAFailingCallNeverLeavesInTheReport) {
+    RegistryWrite("Rev Orari\\player", "PrivateServer", "ftp.example.net/forum:player7:pw\"7\\x");
+    Boxes boxes;
+    Forms forms;
+    Probe(1, "OPEN ftp.example.net/forum:player7:pw\"7\\x");
+    ASSERT_TRUE(boxes.Has("Unexpected Program Error"));
+    const QString clip = QGuiApplication::clipboard()->text();
+    QFile diag(DocsFolder() + "/vrgdiag.txt");
+    ASSERT_TRUE(diag.open(QIODevice::ReadOnly));
+    const QString file = QString::fromUtf8(diag.readAll());
+    for (const QString& text : {boxes.shown.back().text, clip, forms.report, file}) {
+        EXPECT_FALSE(text.contains("pw\"7")) << text.toStdString();
+    }
+    EXPECT_TRUE(clip.contains("Location: Scoring:Probe (1, OPEN ftp.example.net/forum:player7:********)"));
+}
+
 TEST_F(ReporterTest, GraphicsShortageOnlyWarns) {
     Boxes boxes;
     Forms forms;
@@ -156,15 +187,15 @@ TEST_F(ReporterDeathTest, SecondErrorEndsTheProgramWithoutWritingAnything) {
     Probe(1, "first");
     ASSERT_EQ(reporter.ErrorReportState, 1);
     QFile::remove(DocsFolder() + "/vrgdiag.txt");
-    const QStringList before = DocsFiles();
+    const QStringList before = HomeFiles();
     players.PlayerName = QStringLiteral("Alice");
     EXPECT_EXIT(Probe(2, "second"), ::testing::ExitedWithCode(exitMultipleErrors),
                 "\\[Cannot Continue\\] Cannot continue.\r?\n\r?\nMultiple errors encountered.");
-    EXPECT_EQ(DocsFiles(), before);
+    EXPECT_EQ(HomeFiles(), before);
     // A graphics shortage after a report ends it the same way.
     EXPECT_EXIT(Guard("Winmin:Draw", [] { RaiseError(errNoSurface); }), ::testing::ExitedWithCode(exitMultipleErrors),
                 "Multiple errors encountered");
-    EXPECT_EQ(DocsFiles(), before);
+    EXPECT_EQ(HomeFiles(), before);
     players = {};
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
@@ -77,6 +78,12 @@ TEST_F(IntroTest, AboutBoxHasItsButtonAndLinkAndTheLinkLightsUpOnce) {
         EXPECT_EQ(form->OkButton()->text(), "OK");
         EXPECT_FALSE(form->OkButton()->isHidden());
         EXPECT_FALSE(form->WebLink()->isHidden());
+        // The whole address shows, underlined too, within the form.
+        QFont underlined = form->WebLink()->font();
+        underlined.setUnderline(true);
+        EXPECT_LE(QFontMetrics(underlined).horizontalAdvance(form->WebLink()->text()), form->WebLink()->width());
+        EXPECT_TRUE(form->rect().contains(form->WebLink()->geometry()));
+        EXPECT_TRUE(MakerWebAddress().contains(form->WebLink()->text()));
         EXPECT_TRUE(intro.SplashShowing);
         EXPECT_NE(pointers.RequestedPointer, 97);  // no busy pointer in the About role
         form->weblab_MouseMove(0, 0, 5, 5);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -192,23 +193,35 @@ TEST_F(MessageBoxTest, BadInputStillGivesAUsableBox) {
         {"No buttons at all", {"", "", "", ""}, 1},
         {"Caption", {"A caption far longer than any button can hold", "", "", ""}, 1},
         {longLine, {"OK", "", "", ""}, 1},
+        {"Words " + QString("and more words ").repeated(300), {"OK", "", "", ""}, 1},
         {tall, {"OK", "Cancel", "", ""}, 2},
     };
     for (const Case& c : cases) {
         QSize size;
-        bool buttonInside = true;
+        bool buttonInside = true, iconInside = false, linesFit = true, textUncovered = false;
         OnNextBox([&](MessageDialog& box) {
             size = box.size();
             for (int i = 0; i < 4; ++i) {
                 if (box.Button(i)->isVisible() && !box.rect().contains(box.Button(i)->geometry())) buttonInside = false;
             }
+            iconInside = box.rect().contains(box.Icon()->geometry());
+            // Every line the label shows lies within it, and no scroll bar covers the text.
+            const QFontMetrics fm(box.Label()->font());
+            for (const QString& line : box.Label()->text().split('\n')) {
+                if (fm.horizontalAdvance(line) > box.Label()->width()) linesFit = false;
+            }
+            textUncovered = box.Label()->parentWidget()->width() >= box.Label()->width();
             box.close();
         });
-        EXPECT_EQ(Show(c.text, 1, c.caps, c.def, "Odd"), c.def) << c.text.left(20).toStdString();
+        const std::string what = c.text.left(20).toStdString();
+        EXPECT_EQ(Show(c.text, 1, c.caps, c.def, "Odd"), c.def) << what;
         EXPECT_GT(size.width(), 0);
         EXPECT_LE(size.width(), screen.width());
         EXPECT_LE(size.height(), screen.height());
-        EXPECT_TRUE(buttonInside);
+        EXPECT_TRUE(buttonInside) << what;
+        EXPECT_TRUE(iconInside) << what;
+        EXPECT_TRUE(linesFit) << what;
+        EXPECT_TRUE(textUncovered) << what;
     }
 }
 
@@ -331,6 +344,34 @@ TEST_F(MessageBoxTest, ButtonsThatActInPlaceKeepTheBoxOpen) {
     EXPECT_EQ(Show("Files", 2, {"Help", "OK", "", ""}, 2, "Old Install Files"), 2);
     EXPECT_EQ(topics, QList<int>({4805}));
     game = {};
+}
+
+TEST_F(MessageBoxTest, BusyPointerGivesWayToTheNormalOneAndTheCallersPointerComesBack) {
+    pointers = {};
+    SetMousePointer(98);
+    pointers.PointerBusy = true;
+    int shown = 0;
+    bool busyLeft = true;
+    OnNextBox([&](MessageDialog& box) {
+        shown = pointers.RequestedPointer;
+        busyLeft = pointers.PointerBusy;
+        box.Press(0);
+    });
+    Show("Waiting", 1, {"OK", "", "", ""}, 1, "T");
+    EXPECT_EQ(message.SavedPointer, 98);
+    EXPECT_EQ(shown, 96);
+    EXPECT_FALSE(busyLeft);
+    EXPECT_EQ(pointers.RequestedPointer, 98);  // set back after the button
+
+    // Without PointerBusy the box leaves the pointer alone.
+    SetMousePointer(97);
+    OnNextBox([&](MessageDialog& box) {
+        shown = pointers.RequestedPointer;
+        box.Press(0);
+    });
+    Show("Busy", 1, {"OK", "", "", ""}, 1, "T");
+    EXPECT_EQ(shown, 97);
+    pointers = {};
 }
 
 TEST_F(MessageBoxTest, BoxesBeforeStartUpCompletesStayOnTop) {

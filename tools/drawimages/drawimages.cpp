@@ -116,21 +116,25 @@ QImage Draw(const std::function<void(QPainter&)>& paint) {
     return img;
 }
 
-// The black-and-white twin: the same shape in black, grey and white.
-QImage Mono(const QImage& colour) {
-    QImage img = colour.copy();
+// Every pixel at least half opaque recoloured by colourOf; the rest made fully transparent.
+template <class F>
+QImage Recolour(const QImage& in, F colourOf) {
+    QImage img = in.copy();
     for (int y = 0; y < img.height(); ++y) {
         for (int x = 0; x < img.width(); ++x) {
             const QColor c = img.pixelColor(x, y);
-            if (c.alpha() < 128) {
-                img.setPixelColor(x, y, Qt::transparent);
-                continue;
-            }
-            const int l = qGray(c.rgb());
-            img.setPixelColor(x, y, l < 70 ? kBlack : l < 170 ? kGrey : kWhite);
+            img.setPixelColor(x, y, c.alpha() < 128 ? QColor(Qt::transparent) : colourOf(c));
         }
     }
     return img;
+}
+
+// The black-and-white twin: the same shape in black, grey and white.
+QImage Mono(const QImage& colour) {
+    return Recolour(colour, [](const QColor& c) {
+        const int l = qGray(c.rgb());
+        return l < 70 ? kBlack : l < 170 ? kGrey : kWhite;
+    });
 }
 
 // Keeps the colour images to the palette and to whole pixels.
@@ -138,29 +142,20 @@ QImage Harden(const QImage& in) {
     static const QColor palette[] = {kBlack, kWhite, kYellow, kOlive, kRed, kMaroon, kGreen, kDarkGreen,
                                      kGrey, kSilver, kNavy, kBlue, kTeal, QColor(128, 0, 128), QColor(0, 255, 255),
                                      QColor(255, 0, 255)};
-    QImage img = in.copy();
-    for (int y = 0; y < img.height(); ++y) {
-        for (int x = 0; x < img.width(); ++x) {
-            const QColor c = img.pixelColor(x, y);
-            if (c.alpha() < 128) {
-                img.setPixelColor(x, y, Qt::transparent);
-                continue;
+    return Recolour(in, [](const QColor& c) {
+        int best = 0;
+        long bestD = 1L << 40;
+        for (int i = 0; i < 16; ++i) {
+            const long dr = c.red() - palette[i].red(), dg = c.green() - palette[i].green(),
+                       db = c.blue() - palette[i].blue();
+            const long d = dr * dr + dg * dg + db * db;
+            if (d < bestD) {
+                bestD = d;
+                best = i;
             }
-            int best = 0;
-            long bestD = 1L << 40;
-            for (int i = 0; i < 16; ++i) {
-                const long dr = c.red() - palette[i].red(), dg = c.green() - palette[i].green(),
-                           db = c.blue() - palette[i].blue();
-                const long d = dr * dr + dg * dg + db * db;
-                if (d < bestD) {
-                    bestD = d;
-                    best = i;
-                }
-            }
-            img.setPixelColor(x, y, palette[best]);
         }
-    }
-    return img;
+        return palette[best];
+    });
 }
 
 bool Save(const QImage& img, const QString& path) {

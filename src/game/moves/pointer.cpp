@@ -1,9 +1,27 @@
 #include "game/moves/pointer.h"
 
-#include "ui/tableinput.h"
+#include "game/ai/autoplay.h"
+#include "platform/errors.h"
+#include "shell/pointers.h"
 
-// not built yet: the pointer moves with AutoMouse and the busy pointer
-void MouseInhibit(bool on) { tableInput.MouseInhibited = on; }
+// Only the pointer's shape: the callers set and clear MouseInhibited themselves.
+void MouseInhibit(bool on) {
+    Guard(
+        "Mouseact:MouseInhibit",
+        [&] {
+            if (autoPlay.AutoPlayActive) return;
+            if (on) {
+                SetMousePointer(97);
+            } else {
+                pointers.PointerBusy = true;
+                SetMousePointer(96);
+                pointers.PointerBusy = false;
+            }
+        },
+        on);
+}
+
+// not built yet: the pointer moves with AutoMouse
 void AutoMouseToDeck() {}
 void AutoMouseToDiscard(int) {}
 void AutoMouseToPlayer() {}

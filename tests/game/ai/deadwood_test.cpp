@@ -130,3 +130,20 @@ TEST_F(Deadwood, APlanMadeBeforeTheDrawEndsWithTheTake) {
         EXPECT_EQ(fx::PlayerHandText(), "3C 3D 4H 9S 5S 6D 8D 8C TH KD");
     }
 }
+
+TEST_F(Deadwood, AFailedMeldableCheckLeavesTheHandsInTheirSeats) {
+    fx::SetPlayerHand("3C 3D 3H 7S 7C 7H KD KC KH 6D 4S");
+    game.PlayerHand[9] = -10;
+    game.PlayStatus = 3;
+    const GameState before = game;
+    std::vector<QString> reports;
+    ErrorSink old = SetErrorSink([&](const ProgramError& e) {
+        reports.push_back(e.location);
+        if (!e.location.startsWith(QStringLiteral("Autoplay:DiscardMeldable"))) throw std::runtime_error("passed on");
+    });
+    EXPECT_FALSE(DiscardMeldable(1));
+    SetErrorSink(old);
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back(), QStringLiteral("Autoplay:DiscardMeldable (1)"));
+    EXPECT_TRUE(game == before);
+}

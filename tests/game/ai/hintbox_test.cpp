@@ -5,6 +5,7 @@
 #include "game/ai/playerside.h"
 #include "game/cardctrl.h"
 #include "game/endround.h"
+#include "game/roundscoreform.h"
 #include "game/scoring/scoring.h"
 #include "game/undo.h"
 #include "platform/errors.h"
@@ -91,8 +92,21 @@ TEST_F(HintBox, DoItKnocksThroughTheTableAndTheRoundIsScored) {
     SetMelder();
     Answer(1);
     const int round = game.RoundNo;
+    // At the end of the round: what the table recorded of the player's turn.
+    int undoPushes = -1, playerMelds = -1;
+    std::string view;
+    SetRoundScoreResponder([&](const RoundScoreView& v) {
+        undoPushes = undo.UndoCount;
+        playerMelds = game.MeldCount;
+        view = v.WonLost.toStdString();
+        return 1;
+    });
     DoHint();
+    SetRoundScoreResponder({});
     ASSERT_GE(boxes.size(), 1u);
+    EXPECT_EQ(playerMelds, 4);  // the three of the knock and the opponent's Queens
+    EXPECT_EQ(undoPushes, 3);  // one undo point before each meld, as for melds laid with the mouse
+    EXPECT_EQ(view, "You Won This Round");
     // The knock ended the round: it was scored and the next one dealt.
     EXPECT_EQ(scoring.RoundCount, 1);
     EXPECT_NE(game.RoundNo, round);
@@ -207,4 +221,85 @@ TEST_F(HintBox, TheCounterFollowsATakeFromThePile) {
     MouseOnDiscard(1, 1, 1);
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.DeadwoodValue, 4);  // three melds, the Four of Clubs left once the King is thrown
+}
+
+TEST_F(HintBox, ADiscardThatVoidsTheRoundStopsThePlan) {
+    // Two cards left in the stock: the discard ends the round as a tie and the same round is dealt again.
+    fx::SetPlayerHand("3C 5D 7H 9S JC KD 2H 4S 6C 8D QH");
+    fx::SetOppHand("AC 2C 4C 6D 8C TC QC AD 3D 7D");
+    fx::SetPile("9D");
+    aitest::SetStockTop("JD KC");
+    game.PlayStatus = 3;
+    game.TookDiscard = 1;
+    const int redeals = game.RedealCount, round = game.RoundNo;
+    Answer(1);
+    DoHint();
+    bool tied = false;
+    for (const MessageRequest& box : boxes)
+        if (box.title == QStringLiteral("Tied Round") || box.title == QStringLiteral("Impasse")) tied = true;
+    EXPECT_TRUE(tied);
+    EXPECT_EQ(game.RedealCount, redeals + 1);
+    EXPECT_EQ(game.RoundNo, round);
+    EXPECT_EQ(aitest::CardPlaces(), "");  // the new deal is whole
+    EXPECT_FALSE(autoPlay.HintActive);
+}
+
+TEST_F(HintBox, CardsOfANewMeldAreLaidLastFirst) {
+    struct Case {
+        bool animate;
+        const char* actions;  // the player's melds as the table recorded them
+    };
+    const Case cases[] = {
+        // With animation the last card starts the meld on its own and the others are dropped on it one by one.
+        {true, "5:6S 6:5S 6:4S 5:3H 6:3D 6:3C 5:8H 6:8D 6:8C"},
+        // Without, the three cards are selected and laid in one action.
+        {false, "5:4S,5S,6S 3:3C,3D,3H 3:8C,8D,8H"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.animate);
+        SetUp();
+        SetMelder();
+        prefs.NoAnimation = !c.animate;
+        Answer(1);
+        std::string actions;
+        SetRoundScoreResponder([&](const RoundScoreView&) {
+            for (int i = 1; i <= moves.TurnActionCount; ++i) {
+                const ActionRecord& r = moves.TurnActions[i];
+                actions += (actions.empty() ? "" : " ") + std::to_string(r[0]) + ":";
+                for (int k = 0; k < std::max(r[1], 1); ++k) actions += (k ? "," : "") + fx::Name(r[4 + k] / 10 * 10);
+            }
+            return 1;
+        });
+        DoHint();
+        SetRoundScoreResponder({});
+        EXPECT_EQ(actions, c.actions);
+    }
+}
+
+TEST_F(HintBox, AfterTheKnockTheLayOffsAttachInOrderAndTheTableIsTapped) {
+    fx::SetMelds("5H.1 6H.1 7H.1 | KC.1 KS.1 KD.1");
+    fx::SetOppHand("2D");
+    fx::SetPlayerHand("9H 2C 3D 4S 6C 8H 7D JD QS TC");
+    fx::SetPile("AH 5D 9D");
+    aitest::SetStockTop("JH 2S 4H 7C 7S");
+    game.Knocker = SeatOpponent;
+    game.PlayStatus = 3;
+    game.TookDiscard = 0;
+    BackupGameStatus(SeatPlayer, 1);
+    Answer(1);
+    std::string actions;
+    SetRoundScoreResponder([&](const RoundScoreView&) {
+        for (int i = 1; i <= moves.TurnActionCount; ++i) {
+            const ActionRecord& r = moves.TurnActions[i];
+            actions += (actions.empty() ? "" : " ") + std::to_string(r[0]);
+            if (r[0] == actLayOff) actions += ":" + fx::Name(r[4] / 10 * 10);
+        }
+        return 1;
+    });
+    DoHint();
+    SetRoundScoreResponder({});
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes[0].text.indexOf(QStringLiteral("Tap the table to go out")), -1);
+    EXPECT_EQ(actions, "6:8H 6:9H 8");  // the Eight first, so that the Nine has a place
+    EXPECT_EQ(scoring.RoundCount, 1);
 }

@@ -142,3 +142,22 @@ TEST_F(HintText, AContinuedTurnNamesTheDrawnCardFirst) {
               "You need to complete your turn\n(The Jack of Diamonds was added from the stock)\n\n"
               "You could...\n\nDiscard the Five of Clubs");
 }
+
+TEST_F(HintText, AKnockAfterTakingTheTopDiscard) {
+    fx::SetPile("AH 7H");
+    SetPlan({{stepTakeDiscard, ""},
+             {stepEmpty, ""},
+             {stepNewRun, "5H 6H 7H", 18},
+             {stepNewSet, "KC KS KH", 30},
+             {stepDiscard, "2C"}});
+    autoPlay.PreferredScenario[1].Cards[1] = 2;  // the pile position taken
+    game.TakenPileIndex = 2;
+    ConstructHintText(800);
+    EXPECT_EQ(Text(),
+              "You could knock!\n\n"
+              "  1. Take the Seven of Hearts\n"
+              "  2. Meld the Five, Six, Seven of Hearts (18 points)\n"
+              "  3. Meld the Kings of Clubs, Spades, Hearts (30 points)\n"
+              "  4. Discard the Two of Clubs");
+    EXPECT_EQ(hints.HintTargetCard, fx::Card("5H"));
+}

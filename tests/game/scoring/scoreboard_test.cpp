@@ -10,6 +10,7 @@
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
 #include "platform/errors.h"
+#include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -153,6 +154,7 @@ TEST(ScoreboardFiles, NewPlayerStartsAtGameOneRoundOne) {
     EXPECT_TRUE(QFile::exists(FinishedGamesListPath()));
     EXPECT_EQ(GetPreviousPack(), 0);
     EXPECT_EQ(GetPreviousSeed(), 0.0);
+    EXPECT_EQ(IniReadString(kBaseSection, "LastPlayer", ""), "Player");
 }
 
 TEST(ScoreboardFiles, ReadRebuildsGamesRoundsAndCounters) {
