@@ -71,10 +71,12 @@ void PlayerDiscard() {
         if (prefs.CheckMeldableDiscard && !autoPlay.AutoPlayActive && !autoPlay.HintGiven && DiscardMeldable(slot)) {
             sound.SpeechText = QStringLiteral("You're sure?");
             sound.SpeechSpeaker = 0;
+            shell.DialogOpen = true;
             const int answer = ShowMessage(QStringLiteral("The ") + DescribeCard(c) +
                                                QStringLiteral(" is meldable\n\nAre you sure you want to discard it?"),
                                            2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
                                            QStringLiteral("Rur Idudu Zareduduv"));
+            shell.DialogOpen = false;
             if (answer != 1) return;
         }
 
@@ -196,14 +198,7 @@ void PlayerDiscard() {
 
 bool RevertDiscard() {
     return GuardOr("Playr:RevertDiscard", false, [] {
-        shell.DialogOpen = true;
-        sound.SpeechText = QStringLiteral("You will revert the lead.  Are you sure?");
-        sound.SpeechSpeaker = 0;
-        const int answer = ShowMessage(QStringLiteral("Lead will revert to opponent.\n\nAre You Sure?"), 1,
-                                       QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
-                                       QStringLiteral("Reverting Lead"));
-        shell.DialogOpen = false;
-        if (answer != 1) return false;
+        if (!ConfirmRevertLead()) return false;
         game.UpcardOffer = 999;
         AutoMouseToDeck();
         if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));

@@ -251,9 +251,18 @@ TEST_F(DiscardTest, AKnockWithTheFirstDiscardUsesTheLimitThatDiscardSets) {
 TEST_F(DiscardTest, TheMeldableWarningKeepsTheCardUnlessYes) {
     prefs.CheckMeldableDiscard = true;
     Turn(3, "7H 8H 9H KC QD JS 5C 3D 2S AH 4C");
+    bool openDuringBox = false;
+    SetMessageResponder([&](const MessageRequest& request) {
+        box.boxes.push_back(request);
+        openDuringBox = shell.DialogOpen;
+        return box.answer;
+    });
     box.answer = 2;
     Discard("9H");
     ASSERT_EQ(box.boxes.size(), 1u);
+    EXPECT_TRUE(openDuringBox);
+    EXPECT_FALSE(shell.DialogOpen);
+    EXPECT_EQ(sound.SpeechText, "You're sure?");
     EXPECT_EQ(box.boxes[0].title, "Rur Idudu Zareduduv");
     EXPECT_EQ(box.boxes[0].text, "The Nine of Hearts is meldable\n\nAre you sure you want to discard it?");
     EXPECT_EQ(game.DiscardTop, 1);
