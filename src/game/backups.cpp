@@ -1,8 +1,8 @@
 #include "game/backups.h"
+#include "platform/savefile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
@@ -50,17 +50,6 @@ QString BackupPath(int kind, const QString& playerName, int gameNo, int roundNo,
             return DataFolder() + QStringLiteral("/Turn Data/") + TurnFileName(name, gameNo, roundNo, turnNo);
         default: return DocsFolder() + QLatin1Char('/') + name + QStringLiteral(".tbk");
     }
-}
-
-bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // commit() alone renames even when the last buffered bytes failed to reach the disk: flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
 }
 
 void WriteBackup(int kind) {

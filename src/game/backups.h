@@ -47,10 +47,6 @@ int ParseBackup(const QByteArray& bytes, bool turnFile, const BackupImage& base,
 QString BackupPath(int kind, const QString& playerName, int gameNo, int roundNo, int turnNo);
 QString TurnFileName(const QString& playerName, int gameNo, int roundNo, int turnNo);
 
-// Writes a file whole under a temporary name and renames it over the old one; false, and the old file kept,
-// when any byte could not be written.
-bool WriteFileWhole(const QString& path, const QByteArray& bytes);
-
 void WriteBackup(int kind);
 int ReadBackup(int kind);
 // After a read that restored the opponent's turn, plays that turn on instead of leaving the round stuck.

@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,6 +14,7 @@
 #include <memory>
 
 #include "platform/errors.h"
+#include "platform/savefile.h"
 
 RegistryState registry;
 
@@ -194,10 +194,7 @@ void Flush() {
     if (registry.writeBlocked) return;
     const QString path = RegistryStoreFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return;  // a failed write is silent
-    f.write(Serialise(registry.keys));
-    if (f.commit()) {
+    if (WriteFileWhole(path, Serialise(registry.keys))) {  // a failed write is silent
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         Remember(StampOf(path));
     }

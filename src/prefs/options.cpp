@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLocale>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <cmath>
@@ -11,6 +10,7 @@
 #include <optional>
 
 #include "game/gamestate.h"
+#include "platform/savefile.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoring.h"
 #include "media/music.h"
@@ -1008,14 +1008,8 @@ void ExportReg(int selector) {
                 DocsFolder() + (selector == 800 ? QStringLiteral("/tavldiag.tmp") : QStringLiteral("/vrgprefs.reg"));
             // An old file must not pass for a new export.
             QFile::remove(target);
-            auto writeWhole = [&](const QByteArray& bytes) {
-                QSaveFile f(target);
-                if (!f.open(QIODevice::WriteOnly)) return false;
-                f.write(bytes);
-                return f.commit();
-            };
-            const bool ok = writeWhole(RegistryExportText().toUtf8());
-            if (!ok) writeWhole(QByteArrayLiteral("<Unable to capture registry information>\r\n"));
+            const bool ok = WriteFileWhole(target, RegistryExportText().toUtf8());
+            if (!ok) WriteFileWhole(target, QByteArrayLiteral("<Unable to capture registry information>\r\n"));
             GoDoEvents();
             if (selector != 803) return;
             if (ok) {

@@ -38,7 +38,7 @@ void PlayerDiscard() {
             Refuse(2);
             return;
         }
-        if (game.MeldCount > 0 && game.MeldTable[game.MeldCount].Count < 3) {
+        if (ShortMeldOnTable()) {
             ReturnIfFloating();
             Refuse(7);
             return;

@@ -34,5 +34,30 @@ inline void Refuse(int number) {
     if (number != 0) moves.LastRefusal = number;
 }
 
+// The pointer record of the table's requests.
+inline void RecordPointer(int button, int x, int y) {
+    moves.PointerX = x;
+    moves.PointerY = y;
+    moves.PointerButton = button;
+}
+
+// A take is refused unless the player has yet to take a card: a second take, the opponent's turn, a finished
+// round.
+inline bool TakeRefused() {
+    if (game.PlayStatus == 3) {
+        Refuse(2);
+        return true;
+    }
+    if (game.PlayStatus != 2) {
+        Refuse(1);
+        return true;
+    }
+    return false;
+}
+
 // After the knock: the opponent lays its cards off onto the knocker's melds.
 void OpponentLayoffSequence();
+
+// Some meld on the table holds fewer than three cards (not only the last one: three selected cards may start a
+// new meld beside an unfinished one).
+bool ShortMeldOnTable();

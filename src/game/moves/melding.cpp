@@ -31,9 +31,18 @@ void EnableBoxes() {
 }
 
 void StorePointer(int button, double x, double y) {
-    moves.PointerX = static_cast<int>(std::lround(x));
-    moves.PointerY = static_cast<int>(std::lround(y));
-    moves.PointerButton = button;
+    RecordPointer(button, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)));
+}
+
+// After moving the selection onto meld i (a new meld when MeldCandidate), some meld would hold fewer than three
+// cards.
+bool LeavesShortMeld(int i) {
+    if (moves.MeldCandidate && game.HiliteCount < 3) return true;
+    for (int m = 1; m <= game.MeldCount; ++m) {
+        const int added = !moves.MeldCandidate && m == i ? game.HiliteCount : 0;
+        if (game.MeldTable[m].Count + added < 3) return true;
+    }
+    return false;
 }
 
 // The record being filled, TurnActionCount + 1; none when the list is full.
@@ -42,6 +51,13 @@ ActionRecord* PendingRecord() {
     return &moves.TurnActions[moves.TurnActionCount + 1];
 }
 }  // namespace
+
+bool ShortMeldOnTable() {
+    for (int m = 1; m <= game.MeldCount; ++m) {
+        if (game.MeldTable[m].Count < 3) return true;
+    }
+    return false;
+}
 
 void OpponentLayoffSequence() {
     game.TakenPileIndex = 0;
@@ -124,8 +140,13 @@ void TableMouseUp(int button, double x, double y) {
             MouseOnNewMeld(button, x, y);
             return;
         }
-        // Laying off after the opponent's knock ends only in the player's own play state.
+        // Laying off after the opponent's knock ends only in the player's own play state, with every meld whole.
         if (game.PlayStatus != 3) return;
+        if (ShortMeldOnTable()) {
+            Refuse(7);
+            ReturnFloatingCard();
+            return;
+        }
         if (DeadwoodCount(803) < PointsinPlayerHand() && prefs.CheckMissedLayoff && !autoPlay.AutoPlayActive) {
             SoundBell();
             sound.SpeechText = QStringLiteral("You are sure?");
@@ -270,6 +291,13 @@ void PlayerToMeld(int target) {
         if (!roomForMeld || !MeldValid(i)) {
             ReturnFloatingCard();
             Refuse(14);
+            EnableBoxes();
+            return;
+        }
+        // The hand empties only when no meld would be left unfinished.
+        if (game.HiliteCount >= game.PlayerHeld && LeavesShortMeld(i)) {
+            ReturnFloatingCard();
+            Refuse(7);
             EnableBoxes();
             return;
         }

@@ -55,9 +55,7 @@ void MouseOnDeck(int button, int x, int y) {
     Guard("Mouseact:MouseOnDeck", [=] {
         if (carddisp.ShowingTableCards) return;
         Refuse(0);
-        moves.PointerX = x;
-        moves.PointerY = y;
-        moves.PointerButton = button;
+        RecordPointer(button, x, y);
         if (game.RoundIdle) {
             if (game.TurnOwner == SeatOpponent) {
                 Refuse(1);
@@ -65,15 +63,7 @@ void MouseOnDeck(int button, int x, int y) {
             }
             return;
         }
-        if (game.PlayStatus == 3) {
-            Refuse(2);
-            return;
-        }
-        // Only the player's take-a-card state draws: the opponent's turn and a finished round refuse.
-        if (game.PlayStatus != 2) {
-            Refuse(1);
-            return;
-        }
+        if (TakeRefused()) return;
         if (game.HiliteCount != 0) {
             Refuse(11);
             return;
@@ -200,18 +190,9 @@ bool MouseOnDiscard(int button, int x, int y) {
     bool result = false;
     Guard("Mouseact:MouseOnDiscard", [=, &result] {
         Refuse(0);
-        moves.PointerX = x;
-        moves.PointerY = y;
-        moves.PointerButton = button;
-        if (game.PlayStatus == 3) {
-            Refuse(2);
-            return;
-        }
-        // Only the player's take-a-card state takes the discard (a spoken take arrives at any time).
-        if (game.PlayStatus != 2) {
-            Refuse(1);
-            return;
-        }
+        RecordPointer(button, x, y);
+        // A spoken take arrives at any time: only the player's take-a-card state takes the discard.
+        if (TakeRefused()) return;
         result = true;
         game.TakenPileIndex = game.DiscardTop;
         if (game.DiscardTop == 0) return;

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include "game/backups.h"
+#include "platform/savefile.h"
 #include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
@@ -32,8 +33,6 @@ bool ReadWhole(const QString& path, QByteArray& out) {
     out = f.readAll();
     return f.error() == QFileDevice::NoError;
 }
-
-bool WriteWhole(const QString& path, const QByteArray& bytes) { return WriteFileWhole(path, bytes); }
 
 bool AppendTo(const QString& path, const QByteArray& bytes) {
     QFile f(path);
@@ -76,7 +75,7 @@ void CorruptScoreboard(const QString& name, int mode) {
     if (mode == 4) {
         // The parked copy is the one replaced; the player's own board stays as it is.
         const QString parked = ParkedScoreboardPath(name);
-        if (!parked.isEmpty()) WriteWhole(parked, FormatSeparator(stStandard));
+        if (!parked.isEmpty()) WriteFileWhole(parked, FormatSeparator(stStandard));
     } else {
         NewScoreboard(name);
     }
@@ -107,7 +106,7 @@ void ReadScoreboard(int mode) {
         scoreboard.ScoreboardRoundsRead = 0;
         scoreboard.ScoreboardGamesRead = 0;
         const QString name = players.PlayerName;
-        if (!WriteWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
+        if (!WriteFileWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
 
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
         scoreboard.RedealUnsaved = false;
@@ -125,7 +124,7 @@ void ReadScoreboard(int mode) {
             list += FormatGameRecord(g);
             game.GameNo += 1;
         }
-        if (!WriteWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
+        if (!WriteFileWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
         CheckGameMenu();
         scoring.RoundCount = 0;
         scoring.GameSkill = 0;
@@ -183,7 +182,7 @@ void SaveScoreboard(int mode) {
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         // The new board is written whole and renamed over the old one, so the old one survives any failure.
-        if (!WriteWhole(path, bytes)) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, bytes)) RaiseError(errPathAccess);
         scoreboard.RedealUnsaved = false;
         scoreboard.ScoreboardGamesRead = games;
         scoreboard.ScoreboardRoundsRead = scoring.RoundCount;
@@ -195,7 +194,7 @@ void NewScoreboard(const QString& playerName) {
     Guard("Scoring:NewScoreboard", [&] {
         const QString path = ScoreboardPath(playerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
-        if (!WriteWhole(path, FormatSeparator(stStandard))) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, FormatSeparator(stStandard))) RaiseError(errPathAccess);
     }, playerName);
 }
 
@@ -253,7 +252,7 @@ void ResetScoreboard(int selector) {
         }
         endround.PlayerGamesWon = 0;
         endround.OppGamesWon = 0;
-        WriteWhole(FinishedGamesListPath(), {});
+        WriteFileWhole(FinishedGamesListPath(), {});
         scoring.RoundCount = 0;
         game.PlayerGameScore = 0;
         game.OppGameScore = 0;

@@ -182,6 +182,52 @@ TEST_F(DiscardTest, AGinByDiscardClosesTheKnockersMelds) {
     EXPECT_EQ(ended.PlayStatus, 6);
 }
 
+TEST_F(DiscardTest, AfterAKnockTheOpponentLaysOffBeforeTheRoundEnds) {
+    Knock("2C 3D 5S 2H", "7H 8H 9H");
+    fx::SetOppHand("TH 6H KS KD QS QD JS JD 2S 2D");
+    Discard("2H");
+    ASSERT_EQ(roundsEnded, 1);
+    const MeldRecord& run = ended.MeldTable[1];
+    EXPECT_EQ(run.Count, 5);
+    EXPECT_EQ(run.High, 10);
+    EXPECT_EQ(run.Low, 6);
+    EXPECT_EQ(ended.PlayStatus, 6);
+}
+
+TEST_F(DiscardTest, AfterAGinTheOpponentLaysOffOnlyWithTheOption) {
+    for (const bool layoffOnGin : {false, true}) {
+        SCOPED_TRACE(layoffOnGin);
+        roundsEnded = 0;
+        prefs.LayoffOnGin = layoffOnGin;
+        Knock("KH", "7H 8H 9H | 2C 3C 4C");
+        fx::SetOppHand("TH KS KD QS QD JS JD 9S 2S 2D");
+        Discard("KH");
+        ASSERT_EQ(roundsEnded, 1);
+        EXPECT_EQ(ended.KnockMeldCount, 2);
+        EXPECT_EQ(ended.MeldTable[1].Count, layoffOnGin ? 4 : 3);
+        EXPECT_EQ(ended.MeldTable[1].High, layoffOnGin ? 10 : 9);
+    }
+}
+
+TEST_F(DiscardTest, NoKnockWhileAnEarlierMeldIsUnfinished) {
+    Turn(3, "7H KD KS KC QD QS QC JD JS JC AC");
+    SelectCards("7H");
+    MouseOnNewMeld(1, 0, 900);
+    for (const char* set : {"KD KS KC", "QD QS QC", "JD JS JC"}) {
+        SelectCards(set);  // three cards may start a meld beside the unfinished one
+        MouseOnNewMeld(1, 0, 900);
+    }
+    ASSERT_EQ(game.MeldCount, 4);
+    ASSERT_EQ(game.MeldTable[1].Count, 1);
+    ClearRefusal();
+    Discard("AC");  // the lone seven would escape the count as a gin
+    EXPECT_EQ(LastRefusal(), 7);
+    EXPECT_EQ(game.DiscardTop, 1);
+    EXPECT_EQ(game.PlayerHeld, 1);
+    EXPECT_EQ(game.PlayStatus, 3);
+    EXPECT_EQ(roundsEnded, 0);
+}
+
 TEST_F(DiscardTest, TheFirstDiscardOfAnElevenCardDealBecomesTheUpcard) {
     prefs.Oklahoma = true;
     Turn(3, "KC KD KS QC QD QS JC JD JS TC 7C", "5C 6C", "");

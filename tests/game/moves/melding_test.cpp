@@ -265,6 +265,44 @@ TEST_F(MeldTest, GoingOutByMeldingEveryCardUnderDoubleGin) {
     EXPECT_EQ(ended.PlayStatus, 6);
 }
 
+TEST_F(MeldTest, GoingOutLeavesNoUnfinishedMeldBehind) {
+    prefs.DoubleGin = true;
+    Turn(3, "7H 2C 3C 4C 5C 6C 7C 8C 9C TC JC");
+    game.TookDiscard = 0;
+    SelectCards("7H");
+    MouseOnNewMeld(1, 0, kBelow);
+    SelectCards("2C 3C 4C 5C 6C 7C 8C 9C TC JC");
+    ClearRefusal();
+    MouseOnNewMeld(1, 0, kBelow);  // the lone seven would be left on the table
+    EXPECT_EQ(LastRefusal(), 7);
+    EXPECT_EQ(game.MeldCount, 1);
+    EXPECT_EQ(game.PlayerHeld, 10);
+    EXPECT_FALSE(game.DoubleGinMade);
+    EXPECT_EQ(roundsEnded, 0);
+}
+
+TEST_F(MeldTest, LayingOffEndsOnlyWithEveryMeldComplete) {
+    Knocked("7H KD KS KC 8D", "5D 6D 7D");
+    SelectCards("7H");
+    MouseOnNewMeld(1, 0, kBelow);
+    SelectCards("KD KS KC");
+    MouseOnNewMeld(1, 0, kBelow);
+    ASSERT_EQ(game.MeldCount, 3);
+    ASSERT_EQ(game.MeldTable[2].Count, 1);
+    ClearRefusal();
+    TableMouseUp(1, 300, 300);  // the tap that ends laying off
+    EXPECT_EQ(LastRefusal(), 7);
+    EXPECT_EQ(roundsEnded, 0);
+
+    SelectCards("8D");
+    ClearRefusal();
+    MouseOnMeld(1, Column(1), 10);  // the last card would go while the seven lies alone
+    EXPECT_EQ(LastRefusal(), 7);
+    EXPECT_EQ(game.PlayerHeld, 1);
+    EXPECT_EQ(game.MeldTable[1].Count, 3);
+    EXPECT_EQ(roundsEnded, 0);
+}
+
 TEST_F(MeldTest, EndOfLayingOffByATapOnTheTable) {
     Knocked("9H KS", "5H 6H 7H 8H");  // the nine could still go
     moves.TurnActionCount = 1;

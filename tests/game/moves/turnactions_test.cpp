@@ -146,6 +146,25 @@ TEST_F(MoveTextTest, TheReaderGetsBackEveryRecord) {
         default: ADD_FAILURE() << "unexpected record " << r[0];
         }
     }
+    // the opponent's reader takes every item the same way
+    for (int i = 1; i <= moves.TurnActionCount; ++i) {
+        const ActionRecord& r = moves.TurnActions[i];
+        const QString part = text.section(QLatin1Char('#'), i - 1, i - 1);
+        oppnent.ItemText = part.mid(2);
+        ParseOLCardStr(part.left(2));
+        SCOPED_TRACE(part.toStdString());
+        if (r[0] == actNewSet || r[0] == actNewRun || r[0] == actLayOff) {
+            const int cards = r[0] == actLayOff ? 1 : r[1];
+            ASSERT_EQ(oppnent.ItemNumbers[0], r[0] == actLayOff ? 1 : cards);
+            for (int k = 0; k < cards; ++k) EXPECT_EQ(oppnent.ItemNumbers[k + 1], r[4 + k]);
+            EXPECT_EQ(oppnent.ItemTarget, r[0] == actLayOff ? r[18] : 0);
+            EXPECT_EQ(oppnent.ItemSuit, r[2]);
+            EXPECT_EQ(oppnent.ItemValue, r[19]);
+        } else {
+            ASSERT_EQ(oppnent.ItemNumbers[0], 1);
+            EXPECT_EQ(oppnent.ItemNumbers[1], r[4]);
+        }
+    }
     // the run of seven: four cards in its meld item, three more as lay-offs, each naming the card before it
     EXPECT_EQ(text, "TD81/#MH20/30/40/50/0/1/14/#MS60/50/1/6/#MS70/60/1/7/#MS82/70/1/8/#MV200/330/460/0/999/21/"
                     "#DS350/");
