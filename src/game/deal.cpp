@@ -497,10 +497,9 @@ void DealCards() {
             if (quick) {
                 DealOne(SeatPlayer, game.Deck[s], true);
                 DealOne(SeatOpponent, game.Deck[s + 1], true);
-                continue;
-            }
-            if (AutoPlayStopPending()) return;
-            if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
+            } else if (AutoPlayStopPending()) {
+                return;
+            } else if (WhoStartsRound(game.RoundNo) == SeatOpponent) {
                 // The opponent's card of the pair is shown first; the positions stay the same.
                 DealOne(SeatOpponent, game.Deck[s + 1], false);
                 DealOne(SeatPlayer, game.Deck[s], false);

@@ -552,6 +552,20 @@ TEST(Starter, ThePlayersUpCardEvaluationLeavesTheSidesAsTheyWere) {
     EXPECT_FALSE(game.EvaluatingUpcard);
 }
 
+TEST(Deal, AutomaticPlayKeepsTheEventLoopGoingDuringAQuickDeal) {
+    Fresh();
+    prefs.QuickDeal = true;
+    autoPlay.AutoPlayActive = true;
+    fx::SetDeck(kOrderedDeck);
+    game.StockPtr = 1;
+    int slotsSeen = -1;
+    QTimer::singleShot(0, [&] { slotsSeen = game.PlayerSlots; });
+    DealCards();
+    EXPECT_GE(slotsSeen, 1);
+    EXPECT_LT(slotsSeen, 10);  // handled between two pairs, not after the deal
+    EXPECT_EQ(game.PlayerSlots, 10);
+}
+
 TEST(Deal, AnErrorDuringTheDealClearsTheDealingFlags) {
     Fresh();
     prefs.QuickDeal = true;

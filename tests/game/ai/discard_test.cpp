@@ -95,6 +95,63 @@ TEST_F(DiscardChoice, MasterDropsALatePairOfHighCards) {
     EXPECT_EQ(Chosen(), "KC");
 }
 
+TEST_F(DiscardChoice, ChampionGappedCardsAndTheHighCardLimitByMargin) {
+    // Eleven cards: the gapped 9H and JH join the middle band at Champion (not at Expert), and late in the
+    // round the high cards lose their protection by the game margin.
+    const char* hand = "KC KD 2S 5H 8D 3C TS AH JH 9H 7S";
+    struct Case {
+        int skill, turn, margin;
+        int kc, kd, jh, nineH;
+        const char* thrown;
+    } cases[] = {
+        {3, 4, 0, 3002, 3002, 4, 6, "JH"},
+        {4, 4, 0, 3352, 3352, 3104, 3106, "TS"},
+        {4, 7, 10, 2, 3352, 4, 3106, "KC"},
+        {4, 7, 45, 3352, 3352, 4, 3106, "JH"},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        game.DecisionSkill = c.skill;
+        game.TurnNo = c.turn;
+        Position(hand, "4D", "TC JC QC | TD JD QD");
+        game.OppGameScore = 50 + c.margin;
+        game.PlayerGameScore = 50;
+        SelectOppDiscard();
+        const std::string label = "skill " + std::to_string(c.skill) + " turn " + std::to_string(c.turn);
+        EXPECT_EQ(game.HandSwap[1], c.kc) << label;
+        EXPECT_EQ(game.HandSwap[2], c.kd) << label;
+        EXPECT_EQ(game.HandSwap[9], c.jh) << label;
+        EXPECT_EQ(game.HandSwap[10], c.nineH) << label;
+        EXPECT_EQ(Chosen(), c.thrown) << label;
+    }
+}
+
+TEST_F(DiscardChoice, NeighboursAreRecheckedAgainstTheUnseenCards) {
+    // The other fives and sixes lie in table melds, so only the hearts count.
+    struct Case {
+        int skill;
+        const char* pile;
+        int fiveH, sixH;
+        const char* thrown;
+    } cases[] = {
+        // 4H and 7H seen on the pile: the pair of neighbours can no longer become a run, and the pile shows
+        // the player throwing around them.
+        {4, "4H 7H", -2000 + 10, -2000 + 9, "6H"},
+        // Both still unseen: kept with the hand worth (Champion) or the unseen worth (Master).
+        {4, "2C 9S", 3300 + 10, 3300 + 9, "9D"},
+        {5, "2C 9S", 3700 + 10, 3700 + 9, "9D"},
+    };
+    for (const auto& c : cases) {
+        ResetAll();
+        game.DecisionSkill = c.skill;
+        Position("5H 6H KC 9D 2S", c.pile, "5C 5D 5S | 6C 6D 6S");
+        SelectOppDiscard();
+        EXPECT_EQ(game.HandSwap[1], c.fiveH) << c.skill << " " << c.pile;
+        EXPECT_EQ(game.HandSwap[2], c.sixH) << c.skill << " " << c.pile;
+        EXPECT_EQ(Chosen(), c.thrown) << c.skill << " " << c.pile;
+    }
+}
+
 TEST_F(DiscardChoice, PileMemoryDepthByLevel) {
     const char* pile = "2C 3D 4S 5C 6D 7S 8C 9D TS JC QD KS AC 2D 3S 4C 5D 6S 7C 8D";
     struct Case {

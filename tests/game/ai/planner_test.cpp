@@ -184,6 +184,28 @@ TEST_F(Planner, PassesBySkill) {
     }
 }
 
+TEST_F(Planner, MasterCombinationBeatsTheFixedOrders) {
+    // The best split takes the low heart run and the set of eights; the fixed orders either lay the high run
+    // (losing the set of eights) or lay sets first (keeping 6H 7H).
+    const std::string hand = "5H 6H 7H 8H 8C 8D 5C 5D QS QC QD";
+    const char* runFirst = "R:6H 7H 8H | S:5C 5D 5H | S:QC QD QS | D:8C";
+    const char* setsFirst = "S:5C 5D 5H | S:8C 8D 8H | S:QC QD QS | D:7H";
+    const char* master = "R:5H 6H 7H | S:8C 8D 8H | S:QC QD QS | D:5C";
+    const char* expected[] = {runFirst, runFirst, setsFirst, setsFirst, setsFirst, master};
+    const int kept[] = {16, 16, 13, 13, 13, 10};
+    for (int skill = 0; skill <= 5; ++skill) {
+        ResetAll();
+        Hand(hand);
+        fx::SetPile("9S 2C");
+        game.DecisionSkill = skill;
+        EXPECT_TRUE(BuildOpponentScenario());
+        EXPECT_EQ(PlanText(), expected[skill]) << "skill " << skill;
+        EXPECT_EQ(autoPlay.Scenario[1].Cards[3], kept[skill]) << "skill " << skill;
+        EXPECT_EQ(fx::OppHandText(), fx::Names(fx::Cards(hand)));
+        EXPECT_EQ(game.MeldCount, 0);
+    }
+}
+
 TEST_F(Planner, NoKnockableHandKeepsThePlainDiscard) {
     Hand("2H 3H 4H 9C 9D KS QD JC 8S 7D 6C");
     game.DecisionSkill = 3;
