@@ -1095,6 +1095,9 @@ void OpponentsTurn() {
         tableInput.MouseInhibited = true;
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);
+        // Table actions wait while the turn runs; the flag is given back before the turn hands over.
+        const bool busy = tableInput.ActionBusy;
+        tableInput.ActionBusy = true;
         if (!onlineLink.OnlineGame) SetMousePointer(97);
         game.DecisionSkill = autoPlay.TutorialActive ? 5 : prefs.OpponentSkill;
         SetPlayStatus(5);
@@ -1102,6 +1105,7 @@ void OpponentsTurn() {
         game.HilitedDiscard = 0;
         ShowStatusDisplay(10);
         PlayOpponentTurn();
+        tableInput.ActionBusy = busy;
         if (game.OppDiscarded) return;  // the redeal has taken over
         tableInput.MouseInhibited = false;
         if (!autoPlay.AutoPlayActive) SetMousePointer(96);

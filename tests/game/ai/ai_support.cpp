@@ -6,6 +6,7 @@
 #include "game/roundscoreform.h"
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
+#include "ui/tableinput.h"
 
 namespace aitest {
 
@@ -18,6 +19,7 @@ void ResetAll() {
     moves = {};
     autoPlay = {};
     oppnent = {};
+    tableInput = {};
     autoPlay.NoWaitMode = true;
     prefs.QuickDisplayActive = true;
     prefs.NoAnimation = true;

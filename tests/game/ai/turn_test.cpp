@@ -6,6 +6,7 @@
 #include "game/random.h"
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
+#include "ui/tableinput.h"
 
 using namespace aitest;
 
@@ -123,6 +124,29 @@ TEST_F(OpponentTurn, ExhaustedStockEndsTheRound) {
     ASSERT_FALSE(boxTitles.empty());
     EXPECT_EQ(boxTitles[0], "No More Cards");
     EXPECT_EQ(roundScoreDialogs, 1);  // the round was scored
+}
+
+TEST_F(OpponentTurn, TableActionsWaitWhileTheTurnRuns) {
+    prefs.OpponentSkill = 2;
+    Table("2C 5D 8H JS KC 3S 6H 9D QC 4H", "7S", "AD");
+    game.StockPtr = game.StockSize + 1;
+    std::vector<bool> busyAtBox;
+    SetMessageResponder([&busyAtBox](const MessageRequest&) {
+        busyAtBox.push_back(tableInput.ActionBusy);
+        return 1;
+    });
+    OpponentsTurn();
+    ASSERT_FALSE(busyAtBox.empty());
+    EXPECT_TRUE(busyAtBox[0]);  // the "No More Cards" box comes inside the turn
+    EXPECT_FALSE(tableInput.ActionBusy);
+
+    // An ordinary turn gives the flag back as it found it.
+    ResetAll();
+    prefs.OpponentSkill = 2;
+    Table("2C 5D 8H JS KC 3S 6H 9D QC 4H", "7S", "AD");
+    OpponentsTurn();
+    EXPECT_EQ(game.PlayStatus, 2);
+    EXPECT_FALSE(tableInput.ActionBusy);
 }
 
 TEST_F(OpponentTurn, ElevenCardsPlanAtOnce) {

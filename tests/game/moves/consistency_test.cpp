@@ -197,6 +197,43 @@ protected:
             for (int i = 1; i <= game.MeldTable[m].Count; ++i) count(game.MeldTable[m].Cards[i], "meld");
         }
         for (int id = 1; id <= 52; ++id) ASSERT_EQ(seen[id], 1) << "card " << id << " at step " << step;
+        for (int m = 1; m <= game.MeldCount; ++m) CheckMeld(m, step);
+    }
+
+    // Every meld on the table is what its record says: a set of one value, or a run of one suit without a gap
+    // from its lowest to its highest value, never round the corner, stored from the highest card down.
+    void CheckMeld(int m, int step) {
+        const MeldRecord& r = game.MeldTable[m];
+        SCOPED_TRACE(testing::Message() << "meld " << m << " at step " << step << ": " << fx::MeldText(m));
+        if (r.Kind == MeldSet) {
+            ASSERT_EQ(r.Suit, 999);
+            ASSERT_EQ(r.High, r.Low);
+            for (int i = 1; i <= r.Count; ++i) ASSERT_EQ(ValueOf(r.Cards[i]), r.Low);
+            ASSERT_LE(r.Count, 4);
+            return;
+        }
+        ASSERT_TRUE(r.Kind == MeldRun || r.Kind == MeldRunAceLow);
+        ASSERT_EQ(r.High - r.Low + 1, r.Count);
+        ASSERT_TRUE(r.Low >= 1 && r.High <= 14);
+        if (r.High == 14 || r.Low == 14) {
+            ASSERT_TRUE(prefs.AceCanMeldHigh);
+        }
+        if (r.Kind == MeldRunAceLow) {
+            ASSERT_EQ(r.Low, 1);
+        }
+        if (r.Count > 1 && r.Low == 1 && r.High < 13) {
+            ASSERT_EQ(r.Kind, MeldRunAceLow);
+        }
+        const auto rank = [&](int code) {
+            const int v = ValueOf(code);
+            return v == 1 && r.High == 14 ? 14 : v;
+        };
+        for (int i = 1; i <= r.Count; ++i) {
+            ASSERT_EQ(SuitOf(r.Cards[i]), r.Suit);
+            if (r.Count < 13) {
+                ASSERT_EQ(rank(r.Cards[i]), r.High - i + 1);
+            }
+        }
     }
 };
 

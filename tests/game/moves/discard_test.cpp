@@ -5,11 +5,6 @@ namespace {
 
 class DiscardTest : public TableTest {
 protected:
-    void Discard(const std::string& card) {
-        moves.SelSlot = SlotOf(card);
-        ASSERT_NE(moves.SelSlot, 0) << card;
-        PlayerDiscard();
-    }
     // The player knocked with a meld; the hand holds the rest.
     void Knock(const std::string& hand, const std::string& melds = "7H 8H 9H") {
         Turn(3, hand);

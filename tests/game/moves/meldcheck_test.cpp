@@ -160,7 +160,12 @@ INSTANTIATE_TEST_SUITE_P(
         ExtendCase{"7H", 1, "6H 8H", false, true, 5, 8, 6, "7H"},
         ExtendCase{"7H", 1, "9H", false, false, 0, 0, 0, ""},
         ExtendCase{"7H 8H", 1, "9H", false, true, 5, 9, 7, "8H"},              // unfinished two-card run
-        ExtendCase{"7H 7C", 1, "7S", false, true, 3, 7, 7, "7C"}));            // unfinished pair
+        ExtendCase{"7H 7C", 1, "7S", false, true, 3, 7, 7, "7C"},              // unfinished pair
+        ExtendCase{"QS KS AS", 1, "JS", true, true, 5, 14, 11, "QS"},          // below a run to the ace
+        ExtendCase{"QS KS AS", 1, "2S", true, false, 0, 0, 0, ""},             // nothing above the ace
+        ExtendCase{"KS AS", 1, "QS", true, true, 5, 14, 12, "KS"},             // unfinished K-A
+        ExtendCase{"KS AS", 1, "2S", true, false, 0, 0, 0, ""},
+        ExtendCase{"AH 2H", 1, "3H", false, true, 4, 3, 1, "2H"}));            // unfinished A-2
 
 // A lone ace as the table holds it: kind 5; high and low 14 when the ace may rank high, else 1.
 void LoneAce(int value) {

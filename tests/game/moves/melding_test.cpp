@@ -11,10 +11,7 @@ class MeldTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        carddisp.MeldSpacing = 80;
-        carddisp.MeldRowStep = 18;
-        layout.CardHeight = 96;
-        carddisp.MeldAreaHeight = 400;
+        MeldMat();
     }
     void Knocked(const std::string& hand, const std::string& melds, int knockMelds = 0) {
         Turn(3, hand);

@@ -60,6 +60,19 @@ void TableTest::Turn(int status, const std::string& hand, const std::string& sto
     SetPlayStatus(status);
 }
 
+void TableTest::MeldMat() {
+    carddisp.MeldSpacing = 80;
+    carddisp.MeldRowStep = 18;
+    layout.CardHeight = 96;
+    carddisp.MeldAreaHeight = 400;
+}
+
+void TableTest::Discard(const std::string& card) {
+    moves.SelSlot = SlotOf(card);
+    ASSERT_NE(moves.SelSlot, 0) << card;
+    PlayerDiscard();
+}
+
 int TableTest::SlotOf(const std::string& card) const {
     const int code = fx::Card(card);
     for (int s = 1; s <= game.PlayerSlots; ++s) {

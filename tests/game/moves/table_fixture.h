@@ -29,6 +29,10 @@ protected:
     // The player's turn in a round in play: the hand, the stock from its top, the pile from its bottom.
     void Turn(int status, const std::string& hand, const std::string& stock = "5C 6C 7C",
               const std::string& pile = "KD");
+    // The meld mat: columns 80 pixels apart, cards 18 pixels down a column.
+    void MeldMat();
+    // Discards the hand card of that name.
+    void Discard(const std::string& card);
     // Selects the slots holding these cards.
     void SelectCards(const std::string& cards);
     int SlotOf(const std::string& card) const;

@@ -31,19 +31,13 @@ class MoveTextTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        carddisp.MeldSpacing = 80;
-        carddisp.MeldRowStep = 18;
-        layout.CardHeight = 96;
+        MeldMat();
         onlineLink.OnlineGame = true;
         onlineLink.PeerWaitingForMove = true;
         SetLinkPort({[this](const QString& code, const QString& data) { sent << code + QLatin1Char(' ') + data; },
                      [] { return true; }, [](int, int) {}});  // no more link work: the next deal stops
     }
     QStringList sent;
-    void Discard(const std::string& card) {
-        moves.SelSlot = SlotOf(card);
-        PlayerDiscard();
-    }
 };
 
 TEST_F(MoveTextTest, DrawNewRunExtensionAndDiscard) {
