@@ -61,9 +61,9 @@ QString WrapLines(const QString& text, const QFont& font, int width) {
         opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         tl.setTextOption(opt);
         tl.beginLayout();
-        for (QTextLine piece = tl.createLine(); piece.isValid(); piece = tl.createLine()) {
-            piece.setLineWidth(width);
-            out << line.mid(piece.textStart(), piece.textLength()).trimmed();
+        for (QTextLine row = tl.createLine(); row.isValid(); row = tl.createLine()) {
+            row.setLineWidth(width);
+            out << line.mid(row.textStart(), row.textLength()).trimmed();
         }
         tl.endLayout();
     }

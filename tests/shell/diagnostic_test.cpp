@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 
+#include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "platform/registry.h"
 #include "prefs/prefs.h"
@@ -101,6 +102,13 @@ TEST_F(DiagnosticTest, FileHoldsTheSystemLinesTheExportAndTheSectionsInOrder) {
     shell.StartupComplete = false;
     layout.MasterFontName = "Tahoma";
     layout.MasterFontSize = 9.75f;
+    // A turn snapshot of the round in play and one of an earlier round.
+    ASSERT_TRUE(QDir().mkpath((DataFolder() + "/Turn Data")));
+    for (const char* name : {"player~g1r1t2.tvt", "player~g1r9t2.tvt"}) {
+        QFile turn((DataFolder() + "/Turn Data") + "/" + name);
+        ASSERT_TRUE(turn.open(QIODevice::WriteOnly));
+        turn.write(QByteArray("snapshot of ") + name + "\r\n");
+    }
     shell.DiagFile = DocsFolder() + "/vrgdiag.txt";
     QFile old(shell.DiagFile);
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -135,6 +143,10 @@ TEST_F(DiagnosticTest, FileHoldsTheSystemLinesTheExportAndTheSectionsInOrder) {
         EXPECT_LT(backupAt, boardAt);
     }
     EXPECT_GT(boardAt, 0);
+    // Then the turn snapshots of the round in play only, last.
+    const int turnAt = all.indexOf("\"========== player~g1r1t2.tvt ==========\"\nsnapshot of player~g1r1t2.tvt");
+    EXPECT_GT(turnAt, boardAt);
+    EXPECT_FALSE(all.contains("player~g1r9t2.tvt"));
 
     // After start-up the registry lines follow the font lines directly.
     shell.StartupComplete = true;

@@ -374,6 +374,50 @@ TEST_F(MessageBoxTest, BusyPointerGivesWayToTheNormalOneAndTheCallersPointerCome
     pointers = {};
 }
 
+TEST_F(MessageBoxTest, BoxesKnownByTheirTitleAct) {
+    QList<int> topics;
+    int prefNeg = 0;
+    bool boxGoneFirst = false;
+    messageHooks.showHelp = [&](int topic) { topics << topic; };
+    messageHooks.showPrefNeg = [&] {
+        ++prefNeg;
+        boxGoneFirst = !MessageBoxForm() || !MessageBoxForm()->isVisible();
+    };
+    // "Adjust" in slot 1 of an agreement box closes with 2, then the negotiation form opens.
+    OnNextBox([](MessageDialog& box) { box.Press(1); });
+    EXPECT_EQ(Show("Agree?", 2, {"Accept", "Adjust", "Decline", ""}, 1, "Rules Agreement"), 2);
+    EXPECT_EQ(prefNeg, 1);
+    EXPECT_TRUE(boxGoneFirst);
+    // "Adjust" elsewhere, or outside an agreement box, is a plain button.
+    OnNextBox([](MessageDialog& box) { box.Press(1); });
+    EXPECT_EQ(Show("Agree?", 2, {"Accept", "Adjust", "", ""}, 1, "Rules"), 2);
+    EXPECT_EQ(prefNeg, 1);
+
+    // The tutorial's Help opens its topic in place; a Shift press of slot 2 marks the tutorial button.
+    autoPlay.TutorialActive = true;
+    bool open = false;
+    OnNextBox([&](MessageDialog& box) {
+        box.Press(0);
+        open = box.isVisible();
+        box.Press(2, 1);
+    });
+    EXPECT_EQ(Show("Step", 0, {"Help", "Exit", "Next >>", ""}, 3, "Rev Orari Tutorial"), 3);
+    EXPECT_TRUE(open);
+    EXPECT_EQ(topics, QList<int>({4321}));
+    EXPECT_TRUE(autoPlay.TutorialButtonPressed);
+    EXPECT_FALSE(message.ShiftClick);
+    autoPlay = {};
+
+    // An abnormal-termination box stays on top also after start-up.
+    bool onTop = false;
+    OnNextBox([&](MessageDialog& box) {
+        onTop = box.windowFlags() & Qt::WindowStaysOnTopHint;
+        box.Press(0);
+    });
+    Show("The last game ended badly.", 1, {"OK", "", "", ""}, 1, "Rev Orari - Abnormal Termination");
+    EXPECT_TRUE(onTop);
+}
+
 TEST_F(MessageBoxTest, BoxesBeforeStartUpCompletesStayOnTop) {
     shell.StartupComplete = false;
     bool onTop = false, onTop2 = true;
