@@ -2,11 +2,11 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QSaveFile>
 #include <QScreen>
 #include <QTextStream>
 
 #include "game/backups.h"
+#include "platform/savefile.h"
 #include "game/scoring/scoreboard.h"
 #include "game/turnfiles.h"
 #include "media/sound.h"
@@ -104,8 +104,6 @@ void ClickmenuDiag(bool silent) {
             }
             ExportReg(800);
             const QString temp = DocsFolder() + QStringLiteral("/tavldiag.tmp");
-            QSaveFile out(shell.DiagFile);
-            if (!out.open(QIODevice::WriteOnly)) RaiseError(errPathAccess);
             QStringList lines;
             lines << QStringLiteral("Windows ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
                          QStringLiteral(")");
@@ -130,8 +128,9 @@ void ClickmenuDiag(bool silent) {
             } else {
                 lines << QStringLiteral("<Unable to capture registry information>");
             }
-            for (const QString& l : lines) out.write((l + kCrLf).toUtf8());
-            if (!out.commit()) RaiseError(errPathAccess);
+            QByteArray text;
+            for (const QString& l : lines) text += (l + kCrLf).toUtf8();
+            if (!WriteFileWhole(shell.DiagFile, text)) RaiseError(errPathAccess);
             KillFile(temp);
             WriteBackup(2);
             SaveScoreboard(2);

@@ -8,11 +8,11 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
 
 #include "platform/metrics.h"
+#include "platform/savefile.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
@@ -77,13 +77,10 @@ Handoff RunMailProgram(const QString& address, const QString& subject, const QSt
 QString SaveMessage(const QString& address, const QString& subject, const QString& body,
                     const QString& attachment) {
     const QString path = SavedMailFile();
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Text)) return {};
     QString text = QStringLiteral("To: ") + address + QStringLiteral("\r\nSubject: ") + subject +
                    QStringLiteral("\r\n\r\n") + body + QStringLiteral("\r\n");
     if (!attachment.isEmpty()) text += QStringLiteral("\r\nATTACHMENT: ") + attachment + QStringLiteral("\r\n");
-    f.write(text.toUtf8());
-    return f.commit() ? path : QString();
+    return WriteFileWhole(path, text.toUtf8()) ? path : QString();
 }
 
 void Tell(const QString& text, const QString& title, bool systemBox) {
