@@ -61,11 +61,7 @@ void Fresh() {
     statusbar = {};
     onlineLink = {};
     autoPlay = {};
-    prefs = DefaultPrefs();
-    prefs.AutoStart = true;
-    prefs.NoAnimation = true;
-    prefs.QuickDeal = true;
-    prefs.NoStartReminder = true;
+    fx::UnattendedPrefs();
     players.PlayerName = "Bob";
     LoadPlayerScoreboard();
 }

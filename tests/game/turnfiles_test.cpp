@@ -38,11 +38,7 @@ void Dealt() {
     statusbar = {};
     onlineLink = {};
     autoPlay = {};
-    prefs = DefaultPrefs();
-    prefs.AutoStart = true;
-    prefs.NoAnimation = true;
-    prefs.QuickDeal = true;
-    prefs.NoStartReminder = true;
+    fx::UnattendedPrefs();
     players.PlayerName = "Bob";
     fx::DealPlainRound();
 }

@@ -2,8 +2,18 @@
 // A plain dealt round on `game`: cards 1..52 in deck order, ten to each side in turn, the 21st on the pile, the
 // player to take a card in turn 1. Other state is left as it is.
 #include "game/gamestate.h"
+#include "prefs/prefs.h"
 
 namespace fx {
+// The default preferences, with rounds that deal and start at once, without animation or reminders.
+inline void UnattendedPrefs() {
+    prefs = DefaultPrefs();
+    prefs.AutoStart = true;
+    prefs.NoAnimation = true;
+    prefs.QuickDeal = true;
+    prefs.NoStartReminder = true;
+}
+
 inline void DealPlainRound() {
     game.StockSize = 52;
     for (int i = 1; i <= 52; ++i) game.Deck[i] = i * 10;

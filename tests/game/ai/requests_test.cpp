@@ -7,6 +7,7 @@
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "table/cards/carddisp.h"
+#include "support/dealtround.h"
 
 using namespace aitest;
 
@@ -17,12 +18,8 @@ namespace {
 
 void FreshSession(int skill) {
     ResetAll();
-    prefs = DefaultPrefs();
-    prefs.AutoStart = true;
-    prefs.NoAnimation = true;
-    prefs.QuickDeal = true;
+    fx::UnattendedPrefs();
     prefs.QuickDisplayActive = true;
-    prefs.NoStartReminder = true;
     prefs.NoStartChoice = true;
     prefs.NoTurnSave = true;
     prefs.OpponentSkill = skill;
