@@ -1,25 +1,285 @@
 #include "media/music.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPointer>
+#include <QTimer>
+
+#include <cmath>
+
+#include "game/cardctrl.h"
+#include "game/random.h"
+#include "platform/audio.h"
+#include "platform/errors.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "shell/pointers.h"
+
 MusicState music;
+MusicHooks musicHooks;
+
+namespace {
+const QString kSuccess = QStringLiteral("Success");
+const QString kAlias = QStringLiteral("movie0");
+// The longest interval the timer is armed with at once.
+constexpr int kLongestInterval = 65000;
+
+QPointer<QTimer> timer;
+QPointer<QTimer> ownTimer;
+std::function<int()> positionSource;
+
+void CheckMuteButtons() {
+    if (musicHooks.checkMuteButtons) musicHooks.checkMuteButtons();
+}
+
+void StatusItems(bool on) {
+    if (musicHooks.statusItems) musicHooks.statusItems(on);
+}
+
+QString DeviceError(const QString& what) { return QStringLiteral("The device could not ") + what + QLatin1Char('.'); }
+
+bool IsOurs(const QString& alias) { return alias == kAlias; }
+
+QString Join(const QString& folder, const QString& name) {
+    return folder.endsWith(QLatin1Char('/')) ? folder + name : folder + QLatin1Char('/') + name;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- the timer
+
+void SetMusicTimer(QTimer* t) {
+    if (timer == t && t) return;
+    if (timer) QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
+    timer = t;
+    if (timer) QObject::connect(timer, &QTimer::timeout, timer, [] { MusicTimer_Timer(); });
+}
+
+QTimer* MusicTimer() {
+    if (!timer && QCoreApplication::instance()) {
+        if (!ownTimer) {
+            ownTimer = new QTimer(QCoreApplication::instance());
+            ownTimer->setObjectName(QStringLiteral("MusicTimer"));
+        }
+        SetMusicTimer(ownTimer);
+    }
+    return timer;
+}
+
+void MusicTimer_Timer() {
+    Guard("MainForm:MusicTimer_Timer", [] {
+        QTimer* t = MusicTimer();
+        if (!t) return;
+        if (music.NowPlaying.isEmpty()) {
+            t->stop();
+            return;
+        }
+        const double rest = std::round(double(music.MusicLength) - MusicPlayed());
+        if (rest > 1) {
+            if (rest < kLongestInterval) t->setInterval(int(rest));
+            return;
+        }
+        // The piece has ended; a card in flight lands first.
+        if (musicHooks.cardFloating && musicHooks.cardFloating()) {
+            t->setInterval(150);
+            return;
+        }
+        SwitchMusic(prefs.MusicPlayMethod);
+    });
+}
+
+// ---------------------------------------------------------------- the device layer
+
+QString OpenMultimedia(int device, const QString& path) {
+    return Guard("Music:OpenMultimedia", [&]() -> QString {
+        if (device != 0) return DeviceError(QStringLiteral("be opened"));  // only "movie0" is used
+        int length = 0;
+        if (path.isEmpty() || !audio::OpenMusic(path, length)) return DeviceError(QStringLiteral("open the file"));
+        music.MovieLength[device] = length;
+        return kSuccess;
+    }, device, path);
+}
+
+QString PlayMultimedia(const QString& alias, int from, int to) {
+    return Guard("Music:PlayMultimedia", [&]() -> QString {
+        if (!IsOurs(alias) || !audio::PlayMusic(from, to)) return DeviceError(QStringLiteral("play"));
+        return kSuccess;
+    }, alias, from, to);
+}
+
+QString PauseMultimedia(const QString& alias) {
+    return Guard("Music:PauseMultimedia", [&]() -> QString {
+        if (!IsOurs(alias) || !audio::PauseMusicDevice()) return DeviceError(QStringLiteral("pause"));
+        return kSuccess;
+    }, alias);
+}
+
+QString StopMultimedia(const QString& alias) {
+    return Guard("Music:StopMultimedia", [&]() -> QString {
+        if (!IsOurs(alias) || !audio::StopMusicDevice()) return DeviceError(QStringLiteral("stop"));
+        CheckMuteButtons();
+        return kSuccess;
+    }, alias);
+}
+
+QString CloseMultimedia(const QString& alias) {
+    return Guard("Music:CloseMultimedia", [&]() -> QString {
+        if (!IsOurs(alias) || !audio::CloseMusic()) return DeviceError(QStringLiteral("close"));
+        return kSuccess;
+    }, alias);
+}
+
+int GetCurrentMultimediaPos(const QString& alias) {
+    return Guard("Music:GetCurrentMultimediaPos", [&]() -> int {
+        if (positionSource) return positionSource();
+        return IsOurs(alias) ? audio::MusicPosition() : -1;
+    }, alias);
+}
+
+void SetMusicPositionSource(std::function<int()> source) { positionSource = std::move(source); }
+
+// ---------------------------------------------------------------- music operations
 
 void StartMusic(const QString& file) {
-    // not built yet: nothing plays
-    music.NowPlaying = file;
-    ++music.starts;
+    Guard("Music:StartMusic", [&] {
+        const QString shortPath = GetShortName(file);
+        music.MusicDeviceId = -999;
+        if (prefs.MusicEnabled) {
+            ++music.starts;
+            music.requested = file;
+            SetMousePointer(97);
+            CloseMultimedia(kAlias);
+            if (OpenMultimedia(0, shortPath) == kSuccess &&
+                PlayMultimedia(kAlias, 0, music.MovieLength[0]) == kSuccess) {
+                music.NowPlaying = file;
+                music.MusicLength = music.MovieLength[0];
+                if (QTimer* t = MusicTimer()) {
+                    t->setInterval(std::min(music.MusicLength, kLongestInterval));
+                    t->start();
+                }
+                StatusItems(true);
+            }
+            SetMousePointer(96);
+        }
+        music.MusicPaused = false;
+        CheckMuteButtons();
+    }, file);
 }
-void StopMusic() { music.NowPlaying.clear(); }
+
+void StopMusic() {
+    Guard("Music:StopMusic", [] {
+        music.MusicDeviceId = -999;
+        if (!music.NowPlaying.isEmpty()) {
+            StopMultimedia(kAlias);
+            if (timer) timer->stop();
+            music.NowPlaying.clear();
+            StatusItems(false);
+            GoDoEvents();
+        }
+        CheckMuteButtons();
+    });
+}
+
+void PauseMusic() {
+    Guard("Music:PauseMusic", [] {
+        music.MusicDeviceId = int(std::lround(MusicPlayed()));
+        PauseMultimedia(kAlias);
+        music.MusicPaused = true;
+        CheckMuteButtons();
+    });
+}
+
+void ResumeMusic() {
+    Guard("Music:ResumeMusic", [] {
+        PlayMultimedia(kAlias, music.MusicDeviceId, music.MusicLength);
+        music.MusicDeviceId = -999;
+        music.MusicPaused = false;
+        CheckMuteButtons();
+    });
+}
+
+bool MusicIsPaused() { return music.MusicDeviceId != -999; }
+
+double MusicPlayed() { return GetCurrentMultimediaPos(kAlias); }
+
+QStringList MusicFolderFiles(const QString& folder) {
+    return Guard("Music:MusicFolderFiles", [&]() -> QStringList {
+        if (folder.isEmpty()) return {};
+        // The pattern of the file list, with the OGG files this system plays too.
+        return QDir(folder).entryList({QStringLiteral("*.mid"), QStringLiteral("*.mp3"), QStringLiteral("*.wma"),
+                                       QStringLiteral("*.ogg")},
+                                      QDir::Files, QDir::Name);
+    }, folder);
+}
+
 void SwitchMusic(int mode) {
-    // not built yet
-    music.switches.append(mode);
-    ++music.starts;
+    Guard("Music:SwitchMusic", [&] {
+        const QString folder = FilePath(prefs.MusicFile);
+        const QStringList files = MusicFolderFiles(folder);
+        if (mode == 0) {
+            StopMusic();
+            if (timer) timer->stop();
+            CheckMuteButtons();
+            return;
+        }
+        const int count = int(files.size());
+        if (count < 2 || mode == 1) {
+            StopMusic();
+            StartMusic(prefs.MusicFile);
+        } else {
+            if (music.FolderTrack.isEmpty()) music.FolderTrack = prefs.MusicFile;
+            int p = 0;
+            for (int i = 1; i <= count; ++i) {
+                if (Join(folder, files[i - 1]) == music.FolderTrack) {
+                    p = i;
+                    break;
+                }
+            }
+            if (count == 2 || mode == 2) {
+                p = p + 1 > count ? 1 : p + 1;
+            } else {
+                int next = p;
+                while (next == p) {
+                    RandomizeFromClock();
+                    next = int(count * Rnd()) + 1;
+                }
+                p = next;
+            }
+            music.FolderTrack = Join(folder, files[p - 1]);
+            StopMusic();
+            StartMusic(music.FolderTrack);
+        }
+        CheckMuteButtons();
+    }, mode);
 }
+
 QString FindAMidi() {
-    // not built yet: no system music folder is searched
+    return Guard("Music:FindAMidi", []() -> QString {
+        // The program's own music folder stands for the system's media folder.
+        const QString folder = ProgramFolder() + QStringLiteral("/Music");
+        const QStringList mids = QDir(folder).entryList({QStringLiteral("*.mid")}, QDir::Files, QDir::Name);
+        if (!mids.isEmpty()) return folder + QLatin1Char('/') + TrimNulls(mids.first());
+        const QString shared = DefaultMusicDir();
+        if (shared.isEmpty()) return {};
+        const QStringList wmas = QDir(shared).entryList({QStringLiteral("*.wma")}, QDir::Files, QDir::Name);
+        return wmas.isEmpty() ? QString() : shared + TrimNulls(wmas.first());
+    });
+}
+
+QString DefaultMusicDir() {
+    // Only the oldest systems had a shared sample-music folder.
     return {};
 }
 
-// not built yet: these only keep the state the music status box reads
-void PauseMusic() { music.paused = true; }
-void ResumeMusic() { music.paused = false; }
-bool MusicIsPaused() { return music.paused; }
-int MusicPlayed() { return music.position; }
+QString GetShortName(const QString& path) {
+    return Guard("Music:GetShortName", [&]() -> QString {
+        return !path.isEmpty() && QFileInfo::exists(path) ? path : QString();
+    }, path);
+}
+
+QString TrimNulls(const QString& text) {
+    return Guard("Music:TrimNulls", [&]() -> QString {
+        const qsizetype nul = text.indexOf(QChar(0));
+        return nul < 0 ? text : text.left(nul);
+    }, text);
+}

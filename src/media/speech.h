@@ -13,11 +13,12 @@ struct SpeechState {
     bool DialogListening = false;
     bool DialogSpeechActive = false;
     Checked<bool, 0, 3> EnginePresent;  // any engine, the closed library, the two system engines
-    int shutUps = 0;
     int resets = 0;
+    bool WinSpeechOpen = false;
 };
 extern SpeechState speech;
 
+// Stops the current speech when "Stop when interrupted" is on.
 void ShutSpeechUp();
 void ResetSpeechActions();
 
@@ -26,5 +27,13 @@ void ReadSpeechRegistry();
 void WriteSpeechRegistry();
 // Closes the closed speech library when it is open.
 void CheckWSEngineClosed();
+// Opens WinSpeech when it is closed.
+void CheckWSEngineOpen();
+// True while the Speech API 4 voice is speaking.
+bool IsMS4Speaking();
+// Starts a line with an engine (1 WinSpeech, 2 Speech API 4, 3 Speech API 5) and the speaker's voice; false when
+// the engine cannot speak it. Stop ends the engine's line in progress.
+bool EngineSpeak(int engine, int speaker, const QString& text);
+void EngineStop(int engine);
 // Starts speech recognition in a mode.
 void InitListen(int mode);
