@@ -220,6 +220,41 @@ private:
     bool actionBusy, inhibited, mouseUpBusy;
 };
 
+// A double-click on the stock, the pile, the melds or the mat: the release that ends it is swallowed.
+void TableDblClick() {
+    if (CardFloats()) return;
+    tableInput.DoubleClicked = true;
+    TrapDoubleClick();
+}
+
+// The end of a pile's release, the box off meanwhile: a double-click's release is swallowed, a release during
+// the press or behind a running move waits, the right button opens the popup, the left one drops the card.
+void PileRelease(PictureBox* box, MouseProc up, bool stock, int button, int shift, double x, double y) {
+    box->setEnabled(false);
+    if ((stock && game.Knocker != SeatNone) || tableInput.MouseUpBusy) {
+        box->setEnabled(true);
+        return;
+    }
+    tableInput.MouseUpBusy = true;
+    if (tableInput.DoubleClicked) {
+        tableInput.DoubleClicked = false;
+    } else if (tableInput.ActionBusy) {
+        // The stock's press still runs: it completes this release when it returns.
+        if (stock && LeftOrBoth(button)) tableInput.DeckPressHandled = true;
+    } else if (mainForm.DragMoveRunning) {
+        if (LeftOrBoth(button)) QueueEvent(2, shift, x, y);
+    } else if (button == vbRightButton && !(stock && tableInput.DeckFaceShown) && !tableInput.MouseInhibited) {
+        RightReleasePopup();
+    } else if (LeftOrBoth(button) && !tableInput.MouseInhibited) {
+        tableInput.MouseInhibited = true;
+        up(vbLeftButton, shift, x, y);
+        ClearMustWait();
+    }
+    tableInput.MouseUpBusy = false;
+    tableInput.ActionBusy = false;
+    box->setEnabled(true);
+}
+
 void HoverOffTable() {
     ClearButtonHilite();
     if (autoPlay.AutoPlayActive) SetMousePointer(97);
@@ -408,13 +443,7 @@ void MainForm::DoPopupMenu() {
 
 // ---------------------------------------------------------------- the stock
 
-void MainForm::DeckBox_DblClick() {
-    Guard("Tavoline:DeckBox_DblClick", [] {
-        if (CardFloats()) return;
-        tableInput.DoubleClicked = true;
-        TrapDoubleClick();
-    });
-}
+void MainForm::DeckBox_DblClick() { Guard("Tavoline:DeckBox_DblClick", TableDblClick); }
 
 void MainForm::DeckBox_MouseDown(int button, int shift, double x, double y) {
     TableHandler("Tavoline:DeckBox_MouseDown", button, shift, x, y, [&] {
@@ -470,40 +499,13 @@ void MainForm::DeckBox_MouseUp(int button, int shift, double x, double y) {
         if (!mainForm.MouseDownSeen) return;
         mainForm.MouseDownSeen = false;
         if (button != vbLeftButton && floatCard.StockCardLifted) return;
-        DeckBox->setEnabled(false);
-        if (game.Knocker != SeatNone || tableInput.MouseUpBusy) {
-            DeckBox->setEnabled(true);
-            return;
-        }
-        tableInput.MouseUpBusy = true;
-        if (tableInput.DoubleClicked) {
-            tableInput.DoubleClicked = false;
-        } else if (tableInput.ActionBusy) {
-            if (LeftOrBoth(button)) tableInput.DeckPressHandled = true;
-        } else if (mainForm.DragMoveRunning) {
-            if (LeftOrBoth(button)) QueueEvent(2, shift, x, y);
-        } else if (button == vbRightButton && !tableInput.DeckFaceShown && !tableInput.MouseInhibited) {
-            RightReleasePopup();
-        } else if (LeftOrBoth(button) && !tableInput.MouseInhibited) {
-            tableInput.MouseInhibited = true;
-            DeckMouseUp(vbLeftButton, shift, x, y);
-            ClearMustWait();
-        }
-        tableInput.MouseUpBusy = false;
-        tableInput.ActionBusy = false;
-        DeckBox->setEnabled(true);
+        PileRelease(DeckBox, DeckMouseUp, true, button, shift, x, y);
     });
 }
 
 // ---------------------------------------------------------------- the discard pile
 
-void MainForm::DiscardArea_DblClick() {
-    Guard("Tavoline:DiscardArea_DblClick", [] {
-        if (CardFloats()) return;
-        tableInput.DoubleClicked = true;
-        TrapDoubleClick();
-    });
-}
+void MainForm::DiscardArea_DblClick() { Guard("Tavoline:DiscardArea_DblClick", TableDblClick); }
 
 void MainForm::DiscardArea_MouseDown(int button, int shift, double x, double y) {
     TableHandler("Tavoline:DiscardArea_MouseDown", button, shift, x, y, [&] {
@@ -544,39 +546,13 @@ void MainForm::DiscardArea_MouseUp(int button, int shift, double x, double y) {
             (button == vbRightButton && mainForm.PilePressActive))
             return;
         mainForm.PilePressActive = false;
-        DiscardArea->setEnabled(false);
-        if (tableInput.MouseUpBusy) {
-            DiscardArea->setEnabled(true);
-            return;
-        }
-        tableInput.MouseUpBusy = true;
-        if (tableInput.DoubleClicked) {
-            tableInput.DoubleClicked = false;
-        } else if (tableInput.ActionBusy) {
-        } else if (mainForm.DragMoveRunning) {
-            if (LeftOrBoth(button)) QueueEvent(2, shift, x, y);
-        } else if (button == vbRightButton && !tableInput.MouseInhibited) {
-            RightReleasePopup();
-        } else if (LeftOrBoth(button) && !tableInput.MouseInhibited) {
-            tableInput.MouseInhibited = true;
-            DiscardMouseUp(vbLeftButton, shift, x, y);
-            ClearMustWait();
-        }
-        tableInput.MouseUpBusy = false;
-        tableInput.ActionBusy = false;
-        DiscardArea->setEnabled(true);
+        PileRelease(DiscardArea, DiscardMouseUp, false, button, shift, x, y);
     });
 }
 
 // ---------------------------------------------------------------- the melds
 
-void MainForm::MeldArea_DblClick() {
-    Guard("Tavoline:MeldArea_DblClick", [] {
-        if (CardFloats()) return;
-        tableInput.DoubleClicked = true;
-        TrapDoubleClick();
-    });
-}
+void MainForm::MeldArea_DblClick() { Guard("Tavoline:MeldArea_DblClick", TableDblClick); }
 
 void MainForm::MeldArea_MouseDown(int button, int shift, double x, double y) {
     TableHandler("Tavoline:MeldArea_MouseDown", button, shift, x, y, [&] {
@@ -811,13 +787,7 @@ void MainForm::OpponentArea_MouseUp(int button, int shift, double x, double y) {
 
 // ---------------------------------------------------------------- the mat
 
-void MainForm::Table_DblClick() {
-    Guard("Tavoline:Table_DblClick", [] {
-        if (CardFloats()) return;
-        tableInput.DoubleClicked = true;
-        TrapDoubleClick();
-    });
-}
+void MainForm::Table_DblClick() { Guard("Tavoline:Table_DblClick", TableDblClick); }
 
 void MainForm::Table_MouseDown(int button, int shift, double x, double y) {
     TableHandler("Tavoline:Table_MouseDown", button, shift, x, y, [&] {
