@@ -28,9 +28,11 @@
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/selectors.h"
 #include "shell/shutdown.h"
 #include "shell/tray.h"
 #include "table/cards/carddisp.h"
@@ -81,24 +83,6 @@ bool LeftOrBoth(int button) { return button == vbLeftButton || button == (vbLeft
 
 // The right button is ignored while a card floats.
 bool FloatStops(int button) { return button == vbRightButton && CardFloats(); }
-
-// A press that may not act now: silently while the event loop is spun, else with "Wait for your turn." during
-// the opponent's turn or the bell. Its release is then ignored (ActionBusy stays set).
-bool PressRefused() {
-    if (general.InDoEvents) {
-        tableInput.ActionBusy = true;
-        return true;
-    }
-    if (tableInput.MouseInhibited) {
-        tableInput.ActionBusy = true;
-        if (game.PlayStatus == 5)
-            ErrorMessage(1);
-        else
-            SoundBell();
-        return true;
-    }
-    return false;
-}
 
 void DragReset() {
     mainForm.DragMoveRunning = false;
@@ -155,7 +139,7 @@ bool MoveDropped() { return mainForm.QueueWriting || tableInput.ActionBusy || ta
 // Under automatic play every move asks for the busy pointer and is not forwarded.
 bool AutoPlayMove() {
     if (!autoPlay.AutoPlayActive) return false;
-    SetMousePointer(97);
+    SetMousePointer(ptBusy);
     return true;
 }
 
@@ -202,24 +186,6 @@ void TableHandler(const char* location, int button, int shift, double x, double 
     if (!done) found.Restore();
 }
 
-// Saves the three flags and gives them back at the end, error paths included.
-class SavedBusyFlags {
-public:
-    SavedBusyFlags()
-        : actionBusy(tableInput.ActionBusy), inhibited(tableInput.MouseInhibited),
-          mouseUpBusy(tableInput.MouseUpBusy) {}
-    ~SavedBusyFlags() {
-        tableInput.ActionBusy = actionBusy;
-        tableInput.MouseInhibited = inhibited;
-        tableInput.MouseUpBusy = mouseUpBusy;
-    }
-    SavedBusyFlags(const SavedBusyFlags&) = delete;
-    SavedBusyFlags& operator=(const SavedBusyFlags&) = delete;
-
-private:
-    bool actionBusy, inhibited, mouseUpBusy;
-};
-
 // A double-click on the stock, the pile, the melds or the mat: the release that ends it is swallowed.
 void TableDblClick() {
     if (CardFloats()) return;
@@ -255,9 +221,16 @@ void PileRelease(PictureBox* box, MouseProc up, bool stock, int button, int shif
     box->setEnabled(true);
 }
 
+// The chat button's paths leave the busy state as they found it.
+struct KeptBusyFlags {
+    ScopedFlag<bool> actionBusy{tableInput.ActionBusy};
+    ScopedFlag<bool> inhibited{tableInput.MouseInhibited};
+    ScopedFlag<bool> mouseUpBusy{tableInput.MouseUpBusy};
+};
+
 void HoverOffTable() {
     ClearButtonHilite();
-    if (autoPlay.AutoPlayActive) SetMousePointer(97);
+    if (autoPlay.AutoPlayActive) SetMousePointer(ptBusy);
 }
 }  // namespace
 
@@ -434,8 +407,7 @@ void MainForm::closeEvent(QCloseEvent* event) {
 void MainForm::DoPopupMenu() {
     Guard("Tavoline:DoPopupMenu", [this] {
         HidePicTip();
-        if (general.InDoEvents || autoPlay.AutoPlayActive || carddisp.ShowingTableCards || tableInput.MouseInhibited)
-            return;
+        if (!PopupMenuAllowed()) return;
         ++mainForm.popupsShown;
         if (menuPopup) menuPopup->popup(QCursor::pos());
     });
@@ -457,7 +429,7 @@ void MainForm::DeckBox_MouseDown(int button, int shift, double x, double y) {
         if (game.Knocker != SeatNone) return;
         tableInput.MouseHeld = false;
         tableInput.DeckPressHandled = false;
-        if (PressRefused()) return;
+        if (TablePressRefused()) return;
         DragReset();
         tableInput.DoubleClicked = false;
         if (button != vbLeftButton) {
@@ -513,7 +485,7 @@ void MainForm::DiscardArea_MouseDown(int button, int shift, double x, double y) 
         if (FloatStops(button)) return;
         mainForm.MouseDownSeen = true;
         tableInput.MouseHeld = false;
-        if (PressRefused()) return;
+        if (TablePressRefused()) return;
         DragReset();
         if (button != vbLeftButton) return;
         tableInput.MouseInhibited = true;
@@ -559,7 +531,7 @@ void MainForm::MeldArea_MouseDown(int button, int shift, double x, double y) {
         ResetSpeechActions();
         if (FloatStops(button)) return;
         mainForm.MouseDownSeen = true;
-        if (PressRefused()) return;
+        if (TablePressRefused()) return;
         mainForm.DragMoveRunning = false;
         tableInput.ActionBusy = false;
         tableInput.MouseInhibited = true;
@@ -625,7 +597,7 @@ void MainForm::PlayerAreaDblClick() {
         if (mainForm.PlayerPressButton != vbLeftButton) {
             tableInput.DoubleClicked = true;
             TrapDoubleClick();
-        } else if (game.PlayStatus == 3 && !prefs.NoAutoMeld) {
+        } else if (game.PlayStatus == psHoldsExtra && !prefs.NoAutoMeld) {
             // The release of the double-click is let through the event loop first (and ignored), then the
             // highlighted cards are melded.
             GoDoEvents();
@@ -657,7 +629,7 @@ void MainForm::PlayerAreaMouseDown(int button, int shift, double x, double y) {
             ShowPlayer(false);
         }
         moves.AutoHiliteSuppressed = 0;
-        if (PressRefused()) return;
+        if (TablePressRefused()) return;
         DragReset();
         tableInput.MouseInhibited = true;
         PlayerMouseDown(button, shift, x, y);
@@ -671,7 +643,7 @@ void MainForm::PlayerAreaMouseMove(int button, int shift, double x, double y) {
         if (prefs.NoDragDrop) return;
         // The tint of the card just drawn goes at the first hover over another slot than the first one found.
         if (button == 0 && game.HintCardShown) {
-            GetPlayerSelect(803, button, x, y);
+            GetPlayerSelect(selAlternative, button, x, y);
             if (tableInput.NewCardMarkPending == 0) {
                 tableInput.NewCardMarkPending = moves.SelSlot;
             } else if (moves.SelSlot != tableInput.NewCardMarkPending) {
@@ -685,9 +657,9 @@ void MainForm::PlayerAreaMouseMove(int button, int shift, double x, double y) {
         CountDragMove(button);
         if (!LeftOrBoth(button)) {
             // The right button dragged along the row extends the selection.
-            if (button == vbRightButton && game.PlayStatus == 3 && y >= 0 && y <= ::layout.CardHeight &&
+            if (button == vbRightButton && game.PlayStatus == psHoldsExtra && y >= 0 && y <= ::layout.CardHeight &&
                 !prefs.NoMultiSelect) {
-                GetPlayerSelect(800, vbRightButton, x, y);
+                GetPlayerSelect(selNormal, vbRightButton, x, y);
                 AutoHilite();
             }
             return;
@@ -715,10 +687,10 @@ void MainForm::PlayerAreaMouseUp(int button, int shift, double x, double y) {
             if (b == vbLeftButton) QueueEvent(2, shift, x, y);
         } else if (button == vbRightButton) {
             if (!tableInput.MouseInhibited) {
-                if (game.PlayStatus == 3 && prefs.ConfirmDiscard && x >= carddisp.PlayerLeft && x <= right &&
+                if (game.PlayStatus == psHoldsExtra && prefs.ConfirmDiscard && x >= carddisp.PlayerLeft && x <= right &&
                     y >= 0 && y <= height) {
                     // The popup offers to discard the card under the pointer.
-                    GetPlayerSelect(800, vbRightButton, x, y);
+                    GetPlayerSelect(selNormal, vbRightButton, x, y);
                     if (moves.SelSlot != 0) {
                         carddisp.DragSlot = moves.SelSlot;
                         PreparemenuPopup(game.PlayerHand[moves.SelSlot]);
@@ -733,14 +705,14 @@ void MainForm::PlayerAreaMouseUp(int button, int shift, double x, double y) {
                     tableInput.MouseInhibited = true;
                     PlayerMouseUp(vbRightButton, shift, x, y);
                     ClearMustWait();
-                    SetMousePointer(96);
+                    SetMousePointer(ptNormal);
                 }
             }
         } else if (!tableInput.MouseInhibited) {
             tableInput.MouseInhibited = true;
             PlayerMouseUp(b, shift, x, y);
             ClearMustWait();
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
         }
         tableInput.MouseUpBusy = false;
         tableInput.ActionBusy = false;
@@ -794,14 +766,14 @@ void MainForm::Table_MouseDown(int button, int shift, double x, double y) {
         ResetSpeechActions();
         if (FloatStops(button)) return;
         mainForm.MouseDownSeen = true;
-        tableInput.ActionBusy = general.InDoEvents || tableInput.MouseInhibited;
+        tableInput.ActionBusy = TableBusy();
         mainForm.DragMoveRunning = false;
     });
 }
 
 void MainForm::Table_MouseMove(int button, int shift, double x, double y) {
     TableHandler("Tavoline:Table_MouseMove", button, shift, x, y, [] {
-        if (autoPlay.AutoPlayActive) SetMousePointer(97);
+        if (autoPlay.AutoPlayActive) SetMousePointer(ptBusy);
         ClearButtonHilite();
     });
 }
@@ -924,18 +896,18 @@ void MainForm::picStatusBar_MouseDown(int button, int shift, double x, double y)
         if (FloatStops(button)) return;
         mainForm.MouseDownSeen = true;
         const int item = WhereMouseOnStatus(x, y);
-        if (item == statusbar.ChatButtonIndex && onlineLink.OnlineGame) {
-            // The chat button works during an online game whatever is busy.
-            const SavedBusyFlags saved;
-            StatusBarMouseDown(button, shift, x, y);
-            return;
-        }
-        if (item == 0) return;
-        if (item != statusbar.ButtonCount && autoPlay.AutoPlayActive && onlineLink.OnlineGame) return;
-        if (game.CutState == 0 && !autoPlay.AutoPlayActive && tableInput.MouseInhibited) {
-            tableInput.ActionBusy = true;
-            if (game.PlayStatus == 5 && !onlineLink.OnlineGame) ErrorMessage(1);
-            return;
+        switch (StatusBarPressGate(item, statusbar.ButtonCount, statusbar.ChatButtonIndex)) {
+            case StatusPress::Chat: {
+                // The chat button works during an online game whatever is busy.
+                const KeptBusyFlags kept;
+                StatusBarMouseDown(button, shift, x, y);
+                return;
+            }
+            case StatusPress::Ignore:
+            case StatusPress::Refused:
+                return;
+            case StatusPress::Go:
+                break;
         }
         tableInput.ActionBusy = false;
         tableInput.MouseInhibited = true;
@@ -947,16 +919,13 @@ void MainForm::picStatusBar_MouseDown(int button, int shift, double x, double y)
 void MainForm::picStatusBar_MouseMove(int button, int shift, double x, double y) {
     TableHandler("Tavoline:picStatusBar_MouseMove", button, shift, x, y, [&] {
         if (WhereMouseOnStatus(x, y) == statusbar.ChatButtonIndex && onlineLink.OnlineGame && !autoPlay.AutoPlayActive)
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
         else
             ResetMousePointer();
-        if ((tableInput.ActionBusy || tableInput.MouseInhibited) && !autoPlay.AutoPlayActive) return;
-        pointers.StatusBarPointerSet = true;
-        const bool inhibited = tableInput.MouseInhibited;
-        tableInput.MouseInhibited = true;
+        if (!StatusBarHoverAllowed()) return;
+        const ScopedFlag<bool> pointerSet(pointers.StatusBarPointerSet, true);
+        const ScopedFlag<bool> inhibited(tableInput.MouseInhibited, true);
         if (!statusbar.StatusBarHover) StatusBarMouseMove(button, shift, x, y);
-        tableInput.MouseInhibited = inhibited;
-        pointers.StatusBarPointerSet = false;
     });
 }
 
@@ -967,7 +936,7 @@ void MainForm::picStatusBar_MouseUp(int button, int shift, double x, double y) {
         const int item = WhereMouseOnStatus(x, y);
         const bool online = onlineLink.OnlineGame;
         if (item == statusbar.ChatButtonIndex && online) {
-            const SavedBusyFlags saved;
+            const KeptBusyFlags kept;
             StatusBarMouseUp(button, shift, x, y);
             return;
         }
@@ -977,13 +946,8 @@ void MainForm::picStatusBar_MouseUp(int button, int shift, double x, double y) {
         if (tableInput.DoubleClicked) {
             tableInput.DoubleClicked = false;
         } else {
-            const bool autoPlaying = autoPlay.AutoPlayActive;
-            if (tableInput.ActionBusy && !autoPlaying && !(item == statusbar.ButtonCount && online)) {
-                tableInput.MouseUpBusy = false;
-                tableInput.ActionBusy = false;
-                return;
-            }
-            if (item != statusbar.ButtonCount && autoPlaying && online) {
+            if (StatusBarReleaseRefused(item, statusbar.ButtonCount)) {
+                // Its press was refused, or the online autopilot plays and this is not its stop button.
                 tableInput.MouseUpBusy = false;
                 tableInput.ActionBusy = false;
                 return;

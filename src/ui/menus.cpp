@@ -8,6 +8,7 @@
 #include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
@@ -109,10 +110,7 @@ void ClickmenuHomePage() {
 }
 
 void menudiag_Click() {
-    if (menus.MenuBusy) {
-        SoundBell();
-        return;
-    }
+    if (MenuCommandRefused()) return;
     shell.DiagFile = DocsFolder() + QStringLiteral("/tavldiag.txt");
     ClickmenuDiag(false);
 }

@@ -40,29 +40,7 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.jo
 class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        mainForm = {};
-        tableInput = {};
-        mouseAct = {};
-        statusbar = {};
-        statusField = {};
-        game = {};
-        moves = {};
-        autoPlay = {};
-        menus = {};
-        config = {};
-        tray = {};
-        help = {};
-        music = {};
-        speech = {};
-        sound = {};
-        message = {};
-        floatCard = {};
-        carddisp = {};
-        onlineLink = {};
-        general.InDoEvents = false;
-        general.doubleClickCount = 0;
-        prefs.NoDragDrop = prefs.NoMultiSelect = prefs.NoAutoMeld = prefs.ConfirmDiscard = false;
-        prefs.QuickPeek = prefs.ShowOpponent = prefs.NoTips = prefs.NoBell = prefs.DisplayErrorBox = false;
+        // The shared test main puts every module's state back before each test.
         ClearUnhandledErrors();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
@@ -83,9 +61,6 @@ protected:
     void TearDown() override {
         window.reset();
         SetMessageResponder({});
-        game = {};
-        moves = {};
-        autoPlay = {};
     }
     static void Place(PictureBox* box, int x, int y, int w, int h) {
         box->setGeometry(x, y, w, h);
