@@ -22,6 +22,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "ui/menus.h"
@@ -34,18 +35,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = {};
-        options = {};
+        ResetProgramState();
         prefs = DefaultPrefs();
-        players = {};
-        general = {};
-        sound = {};
-        music = {};
-        layout = {};
-        cardsize = {};
-        cardimages = {};
-        config = {};
-        menus = {};
         // A second card design, "Classic *", made of the shipped Standard layouts.
         for (int n = 1; n <= 4; ++n) {
             const QString to = DocsFolder() + QStringLiteral("/CustomCards/Layouts/Classic") + QString::number(n) +

@@ -20,6 +20,7 @@
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "table/cardload.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
@@ -131,13 +132,8 @@ inline void WriteDesign(const QString& name, int n, const LayoutValues& v = {}, 
 class CardTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        general = {};
+        ResetProgramState();
         prefs = DefaultPrefs();
-        layout = {};
-        cardsize = {};
-        cardimages = {};
-        MakeCards = {};
-        carddisp = {};
         ClearUnhandledErrors();
         cardimages.StartupCardLoad = true;
         previous = SetMessageResponder([this](const MessageRequest& r) {

@@ -7,6 +7,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/icons.h"
+#include "shell/programstate.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
 
@@ -17,9 +18,8 @@ constexpr QRgb kBack = 0xFF404040;
 class CardCellTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         prefs = DefaultPrefs();
-        layout = {};
-        carddisp = {};
         ClearUnhandledErrors();
         layout.CardSize = 8;
         layout.CardWidth = 7;
