@@ -50,6 +50,7 @@ void ResetProgramState() {
     cardBack = {};
     carddisp = {};
     cardimages = {};
+    MakeCards = {};
     cardsize = {};
     config = {};
     endround = {};

@@ -38,6 +38,7 @@ void PrintOnStatusBar(const QString& text, int, int) { statusField.printed.appen
 void RefreshStatusBar() {}
 void RedrawStatusBar(bool) {}
 void ClearCounters() {}
+void ColorButtons() {}
 void DisplayGameCounter() {}
 void EnableStatusBar(bool on) { statusField.Enabled = on; }
 

@@ -56,6 +56,8 @@ void PrintOnStatusBar(const QString& text, int x, int y);
 void RefreshStatusBar();
 void RedrawStatusBar(bool all);
 void ClearCounters();
+// Recolours the status-bar button art for the colours in force.
+void ColorButtons();
 void DisplayGameCounter();
 void EnableStatusBar(bool on);
 // The big Start button: the game waits for the player (TurnOwner 0, StockPtr -1, prompt 16).
