@@ -15,6 +15,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/pointers.h"
+#include "ui/mainwindow.h"
 
 MusicState music;
 MusicHooks musicHooks;
@@ -25,7 +26,6 @@ const QString kAlias = QStringLiteral("movie0");
 // The longest interval the timer is armed with at once.
 constexpr int kLongestInterval = 65000;
 
-QPointer<QTimer> timer;
 QPointer<QTimer> ownTimer;
 std::function<int()> positionSource;
 
@@ -48,44 +48,34 @@ QString Join(const QString& folder, const QString& name) {
 
 // ---------------------------------------------------------------- the timer
 
-void SetMusicTimer(QTimer* t) {
-    if (timer == t && t) return;
-    if (timer) QObject::disconnect(timer, &QTimer::timeout, nullptr, nullptr);
-    timer = t;
-    if (timer) QObject::connect(timer, &QTimer::timeout, timer, [] { MusicTimer_Timer(); });
-}
-
 QTimer* MusicTimer() {
-    if (!timer && QCoreApplication::instance()) {
-        if (!ownTimer) {
-            ownTimer = new QTimer(QCoreApplication::instance());
-            ownTimer->setObjectName(QStringLiteral("MusicTimer"));
-        }
-        SetMusicTimer(ownTimer);
+    if (MainForm* window = MainWindow()) return window->MusicTimer;
+    if (!ownTimer && QCoreApplication::instance()) {
+        ownTimer = new QTimer(QCoreApplication::instance());
+        ownTimer->setObjectName(QStringLiteral("MusicTimer"));
+        QObject::connect(ownTimer, &QTimer::timeout, ownTimer, [] {
+            Guard("Music:MusicTimer", [] { MusicTimerTick(*ownTimer, false); });
+        });
     }
-    return timer;
+    return ownTimer;
 }
 
-void MusicTimer_Timer() {
-    Guard("MainForm:MusicTimer_Timer", [] {
-        QTimer* t = MusicTimer();
-        if (!t) return;
-        if (music.NowPlaying.isEmpty()) {
-            t->stop();
-            return;
-        }
-        const double rest = std::round(double(music.MusicLength) - MusicPlayed());
-        if (rest > 1) {
-            if (rest < kLongestInterval) t->setInterval(int(rest));
-            return;
-        }
-        // The piece has ended; a card in flight lands first.
-        if (musicHooks.cardFloating && musicHooks.cardFloating()) {
-            t->setInterval(150);
-            return;
-        }
-        SwitchMusic(prefs.MusicPlayMethod);
-    });
+void MusicTimerTick(QTimer& timer, bool cardFloats) {
+    if (music.NowPlaying.isEmpty()) {
+        timer.stop();
+        return;
+    }
+    const double rest = std::nearbyint(double(music.MusicLength) - MusicPlayed());
+    if (rest > 1) {
+        if (rest < kLongestInterval) timer.setInterval(int(rest));
+        return;
+    }
+    // The piece has ended; a card in flight lands first.
+    if (cardFloats) {
+        timer.setInterval(150);
+        return;
+    }
+    SwitchMusic(prefs.MusicPlayMethod);
 }
 
 // ---------------------------------------------------------------- the device layer
@@ -171,7 +161,7 @@ void StopMusic() {
         music.MusicDeviceId = -999;
         if (!music.NowPlaying.isEmpty()) {
             StopMultimedia(kAlias);
-            if (timer) timer->stop();
+            if (QTimer* t = MusicTimer()) t->stop();
             music.NowPlaying.clear();
             StatusItems(false);
             GoDoEvents();
@@ -218,7 +208,7 @@ void SwitchMusic(int mode) {
         const QStringList files = MusicFolderFiles(folder);
         if (mode == 0) {
             StopMusic();
-            if (timer) timer->stop();
+            if (QTimer* t = MusicTimer()) t->stop();
             CheckMuteButtons();
             return;
         }

@@ -22,19 +22,19 @@ struct MusicState {
 };
 extern MusicState music;
 
-// What the music needs of the main window, its menus and its toolbar (set by them; empty: nothing to do).
+// What the music needs of the menus and the toolbar (set by them; empty: nothing to do).
 struct MusicHooks {
-    std::function<bool()> cardFloating;     // the floating card picture is visible
     std::function<void(bool)> statusItems;  // enable "&Music Status" and show the pop-up "Music Status"
     std::function<void()> checkMuteButtons;  // refresh the toolbar's mute buttons
 };
 extern MusicHooks musicHooks;
 
-// The timer that finds the end of a piece: the main window hands in its MusicTimer (nullptr: the music's own).
-void SetMusicTimer(QTimer* timer);
+// The timer that finds the end of a piece: the main window's MusicTimer, or the music's own while there is no
+// main window.
 QTimer* MusicTimer();
-// The music timer's handler: re-arms itself to the rest of the piece, moves on when the piece has ended.
-void MusicTimer_Timer();
+// The music timer's tick: re-arms the timer to the rest of the piece (in steps of at most 65000 ms), and at the
+// end moves on by the play method, or looks again in 150 ms while a card floats.
+void MusicTimerTick(QTimer& timer, bool cardFloats);
 
 void StartMusic(const QString& file);
 void StopMusic();

@@ -39,9 +39,9 @@ void SetSoundClock(std::function<qint64()> clock) { soundClock = std::move(clock
 
 bool& EngineSpeaking(int engine) {
     switch (engine) {
-    case 1: return sound.WinSpeechSpeaking;
-    case 2: return sound.Sapi4Speaking;
-    case 3: return sound.Sapi5Speaking;
+    case 1: return speech.WinSpeechSpeaking;
+    case 2: return speech.Sapi4Speaking;
+    case 3: return speech.Sapi5Speaking;
     default: RaiseError(errInvalidCall);
     }
 }
@@ -143,12 +143,12 @@ void WaitForQuiet() {
             switch (sound.CurrentSoundKind) {
             case kindNothing: finished = true; break;
             case kindWave: finished = SilenceExists(); break;
-            case kindWinSpeech: finished = !sound.WinSpeechSpeaking; break;
+            case kindWinSpeech: finished = !speech.WinSpeechSpeaking; break;
             case kindSapi4:
-                if (sound.Sapi4Speaking && !IsMS4Speaking()) sound.Sapi4Speaking = false;
-                finished = !sound.Sapi4Speaking;
+                if (speech.Sapi4Speaking && !IsMS4Speaking()) speech.Sapi4Speaking = false;
+                finished = !speech.Sapi4Speaking;
                 break;
-            case kindSapi5: finished = !sound.Sapi5Speaking; break;
+            case kindSapi5: finished = !speech.Sapi5Speaking; break;
             default: break;
             }
             if (finished || SoundNow() - start > 4000) break;

@@ -32,10 +32,6 @@ struct SoundState {
     bool SpeechToggledOff = false;
     // True while card sounds are suppressed during a drag over the melds: SoundPlay does not wait for quiet.
     bool SoundSuppressed = false;
-    // The speaking flag of each engine.
-    bool WinSpeechSpeaking = false;
-    bool Sapi4Speaking = false;
-    bool Sapi5Speaking = false;
     // The busy probe: its image and state (0 not built, 1 built, 2 the probe failed and is not used again).
     QByteArray SilentWave;
     int SilentWaveState = 0;

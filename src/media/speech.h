@@ -13,6 +13,11 @@ struct SpeechState {
     bool DialogListening = false;
     bool DialogSpeechActive = false;
     Checked<bool, 0, 3> EnginePresent;  // any engine, the closed library, the two system engines
+    // The speaking flag of each engine: set when a line starts, cleared at its end (for Speech API 5 by the
+    // voices' stream events) and by ShutSpeechUp.
+    bool WinSpeechSpeaking = false;
+    bool Sapi4Speaking = false;
+    bool Sapi5Speaking = false;
     int resets = 0;
     bool WinSpeechOpen = false;
 };

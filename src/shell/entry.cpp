@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "media/mutecheck.h"
 #include "platform/errors.h"
 #include "shell/errorreport.h"
 #include "shell/fonter.h"
@@ -189,9 +190,12 @@ int Main(int argc, char** argv) {
             WakeIfAsleep();
             return 0;
         }
+        // The one running copy: what an earlier run left half-written goes before anything is written.
+        CleanupStaleTemporaries();
         MainForm window;
         // not built yet: the start-up sequence; the scaffold runs the steps that exist and shows the window
         GetSysDetails();
+        InitMuteCheck();
         WriteRunningHwnd(QCoreApplication::applicationPid());
         WriteRunState(1);
         QStringList args = QCoreApplication::arguments();

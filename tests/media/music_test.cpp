@@ -185,44 +185,44 @@ TEST_F(MusicTest, TheTimerRearmsToTheRestAndMovesOnAtTheEnd) {
     ASSERT_FALSE(music.NowPlaying.isEmpty());
     const int length = music.MusicLength;
     QTimer* timer = MusicTimer();
+    bool floating = false;
     int position = 0;
     SetMusicPositionSource([&] { return position; });
 
     position = length - 70000;  // 65000 or more to go leaves the interval alone
     timer->setInterval(1234);
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_EQ(timer->interval(), 1234);
     position = length - 30000;
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_EQ(timer->interval(), 30000);
     position = length - 2;
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_EQ(timer->interval(), 2);
 
     // Ended while a card floats: look again in 150 ms, and move on once it has landed.
-    bool floating = true;
-    musicHooks.cardFloating = [&] { return floating; };
+    floating = true;
     position = length;
     const int starts = music.starts;
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_EQ(timer->interval(), 150);
     EXPECT_EQ(music.starts, starts);
     floating = false;
     prefs.MusicPlayMethod = 1;  // repeat
     prefs.MusicFile = music.NowPlaying;
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_EQ(music.starts, starts + 1);
     EXPECT_EQ(music.NowPlaying, prefs.MusicFile);
 
     // A paused piece does not end: its position stands still and the timer keeps re-arming.
     position = length - 5000;
     PauseMusic();
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_EQ(timer->interval(), 5000);
     EXPECT_EQ(music.starts, starts + 1);
 
     music.NowPlaying.clear();
-    MusicTimer_Timer();
+    MusicTimerTick(*timer, floating);
     EXPECT_FALSE(timer->isActive());
 }
 

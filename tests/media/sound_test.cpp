@@ -134,35 +134,35 @@ TEST_F(SoundTest, TheQuietWaitGivesUpAfterFourSeconds) {
     });
     // Speech that never reports its end.
     sound.CurrentSoundKind = kindSapi5;
-    sound.Sapi5Speaking = true;
+    speech.Sapi5Speaking = true;
     WaitForQuiet();
     EXPECT_EQ(sound.CurrentSoundKind, kindNothing);
     EXPECT_EQ(reads, 7);  // the start, then 6 passes: 4200 ms is past the limit
-    EXPECT_TRUE(sound.Sapi5Speaking);  // not stopped by the wait
+    EXPECT_TRUE(speech.Sapi5Speaking);  // not stopped by the wait
 
     // Each kind counts as finished by its own flag.
     for (int kind : {kindWinSpeech, kindSapi4, kindSapi5}) {
         reads = 0;
         sound.CurrentSoundKind = kind;
-        sound.WinSpeechSpeaking = sound.Sapi4Speaking = sound.Sapi5Speaking = false;
+        speech.WinSpeechSpeaking = speech.Sapi4Speaking = speech.Sapi5Speaking = false;
         WaitForQuiet();
         EXPECT_EQ(reads, 1) << kind;
         EXPECT_EQ(sound.CurrentSoundKind, kindNothing);
     }
     // Speech API 4 is asked whether it still speaks: it is silent, so its flag is cleared.
     sound.CurrentSoundKind = kindSapi4;
-    sound.Sapi4Speaking = true;
+    speech.Sapi4Speaking = true;
     WaitForQuiet();
-    EXPECT_FALSE(sound.Sapi4Speaking);
+    EXPECT_FALSE(speech.Sapi4Speaking);
 }
 
 TEST_F(SoundTest, TheDispatcherBlocksTableInputWhileItWaitsAndRestoresIt) {
     sound.CurrentSoundKind = kindSapi5;
-    sound.Sapi5Speaking = true;
+    speech.Sapi5Speaking = true;
     bool inhibitedDuringWait = false;
     QTimer::singleShot(30, [&] {
         inhibitedDuringWait = tableInput.MouseInhibited;
-        sound.Sapi5Speaking = false;  // the voice's end-of-stream
+        speech.Sapi5Speaking = false;  // the voice's end-of-stream
     });
     const qint64 waited = Timed([] { SoundPlay(kindWave, 0, Effect("card.wav")); });
     EXPECT_TRUE(inhibitedDuringWait);
@@ -175,10 +175,10 @@ TEST_F(SoundTest, TheDispatcherBlocksTableInputWhileItWaitsAndRestoresIt) {
     sound.WavePresent = true;
     tableInput.MouseInhibited = true;
     sound.CurrentSoundKind = kindSapi5;
-    sound.Sapi5Speaking = true;
+    speech.Sapi5Speaking = true;
     bool innerRestored = false;
     QTimer::singleShot(10, [&] {
-        sound.Sapi5Speaking = false;
+        speech.Sapi5Speaking = false;
         SoundPlay(kindWave, 0, QString());
         innerRestored = tableInput.MouseInhibited;  // the outer call still holds it
     });
@@ -189,10 +189,10 @@ TEST_F(SoundTest, TheDispatcherBlocksTableInputWhileItWaitsAndRestoresIt) {
 
 TEST_F(SoundTest, SuppressedSoundStartsWithoutWaiting) {
     sound.CurrentSoundKind = kindSapi5;
-    sound.Sapi5Speaking = true;
+    speech.Sapi5Speaking = true;
     sound.SoundSuppressed = true;
     EXPECT_LT(Timed([] { SoundPlay(kindWave, 0, Effect("card.wav")); }), 300);
-    EXPECT_TRUE(sound.Sapi5Speaking);
+    EXPECT_TRUE(speech.Sapi5Speaking);
     EXPECT_EQ(sound.CurrentSoundKind, kindWave);
 }
 
@@ -200,7 +200,7 @@ TEST_F(SoundTest, AnEngineThatCannotSpeakEndsTheOutputQuietly) {
     for (int kind : {kindWinSpeech, kindSapi4, kindSapi5}) {
         SoundPlay(kind, 1, "Your turn.");
         EXPECT_EQ(sound.CurrentSoundKind, kindNothing) << kind;
-        EXPECT_FALSE(sound.WinSpeechSpeaking || sound.Sapi4Speaking || sound.Sapi5Speaking) << kind;
+        EXPECT_FALSE(speech.WinSpeechSpeaking || speech.Sapi4Speaking || speech.Sapi5Speaking) << kind;
         EXPECT_FALSE(tableInput.MouseInhibited);
     }
 }
@@ -243,14 +243,14 @@ TEST_F(SoundTest, SpokenLinesFollowTheSilencingRulesAndNeverLeaveAStaleLine) {
 
 TEST_F(SoundTest, StopWhenInterruptedSilencesOnlyWhenOn) {
     sound.EmphasisKind = 3;
-    sound.Sapi5Speaking = true;
+    speech.Sapi5Speaking = true;
     sound.CurrentSoundKind = kindSapi5;
     prefs.SpeechInterrupt = false;
     ShutSpeechUp();
-    EXPECT_TRUE(sound.Sapi5Speaking);
+    EXPECT_TRUE(speech.Sapi5Speaking);
     prefs.SpeechInterrupt = true;
     ShutSpeechUp();
-    EXPECT_FALSE(sound.Sapi5Speaking);
+    EXPECT_FALSE(speech.Sapi5Speaking);
     EXPECT_EQ(sound.CurrentSoundKind, kindSapi5);  // left for the next wait, which returns at once
     EXPECT_LT(Timed([] { WaitForQuiet(); }), 200);
 }
