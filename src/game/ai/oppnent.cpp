@@ -45,7 +45,7 @@ void SetEntry(int code, int entry) {
 bool Stopped() { return AutoPlayStopped(); }
 
 void PumpEvents() {
-    if (autoPlay.AutoPlayActive) GoDoEvents();
+    if (autoPlay.AutoPlayActive) TimeSlicedEvents();
 }
 
 // Hand test: a new meld is sought only while enough cards are held.
@@ -448,6 +448,7 @@ void SeekScenarioSingles() {
 
 bool BuildOpponentScenario() {
     return Guard("Oppnent:BuildOpponentScenario", [] {
+        const EventHold hold;  // the trial melds lie on the table until the seat is restored
         BackupGameStatus(SeatOpponent, 1);
         const bool layingOff = game.Knocker == SeatPlayer;
         if (!layingOff) SeekScenarioDiscard();
@@ -1088,7 +1089,13 @@ void SetOpponentTurnStandIn(OpponentTurnStandIn standIn) { TurnStandIn() = std::
 
 void OpponentsTurn() {
     Guard("Oppnent:OpponentsTurn", [] {
-        if (TurnStandIn()) {
+        // A stand-in may play the real turn itself by calling back in: the nested call runs it.
+        static bool standingIn = false;
+        if (TurnStandIn() && !standingIn) {
+            standingIn = true;
+            struct Back {
+                ~Back() { standingIn = false; }
+            } back;
             TurnStandIn()();
             return;
         }
@@ -1370,7 +1377,7 @@ void ExecuteOpponentSequence() {
             default:
                 break;
             }
-            if (autoPlay.AutoPlayActive) GoDoEvents();
+            if (autoPlay.AutoPlayActive) TimeSlicedEvents();
         }
         if (game.Knocker == SeatPlayer) AddScenarioTrack(SeatOpponent, stepTapTable);
         if (autoPlay.TutorialBarState > 0)
