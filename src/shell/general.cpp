@@ -336,7 +336,6 @@ bool TimeSlicedEvents() {
     const qint64 now = NowMs();
     if (now - general.lastSlicedPass < kEventSliceMs && now >= general.lastSlicedPass) return false;
     GoDoEvents();
-    general.lastSlicedPass = NowMs();
     return true;
 }
 
@@ -345,6 +344,7 @@ void GoDoEvents() {
     general.InDoEvents = true;
     Guard("General:GoDoEvents", [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     general.InDoEvents = false;
+    general.lastSlicedPass = NowMs();
 }
 
 qint64 ElapsedTime(int mode) {
