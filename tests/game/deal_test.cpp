@@ -11,6 +11,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
@@ -48,16 +49,7 @@ int opponentTurns = 0;
 
 void Fresh() {
     SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
-    game = {};
-    prefs = {};
-    autoPlay = {};
-    onlineLink = {};
-    scoring = {};
-    carddisp = {};
-    statusbar = {};
-    statusField = {};
-    tableInput = {};
-    sound = {};
+    ResetProgramState();
     boxes.clear();
     opponentTurns = 0;
     SetOpponentTurnStandIn([] { ++opponentTurns; });
