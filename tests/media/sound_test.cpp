@@ -2,6 +2,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "game/cardctrl.h"
 #include "media_fixture.h"
 
 namespace {
@@ -263,4 +264,17 @@ TEST_F(SoundTest, WithoutASoundServerTheProgramIsSilent) {
     EXPECT_TRUE(audio::OutputPresent());
     GetSysDetails();
     EXPECT_TRUE(sound.WavePresent);
+}
+
+TEST_F(SoundTest, TheShuffleOfTheDeckIsHeardToItsEnd) {
+    prefs.SoundShuffle = Effect("shuffle.wav");
+    // The shuffle is played with the wait flag: the deal goes on when it has been heard to its end.
+    bool heard = false;
+    QTimer::singleShot(400, [&] { heard = soundserver::RecordPeak(300) > 0.1; });
+    const qint64 shuffle = Timed([] { Shuffle(); });
+    EXPECT_GE(shuffle, 900);
+    EXPECT_TRUE(heard);
+    EXPECT_TRUE(sound.EffectWait);
+    EXPECT_FALSE(sound.EffectBell);
+    EXPECT_EQ(sound.effectsStarted, 1);
 }
