@@ -462,6 +462,8 @@ bool BuildOpponentScenario() {
             passes = oppnent.MeldComboCount;
             withheldRounds = game.OppSlots;
         }
+        static WithheldPasses skips;
+        skips.Reset();
         for (int w = 0; w <= withheldRounds; ++w) {
             for (int p = 1; p <= passes; ++p) {
                 BackupGameStatus(SeatOpponent, 3);
@@ -474,6 +476,13 @@ bool BuildOpponentScenario() {
                 }
                 InitMeldabilityTest(5, 800);
                 InitScenario();
+                const bool lastPass = w == withheldRounds && p == passes;
+                if (skill == 5 && keptCard != 0 && !lastPass && skips.CanSkip(p, w)) {
+                    game.OppHand[w] = keptCard;
+                    skips.Skip(p);
+                    continue;
+                }
+                const int choicesBefore = oppnent.DiscardChoiceCalls;
                 if (skill == 5) {
                     ProcessOKCombo(passes - p + 1);
                 } else if (p == 1) {
@@ -490,9 +499,11 @@ bool BuildOpponentScenario() {
                     SeekScenarioSameValues();
                     SeekScenarioRuns(999, 2);
                 }
+                if (skill == 5 && w == 0) skips.Searched(p);
                 if (keptCard != 0) game.OppHand[w] = keptCard;
                 SeekScenarioSingles();
                 if (!layingOff) SeekScenarioDiscard();
+                if (skill == 5 && w == 0) skips.Discarded(p, choicesBefore);
                 if (Stopped()) {
                     // Leave the seat as it was; the executor will not run a stopped plan.
                     RecoverPreferredScenario();
@@ -825,6 +836,8 @@ void ScoreKeepsCached(int skill, int slotCount) {
 
 int SelectOppDiscard() {
     return Guard("Oppnent:SelectOppDiscard", [] {
+        oppnent.DiscardChoiceCalls += 1;
+        oppnent.LastDiscardChoice = {};
         const int slotCount = game.OppSlots;
         auto& keep = game.HandSwap;
         // Default: a random held card, not the card just taken from the pile while others are held.
@@ -850,6 +863,7 @@ int SelectOppDiscard() {
         const int chosen = keep[oppnent.DiscardSlot];
         oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
         int empty = 0, middleBand = 0, others = 0;
+        DiscardChoiceTrace& trace = oppnent.LastDiscardChoice;
         for (int i = 1; i <= slotCount; ++i) {
             if (i == oppnent.DiscardSlot) continue;
             if (!held(i)) {
@@ -859,13 +873,52 @@ int SelectOppDiscard() {
             } else {
                 ++others;
                 game.OppStats[statLastOtherSlot] = i;
+                trace.WroteLastOther = true;
             }
         }
         game.OppStats[statEmptySlots] = empty;
         game.OppStats[statMiddleBandCards] = middleBand;
         game.OppStats[statOtherCards] = others;
+        trace.Replayable = skill >= 3 && lowest != 20000;
+        for (int k = 0; k <= 3; ++k) trace.Stats[k] = game.OppStats[k];
         return middleBand + others;
     });
+}
+
+void ReplayDiscardChoice(const DiscardChoiceTrace& trace) {
+    // A ranked choice draws once after seeding from the clock.
+    RandomizeFromClock();
+    Rnd();
+    for (int k = 0; k <= 2; ++k) game.OppStats[k] = trace.Stats[k];
+    if (trace.WroteLastOther) game.OppStats[statLastOtherSlot] = trace.Stats[statLastOtherSlot];
+}
+
+void WithheldPasses::Reset() { recorded.fill(false); }
+
+void WithheldPasses::Searched(int p) {
+    if (p < 1 || p >= kCombos) return;
+    auto& kept = stays[static_cast<size_t>(p)];
+    kept.reset();
+    for (int i = 1; i <= game.OppSlots && i <= 70; ++i) kept[static_cast<size_t>(i)] = game.OppHand[i] != EmptySlot;
+}
+
+void WithheldPasses::Discarded(int p, int callsBefore) {
+    if (p < 1 || p >= kCombos) return;
+    const size_t k = static_cast<size_t>(p);
+    chose[k] = oppnent.DiscardChoiceCalls != callsBefore;
+    traces[k] = oppnent.LastDiscardChoice;
+    recorded[k] = true;
+}
+
+bool WithheldPasses::CanSkip(int p, int slot) const {
+    if (p < 1 || p >= kCombos || slot < 1 || slot > 70) return false;
+    const size_t k = static_cast<size_t>(p);
+    return recorded[k] && stays[k][static_cast<size_t>(slot)] && (!chose[k] || traces[k].Replayable);
+}
+
+void WithheldPasses::Skip(int p) const {
+    const size_t k = static_cast<size_t>(p);
+    if (chose[k]) ReplayDiscardChoice(traces[k]);
 }
 
 int HighestOpponentCard() {
