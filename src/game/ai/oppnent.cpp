@@ -39,7 +39,7 @@ bool IsCard(int code) { return code != EmptySlot && code != kWithheldCard && cod
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
-void SetEntry(int code, int entry) {
+[[gnu::always_inline]] inline void SetEntry(int code, int entry) {
     const int suit = SuitOf(code), value = ValueOf(code);
     if (value < 0 || value > 14) RaiseError(errSubscript);  // a code outside the pack
     (&oppnent.CardGrid[suit][0])[value] = entry;
