@@ -12,6 +12,7 @@
 #include "game/random.h"
 #include "platform/audio.h"
 #include "platform/errors.h"
+#include "platform/filelistbox.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/pointers.h"
@@ -194,11 +195,18 @@ double MusicPlayed() { return GetCurrentMultimediaPos(kAlias); }
 
 QStringList MusicFolderFiles(const QString& folder) {
     return Guard("Music:MusicFolderFiles", [&]() -> QStringList {
+        // The main window's hidden file list, as the folder's music is listed there; a list of our own while
+        // there is no window.
         if (folder.isEmpty()) return {};
+        FileListBox own;
+        FileListBox* list = MainWindow() ? MainWindow()->flbFileList : &own;
+        list->Path = folder;
         // The pattern of the file list, with the OGG files this system plays too.
-        return QDir(folder).entryList({QStringLiteral("*.mid"), QStringLiteral("*.mp3"), QStringLiteral("*.wma"),
-                                       QStringLiteral("*.ogg")},
-                                      QDir::Files, QDir::Name);
+        list->Pattern = QStringLiteral("*.mid;*.mp3;*.wma;*.ogg");
+        list->Refresh();
+        QStringList names;
+        for (int i = 0; i < list->ListCount(); ++i) names << list->List(i);
+        return names;
     }, folder);
 }
 
