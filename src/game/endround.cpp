@@ -5,7 +5,7 @@
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
-#include "game/roundscoreform.h"
+#include "game/roundscoreview.h"
 #include "game/scoring/roundscore.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"

@@ -172,6 +172,9 @@ void DeckToPlayer() {
         HideFloatCard();
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         SetPlayStatus(3);
+        // The take is the turn's first action before the turn's base snapshot: undoing the turn keeps it.
+        moves.TurnActions[1][0] = actTakeStock;
+        moves.TurnActionCount = 1;
         BackupGameStatus(SeatPlayer, 1);
         game.TakenDiscard = 0;
         tableInput.PlayerAreaEnabled = true;
@@ -180,8 +183,6 @@ void DeckToPlayer() {
         DrawButtonDown(15);
         DrawButtonDown(14);
         RefreshStatusBar();
-        moves.TurnActions[1][0] = actTakeStock;
-        moves.TurnActionCount = 1;
         floatCard.StockCardLifted = false;
     });
 }
@@ -194,8 +195,13 @@ bool MouseOnDiscard(int button, int x, int y) {
         // A spoken take arrives at any time: only the player's take-a-card state takes the discard.
         if (TakeRefused()) return;
         result = true;
+        if (game.DiscardTop == 0) {
+            game.TakenPileIndex = 0;
+            return;
+        }
+        // The turn's base snapshot comes before the take's own marks: undoing the turn clears them with the take.
+        BackupGameStatus(SeatPlayer, 1);
         game.TakenPileIndex = game.DiscardTop;
-        if (game.DiscardTop == 0) return;
         if (prefs.NoRediscard) game.TakenDiscard = game.DiscardPile[game.DiscardTop];
         MouseInhibit(true);
         DiscardToPlayer();
@@ -221,7 +227,6 @@ void DiscardToPlayer() {
         game.PlayerWantsDiscard = false;
         SetCanUndo(true);
         tableInput.SwapCardsEnabled = false;
-        BackupGameStatus(SeatPlayer, 1);
         tableInput.PlayerAreaEnabled = false;
 
         const int first = game.TakenPileIndex;
