@@ -14,6 +14,7 @@
 #include "game/scoring/scoring.h"
 #include "media/sound.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/layout.h"
 #include "ui/menus.h"
 #include "online/link.h"
@@ -173,7 +174,7 @@ bool RestartChoose(int choice) {
             if (row.PlayerValue > row.OppValue) game.PlayerRoundsWon += 1;
             else game.OppRoundsWon += 1;
         }
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
         DoRoundRestart();
         SpeakOut(1, QStringLiteral("You have returned to round ") + QString::number(game.RoundNo));
         return true;

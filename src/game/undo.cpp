@@ -247,7 +247,7 @@ void UndoPlayer(int count) {
         ShowPlayer(true);
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         moves.SelSlot = 0;
-        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == 3 ? 800 : 803);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
         ShowPlayerPrompt();  // the selection is gone: no prompt of it may stay
         // not built yet: the meld columns and the pile redrawn
         if (revert) {
