@@ -26,20 +26,8 @@ protected:
         std::vector<int> ids(52);
         for (int i = 0; i < 52; ++i) ids[i] = i + 1;
         std::shuffle(ids.begin(), ids.end(), rng);
-        game.StockSize = 52;
-        for (int p = 1; p <= 52; ++p) game.Deck[p] = ids[p - 1] * 10;
-        for (int i = 1; i <= 10; ++i) {
-            game.PlayerHand[i] = game.Deck[2 * i - 1];
-            game.OppHand[i] = game.Deck[2 * i];
-        }
-        game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
-        game.DiscardPile[1] = game.Deck[21];
-        game.DiscardTop = 1;
-        game.Upcard = game.DiscardPile[1];
-        game.StockPtr = 22;
-        game.RoundIdle = false;
+        DealPack(ids);
         game.TurnNo = 1;
-        game.KnockLevel = 10;
         game.TookDiscard = prefs.DoubleGin ? 0 : 1;
         SetPlayStatus(2);
         game.TurnOwner = SeatPlayer;

@@ -27,6 +27,9 @@ protected:
     // The player's turn in a round in play: the hand, the stock from its top, the pile from its bottom.
     void Turn(int status, const std::string& hand, const std::string& stock = "5C 6C 7C",
               const std::string& pile = "KD");
+    // A deal from a pack order (identities 1..52, first dealt first): ten cards each, alternately from the
+    // player, the next card up on the pile, the rest the stock; the round in play, the knock limit 10.
+    void DealPack(const std::vector<int>& ids);
     // The meld mat: columns 80 pixels apart, cards 18 pixels down a column.
     void MeldMat();
     // Discards the hand card of that name.
