@@ -6,13 +6,9 @@
 
 namespace {
 
-class ConsistencyTest : public TableTest {
+class ConsistencyTest : public RandomTableTest {
 protected:
-    std::mt19937 rng;
     int rounds = 0, meldsLaid = 0, discards = 0;
-
-    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
     void Deal() {
         ResetProgramState();
@@ -23,9 +19,7 @@ protected:
         prefs.NoRediscard = Chance(70);
         prefs.LayoffOnGin = Chance(50);
         prefs.NoSortActive = Chance(30);
-        std::vector<int> ids(52);
-        for (int i = 0; i < 52; ++i) ids[i] = i + 1;
-        std::shuffle(ids.begin(), ids.end(), rng);
+        std::vector<int> ids = ShuffledPack();
         DealPack(ids);
         game.TurnNo = 1;
         game.TookDiscard = prefs.DoubleGin ? 0 : 1;
