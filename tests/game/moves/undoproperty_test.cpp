@@ -161,7 +161,6 @@ std::string Difference(const Whole& want, const Whole& got) {
 
 class UndoProperty : public RandomTableTest {
 protected:
-
     // A fresh deal with the player to take; the hand gets a few sets and runs now and then.
     void Deal() {
         ResetProgramState();
