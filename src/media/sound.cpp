@@ -137,8 +137,12 @@ void SoundPlay(int kind, int speaker, const QString& text) {
 void WaitForQuiet() {
     Guard("Soundproc:WaitForQuiet", [] {
         const qint64 start = SoundNow();
+        // Nothing playing is the common case (every shuffle asks twice): its one pass is a time-sliced one.
+        bool first = true;
         for (;;) {
-            GoDoEvents();
+            if (first) TimeSlicedEvents();
+            else GoDoEvents();
+            first = false;
             bool finished = false;
             switch (sound.CurrentSoundKind) {
             case kindNothing: finished = true; break;
