@@ -15,7 +15,9 @@
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "ui/mainwindow.h"
 #include "ui/tableinput.h"
+#include "platform/picturebox.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -301,4 +303,9 @@ void CheckPlayerWantsDiscard() {
         SwitchSides();
         game.PlayerWantsDiscard = planTakes;
     });
+}
+
+void ShowRules() {
+    // not built yet: the rules panel's drawing; the panel is shown unless it is switched off
+    if (MainForm* f = MainWindow()) f->picRules->setVisible(!prefs.NoRulesPanel);
 }

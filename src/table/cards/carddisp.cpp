@@ -2,7 +2,20 @@
 
 #include <array>
 
+#include "platform/picturebox.h"
+#include "prefs/prefs.h"
+#include "shell/icons.h"
+#include "table/background.h"
+#include "ui/mainwindow.h"
+
 CardDisplayState carddisp;
+
+namespace {
+void ClearHandBox(PictureBox& box) {
+    if (prefs.TableEffect == -1) DrawBackground(box, 0, 0, box.width(), box.height(), *Icons().picBackground);
+    else box.Cls();
+}
+}  // namespace
 
 namespace {
 const std::array<const char*, 15> kValueNames = {"",     "Ace",  "Two", "Three", "Four",  "Five", "Six",  "Seven",
@@ -90,9 +103,15 @@ void DeckToDiscard(int) {
     ++game.StockPtr;
 }
 
-// not built yet: the drawing of hands and stock
-void ShowPlayer(bool) {}
-void ShowOpponent(bool) {}
+// not built yet: the drawing of hands and stock; the hand boxes are shown with their background
+void ShowPlayer(bool) {
+    ClearPlayer(false);
+    if (MainForm* f = MainWindow()) f->PlayerArea->show();
+}
+void ShowOpponent(bool) {
+    ClearOpponent();
+    if (MainForm* f = MainWindow()) f->OpponentArea->show();
+}
 void ShowDeckBack(int) {}
 void ShowDeckNone() {}
 
@@ -149,7 +168,24 @@ int MeldContaining(int card) {
     return 0;
 }
 
-// not built yet: the mats' drawing
-void ClearDiscard(bool) {}
-void ClearPlayer(bool) { carddisp.PlayerCleared = true; }
-void ClearOpponent() {}
+// not built yet: the hands' drawing; the hand boxes get their background
+void ClearPlayer(bool refresh) {
+    carddisp.PlayerCleared = true;
+    if (MainForm* f = MainWindow()) {
+        ClearHandBox(*f->PlayerArea);
+        if (refresh) f->PlayerArea->Refresh();
+    }
+}
+void ClearOpponent() {
+    if (MainForm* f = MainWindow()) ClearHandBox(*f->OpponentArea);
+}
+
+// not built yet: the pile, the opponent's row and the melds; the boxes are shown
+void ShowDiscard() {
+    if (MainForm* f = MainWindow()) f->DiscardArea->show();
+}
+void AdjustOpponentDisplay() {}
+void CheckMeldOverlaps() {}
+void ShowAllMelds(int) {
+    if (MainForm* f = MainWindow()) f->MeldArea->show();
+}
