@@ -21,5 +21,3 @@ void DrawBackgroundTable(int x, int y, int width, int height);
 // The strip behind a visible toolbar in the button-face colour; gives the toolbar's width (docked at the left)
 // or height (on top), else 0.
 void PaintToolbarStrip(int& L, int& T);
-// The stock box's background (its effect or colour by where it stands), whatever the display's freeze.
-void RestoreDeckBox();

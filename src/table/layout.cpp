@@ -337,7 +337,3 @@ void SetControl2D(QWidget& control) {
         if (auto* box = qobject_cast<PictureBox*>(&control)) box->SetBackColor(ColorFromValue(prefs.DialogBackColor));
     }, control.objectName());
 }
-
-void LoadCustomCard() {
-    // not built yet
-}

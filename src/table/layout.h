@@ -4,6 +4,8 @@
 // bounds are kept here in pixels of its outer frame (twips at the boundary: 15 to the pixel).
 #include <QString>
 
+#include "table/background.h"  // DrawBackground, which every clearing box uses
+
 class PictureBox;
 class QWidget;
 

@@ -11,6 +11,7 @@
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "table/background.h"
+#include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/stockdisplay.h"
 #include "table/images/animation.h"
@@ -30,23 +31,19 @@ void ClearMatBox(PictureBox& box, bool refresh) {
 }
 }  // namespace
 
-void RestoreDeckBox() {
-    MainForm* f = MainWindow();
-    if (!f) return;
-    PictureBox& deck = *f->DeckBox;
-    if (deck.x() > f->Table->x()) {
-        if (prefs.MatEffect == -1) DrawBackground(deck, 0, 0, deck.width(), deck.height(), *Icons().picTableCloth);
-        else deck.Box(0, 0, deck.width(), deck.height(), f->Table->BackColor, true);
-    } else {
-        if (prefs.TableEffect == -1) DrawBackground(deck, 0, 0, deck.width(), deck.height(), *Icons().picBackground);
-        else deck.Cls();
-    }
-}
-
 void ClearDeckBox() {
     Guard("Layout:ClearDeckBox", [] {
         if (layout.DisplayFrozen) return;
-        RestoreDeckBox();
+        MainForm* f = MainWindow();
+        if (!f) return;
+        PictureBox& deck = *f->DeckBox;
+        if (deck.x() > f->Table->x()) {
+            if (prefs.MatEffect == -1) DrawBackground(deck, 0, 0, deck.width(), deck.height(), *Icons().picTableCloth);
+            else deck.Box(0, 0, deck.width(), deck.height(), f->Table->BackColor, true);
+        } else {
+            if (prefs.TableEffect == -1) DrawBackground(deck, 0, 0, deck.width(), deck.height(), *Icons().picBackground);
+            else deck.Cls();
+        }
     });
 }
 
@@ -160,7 +157,10 @@ void RedrawDisplay() {
             carddisp.MeldSpacing = layout.CardWidth;
             f->Table->show();
             if (game.GameNo % 2 == 0 && game.CutState != 0) {
-                // not built yet: the opponent's cut card is copied from its strip cell with the card cells
+                // The opponent cuts first on even games: its cut card is shown again.
+                SetImageCoords(game.Deck[game.StockPtr]);
+                CrdBlt(*f->OpponentArea, 0, 0, layout.CardWidth, layout.CardHeight, carddisp.ImageSrcX,
+                       carddisp.ImageSrcY, SRCCOPY);
                 f->OpponentArea->show();
             }
         }

@@ -616,6 +616,7 @@ void EnableStatusBar(bool on) {
 // ---- Hover, tips and automatic-play controls ----
 
 void ButtonHilite(int delay, int button) {
+    sb.hilites.append(button);
     Guard("Layout:ButtonHilite", [&] {
         sb.HilitedButton = button;
         DrawButtonUp(button);
@@ -703,6 +704,7 @@ QString ButtonDescText() {
 }
 
 void ShowButtonDesc() {
+    ++sb.descsShown;
     Guard("Carddisp:ShowButtonDesc", [] {
         const QString text = ButtonDescText();
         MainForm* f = MainWindow();
@@ -729,6 +731,7 @@ void ShowButtonDesc() {
 }
 
 void HidePicTip() {
+    ++sb.tipsHidden;
     Guard("Layout:HidePicTip", [] {
         MainForm* f = MainWindow();
         if (!f) return;
@@ -738,6 +741,7 @@ void HidePicTip() {
 }
 
 void ProcessAPButton(int button, int mouseButton) {
+    sb.apButtons.append(button * 10 + mouseButton);
     Guard("Layout:ProcessAPButton", [&] {
         auto saveSpeed = [] {
             IniWrite(players.PlayerName, QStringLiteral("AutoPlaySpeed"), prefs.AutoPlaySpeed, 1000);
@@ -787,6 +791,7 @@ void ProcessAPButton(int button, int mouseButton) {
 }
 
 void PreparemenuPopup(int card) {
+    sb.popupsPrepared.append(card);
     Guard("Layout:PreparemenuPopup", [&] {
         MainForm* f = MainWindow();
         if (!f) return;

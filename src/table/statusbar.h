@@ -32,7 +32,12 @@ struct StatusBarState {
     // the refusal shown at each draw of field 11: what the rules' tests read without a window.
     QList<int> drawnFields;
     QStringList drawnMessages;
-    int hiliteClears = 0;  // calls of ClearButtonHilite
+    int hiliteClears = 0;         // calls of ClearButtonHilite
+    QList<int> hilites;           // ButtonHilite's buttons, in order
+    int descsShown = 0;           // calls of ShowButtonDesc
+    int tipsHidden = 0;           // calls of HidePicTip
+    QList<int> popupsPrepared;    // PreparemenuPopup's cards, in order
+    QList<int> apButtons;         // ProcessAPButton: button * 10 + mouse button, in order
 };
 extern StatusBarState statusbar;
 

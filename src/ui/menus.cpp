@@ -5,8 +5,10 @@
 #include "media/music.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
+#include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
@@ -108,10 +110,7 @@ void ClickmenuHomePage() {
 }
 
 void menudiag_Click() {
-    if (menus.MenuBusy) {
-        SoundBell();
-        return;
-    }
+    if (MenuCommandRefused()) return;
     shell.DiagFile = DocsFolder() + QStringLiteral("/tavldiag.txt");
     ClickmenuDiag(false);
 }
@@ -121,3 +120,13 @@ void clickmenuemailVelmorand() {
 }
 
 int ToolBarLeftOffset() { return 0; }  // not built yet: no toolbar
+
+// not built yet: the preferences window and the rules panel's flip record the call
+void ClickmenuConfigure() { menus.configured.append(config.ConfigStartPage); }
+void ClickmenuRulesBonuses() { ++menus.rulesToggles; }
+
+void ConfigureAtPage(int page) {
+    config.ConfigStartPage = page;
+    config.ConfigStartOption = config.PanelTreeNode[page];
+    ClickmenuConfigure();
+}

@@ -6,15 +6,13 @@
 #include "prefs/prefs.h"
 #include "shell/icons.h"
 #include "table/background.h"
+#include "table/cards/cardcell.h"
 #include "ui/mainwindow.h"
 
 CardDisplayState carddisp;
 
 namespace {
-void ClearHandBox(PictureBox& box) {
-    if (prefs.TableEffect == -1) DrawBackground(box, 0, 0, box.width(), box.height(), *Icons().picBackground);
-    else box.Cls();
-}
+void ClearHandBox(PictureBox& box) { BoxClear(box, 0, 0, box.width(), box.height(), prefs.MainTableColor); }
 }  // namespace
 
 namespace {
