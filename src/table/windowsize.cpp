@@ -16,6 +16,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "table/background.h"
+#include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -276,7 +277,7 @@ void CheckWindowBounds(int width, int height) {
         }
         WindowPosition(1);
         layout.Resizing = resizing;
-        // not built yet: the hand slices for the new width (SetSlices) come with the hand display
+        SetSlices();
         if (!options.MenuReread) {
             ShowLabels(false);
             ClearScoresheet();

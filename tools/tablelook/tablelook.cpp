@@ -11,6 +11,7 @@
 #include "platform/picturebox.h"
 #include "prefs/cardsize.h"
 #include "prefs/prefs.h"
+#include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
@@ -47,7 +48,7 @@ int main(int argc, char** argv) {
     form.picStatusBar->resize(100, 21);
     form.show();
     LoadButtons();
-    layout.CardSize = 72;
+    LoadCards(72);  // as start-up does: the first images, then the bounds of their size
     CheckCardBounds(1, 1);
     Deal();
     struct Look {
@@ -56,11 +57,7 @@ int main(int argc, char** argv) {
     };
     const Look looks[] = {{58, SwitchToRes640}, {72, SwitchToRes800}, {90, SwitchToRes1024}, {112, SwitchToRes1280}};
     for (const Look& l : looks) {
-        const int old = CardSizeCode(layout.CardSize);
-        layout.CardSize = l.size;
-        cardsize.CardSizeLarge = l.size == 90;
-        cardsize.CardSizeXLarge = l.size == 112;
-        CheckCardBounds(CardSizeCode(l.size), old);
+        LoadCards(l.size);
         l.preset();
         RedrawDisplay();
         Shot(form, out + QStringLiteral("/table-%1.png").arg(l.size));
