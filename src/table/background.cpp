@@ -95,6 +95,12 @@ void EmptyHolder(PictureBox& holder) {
 
 void DrawBackground(PictureBox& target, int x, int y, int width, int height, PictureBox& source) {
     Guard("Layout:DrawBackground", [&] {
+        // A box cleared before its effect's first check (a layout at start-up) already shows the picture: it is
+        // read here; a file that cannot be read is left to the check, which says so.
+        if (&source == Icons().picTableCloth && prefs.MatEffect != 0 && !background.TableEffectLoaded)
+            background.TableEffectLoaded = LoadEffect(source, prefs.MatEffectFile);
+        if (&source == Icons().picBackground && prefs.TableEffect != 0 && !background.MainEffectLoaded)
+            background.MainEffectLoaded = LoadEffect(source, prefs.TableEffectFile);
         const QImage& src = source.Image();
         const int sw = source.width(), sh = source.height();
         MainForm* f = MainWindow();

@@ -56,6 +56,13 @@ TEST_F(BackgroundTest, EffectsTileInPhaseBehindEveryBox) {
     EXPECT_EQ(window.Point(0, 300), qRgb(0, 0, 0));
 }
 
+TEST_F(BackgroundTest, ABoxClearedBeforeTheFirstRedrawAlreadyShowsItsPicture) {
+    AdjustTableLayout();  // the layout clears the pile and the melds before any effect check
+    EXPECT_TRUE(background.TableEffectLoaded);
+    InPhaseWithMat(*form->DiscardArea, 0, 0);
+    InPhaseWithMat(*form->MeldArea, 3, 4);
+}
+
 TEST_F(BackgroundTest, PlainColoursWhenTheEffectsAreOff) {
     RedrawDisplay();
     prefs.TableEffect = 0;

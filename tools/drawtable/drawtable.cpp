@@ -67,14 +67,16 @@ QImage Mahogany() {
 
 // Green cloth: fine fibres of wrapped noise over one green.
 QImage GreenCloth() {
-    const int w = 128, h = 128;
+    const int w = 256, h = 256;
     QImage img(w, h, QImage::Format_RGB32);
-    const QRgb base = qRgb(22, 112, 52), dark = qRgb(12, 86, 38), light = qRgb(38, 134, 68);
+    const QRgb base = qRgb(22, 112, 52), dark = qRgb(14, 92, 42), light = qRgb(34, 128, 64);
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const double u = double(x) / w, v = double(y) / h;
-            const double n = 0.5 * Noise(u, v, 64, 21) + 0.3 * Noise(u, v, 32, 23) + 0.2 * Noise(u, v, 8, 29);
-            const double t = (n - 0.5) * 1.6;
+            // Mostly fibre-fine grain; the coarse shading is faint, so no motif repeats across the mat.
+            const double n = 0.45 * Hash(x, y, 31) + 0.3 * Noise(u, v, 128, 21) + 0.17 * Noise(u, v, 64, 23) +
+                             0.08 * Noise(u, v, 16, 29);
+            const double t = (n - 0.5) * 1.5;
             img.setPixel(x, y, t < 0 ? Mix(base, dark, -t) : Mix(base, light, t));
         }
     }

@@ -3,9 +3,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/scoring.h"
 #include "prefs/prefs.h"
-#include "platform/picturebox.h"
 #include "table/cards/carddisp.h"
-#include "ui/mainwindow.h"
 
 void RedrawScoresheet(int) {
     // not built yet: the scoresheet's drawing; the columns, the sheet's width and the running scores are real
@@ -36,13 +34,3 @@ void ResetGameTotals() {}  // not built yet: the hand counters' drawing
 // not built yet: the single-suit bonus and the hand counters
 void ShowPointsInHand() {}
 void ShowPlayerHandCounts() {}
-
-void CheckScoremasts() {
-    // not built yet: the caption and the banners' drawing; the banners are shown
-    if (MainForm* f = MainWindow())
-        for (PictureBox* banner : f->picBanner) banner->show();
-}
-
-void CheckScoresheetWidth(int) {
-    // not built yet
-}
