@@ -5,6 +5,7 @@
 #include "prefs/prefs.h"
 
 SpeechState speech;
+HeardWordsState heard;
 
 void ShutSpeechUp() {
     Guard("Soundproc:ShutSpeechUp", [] {

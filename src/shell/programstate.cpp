@@ -35,6 +35,7 @@
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
 #include "shell/tray.h"
+#include "table/background.h"
 #include "table/cards/cardback.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
@@ -44,9 +45,11 @@
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/tableinput.h"
+#include "ui/toolbar.h"
 
 void ResetProgramState() {
     autoPlay = {};
+    background = {};
     backups = {};
     cardBack = {};
     carddisp = {};
@@ -59,6 +62,7 @@ void ResetProgramState() {
     fonter = {};
     game = {};
     general = {};
+    heard = {};
     help = {};
     hints = {};
     intro = {};
@@ -89,6 +93,7 @@ void ResetProgramState() {
     statusbar = {};
     statusField = {};
     tableInput = {};
+    toolbar = {};
     tray = {};
     turnfiles = {};
     undo = {};
