@@ -5,6 +5,7 @@
 #include "game/moves/moves.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/entry.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -22,12 +23,12 @@ void InitializeGame() {
         !onlineLink.OnlineGame) {
         game.StartButtonState = true;
         ShowStartButton(true);
-        const bool inhibited = tableInput.MouseInhibited;
-        tableInput.MouseInhibited = false;
-        while (game.StartButtonArmed && !shell.EndingProgram)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        {
+            ScopedFlag free(tableInput.MouseInhibited, false);  // the Start button takes the click
+            while (game.StartButtonArmed && !shell.EndingProgram)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
         game.StartButtonState = false;
-        tableInput.MouseInhibited = inhibited;
     }
     game.StockPtr = 0;
     ResetMeldArray();
