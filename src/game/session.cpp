@@ -33,6 +33,23 @@ void KeepSession() {
 }
 }  // namespace
 
+void KeepOrDeleteBackup() {
+    if (prefs.AutoRestore && !game.RoundIdle)
+        WriteBackup(bkPlayer);
+    else
+        KillFile(BackupPath(bkPlayer, players.PlayerName, 0, 0, 0));
+}
+
+void SayFarewell() {
+    WaitForSilence();
+    if (sound.SpeechMode > 0)
+        SpeakOut(0, GetRandomText(23));
+    else
+        PlaySoundEffect(prefs.SoundGoodbye, false, false);
+    WaitForSilence();
+    PlaySoundEffect(prefs.SoundExit, false, false);
+}
+
 void EndSession(int selector) {
     Guard("Gamectrl:EndSession", [&] {
         EnableStatusBar(false);
@@ -114,22 +131,11 @@ void EndSession(int selector) {
             tableInput.MouseInhibited = false;
             if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
         }
-        if (!onlineLink.OnlineGame && !saidNo) {
-            if (prefs.AutoRestore && !game.RoundIdle)
-                WriteBackup(bkPlayer);
-            else
-                KillFile(BackupPath(bkPlayer, players.PlayerName, 0, 0, 0));
-        }
+        if (!onlineLink.OnlineGame && !saidNo) KeepOrDeleteBackup();
         StopMusic();
         if (selector != selNone) SpeakOut(1, GetRandomText(12));
         KillFile(FinishedGamesListPath());
-        WaitForSilence();
-        if (sound.SpeechMode > 0)
-            SpeakOut(0, GetRandomText(23));
-        else
-            PlaySoundEffect(prefs.SoundGoodbye, false, false);
-        WaitForSilence();
-        PlaySoundEffect(prefs.SoundExit, false, false);
+        SayFarewell();
         WaitForSilence();
         game.StartButtonArmed = false;
         CheckWSEngineClosed();

@@ -17,6 +17,7 @@
 #include "game/endround.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
+#include "game/session.h"
 #include "game/scoring/scoreboard.h"
 #include "media/music.h"
 #include "media/sound.h"
@@ -129,25 +130,12 @@ void Form_QueryUnload(bool& cancel, int reason) {
                                  QStringLiteral("Exit ") + kProgramTitle);
             if (answer == 1) SaveScoreboard(1);
         }
-        if (answer != 2 && !automatic) {
-            if (prefs.AutoRestore && !game.RoundIdle)
-                WriteBackup(bkPlayer);
-            else
-                KillFile(BackupPath(bkPlayer, players.PlayerName, 0, 0, 0));
-        }
+        if (answer != 2 && !automatic) KeepOrDeleteBackup();
         SpeakOut(1, GetRandomText(12));
     }
     game.StartButtonArmed = false;
     KillFile(FinishedGamesListPath());
-    if (reason == 0) {
-        WaitForSilence();
-        if (sound.SpeechMode > 0)
-            SpeakOut(0, GetRandomText(23));
-        else
-            PlaySoundEffect(prefs.SoundGoodbye, false, false);
-        WaitForSilence();
-        PlaySoundEffect(prefs.SoundExit, false, false);
-    }
+    if (reason == 0) SayFarewell();
     WaitForSilence();
     CheckWSEngineClosed();
     shell.DiagFile = DumpFilePath();

@@ -11,9 +11,12 @@
 
 #include <memory>
 
+#include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
+#include "game/session.h"
+#include "shell/selectors.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "platform/savefile.h"
@@ -114,6 +117,18 @@ TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
     ASSERT_TRUE(shell.StartupComplete);
     EXPECT_FALSE(BoxTitled("Welcome To Rev Orari"));
     EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+}
+
+TEST_F(Startup, StartDealsTheFirstRound) {
+    prefs.NoAnimation = true;
+    Launch();
+    ASSERT_TRUE(game.StartButtonArmed);
+    prefs.NoAnimation = prefs.QuickDeal = true;
+    ClickButtonToStart();
+    EXPECT_FALSE(game.StartButtonArmed);
+    EXPECT_FALSE(game.RoundIdle);
+    EXPECT_GE(game.PlayerHeld, 10);
+    EXPECT_TRUE(UnhandledErrors().empty());
 }
 
 TEST_F(Startup, AGameInProgressResumesWhereItStood) {
@@ -271,5 +286,38 @@ TEST_F(Startup, SigtermInAChildLosesNothing) {
     EXPECT_FALSE(IniReadString("Ann-PreSafe", "SoundEntry", "").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(StartupLogPath()));
     (void)home;
+}
+}  // namespace
+
+namespace {
+TEST_F(Startup, ExitAsksAreYouSureAndNoKeepsTheSession) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    fx::DealPlainRound();
+    scoreboard.RedealUnsaved = true;
+    answer = [](const MessageRequest& r) { return r.text.startsWith("Are You Sure?") ? 2 : r.defaultButton; };
+    EndSession(selAlternative);
+    EXPECT_FALSE(ScoreSaveOutDated());  // saved without a question under AutoRestore
+    EXPECT_TRUE(BoxTitled("Exit Rev Orari"));
+    EXPECT_FALSE(shell.ProgramEnded);
+    EXPECT_FALSE(shell.DialogOpen);
+    EXPECT_EQ(players.PlayerName, "Player");
+
+    answer = nullptr;  // "Yes"
+    EndSession(selAlternative);
+    EXPECT_TRUE(shell.ProgramEnded);
+    EXPECT_TRUE(QFileInfo::exists(DocsFolder() + "/player.tbk"));  // the round in play is kept
+    EXPECT_EQ(ReadLastExitOK(), -1);
+
+    // A forced end asks nothing and saves nothing.
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.AutoRestore = false;
+    scoreboard.RedealUnsaved = true;
+    boxes.clear();
+    EndSession(selNone);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ScoreSaveOutDated());
+    EXPECT_TRUE(shell.ProgramEnded);
 }
 }  // namespace
