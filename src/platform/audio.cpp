@@ -345,7 +345,8 @@ bool PlayWave(const QString& file, bool wait) {
 }
 
 bool WavePlaying() {
-    return sounding && sounding->isPlaying() && soundingSince.isValid() && soundingSince.elapsed() < soundingFor;
+    return sounding && sounding->status() != QSoundEffect::Error && soundingSince.isValid() &&
+           soundingSince.elapsed() < soundingFor;
 }
 
 // ---------------------------------------------------------------- music
@@ -392,7 +393,8 @@ bool PlayMusic(int fromMs, int toMs) {
     music.to = toMs;
     if (music.isMidi) return TheMidi().Play(fromMs);
     if (!music.player) return false;
-    music.player->setPosition(std::max(0, fromMs));
+    // Going on from where it paused needs no seek (a seek of a paused stream can take long to settle).
+    if (std::abs(music.player->position() - std::max(0, fromMs)) > 250) music.player->setPosition(std::max(0, fromMs));
     music.player->play();
     return music.player->error() == QMediaPlayer::NoError;
 }
