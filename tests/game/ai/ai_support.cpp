@@ -3,8 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/ai/hints.h"
+#include "game/ai/playerside.h"
+#include "game/cardctrl.h"
+#include "game/endround.h"
 #include "game/roundscoreform.h"
+#include "game/scoring/scoring.h"
+#include "game/undo.h"
+#include "platform/errors.h"
 #include "shell/message.h"
+#include "table/statusbar.h"
 #include "table/cards/carddisp.h"
 #include "ui/tableinput.h"
 
@@ -36,6 +44,45 @@ void ResetAll() {
         return 1;
     });
     AnswerBoxes(1);
+}
+
+void Headless(int skill, double seed) {
+    ResetAll();
+    hints = {};
+    playerSide = {};
+    undo = {};
+    statusbar = {};
+    scoring = {};
+    endround = {};
+    prefs.QuickDeal = true;
+    prefs.QuietDeal = true;
+    prefs.OpponentSkill = skill;
+    autoPlay.AutoPlayActive = true;
+    autoPlay.AutoSessionActive = true;
+    autoPlay.FastAutoDisplay = true;
+    autoPlay.QuietAutoDisplay = true;
+    game.GameNo = 1;
+    game.RoundNo = 1;
+    game.DealSeed = seed;
+    SetSeedClock([seed] { return seed / 7.0; });
+    ClearUnhandledErrors();
+}
+
+std::string PlayRound(int skill, const std::function<void()>& beforeTurn) {
+    const int round = game.RoundNo, gameNo = game.GameNo;
+    for (int hint = 0; hint < 2000; ++hint) {  // a deal may be redealt a few times
+        if (game.RoundNo != round || game.GameNo != gameNo) return {};
+        if (game.PlayStatus != 2 && game.PlayStatus != 3) return "stuck at play status " + std::to_string(game.PlayStatus);
+        if (beforeTurn) beforeTurn();
+        game.DecisionSkill = skill;
+        moves.LastRefusal = 0;
+        DoHint();
+        // The plan is carried out by the table's own requests: none of them may refuse it.
+        if (moves.LastRefusal != 0) return "refusal " + std::to_string(moves.LastRefusal);
+        if (const std::string places = CardPlaces(); !places.empty()) return places;
+        if (!UnhandledErrors().empty()) return UnhandledErrors().front().location.toStdString();
+    }
+    return "the round did not end";
 }
 
 void SetStockTop(const std::string& text) {
