@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
@@ -108,10 +109,7 @@ void ClickmenuHomePage() {
 }
 
 void menudiag_Click() {
-    if (menus.MenuBusy) {
-        SoundBell();
-        return;
-    }
+    if (MenuCommandRefused()) return;
     shell.DiagFile = DocsFolder() + QStringLiteral("/tavldiag.txt");
     ClickmenuDiag(false);
 }

@@ -4,16 +4,14 @@
 #include "game/moves/moves.h"
 #include "game/undo.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
 
 namespace {
 void Start() {
-    game = {};
-    undo = {};
-    moves = {};
-    statusbar = {};
+    ResetProgramState();
     fx::SetPlayerHand("AS 2S 3S 7H 8H 9H KD KC 4C 5D QH");
     fx::SetOppHand("2D 3D 4D 6C 6H 6S JS JD 9C TC");
     fx::SetPile("TH");

@@ -21,6 +21,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "ui/menus.h"
@@ -33,18 +34,8 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = {};
-        options = {};
+        ResetProgramState();
         prefs = DefaultPrefs();
-        players = {};
-        general = {};
-        sound = {};
-        music = {};
-        layout = {};
-        cardsize = {};
-        cardimages = {};
-        config = {};
-        menus = {};
         general.MidiPresent = true;
         sound.WavePresent = true;
         layout.screenHeight = 768;

@@ -4,15 +4,11 @@
 #include <vector>
 
 #include "game/ai/hints.h"
-#include "game/ai/playerside.h"
 #include "game/cardctrl.h"
-#include "game/endround.h"
 #include "game/roundscoreform.h"
-#include "game/scoring/scoring.h"
-#include "game/undo.h"
 #include "platform/errors.h"
 #include "shell/message.h"
-#include "table/statusbar.h"
+#include "shell/programstate.h"
 #include "table/cards/carddisp.h"
 #include "ui/tableinput.h"
 
@@ -22,12 +18,7 @@ std::vector<QString> boxTitles;
 int roundScoreDialogs = 0;
 
 void ResetAll() {
-    game = {};
-    prefs = {};
-    moves = {};
-    autoPlay = {};
-    oppnent = {};
-    tableInput = {};
+    ResetProgramState();
     autoPlay.NoWaitMode = true;
     prefs.QuickDisplayActive = true;
     prefs.NoAnimation = true;
@@ -48,12 +39,6 @@ void ResetAll() {
 
 void Headless(int skill, double seed) {
     ResetAll();
-    hints = {};
-    playerSide = {};
-    undo = {};
-    statusbar = {};
-    scoring = {};
-    endround = {};
     prefs.QuickDeal = true;
     prefs.QuietDeal = true;
     prefs.OpponentSkill = skill;
