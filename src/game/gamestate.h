@@ -129,6 +129,7 @@ struct GameState {
     int PlayerDeadwood = 0;
     int DeadwoodValue = 999;
     bool OppFaceUp = false;
+    bool ScorePanelShown = false;  // the rules panel shows the score parameters instead of the rules
     bool OppTurnDone = false;
     int PeerTurnMark = 0;
     bool HintCardShown = false;

@@ -1,12 +1,14 @@
 #include "programstate.h"
 
 #include "game/ai/autoplay.h"
+#include "game/ai/helpasst.h"
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "game/backups.h"
 #include "game/endround.h"
 #include "game/gamestate.h"
+#include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
 #include "game/random.h"
 #include "game/scoring/players.h"
@@ -31,12 +33,14 @@
 #include "shell/message.h"
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
+#include "shell/tray.h"
 #include "table/cards/cardback.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/tableinput.h"
 
@@ -46,6 +50,7 @@ void ResetProgramState() {
     cardBack = {};
     carddisp = {};
     cardimages = {};
+    MakeCards = {};
     cardsize = {};
     config = {};
     endround = {};
@@ -53,12 +58,15 @@ void ResetProgramState() {
     fonter = {};
     game = {};
     general = {};
+    help = {};
     hints = {};
     intro = {};
     layout = {};
+    mainForm = {};
     menus = {};
     message = {};
     monochrome = {};
+    mouseAct = {};
     moves = {};
     music = {};
     onlineLink = {};
@@ -79,6 +87,7 @@ void ResetProgramState() {
     statusbar = {};
     statusField = {};
     tableInput = {};
+    tray = {};
     turnfiles = {};
     undo = {};
 }

@@ -5,6 +5,7 @@
 #include "media/music.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
+#include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/busygate.h"
@@ -119,3 +120,13 @@ void clickmenuemailVelmorand() {
 }
 
 int ToolBarLeftOffset() { return 0; }  // not built yet: no toolbar
+
+// not built yet: the preferences window and the rules panel's flip record the call
+void ClickmenuConfigure() { menus.configured.append(config.ConfigStartPage); }
+void ClickmenuRulesBonuses() { ++menus.rulesToggles; }
+
+void ConfigureAtPage(int page) {
+    config.ConfigStartPage = page;
+    config.ConfigStartOption = config.PanelTreeNode[page];
+    ClickmenuConfigure();
+}

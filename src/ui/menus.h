@@ -1,4 +1,5 @@
 #pragma once
+#include <QList>
 // Menu items whose visibility the preferences set, and the Game menu refresh.
 
 struct MenusState {
@@ -7,6 +8,8 @@ struct MenusState {
     bool menuReturnTurn = true;     // "Undo &Previous Turn"
     bool menuenabletoolbar = true;  // "Hide &Toolbar"
     bool MenuBusy = false;          // a menu was opened while the program was busy: menu commands refuse
+    QList<int> configured;          // ConfigStartPage at each ClickmenuConfigure
+    int rulesToggles = 0;           // calls of ClickmenuRulesBonuses
 };
 extern MenusState menus;
 
@@ -28,3 +31,10 @@ void ClickmenuHomePage();
 void menudiag_Click();
 // The Help menu's plain e-mail to the maker.
 void clickmenuemailVelmorand();
+
+// Opens the preferences window at its start page.
+void ClickmenuConfigure();
+// Opens the preferences window at a page: ConfigStartPage, the page's tree node, then ClickmenuConfigure.
+void ConfigureAtPage(int page);
+// Flips the rules panel between the rules and the score parameters.
+void ClickmenuRulesBonuses();

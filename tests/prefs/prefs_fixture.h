@@ -2,6 +2,7 @@
 // A clean store, preferences and neighbours for every test; the message box answered by a script.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -36,6 +37,15 @@ protected:
     void SetUp() override {
         ResetProgramState();
         prefs = DefaultPrefs();
+        // A second card design, "Classic *", made of the shipped Standard layouts.
+        for (int n = 1; n <= 4; ++n) {
+            const QString to = DocsFolder() + QStringLiteral("/CustomCards/Layouts/Classic") + QString::number(n) +
+                               QStringLiteral(".txt");
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(ProgramFolder() + QStringLiteral("/Cards/Layouts/Standard") + QString::number(n) +
+                            QStringLiteral(".txt"),
+                        to);
+        }
         general.MidiPresent = true;
         sound.WavePresent = true;
         layout.screenHeight = 768;
