@@ -311,27 +311,16 @@ TEST_F(ReporterDeathTest, ErrorBeforeTheMasterFontIsKnownEndsAtOnceWithoutARepor
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
 }
 
-TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgram) {
-    // A folder where the file should go: the file cannot be written.
+TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgramAndLeavesNoSettingsExport) {
+    StoreLocations();
+    // A folder where the file should go: the file cannot be written, and the second error ends the program in
+    // the middle of the report.
     ASSERT_TRUE(QDir().mkpath(DocsFolder() + "/vrgdiag.txt"));
     EXPECT_EXIT(
         {
             Boxes boxes;
             Forms forms;
             Probe(7, "report");
-        },
-        ::testing::ExitedWithCode(exitMultipleErrors), "Multiple errors encountered");
-}
-
-TEST_F(ReporterDeathTest, AFailedDiagnosticWriteLeavesNoSettingsExportBehind) {
-    StoreLocations();
-    // The diagnostic file cannot be written: the second error ends the program in the middle of the report.
-    ASSERT_TRUE(QDir().mkpath(DocsFolder() + "/vrgdiag.txt"));
-    EXPECT_EXIT(
-        {
-            Boxes boxes;
-            Forms forms;
-            Probe(8, "report");
         },
         ::testing::ExitedWithCode(exitMultipleErrors), "Multiple errors encountered");
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/tavldiag.tmp"));
