@@ -23,6 +23,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
+#include "shell/selectors.h"
 #include "table/layout.h"
 #include "ui/menus.h"
 
@@ -113,7 +114,7 @@ void ClickmenuDiag(bool silent) {
                     1);
                 if (answer != 1) return;
             }
-            ExportReg(800);
+            ExportReg(selNormal);
             const QString temp = DocsFolder() + QStringLiteral("/tavldiag.tmp");
             QStringList lines;
             lines << QStringLiteral("Windows ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
@@ -144,7 +145,7 @@ void ClickmenuDiag(bool silent) {
             QByteArray text;
             for (const QString& l : lines) text += (l + kCrLf).toUtf8();
             if (!WriteFileWhole(shell.DiagFile, text)) RaiseError(errPathAccess);
-            WriteBackup(2);
+            WriteBackup(bkDiagnostic);
             SaveScoreboard(2);
             AddTurnFilesToDiag();
             if (!silent) ShowEmailer(2, {}, shell.DiagFile);
