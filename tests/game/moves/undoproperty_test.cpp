@@ -159,12 +159,8 @@ std::string Difference(const Whole& want, const Whole& got) {
     return out;
 }
 
-class UndoProperty : public TableTest {
+class UndoProperty : public RandomTableTest {
 protected:
-    std::mt19937 rng;
-    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    bool Chance(int percent) { return Pick(1, 100) <= percent; }
-
     // A fresh deal with the player to take; the hand gets a few sets and runs now and then.
     void Deal() {
         ResetProgramState();
@@ -172,9 +168,7 @@ protected:
         prefs.AutoStart = true;
         prefs.AceCanMeldHigh = Chance(50);
         prefs.NoSortActive = Chance(30);
-        std::vector<int> ids(52);
-        for (int i = 0; i < 52; ++i) ids[i] = i + 1;
-        std::shuffle(ids.begin(), ids.end(), rng);
+        std::vector<int> ids = ShuffledPack();
         if (Chance(70)) {  // a hand with melds: a run of four and a set of three at its front
             const int suit = Pick(0, 3), low = Pick(1, 9), value = Pick(1, 13);
             std::vector<int> want;
@@ -188,20 +182,8 @@ protected:
                 std::iter_swap(ids.begin() + 2 * static_cast<long>(k), at);
             }
         }
-        game.StockSize = 52;
-        for (int p = 1; p <= 52; ++p) game.Deck[p] = ids[p - 1] * 10;
-        for (int i = 1; i <= 10; ++i) {
-            game.PlayerHand[i] = game.Deck[2 * i - 1];
-            game.OppHand[i] = game.Deck[2 * i];
-        }
-        game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
-        game.DiscardPile[1] = game.Deck[21];
-        game.DiscardTop = 1;
-        game.Upcard = game.DiscardPile[1];
-        game.StockPtr = 22;
-        game.RoundIdle = false;
+        DealPack(ids);
         game.TurnNo = 3;
-        game.KnockLevel = 10;
         game.TookDiscard = 1;
         SetPlayStatus(2);
         game.TurnOwner = SeatPlayer;
