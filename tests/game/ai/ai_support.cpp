@@ -37,7 +37,7 @@ void ResetAll() {
     AnswerBoxes(1);
 }
 
-void Headless(int skill, double seed) {
+void HeadlessRounds(int skill, double seed) {
     ResetAll();
     prefs.QuickDeal = true;
     prefs.QuietDeal = true;

@@ -17,6 +17,9 @@ namespace aitest {
 // Resets the game, the preferences, the moves and the engine, with waits and animation off.
 void ResetAll();
 
+// ResetAll, then automatic play of both sides at skill with the deals drawn from seed (as AutoStep deals them).
+void HeadlessRounds(int skill, double seed);
+
 // Puts the given cards (top first) into the stock so that it ends at deck position 52.
 void SetStockTop(const std::string& text);
 
@@ -36,9 +39,6 @@ void AnswerBoxes(int button);
 extern std::vector<QString> boxTitles;
 // Round Score dialogs shown since the reset (each answered with its first button).
 extern int roundScoreDialogs;
-
-// Automatic play of the player's side with the deals drawn from the seed (as AutoStep deals them).
-void Headless(int skill, double seed);
 
 // Plays the player's turns of the round in play until it has been scored (the next one is then dealt), calling
 // beforeTurn (when given) before each hint. Empty when the round ended well, otherwise what went wrong.

@@ -114,7 +114,7 @@ TEST(BackupRounds, EveryBackupWrittenDuringPlayReadsBack) {
     for (const int skill : {1, 3, 5}) {
         for (int s = 1; s <= 6; ++s) {
             SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
-            aitest::Headless(skill, 6133.0 * s + skill);
+            aitest::HeadlessRounds(skill, 6133.0 * s + skill);
             players.PlayerName = QStringLiteral("bob");
             checks = {};
             SetOpponentTurnStandIn(OpponentWithBackups);

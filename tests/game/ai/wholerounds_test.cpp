@@ -8,7 +8,6 @@
 
 #include <string>
 
-using aitest::Headless;
 using aitest::PlayRound;
 
 TEST(WholeRounds, ComputerAgainstComputerAtEveryLevel) {
@@ -16,7 +15,7 @@ TEST(WholeRounds, ComputerAgainstComputerAtEveryLevel) {
         int playerWon = 0, oppWon = 0;
         for (int s = 1; s <= 12; ++s) {
             SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
-            Headless(skill, 7919.0 * s);
+            aitest::HeadlessRounds(skill, 7919.0 * s);
             NewDeal();
             int scored = 0;
             for (int r = 0; r < 4; ++r) {
@@ -44,7 +43,7 @@ TEST(WholeRounds, WithAnimationTheCardsArePlayedOneByOne) {
     for (const int skill : {2, 5}) {
         for (int s = 1; s <= 3; ++s) {
             SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
-            Headless(skill, 104729.0 * s);
+            aitest::HeadlessRounds(skill, 104729.0 * s);
             prefs.NoAnimation = false;
             NewDeal();
             for (int r = 0; r < 2; ++r) ASSERT_EQ(PlayRound(skill), "");
