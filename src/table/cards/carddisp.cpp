@@ -137,6 +137,7 @@ void ClearOpponent() {
 
 // not built yet: the pile, the opponent's row and the melds; the boxes are shown
 void ShowDiscard() {
+    ClearDiscard(false);
     if (MainForm* f = MainWindow()) f->DiscardArea->show();
 }
 void AdjustOpponentDisplay() {}
