@@ -19,4 +19,5 @@ void SlideDeckBox(int, int) {}
 void GetFloatCorners(int, int, int, int) {}
 void SetFloatCorners(bool) {}
 void ShowFloatCard(bool) {}
+void ShowFloatCard(quint32, int) {}  // not built yet
 void SlideStagger(int) {}
