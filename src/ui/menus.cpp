@@ -16,6 +16,7 @@
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 
@@ -27,7 +28,7 @@ void CheckGameMenu() {
 
 void DoRoundRestart() {
     Guard("Menus:DoRoundRestart", [] {
-        SetPlayStatus(1);
+        SetPlayStatus(psDealing);
         DisplayGameCounter();
         game.RedealCount = 0;
         game.DoctoredHand = true;  // the same deck again
@@ -70,7 +71,7 @@ void Reread(F&& read) {
 void clickmenuSafeRestore() {
     Guard("Menus:clickmenuSafeRestore", [] {
         if (!AskSure(QStringLiteral("Recover Preferences for "))) return;
-        ClearDisplay(800);
+        ClearDisplay(selNormal);
         // The player's section is replaced in one write: a crash on the way keeps the old one whole.
         RegistryBatch batch;
         IniDelete(players.PlayerName);
@@ -90,7 +91,7 @@ void clickmenuSafeRestore() {
 void ClickMenuResetReg() {
     Guard("Menus:ClickMenuResetReg", [] {
         if (!AskSure(QStringLiteral("Reset Preferences for "))) return;
-        ClearDisplay(800);
+        ClearDisplay(selNormal);
         IniDelete(players.PlayerName);
         Reread([] {
             ReadOptions();
