@@ -34,6 +34,7 @@
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
 #include "shell/tray.h"
+#include "table/background.h"
 #include "table/cards/cardback.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
@@ -43,9 +44,11 @@
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/tableinput.h"
+#include "ui/toolbar.h"
 
 void ResetProgramState() {
     autoPlay = {};
+    background = {};
     backups = {};
     cardBack = {};
     carddisp = {};
@@ -58,6 +61,7 @@ void ResetProgramState() {
     fonter = {};
     game = {};
     general = {};
+    heard = {};
     help = {};
     hints = {};
     intro = {};
@@ -87,6 +91,7 @@ void ResetProgramState() {
     statusbar = {};
     statusField = {};
     tableInput = {};
+    toolbar = {};
     tray = {};
     turnfiles = {};
     undo = {};

@@ -6,3 +6,7 @@ struct PlayersState {
     QString PlayerName = QStringLiteral("Player");  // the player whose section and files are in use
 };
 extern PlayersState players;
+
+// The skill names of the computer opponent, indexed by OpponentSkill (0..5).
+inline const QString SkillNames[6] = {QStringLiteral("Carefree"), QStringLiteral("Novice"), QStringLiteral("Standard"),
+                                      QStringLiteral("Expert"),   QStringLiteral("Champion"), QStringLiteral("Master")};

@@ -12,3 +12,7 @@ void ResetGameTotals();
 // Redraw the status bar's hand-points and card-count fields.
 void ShowPointsInHand();
 void ShowPlayerHandCounts();
+// The window's caption and the two name banners with the names and games won.
+void CheckScoremasts();
+// Widens the scoresheet (taking the width from the mat) for three-column scoring, narrows it back otherwise.
+void CheckScoresheetWidth(int selector);

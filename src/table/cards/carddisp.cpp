@@ -10,6 +10,7 @@
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -26,6 +27,7 @@ void InitializeGame() {
     Guard("Carddisp:InitializeGame", [] {
         if (!game.StartButtonState && !game.DealStarted && !prefs.AutoStart && !autoPlay.AutoPlayActive &&
             !onlineLink.OnlineGame) {
+            ClearStatusBar();
             game.StartButtonState = true;
             ShowStartButton(true);
             // The player's press of the start button must be accepted while the deal waits for it.
@@ -69,7 +71,7 @@ int WithIdentity(int code, int identityOf) { return code % 10 + (identityOf / 10
 
 void DrawTableCards(MainForm& f) {
     PictureBox& table = *f.Table;
-    BoxClear(table, 0, 0, table.width(), table.height(), prefs.MatColor);
+    DrawBackgroundTable(0, 0, table.width(), table.height());
     const double px = GridPitchX(table.width()), py = GridPitchY(table.height());
     const int saved = prefs.CardHiliteColor;
     prefs.CardHiliteColor = 0xC0C0C0;
@@ -94,10 +96,8 @@ void ShowCardsOnTable(bool show, int mode) {
     Guard("Carddisp:ShowCardsOnTable", [&] {
         MainForm* f = MainWindow();
         if (!show) {
+            CheckTableEffect();
             if (f) {
-                BoxClear(*f->Table, 0, 0, f->Table->width(), f->Table->height(), prefs.MatColor);
-                Effect3D(*f->Table, false, false);
-                f->Table->Refresh();
                 if (carddisp.SavedDiscardVisible) {
                     f->DiscardArea->show();
                     f->DiscardArea->Refresh();
@@ -173,15 +173,4 @@ void SelectedCardOnTable(double x, double y) {
         ShowPlayer(true);
         ShowCardsOnTable(true, 803);
     }, x, y);
-}
-
-// not built yet: the mats' background belongs to the table layout
-void ClearDiscard(bool refresh) {
-    if (MainForm* f = MainWindow()) {
-        BoxClear(*f->DiscardArea, 0, 0, f->DiscardArea->width(), f->DiscardArea->height(), prefs.MatColor);
-        if (refresh) f->DiscardArea->Refresh();
-    }
-}
-void ClearDeckBox() {
-    if (MainForm* f = MainWindow()) BoxClear(*f->DeckBox, 0, 0, f->DeckBox->width(), f->DeckBox->height(), prefs.MainTableColor);
 }

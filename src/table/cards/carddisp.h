@@ -57,6 +57,5 @@ void InitializeGame();
 void ShowCardsOnTable(bool show, int mode);
 // Swaps the grid card under (x, y) of the table into the hand slot SelSlot.
 void SelectedCardOnTable(double x, double y);
-// The mats' background (the table layout's).
+// The pile's background (the table layout's).
 void ClearDiscard(bool refresh);
-void ClearDeckBox();

@@ -13,6 +13,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"

@@ -14,7 +14,7 @@
 #include "platform/picturebox.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
-#include "table/cards/cardcell.h"
+#include "table/background.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -61,25 +61,18 @@ void ShowColors() {
 void RedisplayColors() {
     Guard("Colorset:RedisplayColors", [] {
         ShowColors();
-        MainForm* f = MainWindow();
-        // not built yet: the table's effect pictures are repainted by the table backgrounds; the plain colours here
-        if (f) {
-            if (prefs.TableEffect != -1) f->Surface->Cls();
-            f->Surface->Refresh();
-            BoxClear(*f->Table, 0, 0, f->Table->width(), f->Table->height(), prefs.MatColor);
-            f->Table->Refresh();
-        }
+        CheckMainEffect(800, -1, -1);
+        CheckTableEffect();
         ShowDeck();
         ShowDiscard();
         RedrawStatusBar(false);
         DisplayGameCounter();
         RefreshDiscardArea();
-        if (!game.RoundIdle) {
-            ShowOpponent(true);
-            ShowPlayer(true);
-        }
+        ShowOpponent(true);
+        ShowPlayer(true);
         ShowAllMelds(803);
         RedrawScoresheet(800);
+        ShowRules();
     });
 }
 

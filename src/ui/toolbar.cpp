@@ -1,0 +1,7 @@
+#include "ui/toolbar.h"
+
+ToolbarState toolbar;
+
+void CheckToolBarDisplay() {
+    // not built yet
+}
