@@ -16,43 +16,10 @@
 #include "table/cards/carddisp.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
+#include "table/statusbar.h"
 #include "ui/mainwindow.h"
 
 namespace {
-// The boxes placed as the table layout places them for a window of that size.
-void PlaceTable(MainForm& f, int width, int height) {
-    const int W = layout.CardWidth, H = layout.CardHeight;
-    f.resize(width, height);
-    const int tableTop = H + 14, tableLeft = 150, tableWidth = width - 2 * tableLeft;
-    const int tableHeight = height - 2 * H - 60;
-    f.Table->setGeometry(tableLeft, tableTop, tableWidth, tableHeight);
-    f.DeckBox->setGeometry(tableLeft - W - 12, tableTop + (tableHeight - H) / 2, W, H);
-    f.DiscardArea->setGeometry(tableLeft + 2, tableTop + 2, W, H);
-    f.MeldArea->setGeometry(tableLeft + W + 8, tableTop + 2, 0, tableHeight - 4);
-    f.OpponentArea->setGeometry(tableLeft + 6, 6, tableWidth - 12, H);
-    f.PlayerArea->setGeometry(1, tableTop + tableHeight + 8, width - 2, H);
-    for (PictureBox* b : {f.Table, f.MeldArea, f.DiscardArea}) b->SetBackColor(ColorFromValue(prefs.MatColor));
-    for (PictureBox* b : {f.PlayerArea, f.OpponentArea, f.DeckBox, f.Surface})
-        b->SetBackColor(ColorFromValue(prefs.MainTableColor));
-    for (PictureBox* b : {f.Table, f.DeckBox, f.DiscardArea, f.PlayerArea, f.OpponentArea}) b->show();
-    f.MeldArea->hide();
-    carddisp.TableLeft = tableLeft;
-    carddisp.TableTop = tableTop;
-    carddisp.TableWidth = tableWidth;
-    carddisp.TableHeight = tableHeight;
-    carddisp.DeckLeft = f.DeckBox->x();
-    carddisp.DeckTop = f.DeckBox->y();
-    carddisp.PlayerAreaLeft = 1;
-    carddisp.PlayerAreaTop = f.PlayerArea->y();
-    carddisp.OppAreaLeft = f.OpponentArea->x();
-    carddisp.OppAreaTop = 6;
-    carddisp.MeldAreaLeft = f.MeldArea->x();
-    carddisp.MeldAreaTop = f.MeldArea->y();
-    carddisp.MeldAreaHeight = f.MeldArea->height();
-    carddisp.DiscardAreaLeft = f.DiscardArea->x();
-    carddisp.DiscardAreaTop = f.DiscardArea->y();
-}
-
 // Card code of "value suit": values 1..13, suits 1 Clubs, 2 Diamonds, 3 Spades, 4 Hearts.
 int Code(int value, int suit) { return (13 * (suit - 1) + value) * 10; }
 
@@ -72,19 +39,7 @@ void DealDeck() {
 }
 
 void DrawAll(MainForm& f) {
-    ClearDiscard(true);
-    ShowDeck();
-    AdjustOpponentDisplay();
-    ShowOpponent(true);
-    AdjustPlayerDisplay();
-    ShowPlayer(true);
-    ShowDiscard();
-    RefreshDiscardArea();
-    if (game.MeldCount > 0) {
-        carddisp.MeldSpacing = layout.CardWidth;
-        CheckMeldOverlaps();
-        ShowAllMelds(800);
-    }
+    RedrawDisplay();
     f.repaint();
     QApplication::processEvents();
 }
@@ -107,15 +62,22 @@ int main(int argc, char** argv) {
     const int size = argc > 2 ? std::atoi(argv[2]) : 72;
     ResetProgramState();
     prefs = DefaultPrefs();
-    prefs.TableEffect = prefs.MatEffect = 0;
+    prefs.TableEffect = prefs.MatEffect = -1;
     prefs.CardHiliteColor = 0x00FFFF;
-    if (!LoadCards(size)) {
+    MainForm window;
+    window.picStatusBar->resize(100, 21);
+    window.show();
+    LoadButtons();
+    if (!LoadCards(72)) {
         std::fprintf(stderr, "the cards could not be loaded\n");
         return 1;
     }
-    MainForm window;
-    PlaceTable(window, 760 + 2 * size, 540 + 3 * size);
-    window.show();
+    CheckCardBounds(1, 1);
+    LoadCards(size);
+    if (size <= 58) SwitchToRes640();
+    else if (size <= 72) SwitchToRes800();
+    else if (size <= 90) SwitchToRes1024();
+    else SwitchToRes1280();
     SetSlices();
     SetPlayerStagger(100);
     game.PlayStatus = psMustTake;
@@ -162,7 +124,6 @@ int main(int argc, char** argv) {
             {Code(4, 3), EmptySlot, Code(8, 2), Code(10, 1), EmptySlot, Code(2, 2), Code(5, 3), Code(12, 3)});
     game.DiscardPile[2] = Code(6, 1);
     game.DiscardTop = 2;
-    window.MeldArea->resize(0, window.MeldArea->height());
     DrawAll(window);
     ok = Save(window, out + QStringLiteral("/melds.png")) && ok;
 

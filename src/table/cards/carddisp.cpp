@@ -71,7 +71,8 @@ int WithIdentity(int code, int identityOf) { return code % 10 + (identityOf / 10
 
 void DrawTableCards(MainForm& f) {
     PictureBox& table = *f.Table;
-    DrawBackgroundTable(0, 0, table.width(), table.height());
+    // The mat's picture, or its plain colour while the mat effect is off.
+    BoxClear(table, 0, 0, table.width(), table.height(), prefs.MatColor);
     const double px = GridPitchX(table.width()), py = GridPitchY(table.height());
     const int saved = prefs.CardHiliteColor;
     prefs.CardHiliteColor = 0xC0C0C0;
