@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "table/background.h"
@@ -30,16 +31,14 @@ void InitializeGame() {
             ClearStatusBar();
             game.StartButtonState = true;
             ShowStartButton(true);
-            // The player's press of the start button must be accepted while the deal waits for it.
-            const bool action = tableInput.ActionBusy, inhibited = tableInput.MouseInhibited,
-                       mouseUp = tableInput.MouseUpBusy;
-            tableInput.ActionBusy = tableInput.MouseInhibited = tableInput.MouseUpBusy = false;
-            while (game.StartButtonArmed && !shell.EndingProgram)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            {
+                // The player's press of the start button must be accepted while the deal waits for it.
+                ScopedFlag action(tableInput.ActionBusy, false), inhibited(tableInput.MouseInhibited, false),
+                    mouseUp(tableInput.MouseUpBusy, false);
+                while (game.StartButtonArmed && !shell.EndingProgram)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            }
             game.StartButtonState = false;
-            tableInput.ActionBusy = action;
-            tableInput.MouseInhibited = inhibited;
-            tableInput.MouseUpBusy = mouseUp;
         }
         game.StockPtr = 0;
         MainForm* f = MainWindow();
