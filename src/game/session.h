@@ -3,3 +3,9 @@
 
 // Ends the session: 803 asks and saves as the Exit command does, 999 neither asks nor saves.
 void EndSession(int selector);
+
+// The backup rule of every orderly end: the game in play is written under AutoRestore, otherwise the player's
+// backup file goes.
+void KeepOrDeleteBackup();
+// The farewell: the host's goodbye (or its sound), then the exit sound, each waited for.
+void SayFarewell();

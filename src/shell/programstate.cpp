@@ -33,6 +33,7 @@
 #include "shell/message.h"
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
+#include "shell/startup.h"
 #include "shell/tray.h"
 #include "table/background.h"
 #include "table/cards/cardback.h"
@@ -86,6 +87,7 @@ void ResetProgramState() {
     scoreboard = {};
     scoring = {};
     shell = {};
+    startup = {};
     sound = {};
     speech = {};
     statusbar = {};
