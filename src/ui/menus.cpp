@@ -1,6 +1,11 @@
 #include "ui/menus.h"
 
+#include "game/ai/autoplay.h"
+#include "game/ai/hints.h"
 #include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/undo.h"
+#include "table/cards/carddisp.h"
 #include "game/scoring/players.h"
 #include "media/music.h"
 #include "platform/errors.h"
@@ -131,3 +136,30 @@ void ConfigureAtPage(int page) {
     config.ConfigStartOption = config.PanelTreeNode[page];
     ClickmenuConfigure();
 }
+
+// not built yet: the menus' busy refusals and the assistant's form; undo and hint act
+void ClickmenuPlayerUndo(int steps) {
+    Guard(
+        "Menus:ClickmenuPlayerUndo",
+        [steps] {
+            if (MenuCommandRefused()) return;
+            if (autoPlay.AutoPlayActive || game.StockPtr == -1) return;
+            ClearPlayerHilites();
+            if (statusbar.CanUndo)
+                UndoPlayer(steps);
+            else
+                ShowPlayer(true);
+            SetPlayStatus(game.PlayStatus);
+        },
+        steps);
+}
+
+void ClickmenuHint() {
+    Guard("Menus:ClickmenuHint", [] {
+        if (MenuCommandRefused()) return;
+        if (autoPlay.AutoPlayActive || game.StockPtr == -1) return;
+        DoHint();
+    });
+}
+
+void ClickmenuAssist() {}

@@ -38,3 +38,9 @@ void ClickmenuConfigure();
 void ConfigureAtPage(int page);
 // Flips the rules panel between the rules and the score parameters.
 void ClickmenuRulesBonuses();
+
+// The game commands of the status bar's buttons (the menus' own forms come with the menu commands).
+// 0 undoes the whole turn, any other value the last action.
+void ClickmenuPlayerUndo(int steps);
+void ClickmenuHint();
+void ClickmenuAssist();

@@ -21,3 +21,4 @@ void SetFloatCorners(bool) {}
 void ShowFloatCard(bool) {}
 void ShowFloatCard(quint32, int) {}  // not built yet
 void SlideStagger(int) {}
+void SuperSlideCheckPop() {}  // not built yet

@@ -39,3 +39,5 @@ void ShowFloatCard(bool visible);
 void ShowFloatCard(quint32 rop, int card);
 // Slides the hand's suit stagger to percent (0 flat, 100 full) over the normal flight time.
 void SlideStagger(int percent);
+// With a right button held during a drag: lets the slide pop the carried card.
+void SuperSlideCheckPop();
