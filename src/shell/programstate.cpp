@@ -17,6 +17,7 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "media/music.h"
+#include "media/mutecheck.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
@@ -74,6 +75,7 @@ void ResetProgramState() {
     mouseAct = {};
     moves = {};
     music = {};
+    muteCheck = {};
     onlineLink = {};
     oppnent = {};
     options = {};
