@@ -15,6 +15,7 @@
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "ui/menutree.h"
 #include "ui/tableinput.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ void SetPlayStatus(int status) {
             if (autoPlay.AutoPlayActive) return;
             if (status == 2) {
                 game.TurnOwner = SeatPlayer;
-                tableInput.SwapCardsEnabled = true;
+                SetMenuEnabled(QStringLiteral("menuswitch"), true);
                 ErrorMessage(0);
                 ShowStatusDisplay(4);
             } else if (status == 3) {

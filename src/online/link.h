@@ -6,6 +6,8 @@
 
 struct OnlineLinkState {
     bool OnlineGame = false;   // a game against an online peer is in progress
+    bool Hosting = false;      // waiting online as host for a guest
+    bool DropMessagePending = false;  // the deferred own drop ends with the notice that the player is offline
     bool LinkDropped = false;  // the link was dropped
     int LinkCloseState = -998; // -998 none, 1 own drop prepared, 2 closed by the peer
     int DropPending = 0;       // 0 none, 1 own drop, 2 by the peer, -1 "Disconnect" pressed

@@ -8,6 +8,7 @@
 #include <QToolBar>
 
 #include "platform/picturebox.h"
+#include "ui/menutree.h"
 
 namespace {
 MainForm* current = nullptr;
@@ -106,6 +107,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picTip->raise();
     // not built yet: each control's events reach the window's handlers
     current = this;
+    BuildMenus(*this);
 }
 
 MainForm::~MainForm() {

@@ -17,6 +17,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "table/layout.h"
+#include "ui/menuhandlers.h"
 #include "ui/menus.h"
 
 namespace {

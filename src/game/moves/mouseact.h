@@ -3,3 +3,5 @@
 
 void DeckMouseDown(int button, int shift, double x, double y);
 void DeckMouseUp(int button, int shift, double x, double y);
+// The hand's mouse actions; 3 discards the card in DragSlot as the popup menu's Discard does.
+void MouseOnPlayer(int action, double x, double y);

@@ -1,5 +1,6 @@
 // The first half of the player's turn: the top card of the stock or of the discard pile goes into the hand.
 #include "game/moves/links.h"
+#include "ui/menutree.h"
 
 namespace {
 bool Split() { return carddisp.SplitSlot != -999; }
@@ -90,7 +91,7 @@ void DeckToPlayer() {
         const bool tint = game.PlayStatus != 1 && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
                           !autoPlay.HintActive && !autoPlay.AutoSessionActive;
         game.HintCardShown = tint;
-        tableInput.SwapCardsEnabled = false;
+        SetMenuEnabled(QStringLiteral("menuswitch"), false);
 
         ++game.PlayerSlots;
         game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
@@ -220,7 +221,7 @@ void DiscardToPlayer() {
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
         SetCanUndo(true);
-        tableInput.SwapCardsEnabled = false;
+        SetMenuEnabled(QStringLiteral("menuswitch"), false);
         BackupGameStatus(SeatPlayer, 1);
         tableInput.PlayerAreaEnabled = false;
 

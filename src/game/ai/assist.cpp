@@ -1,0 +1,14 @@
+#include "game/ai/assist.h"
+
+#include "shell/notbuilt.h"
+
+// not built yet: each records its call
+void ShowHelp(int topic) { NoteNotBuilt(QStringLiteral("ShowHelp (%1)").arg(topic)); }
+void clickmenuShowTips() { NoteNotBuilt(QStringLiteral("clickmenuShowTips")); }
+void ShowWizard() { NoteNotBuilt(QStringLiteral("ShowWizard")); }
+void EnactAutoPlay(bool start) {
+    NoteNotBuilt(QStringLiteral("EnactAutoPlay (%1)").arg(start ? QStringLiteral("True") : QStringLiteral("False")));
+}
+void OnlineAutoLoop(bool start) {
+    NoteNotBuilt(QStringLiteral("OnlineAutoLoop (%1)").arg(start ? QStringLiteral("True") : QStringLiteral("False")));
+}

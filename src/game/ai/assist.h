@@ -1,0 +1,15 @@
+#pragma once
+// The help file, the tip of the day, the explanation of the player's options and the automatic-play runs, as
+// the menus start them.
+#include <QString>
+
+// Opens the help at a topic number.
+void ShowHelp(int topic);
+void clickmenuShowTips();
+// Explains the player's options at the current play status.
+void ShowWizard();
+// Runs the automatic mode that AutoPlayerMode and TutorialActive select; returns when the run ends.
+void EnactAutoPlay(bool start);
+// The online AutoPilot: true plays the local side while the online game lasts; false ends the running loop
+// after its current pass.
+void OnlineAutoLoop(bool start);

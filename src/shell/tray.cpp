@@ -1,0 +1,40 @@
+#include "shell/tray.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/message.h"
+#include "shell/notbuilt.h"
+
+namespace {
+TerminateHook terminateHook;
+}
+
+bool SleepExit() {
+    // not built yet: the question and the tray icon
+    NoteNotBuilt(QStringLiteral("SleepExit"));
+    if (prefs.ExitMode != 1 && prefs.ExitMode != 2 && !shell.SilentStart) return false;
+    if (prefs.NoRUSure || shell.SilentStart) return true;
+    return ShowMessage(QStringLiteral("Are You Sure?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                       QStringLiteral("Exit and Sleep")) == 1;
+}
+
+void ExittoTaskbar() {
+    NoteNotBuilt(QStringLiteral("ExittoTaskbar"));  // not built yet: the window stays
+}
+
+void TerminateProgram() {
+    if (terminateHook) {
+        terminateHook();
+        return;
+    }
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+TerminateHook SetTerminateHook(TerminateHook hook) {
+    std::swap(terminateHook, hook);
+    return hook;
+}
