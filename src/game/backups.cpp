@@ -23,13 +23,15 @@ const QString kShutdownName = QStringLiteral("!!!finishing!!!");
 QString LowerName(const QString& name) { return name.trimmed().toLower(); }
 
 // The state to store: the live game, or, while the player's turn can still be undone, the state at the start
-// of the turn's actions, so that a backup never holds a half-made move; the game in play is left as it is.
+// of the turn's actions as the whole-turn undo gives it back (with the knock taken back when no meld is left),
+// so that a backup never holds a half-made move; the game in play is left as it is.
 BackupImage StateToStore() {
     BackupImage im{game, carddisp.SplitSlot};
     if (statusbar.CanUndo && !undo.UndoStack.empty()) {
         SnapshotExtras extras;
         extras.SplitSlot = carddisp.SplitSlot;
         RestoreSnapshot(im.Game, undo.UndoStack.front(), SeatPlayer, extras);
+        TakeBackKnockWithoutMelds(im.Game);
         im.SplitSlot = extras.SplitSlot;
     }
     return im;

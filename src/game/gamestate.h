@@ -6,7 +6,17 @@
 
 #include "platform/checked.h"
 
-// Seat codes.
+// Play status (SetPlayStatus changes it; backups, turn files and undo write the stored value back).
+enum PlayStatusCode : int {
+    psNoRound = 0,        // no round in play
+    psDealing = 1,        // a round being set up or dealt; also after start-up until the first deal
+    psMustTake = 2,       // the player must take a card
+    psHoldsExtra = 3,     // the player holds the extra card: meld, lay off, knock or discard
+    psOpponentsTurn = 5,  // the opponent's turn
+    psRoundOver = 6,      // the round is over
+};
+
+// Seat codes: whose turn, who started, who knocked, who won.
 inline constexpr int SeatNone = 0;
 inline constexpr int SeatOpponent = 5;
 inline constexpr int SeatPlayer = 100;
@@ -119,6 +129,7 @@ struct GameState {
     int PlayerDeadwood = 0;
     int DeadwoodValue = 999;
     bool OppFaceUp = false;
+    bool ScorePanelShown = false;  // the rules panel shows the score parameters instead of the rules
     bool OppTurnDone = false;
     int PeerTurnMark = 0;
     bool HintCardShown = false;

@@ -48,6 +48,7 @@ constexpr int LastPackWord = 60;
 
 SnapshotExtras LiveExtras() {
     SnapshotExtras e;
+    e.SplitSlot = carddisp.SplitSlot;
     e.TurnActionCount = moves.TurnActionCount;
     e.ScenarioLength = autoPlay.ScenarioLength;
     return e;
@@ -55,6 +56,7 @@ SnapshotExtras LiveExtras() {
 
 void ApplyExtras(const SnapshotExtras& e, int seat) {
     if (seat == SeatPlayer) {
+        carddisp.SplitSlot = e.SplitSlot;
         moves.TurnActionCount = e.TurnActionCount;
         autoPlay.ScenarioLength = e.ScenarioLength;
     }
@@ -152,6 +154,13 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     g.TakenDiscard = s[wTakenDiscard];
 }
 
+bool TakeBackKnockWithoutMelds(GameState& g) {
+    if (g.MeldCount >= 1) return false;
+    g.Knocker = SeatNone;
+    g.KnockMeldCount = 0;
+    return true;
+}
+
 void BackupGameStatus(int seat, int operation) {
     Guard("Backups:BackupGameStatus", [&] {
         SnapshotExtras extras = LiveExtras();
@@ -216,12 +225,7 @@ void UndoPlayer(int count) {
         // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
         if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
         carddisp.DragSlot = 0;
-        if (game.MeldCount < 1) {
-            // With no meld left the knock is taken back.
-            game.Knocker = SeatNone;
-            game.KnockMeldCount = 0;
-            ClearMeldArea(true);
-        }
+        if (TakeBackKnockWithoutMelds(game)) ClearMeldArea(true);
         WaitForSilence();
         ShowPlayer(true);
         PlaySoundEffect(prefs.SoundCardPlace, false, false);

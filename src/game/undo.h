@@ -31,6 +31,8 @@ inline constexpr int MaxUndoPushes = 30;
 // Pure forms on a given state: seat 100 the player's side, 5 the opponent's.
 UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras);
 void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras);
+// With no meld left on the table the knock is taken back (Knocker and KnockMeldCount to 0); true when so.
+bool TakeBackKnockWithoutMelds(GameState& g);
 
 // Seat 100: 1 base, 2 push, 3 undo the turn, 4 undo the last action. Seat 5: 1 save, 3 restore.
 void BackupGameStatus(int seat, int operation);

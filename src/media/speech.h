@@ -13,6 +13,7 @@ struct SpeechState {
     bool DialogListening = false;
     bool DialogSpeechActive = false;
     Checked<bool, 0, 3> EnginePresent;  // any engine, the closed library, the two system engines
+    bool Sapi5Speaking = false;  // a voice is speaking (set by the voices' stream events)
     int shutUps = 0;
     int resets = 0;
 };

@@ -21,7 +21,10 @@ struct OnlineLinkState {
     bool PeerDealRequest = false;  // the peer's "Dr" arrived
     bool PeerDealDone = false;     // the peer's "Dp" arrived
     bool PeerWaitingForMove = false;
-    bool InputProcessing = false;
+    bool InputProcessing = false;      // a received packet is being handled
+    bool PartialPacketPending = false; // a packet has arrived only in part
+    bool AwaitingReceipt = false;      // a sent packet waits for the peer's read receipt
+    bool AwaitingConfirm = false;      // a sent packet waits for the peer's confirmation
     bool Receiving = false;
     bool Transmitting = false;
     bool ChatPending = false;

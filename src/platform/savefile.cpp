@@ -1,14 +1,121 @@
 #include "platform/savefile.h"
 
-#include <QSaveFile>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+const QString kTag = QStringLiteral(".tavsave-");
+constexpr int kRandomChars = 6;
+
+bool IsNameChar(QChar c) {
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+           (c >= QLatin1Char('0') && c <= QLatin1Char('9'));
+}
+
+QString RandomPart() {
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString out;
+    for (int i = 0; i < kRandomChars; ++i) out += QLatin1Char(chars[QRandomGenerator::global()->bounded(62)]);
+    return out;
+}
+
+// A descriptor that closes itself.
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Removes one candidate when it is a regular file of ours that no writer holds locked. The writer keeps its
+// lock until the rename, so a live write is never touched; a killed writer's lock is gone with it.
+void RemoveIfStale(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    if (::lstat(native.constData(), &before) != 0 || !S_ISREG(before.st_mode) || before.st_uid != ::geteuid()) return;
+    Fd f{::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK)};
+    if (f.fd < 0 || ::flock(f.fd, LOCK_EX | LOCK_NB) != 0) return;
+    struct stat held {}, now {};
+    if (::fstat(f.fd, &held) != 0 || ::lstat(native.constData(), &now) != 0) return;
+    if (held.st_dev != now.st_dev || held.st_ino != now.st_ino) return;  // replaced meanwhile
+    ::unlink(native.constData());
+}
+
+bool WriteAll(int fd, const QByteArray& bytes) {
+    const char* p = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        left -= n;
+    }
+    return true;
+}
+}  // namespace
+
+bool IsSaveTemporaryName(const QString& fileName, const QString& ofName) {
+    const qsizetype base = fileName.size() - kTag.size() - kRandomChars;
+    if (base < 1 || fileName.mid(base, kTag.size()) != kTag) return false;
+    for (qsizetype i = fileName.size() - kRandomChars; i < fileName.size(); ++i) {
+        if (!IsNameChar(fileName[i])) return false;
+    }
+    return ofName.isEmpty() || fileName.left(base) == ofName;
+}
+
+void RemoveStaleTemporaries(const QString& path) {
+    const QFileInfo target(path);
+    const QDir dir = target.absoluteDir();
+    const QString name = target.fileName();
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsSaveTemporaryName(entry, name)) RemoveIfStale(dir.filePath(entry));
+    }
+}
+
+void RemoveStaleTemporariesIn(const QString& folder) {
+    const QDir dir(folder);
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (IsSaveTemporaryName(entry)) RemoveIfStale(dir.filePath(entry));
+    }
+}
 
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // commit() alone renames even when the last buffered bytes failed to reach the disk: flush and check first.
-    if (file.write(bytes) != bytes.size() || !file.flush() || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
-        return false;
+    // A link is followed: the file it names is the one replaced.
+    QString targetPath = QFileInfo(path).absoluteFilePath();
+    const QFileInfo info(targetPath);
+    if (info.isSymLink()) targetPath = info.symLinkTarget();
+    RemoveStaleTemporaries(targetPath);
+    const QByteArray target = QFile::encodeName(targetPath);
+    struct stat old {};
+    const bool existed = ::stat(target.constData(), &old) == 0;
+
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        const QByteArray temp = QFile::encodeName(targetPath + kTag + RandomPart());
+        Fd f{::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
+        if (f.fd < 0) {
+            if (errno == EEXIST) continue;
+            return false;
+        }
+        // Locked before anything is written; a cleanup that took it in between has unlinked it: start again.
+        struct stat held {}, now {};
+        if (::flock(f.fd, LOCK_EX) != 0 || ::fstat(f.fd, &held) != 0) {
+            ::unlink(temp.constData());
+            return false;
+        }
+        if (::stat(temp.constData(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) continue;
+        const bool ok = (!existed || ::fchmod(f.fd, old.st_mode & 07777) == 0) && WriteAll(f.fd, bytes) &&
+                        ::fsync(f.fd) == 0 && ::rename(temp.constData(), target.constData()) == 0;
+        if (!ok) ::unlink(temp.constData());
+        return ok;  // the lock goes with the descriptor, after the rename
     }
-    return file.commit();
+    return false;
 }

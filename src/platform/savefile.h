@@ -2,6 +2,16 @@
 #include <QByteArray>
 #include <QString>
 
-// Writes bytes to path whole: to a temporary file, flushed and checked, then renamed over the old file. On any
-// failure the old file stays as it was and false comes back.
+// Writes bytes to path whole: to a temporary file beside it ("<name>.tavsave-XXXXXX", held locked while it is
+// written), flushed to the disk and checked, then renamed over the old file. On any failure the old file stays
+// as it was, the temporary is gone and false comes back. The stale temporaries of the same file (left by a
+// program ended in the middle of a write) are removed first.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes);
+
+// True for the name of a temporary of WriteFileWhole; with ofName, only for a temporary of that file name.
+bool IsSaveTemporaryName(const QString& fileName, const QString& ofName = {});
+
+// Removes the stale temporaries of one file: our own temporaries beside it that no running writer holds.
+void RemoveStaleTemporaries(const QString& path);
+// The same for every file of a folder (not its subfolders).
+void RemoveStaleTemporariesIn(const QString& folder);

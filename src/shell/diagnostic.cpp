@@ -14,6 +14,7 @@
 #include "platform/registry.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
@@ -91,10 +92,7 @@ void ClickmenuDiag(bool silent) {
         "Menus:ClickmenuDiag",
         [&] {
             // A report made while a menu is busy still gets its file.
-            if (!silent && menus.MenuBusy) {
-                SoundBell();
-                return;
-            }
+            if (!silent && MenuCommandRefused()) return;
             if (!silent) {
                 const int answer = SystemMessage(
                     QStringLiteral("Do you want to create a diagnostic file for analysis by Velmorand Games?"),

@@ -189,6 +189,8 @@ int Main(int argc, char** argv) {
             WakeIfAsleep();
             return 0;
         }
+        // The one running copy: what an earlier run left half-written goes before anything is written.
+        CleanupStaleTemporaries();
         MainForm window;
         // not built yet: the start-up sequence; the scaffold runs the steps that exist and shows the window
         GetSysDetails();

@@ -26,6 +26,8 @@
 #include "shell/message.h"
 #include "shell/monochrome.h"
 #include "platform/picturebox.h"
+#include "platform/registry.h"
+#include "platform/savefile.h"
 #include "prefs/dialog/selector.h"
 #include "prefs/prefs.h"
 #include "table/cards/cardback.h"
@@ -109,6 +111,15 @@ const QString& DataFolder() {
 const QString& DocsFolder() {
     if (general.docsFolder.isEmpty()) SetFileLocations();
     return general.docsFolder;
+}
+
+void CleanupStaleTemporaries() {
+    Guard("General:CleanupStaleTemporaries", [] {
+        const QString data = DataFolder();
+        const QStringList folders{data, data + QStringLiteral("/Turn Data"), data + QStringLiteral("/Downloads"),
+                                  DocsFolder(), QFileInfo(RegistryStoreFile()).absolutePath()};
+        for (const QString& folder : folders) RemoveStaleTemporariesIn(folder);
+    });
 }
 
 QString ProgramFolder() {

@@ -50,6 +50,9 @@ const QString& DataFolder();
 const QString& DocsFolder();
 // The program folder: read-only data the program ships (cards, sounds, help).
 QString ProgramFolder();
+// Removes what whole-file writes left behind when the program was ended in the middle of one: the stale
+// temporaries in the folders the program writes (data, "Turn Data", "Downloads", documents, settings). Start-up.
+void CleanupStaleTemporaries();
 // A shell folder's path without a trailing "/"; "" when there is none.
 QString GetSpecialfolder(int folder);
 // A bare file name completed with the program folder; a name with a folder part comes back unchanged.

@@ -306,7 +306,9 @@ void ShowAbout() {
 }
 
 void UnloadSplash() {
+    // The closed form is deleted later; forget it now so that the next splash is a new form.
     if (loaded) loaded->close();
+    loaded = nullptr;
     intro.SplashShowing = false;
 }
 

@@ -37,6 +37,7 @@ QCursor cursors;  // the pointer image holder
 QTimer* mouseTimer = nullptr;
 
 QTimer& MouseTimer() {
+    if (MainForm* w = MainWindow()) return *w->MouseTimer;  // the window's own timer while it exists
     if (!mouseTimer) {
         mouseTimer = new QTimer(QCoreApplication::instance());
         mouseTimer->setObjectName(QStringLiteral("MouseTimer"));
@@ -275,8 +276,12 @@ void MouseTimer_Timer() {
     });
 }
 
-bool MouseTimerRunning() { return mouseTimer && mouseTimer->isActive(); }
+bool MouseTimerRunning() {
+    if (MainForm* w = MainWindow()) return w->MouseTimer->isActive();
+    return mouseTimer && mouseTimer->isActive();
+}
 
 void StopMouseTimer() {
+    if (MainForm* w = MainWindow()) w->MouseTimer->stop();
     if (mouseTimer) mouseTimer->stop();
 }

@@ -7,6 +7,22 @@
 #include <QRect>
 #include <QString>
 
+// Pointer codes of SetMousePointer.
+enum PointerCode : int {
+    ptSystemDefault = 0,  // the system's default pointer
+    ptHand = 89,          // the open hand
+    ptCardNoDrop = 90,    // a dragged card that cannot be dropped here
+    ptCardDrop = 91,      // a dragged card that can be dropped here
+    ptCardShift = 93,     // a dragged card that moves within the hand
+    ptCardDropHere = 94,  // the drop image again (the system's icon pointer with StandardPointers)
+    ptCardDiscard = 95,   // a dragged card that is discarded here
+    ptNormal = 96,        // the game's normal pointer
+    ptBusy = 97,          // the busy pointer
+    ptWaiting = 98,       // the pointer with the waiting mark (online: waiting for the peer)
+    ptLoadedImage = 99,   // the pointer image loaded last (pointer kind)
+    ptRestore = 999,      // the pointer handed back to the system
+};
+
 struct PointerState {
     int PendingPointer = 0;     // code applied last to the whole program (after the standard mapping)
     bool PointerPending = false;// applied to the main window only; the program-wide pointer is still due

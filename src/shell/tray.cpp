@@ -8,9 +8,14 @@
 #include "shell/message.h"
 #include "shell/notbuilt.h"
 
+TrayState tray;
+
 namespace {
 TerminateHook terminateHook;
 }
+
+// not built yet: sleep and wake; the notification is recorded
+void CheckTrayIcon(int message) { tray.notices.append(message); }
 
 bool SleepExit() {
     // not built yet: the question and the tray icon

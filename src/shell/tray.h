@@ -1,6 +1,19 @@
 #pragma once
-// Sleeping in the tray or the background instead of ending, and ending the process at once.
+// The tray icon while the program sleeps: its state and its notifications; sleeping instead of ending, and
+// ending the process at once.
+#include <QList>
+
 #include <functional>
+
+struct TrayState {
+    bool InTray = false;      // the program sleeps in the tray or hidden
+    QList<int> notices;       // notifications handed to CheckTrayIcon, in order
+};
+extern TrayState tray;
+
+// A notification of the tray icon: 514 and 515 (left release, left double-click) restore the window, 517
+// (right release) shows the tray menu; anything else does nothing.
+void CheckTrayIcon(int message);
 
 // Whether Exit puts the program to sleep: true only with ExitMode 1 or 2 or after a silent start, and then only
 // when the user agreed.

@@ -4,6 +4,7 @@
 #include <QScreen>
 
 #include "platform/metrics.h"
+#include "platform/picturebox.h"
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -64,8 +65,16 @@ void SetmenuresCustomCaption() {
                                QStringLiteral(" x ") + QString::number(prefs.CustomHeight) + QStringLiteral(")");
     layout.ResUserSized = true;
 }
-void LoadCustomCard() {
+int CardSizeCode(int size) {
     // not built yet
+    return size < 90 ? 1 : size == 90 ? 2 : 3;
+}
+void CheckCardBounds(int, int) {
+    // not built yet
+}
+void DrawBackground(PictureBox& target, int x, int y, int width, int height, PictureBox&) {
+    // not built yet: the plain colour until the effect pictures are tiled
+    target.Box(x, y, x + width, y + height, target.BackColor, true);
 }
 void ClearDisplay(int) {
     // not built yet

@@ -2,6 +2,8 @@
 // The table layout: the window-size presets, the card bounds, clear and redraw, the status-bar buttons.
 #include <QString>
 
+class PictureBox;
+
 struct LayoutState {
     bool DisplayFrozen = false;  // clear, redraw and re-layout return at once
     bool Resizing = false;       // re-entrancy guard of the window resize
@@ -34,7 +36,14 @@ void SwitchToRes1280();
 void SwitchToResCustom();
 void SwitchToResMax();
 void SetmenuresCustomCaption();
+// Puts the user's own back picture, trimmed to a card, into the strip's cell of the back in use.
 void LoadCustomCard();
+// The size step of a card size: 1 below 90, 2 at 90, 3 above.
+int CardSizeCode(int size);
+// Rescales the fonts, the status bar and the banners by the steps between two card sizes.
+void CheckCardBounds(int newCode, int oldCode);
+// Tiles a background picture into a rectangle of a box, in phase with the box's effect origin.
+void DrawBackground(PictureBox& target, int x, int y, int width, int height, PictureBox& source);
 void ClearDisplay(int mode);
 void RedrawDisplay();
 void ShowButtons(int mode);

@@ -19,6 +19,17 @@ void ClearButtonHilite() {
     ++statusbar.hiliteClears;
 }
 
+// not built yet: the highlight, the tip and the automatic-play controls record what they are asked
+void ButtonHilite(int delay, int button) {
+    statusbar.HilitedButton = button;
+    statusbar.hilites.append(button);
+    (void)delay;
+}
+void ShowButtonDesc() { ++statusbar.descsShown; }
+void HidePicTip() { ++statusbar.tipsHidden; }
+void PreparemenuPopup(int card) { statusbar.popupsPrepared.append(card); }
+void ProcessAPButton(int button, int mouseButton) { statusbar.apButtons.append(button * 10 + mouseButton); }
+
 StatusFieldState statusField;
 
 // not built yet: the status bar's drawing
@@ -27,6 +38,7 @@ void PrintOnStatusBar(const QString& text, int, int) { statusField.printed.appen
 void RefreshStatusBar() {}
 void RedrawStatusBar(bool) {}
 void ClearCounters() {}
+void ColorButtons() {}
 void DisplayGameCounter() {}
 void EnableStatusBar(bool on) { statusField.Enabled = on; }
 

@@ -1,72 +1,62 @@
 #include "ui/menucommands.h"
 
 #include "shell/notbuilt.h"
-#include "ui/menus.h"
+#include "shell/busygate.h"
 
 // not built yet: each command records its call; those that carry the busy guard refuse first.
 
 void ClickmenuPlayerChange() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuPlayerChange"));
 }
 
 void clickmenuchangename() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("clickmenuchangename"));
 }
 
 void ClickmenuSaveScoreboard() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuSaveScoreboard"));
 }
 
 void ClickmenuClearScoreboard() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuClearScoreboard"));
 }
 
 void ClickmenuScoreRounds() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuScoreRounds"));
 }
 
 void ClickmenuScoreboard() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuScoreboard"));
 }
 
 void ClickmenuLeague() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuLeague"));
 }
 
 void ClickmenuHallOfFame() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuHallOfFame"));
 }
 
 void ClickmenuShowDistribution() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuShowDistribution"));
 }
 
-void ClickmenuRulesBonuses() {
-    if (MenuRefuses()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuRulesBonuses"));
-}
-
-void ClickmenuConfigure() {
-    if (MenuRefuses()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuConfigure"));
-}
-
 void clickmenuHelpContents() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("clickmenuHelpContents"));
 }
 
 void ClickmenuHelpTopics() {
-    if (MenuRefuses()) return;
+    if (MenuCommandRefused()) return;
     NoteNotBuilt(QStringLiteral("ClickmenuHelpTopics"));
 }
 

@@ -13,9 +13,7 @@ void ClickmenuScoreboard();
 void ClickmenuLeague();
 void ClickmenuHallOfFame();
 void ClickmenuShowDistribution();
-void ClickmenuRulesBonuses();
-// Preferences and maintenance: the preferences window at the page ConfigStartPage.
-void ClickmenuConfigure();
+// Preferences and maintenance (the preferences window itself is ClickmenuConfigure of ui/menus.h).
 void clickmenuEnableToolbar();
 void clickmenuspeechtrain();
 // Help and documents.

@@ -13,8 +13,8 @@
 #include "online/link.h"
 #include "online/online.h"
 #include "platform/errors.h"
-#include "prefs/dialog/config.h"
 #include "prefs/options.h"
+#include "shell/busygate.h"
 #include "shell/diagnostic.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -40,7 +40,7 @@ void Forward(const char* location, F&& command) {
 template <class F>
 void Refused(const char* location, F&& body) {
     Guard(location, [&] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         body();
     });
 }
@@ -50,12 +50,6 @@ constexpr int kPrefPages[19] = {5, 2, 3, 1, 4, 9, 10, 19, 17, 7, 15, 12, 11, 16,
 
 // The game number each sibling item (1 to 7) switches to; no item uses 2, this game's own.
 constexpr int kSiblingTargets[8] = {0, 1, 7, 8, 6, 5, 3, 4};
-
-void OpenPreferencesAt(int page) {
-    config.ConfigStartPage = page;
-    config.ConfigStartOption = config.PanelTreeNode(page);
-    ClickmenuConfigure();
-}
 
 void StartAutomatic(bool playerMode, bool tutorial) {
     autoPlay.AutoPlayerMode = playerMode;
@@ -80,7 +74,7 @@ void menuAssistant_Click() { Forward("Tavoline:menuAssistant_Click", ClickmenuAs
 void menuexplore_Click() { Forward("Tavoline:menuexplore_Click", CheckExploreMenu); }
 void menuAdmin_Click() {
     Guard("Tavoline:menuAdmin_Click", [] {
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
         ResetSpeechActions();
     });
 }
@@ -120,7 +114,7 @@ void MenuQuit_Click() { Forward("Tavoline:MenuQuit_Click", ClickmenuQuit); }
 
 // ---- Online menu ----
 
-void menuolprefpanel_Click() { Refused("Tavoline:menuolprefpanel_Click", [] { OpenPreferencesAt(15); }); }
+void menuolprefpanel_Click() { Refused("Tavoline:menuolprefpanel_Click", [] { ConfigureAtPage(15); }); }
 void menuOnlinePrefs_Click() { Refused("Tavoline:menuOnlinePrefs_Click", ClickOnlinePrefs); }
 void menuonlinedirecthost_Click() { Refused("Tavoline:menuonlinedirecthost_Click", ClickOnlineDirectConnect); }
 void menuonlinedirectguest_Click() { Refused("Tavoline:menuonlinedirectguest_Click", ClickOnlineDirectGuest); }
@@ -144,7 +138,7 @@ void menuplayname_Click(int index) {
     Guard(
         "Tavoline:menuplayname_Click",
         [index] {
-            if (MenuRefuses()) return;
+            if (MenuCommandRefused()) return;
             // The caption is: Switch To "name".
             QString name = MenuCaption(ItemName("menuplayname", index)).mid(11, 99);
             name.chop(1);
@@ -171,7 +165,7 @@ void menupref_Click(int index) {
         "Tavoline:menupref_Click",
         [index] {
             if (tableInput.MouseInhibited) return;
-            OpenPreferencesAt(PrefItemPage(index));
+            ConfigureAtPage(PrefItemPage(index));
         },
         index);
 }

@@ -14,6 +14,7 @@
 #include "game/moves/mouseact.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
+#include "game/scoring/scoresheet.h"
 #include "game/session.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
@@ -24,8 +25,10 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
+#include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
@@ -36,7 +39,6 @@
 #include "shell/tray.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
-#include "table/pictip.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/menutree.h"
@@ -77,20 +79,7 @@ void ApplyPreferenceItems() {
     SetMenuVisible(S("menuenabletoolbar"), menus.menuenabletoolbar);
 }
 
-bool MenuRefuses() {
-    if (!menus.MenuBusy) return false;
-    SoundBell();
-    return true;
-}
-
 // ---- Opening of the menus ----
-
-bool BusyRule() { return general.InDoEvents || tableInput.MouseInhibited || autoPlay.AutoPlayActive; }
-
-bool HelpRule() {
-    const bool active = autoPlay.AutoPlayActive;
-    return game.CutState == 0 && ((!active && tableInput.MouseInhibited) || (autoPlay.AutoPlayerMode && active));
-}
 
 void ClickmenuGame() {
     Guard("Menus:ClickmenuGame", [] {
@@ -105,14 +94,14 @@ void ClickmenuGame() {
         SetMenuCaption(S("menuReplicate"), S("Re&plicate Game ") + QString::number(game.GameNo - 1) + S(" As Game ") +
                                                QString::number(game.GameNo));
         SetMenuCaption(S("MenuQuit"), MenuVisible(S("menuTerminate")) ? S("E&xit (Sleep)") : S("E&xit"));
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
     });
 }
 
 void CheckOnlineMenu() {
     Guard("Menus:CheckOnlineMenu", [] {
         ResetSpeechActions();
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
         if (game.CutState != 0) return;
         const bool online = onlineLink.OnlineGame;
         SetEach({"menuonlinechat", "menuOnlineSeek", "menuonlinedirecthost", "menuonlinedirectguest",
@@ -145,7 +134,7 @@ void ClickmenuPlayer() {
         if (MenuEnabled(S("menuAutoPlay")) && onlineLink.OnlineGame)
             autoCaption = autoPlay.AutoPlayActive ? S("Stop AutoLoop") : S("AutoLoop");
         SetMenuCaption(S("menuAutoPlay"), autoCaption);
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
         SetMenuEnabled(S("menuPlayerUndo"), game.HiliteCount > 0 || statusbar.CanUndo);
         const bool saving = SavingTurns();
         SetMenuEnabled(S("menuReturnTurn"), saving && game.PrevReturnTurn > 0 && game.PrevReturnTurn < game.TurnNo);
@@ -155,7 +144,7 @@ void ClickmenuPlayer() {
 void ClickmenuEdit() {
     Guard("Menus:ClickmenuEdit", [] {
         ResetSpeechActions();
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
     });
 }
 
@@ -166,21 +155,21 @@ void ClickmenuView() {
         SetMenuEnabled(S("menuRulesBonuses"), !prefs.NoRulesPanel);
         if (prefs.EnableToolbar)
             SetMenuCaption(S("menuenabletoolbar"), ToolbarShown() ? S("Hide &Toolbar") : S("Show &Toolbar"));
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
     });
 }
 
 void ClickmenuAssistant() {
     Guard("Menus:ClickmenuAssistant", [] {
         ResetSpeechActions();
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
     });
 }
 
 void CheckExploreMenu() {
     Guard("Menus:CheckExploreMenu", [] {
         ResetSpeechActions();
-        menus.MenuBusy = BusyRule();
+        menus.MenuBusy = MenuBusyRule();
         SetEach({"menuswitch", "menuRecall", "menudeduce", "menurecded", "menuShowDistribution"}, !game.RoundIdle);
     });
 }
@@ -188,7 +177,7 @@ void CheckExploreMenu() {
 void ClickmenuHelp() {
     Guard("Menus:ClickmenuHelp", [] {
         ResetSpeechActions();
-        menus.MenuBusy = HelpRule();
+        menus.MenuBusy = HelpMenuBusyRule();
     });
 }
 
@@ -301,7 +290,7 @@ void ClearMustWait() {
 
 void ClickmenuDeal() {
     Guard("Menus:ClickmenuDeal", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         if (!Confirmed(S("Redeal Fresh Game"))) return;
         ClearScoresheet();
         game.DealSeed = -1.0;
@@ -313,7 +302,7 @@ void ClickmenuDeal() {
 
 void ClickmenuRestartGame() {
     Guard("Menus:ClickmenuRestartGame", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         if (!Confirmed(S("Restart Game"))) return;
         ClearScoresheet();
         game.DealStarted = true;
@@ -324,7 +313,7 @@ void ClickmenuRestartGame() {
 
 void ClickmenuReplicate() {
     Guard("Menus:ClickmenuReplicate", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         const double seed = GetPreviousSeed();
         if (GetPreviousPack() == 0) {
             SoundBell();
@@ -347,7 +336,7 @@ void ClickmenuRestartRound(bool skipQuestion) {
     Guard(
         "Menus:ClickmenuRestartRound",
         [skipQuestion] {
-            if (MenuRefuses()) return;
+            if (MenuCommandRefused()) return;
             if (!skipQuestion && !Confirmed(S("Restart Round"))) return;
             DoRoundRestart();
         },
@@ -377,7 +366,7 @@ void ClickmenuPlayerUndo(int steps) {
     Guard(
         "Menus:ClickmenuPlayerUndo",
         [steps] {
-            if (MenuRefuses()) return;
+            if (MenuCommandRefused()) return;
             if (autoPlay.AutoPlayActive || game.StockPtr == -1) return;
             ClearPlayerHilites();
             if (statusbar.CanUndo)
@@ -399,7 +388,7 @@ void ClickmenuDiscard() {
 
 void ClickmenuSwitch() {
     Guard("Menus:ClickmenuSwitch", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         SwapCards();
         carddisp.SplitSlot = -999;
         ClearPlayer(true);
@@ -415,7 +404,7 @@ void ClickmenuSwitch() {
 
 void ClickmenuHint() {
     Guard("Menus:ClickmenuHint", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         if (autoPlay.AutoPlayActive || game.StockPtr == -1) return;
         hints.HintContinues = false;
         sound.SpeechSpeaker = 0;
@@ -432,7 +421,7 @@ void ClickmenuHint() {
 
 void ClickmenuAssist() {
     Guard("Menus:ClickmenuAssist", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         ShowWizard();
     });
 }
@@ -442,10 +431,7 @@ void ClickmenuQuit() {
         struct DropSwitch {
             ~DropSwitch() { session.SwitchTarget = 0; }
         } dropSwitch;
-        if (menus.MenuBusy && !onlineLink.OnlineGame) {
-            SoundBell();
-            return;
-        }
+        if (QuitCommandRefused()) return;
         const bool sleep = SleepExit();
         if (prefs.ExitMode == 0 && !sleep) {
             EndSession(803);
@@ -535,7 +521,7 @@ void ClickmenuRecall(int mode) {
     Guard(
         "Menus:ClickmenuRecall",
         [mode] {
-            if (MenuRefuses()) return;
+            if (MenuCommandRefused()) return;
             ShowMessage(RecallText(mode), 5, S("OK"), {}, {}, {}, 1, S("Rur Idudu Zareduduv"));
         },
         mode);
@@ -566,7 +552,7 @@ QString MusicStatusText() {
 
 void clickmenuMusicNowPlaying() {
     Guard("Menus:clickmenuMusicNowPlaying", [] {
-        if (MenuRefuses()) return;
+        if (MenuCommandRefused()) return;
         const QString skip = prefs.MusicFolderMode ? S("Skip") : QString();
         const QString pause = MusicIsPaused() ? S("Resume") : S("Pause");
         ShowMessage(MusicStatusText(), 5, skip, pause, S("Select"), S("OK"), 4, S("Music Status"));
@@ -650,3 +636,19 @@ void clickmenuemailVelmorand() {
 }
 
 int ToolBarLeftOffset() { return 0; }  // not built yet: no toolbar
+
+// not built yet: the preferences window and the rules panel's flip record the call
+void ClickmenuConfigure() {
+    if (MenuCommandRefused()) return;
+    menus.configured.append(config.ConfigStartPage);
+}
+void ClickmenuRulesBonuses() {
+    if (MenuCommandRefused()) return;
+    ++menus.rulesToggles;
+}
+
+void ConfigureAtPage(int page) {
+    config.ConfigStartPage = page;
+    config.ConfigStartOption = config.PanelTreeNode[page];
+    ClickmenuConfigure();
+}

@@ -2,6 +2,7 @@
 // The menus' command procedures: what each menu brings up to date when it opens, the busy guard of the menu
 // commands, the enabled-state groups that the game switches, the game commands, Recall and Deduce, and the
 // music status box. The menu items themselves are in ui/menutree.h, their click handlers in ui/menuhandlers.h.
+#include <QList>
 #include <QString>
 
 struct MenusState {
@@ -14,19 +15,16 @@ struct MenusState {
     // A top-level menu was opened while the program was busy: the guarded menu commands refuse. A snapshot,
     // written only by the openings, ClearMustWait and the few other writers.
     bool MenuBusy = false;
+    // Calls of the preferences window and of the rules panel's flip (not built yet).
+    QList<int> configured;          // ConfigStartPage at each ClickmenuConfigure
+    int rulesToggles = 0;           // calls of ClickmenuRulesBonuses
 };
 extern MenusState menus;
 
 // Writes the preference-set visibility above onto the window's items.
 void ApplyPreferenceItems();
 
-// The busy guard: true (after the bell) when MenuBusy refuses the command.
-bool MenuRefuses();
-
-// ---- Opening of the menus ----
-// The busy rule and the Help rule: the value MenuBusy takes when a menu opens.
-bool BusyRule();
-bool HelpRule();
+// ---- Opening of the menus (MenuBusy by the busy gate's rules, shell/busygate.h) ----
 void ClickmenuGame();
 void CheckOnlineMenu();
 void ClickmenuPlayer();
@@ -86,3 +84,10 @@ void ClickMenuResetReg();
 void ClickmenuHomePage();
 // The Help menu's plain e-mail to the maker.
 void clickmenuemailVelmorand();
+
+// Opens the preferences window at its start page.
+void ClickmenuConfigure();
+// Opens the preferences window at a page: ConfigStartPage, the page's tree node, then ClickmenuConfigure.
+void ConfigureAtPage(int page);
+// Flips the rules panel between the rules and the score parameters.
+void ClickmenuRulesBonuses();

@@ -1,7 +1,6 @@
 #include "ui/menutree.h"
 
 #include <QAction>
-#include <QCursor>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -11,16 +10,10 @@
 
 #include <functional>
 
-#include "game/ai/assist.h"
-#include "game/ai/autoplay.h"
-#include "platform/errors.h"
-#include "shell/general.h"
-#include "table/cards/carddisp.h"
-#include "table/pictip.h"
+#include "game/ai/helpasst.h"
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
-#include "ui/tableinput.h"
 
 namespace {
 // The items of the window now built, by name.
@@ -268,7 +261,7 @@ void BuildMenus(MainForm& form) {
         menuHelp_Click, 1024);
 
     // The two hidden menus open only as popups, never on the bar.
-    AddMenu(form, new QMenu(&form), "menuPopup", "Popup",
+    form.menuPopup = AddMenu(form, new QMenu(&form), "menuPopup", "Popup",
             {
                 Item("menuDiscard", "Discard", menuDiscard_Click),
                 Separator("discdummy"),
@@ -339,13 +332,4 @@ QString MenuCaption(const QString& name) {
 int MenuHelpTopic(const QString& name) {
     QAction* a = MenuItem(name);
     return a ? a->property("helpTopic").toInt() : 0;
-}
-
-void DoPopupMenu() {
-    Guard("Tavoline:DoPopupMenu", [] {
-        HidePicTip();
-        if (general.InDoEvents || autoPlay.AutoPlayActive || carddisp.ShowingTableCards || tableInput.MouseInhibited)
-            return;
-        if (QMenu* popup = MenuOf(QStringLiteral("menuPopup"))) popup->popup(QCursor::pos());
-    });
 }

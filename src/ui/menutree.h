@@ -10,7 +10,8 @@ class QAction;
 class QMenu;
 class MainForm;
 
-// Builds every menu on the window, connects the opening handlers and the item handlers.
+// Builds every menu on the window (the popup becomes its menuPopup), connects the opening handlers and the item
+// handlers.
 void BuildMenus(MainForm& form);
 
 // The name of one item of an item array: "menupref(3)".
@@ -31,7 +32,3 @@ bool MenuVisible(const QString& name);
 QString MenuCaption(const QString& name);
 // The help topic that F1 opens on the item or menu; 0 none.
 int MenuHelpTopic(const QString& name);
-
-// The table popup: shows "menuPopup" at the pointer unless the game is busy (waits spinning the event loop,
-// automatic play, all cards laid out, table input blocked).
-void DoPopupMenu();

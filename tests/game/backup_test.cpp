@@ -2,7 +2,9 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include "game/ai/oppnent.h"
 #include "game/backups.h"
+#include "game/moves/moves.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "platform/errors.h"
@@ -19,6 +21,8 @@ namespace {
 // A dealt round: every card once, ten to each side, one on the pile, the player to take a card.
 void DealRound() {
     game = {};
+    undo = {};
+    statusbar.CanUndo = false;
     game.StockSize = 52;
     for (int i = 1; i <= 52; ++i) game.Deck[i] = ((i * 7) % 52 + 1) * 10;
     for (int i = 1; i <= 10; ++i) {
@@ -471,6 +475,62 @@ TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     EXPECT_TRUE(out.Game.PlayerHand == base.PlayerHand);
     EXPECT_EQ(out.Game.MeldCount, 0);
     EXPECT_EQ(out.Game.PlayerHeld, 11);
+}
+
+namespace {
+// The player has drawn a card and laid the first three held cards as a meld, which made the player the knocker;
+// the split of the hand before the turn's actions is at slot 5 and the meld ended it.
+void HalfMadeKnock() {
+    DealRound();
+    game.PlayerHand[11] = game.Deck[22];
+    game.PlayerSlots = game.PlayerHeld = 11;
+    game.StockPtr = 23;
+    game.PlayStatus = 3;
+    game.TookDiscard = 1;
+    carddisp.SplitSlot = 5;
+    moves.TurnActions[1][0] = actTakeStock;
+    BackupGameStatus(SeatPlayer, 1);
+    SetCanUndo(true);
+    BackupGameStatus(SeatPlayer, 2);
+    MeldRecord& m = game.MeldTable[1];
+    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+    for (int c = 1; c <= 3; ++c) {
+        m.Cards[c] = game.PlayerHand[c];
+        game.PlayerHand[c] = EmptySlot;
+    }
+    game.MeldCount = 1;
+    game.PlayerGaps = 3;
+    game.PlayerHeld = 8;
+    game.Knocker = SeatPlayer;
+    carddisp.SplitSlot = -999;
+}
+}  // namespace
+
+TEST(BackupFiles, AHalfMadeKnockIsStoredTakenBackAndTheResumedPlayerCanDiscard) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    HalfMadeKnock();
+    WriteBackup(bkPlayer);
+    EXPECT_EQ(game.Knocker, SeatPlayer);  // the game in play keeps its knock
+    EXPECT_EQ(carddisp.SplitSlot, -999);
+
+    DealRound();
+    carddisp = {};
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_EQ(game.MeldCount, 0);
+    EXPECT_EQ(game.Knocker, SeatNone);
+    EXPECT_EQ(game.KnockMeldCount, 0);
+    EXPECT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(carddisp.SplitSlot, 5);  // the split of the hand as it was before the meld
+    // Far more than the knock limit in hand, but no knock: the discard is taken.
+    SetOpponentTurnStandIn([] {});
+    moves.SelSlot = 11;
+    moves.LastRefusal = 0;
+    PlayerDiscard();
+    EXPECT_EQ(moves.LastRefusal, 0);
+    EXPECT_EQ(game.PlayStatus, 5);
+    SetOpponentTurnStandIn({});
+    carddisp = {};
 }
 
 TEST(BackupFiles, AStoredOpponentsTurnIsKept) {

@@ -4,6 +4,7 @@
 #include "game/moves/moves.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 
@@ -35,12 +36,7 @@ std::vector<int> DeckFor(double seed, int round, int redeal) {
 }
 
 void Fresh() {
-    game = {};
-    prefs = {};
-    onlineLink = {};
-    autoPlay = {};
-    carddisp = {};
-    moves = {};
+    ResetProgramState();
     SetSeedClock([] { return 1000.5; });
 }
 

@@ -10,6 +10,7 @@
 #include "prefs/prefs.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
@@ -46,16 +47,7 @@ int opponentTurns = 0;
 
 void Fresh() {
     SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
-    game = {};
-    prefs = {};
-    autoPlay = {};
-    onlineLink = {};
-    scoring = {};
-    carddisp = {};
-    statusbar = {};
-    statusField = {};
-    tableInput = {};
-    sound = {};
+    ResetProgramState();
     boxes.clear();
     opponentTurns = 0;
     SetOpponentTurnStandIn([] { ++opponentTurns; });

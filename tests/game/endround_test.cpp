@@ -19,6 +19,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 #include "table/statusbar.h"
@@ -53,14 +54,7 @@ struct Answers {
 
 void Fresh() {
     SetOpponentTurnStandIn([] {});  // these tests stop where the opponent's turn begins
-    game = {};
-    scoring = {};
-    scoreboard = {};
-    endround = {};
-    undo = {};
-    statusbar = {};
-    onlineLink = {};
-    autoPlay = {};
+    ResetProgramState();
     fx::UnattendedPrefs();
     players.PlayerName = "Bob";
     LoadPlayerScoreboard();

@@ -7,6 +7,7 @@
 #include "ui/tableinput.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 #include "table/statusbar.h"
 
@@ -16,13 +17,7 @@
 
 namespace {
 void Fresh() {
-    game = {};
-    prefs = {};
-    autoPlay = {};
-    onlineLink = {};
-    statusbar = {};
-    statusField = {};
-    tableInput = {};
+    ResetProgramState();
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "support/dealtround.h"
 #include "table/statusbar.h"
 
@@ -33,11 +34,7 @@ QStringList Files() {
 }
 
 void Dealt() {
-    game = {};
-    undo = {};
-    statusbar = {};
-    onlineLink = {};
-    autoPlay = {};
+    ResetProgramState();
     fx::UnattendedPrefs();
     players.PlayerName = "Bob";
     fx::DealPlainRound();

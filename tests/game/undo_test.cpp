@@ -4,15 +4,14 @@
 #include "game/moves/moves.h"
 #include "game/undo.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
+#include "table/cards/carddisp.h"
 #include "table/statusbar.h"
 
 namespace {
 void Start() {
-    game = {};
-    undo = {};
-    moves = {};
-    statusbar = {};
+    ResetProgramState();
     fx::SetPlayerHand("AS 2S 3S 7H 8H 9H KD KC 4C 5D QH");
     fx::SetOppHand("2D 3D 4D 6C 6H 6S JS JD 9C TC");
     fx::SetPile("TH");
@@ -192,4 +191,23 @@ TEST(UndoPlayer, RevertingTheLeadAsksFirst) {
     EXPECT_EQ(game.TurnOwner, SeatPlayer);
     EXPECT_EQ(game.PlayStatus, 2);
     SetMessageResponder({});
+}
+
+TEST(UndoPlayer, EachUndoBringsTheHandsSplitBack) {
+    Start();
+    carddisp = {};
+    carddisp.SplitSlot = 4;
+    moves.TurnActions[1][0] = actTakeDiscard;
+    BackupGameStatus(SeatPlayer, 1);
+    SetCanUndo(true);
+    LayMeld(1, 3);
+    carddisp.SplitSlot = 6;
+    LayMeld(4, 3);
+    carddisp.SplitSlot = -999;  // the second meld ended the split
+    UndoPlayer(undo.UndoCount);
+    EXPECT_EQ(carddisp.SplitSlot, 6);
+    UndoPlayer(0);
+    EXPECT_EQ(carddisp.SplitSlot, 4);
+    EXPECT_EQ(game.PlayerGaps, 0);
+    carddisp = {};
 }

@@ -173,7 +173,6 @@ TEST_F(CardSizeTest, AMissingLayoutFallsBackToTheStandardDesign) {
     players.PlayerName = "alice";
     prefs.CardDeckDesign = "Classic";
     prefs.CardBackDesign = "Classic";
-    cardimages.missingLayouts = {112};
     layout.CardSize = 72;
     SwitchToHugeCards(true);
     EXPECT_EQ(layout.CardSize, 72);

@@ -81,8 +81,8 @@ std::vector<Row> CatalogueRows() {
         // cards
         ROW(TrueCorners, true, false), ROW(DoubleSpread, false, true), ROW(DialogResize, false, true),
         ROW(CardLang, QString("Anglo-American (A/K/Q/J)"), QString("Continental (R/D/V)")),
-        ROW(CardDeckDesign, QString("Standard"), QString("Classic")),
-        ROW(CardBackDesign, QString("Standard"), QString("Classic")), ROW(CardPicture, 1, 3),
+        ROW(CardDeckDesign, QString("Standard"), QString("Classic *")),
+        ROW(CardBackDesign, QString("Standard"), QString("Classic *")), ROW(CardPicture, 1, 3),
         ROW(CustomBackOffX, 0, 5), ROW(CustomBackOffY, 0, 7), ROW(CardFrame, true, false),
         ROW(AutoCardBack, true, false),
         // sound and music

@@ -2,6 +2,7 @@
 // A clean store, preferences and neighbours for every test; the message box answered by a script.
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QList>
 #include <QStringList>
 #include <QVariant>
@@ -21,6 +22,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "ui/menus.h"
@@ -33,18 +35,17 @@ inline void PrintTo(const QStringList& l, std::ostream* os) {
 class PrefsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        registry = {};
-        options = {};
+        ResetProgramState();
         prefs = DefaultPrefs();
-        players = {};
-        general = {};
-        sound = {};
-        music = {};
-        layout = {};
-        cardsize = {};
-        cardimages = {};
-        config = {};
-        menus = {};
+        // A second card design, "Classic *", made of the shipped Standard layouts.
+        for (int n = 1; n <= 4; ++n) {
+            const QString to = DocsFolder() + QStringLiteral("/CustomCards/Layouts/Classic") + QString::number(n) +
+                               QStringLiteral(".txt");
+            QDir().mkpath(QFileInfo(to).path());
+            QFile::copy(ProgramFolder() + QStringLiteral("/Cards/Layouts/Standard") + QString::number(n) +
+                            QStringLiteral(".txt"),
+                        to);
+        }
         general.MidiPresent = true;
         sound.WavePresent = true;
         layout.screenHeight = 768;

@@ -16,6 +16,7 @@
 #include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "table/layout.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
@@ -65,16 +66,14 @@ QString FakeMailProgram(int exitCode) {
 class DiagnosticTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        reporter = {};
-        menus = {};
+        ResetProgramState();
         shell.StartupComplete = true;
         players.PlayerName = QStringLiteral("Player");
         RegistryForget();
     }
     void TearDown() override {
         SetModalResponder({});
-        reporter = {};
-        menus = {};
+        ResetProgramState();
     }
 };
 }  // namespace

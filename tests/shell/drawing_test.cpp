@@ -11,6 +11,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/programstate.h"
 #include "support/test_env.h"
 #include "table/cards/cardback.h"
 #include "ui/mainwindow.h"
@@ -28,9 +29,8 @@ std::vector<QRgb> Pixels(const PictureBox& box) {
 class Drawing : public ::testing::Test {
 protected:
     void SetUp() override {
+        ResetProgramState();
         prefs = DefaultPrefs();
-        cardBack = {};
-        sound = {};
         ClearUnhandledErrors();
         box.resize(4, 3);
         box.SetBackColor(QColor(0x80, 0x80, 0x80));

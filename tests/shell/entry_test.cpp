@@ -13,6 +13,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "shell/winmin.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
@@ -21,8 +22,7 @@ namespace {
 class Entry : public ::testing::Test {
 protected:
     void SetUp() override {
-        shell = {};
-        general = {};
+        ResetProgramState();
         ClearUnhandledErrors();
         SetMessageResponder([this](const MessageRequest& r) {
             messages.push_back(r);

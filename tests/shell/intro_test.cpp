@@ -13,13 +13,13 @@
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/programstate.h"
 
 namespace {
 class IntroTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        intro = {};
-        pointers = {};
+        ResetProgramState();
         prefs.AutoDialog = false;
     }
     void TearDown() override {

@@ -25,6 +25,7 @@
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
+#include "shell/programstate.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -32,11 +33,7 @@ namespace {
 class MessageBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        message = {};
-        speech = {};
-        sound = {};
-        onlineLink = {};
-        autoPlay = {};
+        ResetProgramState();
         messageHooks = {};
         shell.StartupComplete = true;
         SetMessageResponder({});

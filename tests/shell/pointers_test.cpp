@@ -17,6 +17,7 @@
 #include "shell/message.h"
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
+#include "shell/programstate.h"
 
 namespace {
 class PointerTest : public ::testing::Test {
@@ -27,11 +28,7 @@ protected:
         SetMousePointer(0);
     }
     static void Reset() {
-        pointers = {};
-        autoPlay = {};
-        onlineLink = {};
-        monochrome = {};
-        moves = {};
+        ResetProgramState();
         prefs.StandardPointers = false;
         prefs.MonoMouse = false;
         prefs.NoOnlineMouse = false;

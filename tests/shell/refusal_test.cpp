@@ -9,20 +9,14 @@
 #include "prefs/prefs.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
+#include "shell/programstate.h"
 #include "table/statusbar.h"
 
 namespace {
 class RefusalTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        message = {};
-        sound = {};
-        speech = {};
-        statusbar = {};
-        statusField = {};
-        game = {};
-        moves = {};
-        autoPlay = {};
+        ResetProgramState();
         messageHooks = {};
         prefs.DisplayErrorBox = false;
         prefs.NoBell = false;
@@ -34,8 +28,7 @@ protected:
     void TearDown() override {
         SetMessageResponder({});
         prefs.DisplayErrorBox = false;
-        game = {};
-        moves = {};
+        ResetProgramState();
     }
     std::vector<MessageRequest> boxes;
     int answer = 1;

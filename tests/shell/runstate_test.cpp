@@ -3,14 +3,14 @@
 #include "platform/registry.h"
 #include "prefs/options.h"
 #include "shell/general.h"
+#include "shell/programstate.h"
 #include "shell/runstate.h"
 
 namespace {
 class RunState : public ::testing::Test {
 protected:
     void SetUp() override {
-        options = {};
-        general = {};
+        ResetProgramState();
     }
 };
 }  // namespace

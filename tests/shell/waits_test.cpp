@@ -14,13 +14,13 @@
 #include "platform/picturebox.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 
 namespace {
 class Waits : public ::testing::Test {
 protected:
     void SetUp() override {
-        general = {};
-        autoPlay = {};
+        ResetProgramState();
         ClearUnhandledErrors();
     }
     void TearDown() override {

@@ -48,7 +48,6 @@ struct Route {
 
 TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     const std::vector<Route> routes = {
-        {"menuolprefpanel", {"ClickmenuConfigure"}, "Tavoline:menuolprefpanel_Click"},
         {"menuOnlinePrefs", {"ClickOnlinePrefs"}, "Tavoline:menuOnlinePrefs_Click"},
         {"menuonlinedirecthost", {"ClickOnlineDirectConnect"}, "Tavoline:menuonlinedirecthost_Click"},
         {"menuonlinedirectguest", {"ClickOnlineDirectGuest"}, "Tavoline:menuonlinedirectguest_Click"},
@@ -61,13 +60,11 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuPlayerChange", {"ClickmenuPlayerChange"}, "Tavoline:menuPlayerChange_Click"},
         {"menuSaveScoreboard", {"ClickmenuSaveScoreboard"}, "Tavoline:menuSaveScoreboard_Click"},
         {"menuClearScoreboard", {"ClickmenuClearScoreboard"}, "Tavoline:menuClearScoreboard_Click"},
-        {"menupref(7)", {"ClickmenuConfigure"}, "Tavoline:menupref_Click (7)"},
         {"menuScorerounds", {"ClickmenuScoreRounds"}, "Tavoline:menuScoreRounds_Click"},
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
         {"menuenabletoolbar", {"clickmenuEnableToolbar"}, "Tavoline:menuenabletoolbar_Click"},
-        {"menuRulesBonuses", {"ClickmenuRulesBonuses"}, "Tavoline:menuRulesBonuses_Click"},
         {"menututorial", {"EnactAutoPlay (True)"}, "Tavoline:menututorial_Click"},
         {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuAutoPlay", {"EnactAutoPlay (True)"}, "Tavoline:menuAutoPlay_Click"},
@@ -81,7 +78,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuuserguide", {"ClickMenuUserGuide"}, "Tavoline:menuuserguide_Click"},
         {"menuReadMe", {"ClickmenuReadMe"}, "Tavoline:menuReadMe_Click"},
         {"menuReadVelms", {"ClickmenuReadVelms"}, "Tavoline:menuReadVelms_Click"},
-        {"menuPopPreferences", {"ClickmenuConfigure"}, "Tavoline:menuPopPreferences_Click"},
         {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopChangePlayers", {"ClickmenuPlayerChange"}, "Tavoline:menuPopChangePlayers_Click"},
         {"menuPopChangeSkill", {"clickmenuchangeskill"}, "Tavoline:menuPopChangeSkill_Click"},
@@ -106,6 +102,13 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
     EXPECT_EQ(sound.bellsRung, 0);
+    // The preferences window and the rules panel's flip.
+    Pick("menuolprefpanel");
+    Pick(ItemName("menupref", 7));
+    Pick("menuPopPreferences");
+    Pick("menuRulesBonuses");
+    EXPECT_EQ(menus.configured, (QList<int>{15, 19, 19}));
+    EXPECT_EQ(menus.rulesToggles, 1);
 }
 
 TEST_F(MenusTest, ThePreferencesItemsChooseThePageAndNothingWhileInputIsBlocked) {
@@ -116,13 +119,13 @@ TEST_F(MenusTest, ThePreferencesItemsChooseThePageAndNothingWhileInputIsBlocked)
     Pick("menuolprefpanel");
     EXPECT_EQ(config.ConfigStartPage, 15);
     EXPECT_EQ(config.ConfigStartOption, 115);
-    EXPECT_EQ(TakeCalls(), (QStringList{"ClickmenuConfigure", "ClickmenuConfigure"}));
+    EXPECT_EQ(menus.configured, (QList<int>{0, 15}));
     // Busy: the page is still chosen, and the bell comes from the dialog's command.
     menus.MenuBusy = true;
     Pick(ItemName("menupref", 7));
     EXPECT_EQ(config.ConfigStartPage, 19);
     EXPECT_EQ(sound.bellsRung, 1);
-    EXPECT_TRUE(TakeCalls().isEmpty());
+    EXPECT_EQ(menus.configured.size(), 2);
     // Input blocked: nothing at all.
     tableInput.MouseInhibited = true;
     Pick(ItemName("menupref", 0));
@@ -131,7 +134,7 @@ TEST_F(MenusTest, ThePreferencesItemsChooseThePageAndNothingWhileInputIsBlocked)
     // The popup's item opens the page already chosen.
     menus.MenuBusy = false;
     Pick("menuPopPreferences");
-    EXPECT_EQ(config.ConfigStartPage, 19);
+    EXPECT_EQ(menus.configured, (QList<int>{0, 15, 19}));
 }
 
 TEST_F(MenusTest, APlayerItemSwitchesToTheNameBetweenItsQuotes) {

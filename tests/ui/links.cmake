@@ -1,3 +1,4 @@
-# Key events reach the menus through Qt's test library (it passes them through the shortcut map first).
+# The window tests click push buttons and send keys through Qt's test helpers (keys pass the shortcut map first,
+# so menus open by their access keys).
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(${name} PRIVATE Qt6::Test)

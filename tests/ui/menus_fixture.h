@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/autoplay.h"
+#include "game/ai/helpasst.h"
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
 #include "game/gamestate.h"

@@ -178,7 +178,7 @@ TEST_F(MenusTest, HelpTopicsAreAttachedAndF1OpensTheHighlightedOne) {
     game->setActiveAction(MenuItem(Q("menuRestartgame")));
     QTest::keyClick(game, Qt::Key_F1);
     game->close();
-    EXPECT_EQ(TakeCalls(), (QStringList{"ShowHelp (1043)", "ShowHelp (1022)"}));
+    EXPECT_EQ(help.shown, (QStringList{"1043", "1022"}));
 }
 
 // The keyboard alone reaches every menu by its access key and an item by its own.

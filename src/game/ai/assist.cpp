@@ -3,7 +3,6 @@
 #include "shell/notbuilt.h"
 
 // not built yet: each records its call
-void ShowHelp(int topic) { NoteNotBuilt(QStringLiteral("ShowHelp (%1)").arg(topic)); }
 void clickmenuShowTips() { NoteNotBuilt(QStringLiteral("clickmenuShowTips")); }
 void ShowWizard() { NoteNotBuilt(QStringLiteral("ShowWizard")); }
 void EnactAutoPlay(bool start) {

@@ -1,10 +1,8 @@
 #pragma once
-// The help file, the tip of the day, the explanation of the player's options and the automatic-play runs, as
+// The tip of the day, the explanation of the player's options and the automatic-play runs, as
 // the menus start them.
 #include <QString>
 
-// Opens the help at a topic number.
-void ShowHelp(int topic);
 void clickmenuShowTips();
 // Explains the player's options at the current play status.
 void ShowWizard();

@@ -49,6 +49,7 @@ struct AutoPlayState {
     bool AutoSessionActive = false;  // cleared to ask a running session to stop
     bool TutorialActive = false;
     bool TutorialButtonPressed = false;
+    bool TutorialNext = false;       // the tutorial waits for a button of its bar
     bool HintActive = false;
     bool NoWaitMode = false;
     bool FastAutoDisplay = false;    // "Quickly": waits skipped while automatic play runs

@@ -47,3 +47,9 @@ void LoadCardMap(int selector) {
             });
     }, selector);
 }
+
+HelpState help;
+
+// not built yet: the help window; the topic is recorded
+void ShowHelp(int topic) { help.shown.append(QString::number(topic)); }
+void ShowHelp(const QString& page) { help.shown.append(page); }

@@ -3,6 +3,8 @@
 
 // Recomputes the sheet's columns and redraws it; 800 the whole sheet.
 void RedrawScoresheet(int selector);
+// Clears the scoresheet for a new game.
+void ClearScoresheet();
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
 // The same over the opponent's hand.

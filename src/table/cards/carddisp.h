@@ -39,6 +39,10 @@ struct CardDisplayState {
     int MeldAreaLeft = 0, MeldAreaTop = 0, MeldAreaHeight = 400;
     int DiscardAreaLeft = 0, DiscardAreaTop = 0;
     Checked<bool, 0, 70> DiscardHilite;  // highlighted discard-pile positions
+    // The strip cell SetImageCoords found last.
+    int ImageSrcX = 0, ImageSrcY = 0;
+    // Rounded corners allowed on the meld mat (cleared while meld cards are drawn as overlapping slices).
+    bool TrueCornersActive = true;
 };
 extern CardDisplayState carddisp;
 

@@ -3,3 +3,5 @@
 
 // Sets the stagger offsets of the player's hand by suit for a percentage.
 void SetPlayerStagger(int percentage);
+// Hand slices and the meld row step for the card height in force.
+void SetSlices();

@@ -1,16 +1,130 @@
 #pragma once
-// The card images: the image strip of the chosen design at one card size, and the table colours.
+// The card maker: card designs (a layout text file and an image sheet per card size), the card-image strip
+// built from them in Icons().CardImages, another design's backs over the strip's own, and the design lists of
+// the preferences dialog. Also the table colours' entry points until those are built.
+//
+// The strip: 13 x 5 cells of CardSize x CardHeight; rows Clubs, Diamonds, Hearts, Spades with columns ace to
+// king; row 4 holds the red joker (0), the black joker (1), backs 1 to 6 (2..7), white cells (8..10), the back in
+// use (11) and the tint scratch cell (12). The last pixel column of every cell is not part of a card.
+#include <QImage>
 #include <QList>
+#include <QRgb>
+#include <QString>
+#include <QStringList>
+
+#include "platform/checked.h"
+
+class PictureBox;
+
+// The layout of the design read last.
+struct CardLayoutRecord {
+    QString ImageSource;    // folder whose "Images" subfolder holds the sheet; kept from read to read
+    QString ImageFolder;    // built at the ImageFile line; kept from read to read
+    QString ImageFileName;  // the sheet's file name once it passed its checks; "" otherwise
+    Checked<QString, 1, 6> BackNames;
+    int PipSuitX = 0, PipSuitY = 0, PicSuitX = 0, PicSuitY = 0;
+    int Corners = 0, CornerWidth = 0, CornerHeight = 0, CardIndSuitY = 0, CardIndNumY = 0;
+    Checked<int, 1, 4> CentPipAdjY;     // by suit (strip order)
+    Checked<int, 1, 4> RightPicOffset;  // by suit (strip order)
+    Checked<int, 1, 3> PicSuitSide;     // jack, queen, king: 1 left, 2 right, 3 both
+    Checked<int, 1, 2> CardOverlay;     // rank, suit of the card that gets the overlay picture
+    int PictureSym = 0, CardFrame = 0, FixedJokers = 0;
+    int SheetWidth = 0, SheetHeight = 0;
+    int CellWidth = 0, CellHeight = 0, GlyphSize = 0;
+};
+
+// One layout file found by LoadCardDesignNames.
+struct DesignEntry {
+    QString Name;  // file name without ".txt" and the size digit
+    QString Path;
+    int Kind = 0;  // 1 user design, 2 built-in design
+    int Size = 0;  // the size digit of the file name
+};
+
+// A list control of the preferences dialog as the card maker fills it.
+struct ListControl {
+    bool Sorted = false;
+    QStringList List;
+    int ListIndex = -1;  // the selected item; -1 none
+    void Clear() { List.clear(); ListIndex = -1; }
+    void AddItem(const QString& item);
+    QString Text() const { return ListIndex >= 0 && ListIndex < List.size() ? List[ListIndex] : QString(); }
+};
+inline ListControl SortedList() {
+    ListControl list;
+    list.Sorted = true;
+    return list;
+}
+
+// The hidden form of the card maker: the card being drawn, the design's sheet, another design's sheet of backs.
+struct MakeCardsForm {
+    QImage Picture1;        // the card being drawn (CellWidth x CellHeight)
+    QImage Picture2;        // the design's sheet with the turned glyph rows 19 and 20
+    QImage CardBackImages;  // the sheet of the alternative back design
+};
 
 struct CardImagesState {
     bool StartupCardLoad = false;   // the first load at start-up: the size is not saved
     bool ReloadCardImages = false;  // the preferences dialog's forced reload
-    QList<int> missingLayouts;      // card sizes (58, 72, 90, 112) whose layout file is missing
+    CardLayoutRecord CardLayout;
+    int CardSizeIndex = 2;          // 1..4 by the sheet of the last read
+    QList<DesignEntry> DesignTable; // at most 100
+    int DesignCount = 0;
+    bool DesignListLoaded = false;
+    QString CurrentLayoutPath;      // the layout the strip was built from; "" none yet
+    int AltBackPending = -1;        // 0: another design's backs are loaded and not yet in the strip; -1 none
+    // The dialog's lists: designs and back designs (sorted), the back names of the chosen back design.
+    ListControl cboCardDesign = SortedList(), cboCardBack = SortedList(), Combo1;
+    bool ConfigChecking = false;
+    // Loading for the table.
+    bool CardImagesLoaded = false;  // the strip has been built once
+    int LoadedCardSize = 0;         // the card size of the previous build
+    // The sheet's key colours as read by the last load.
+    QRgb TransparentColor = 0, MarkerColor = 0;
 };
 extern CardImagesState cardimages;
+extern MakeCardsForm MakeCards;
 
-// Builds the images for the size (58, 72, 90 or 112); false when the design's layout file is missing.
+// Glyph codes of the ace, jack, queen and king per corner language; any other text gives the first.
+inline constexpr const char* kAngloAmerican = "Anglo-American (A/K/Q/J)";
+// The nine corner-index languages in the order the preferences show them.
+QStringList CardLanguages();
+
+// ---- Layout files and design lists ----
+// Reads the layout at CurrentLayoutPath into CardLayout and loads and checks its sheet.
+void GetParameters();
+void LoadCardDesignNames();
+QString StripNulls(const QString& text);
+QString StripExt(const QString& name);
+// The layout file of a design at a size index ("" when the name cannot be a design's).
+QString DesignLayoutPath(const QString& design, int index);
+
+// ---- The strip ----
+// Builds the strip for a card size (58, 72, 90, 112) with the design in force; false when the design's layout
+// file is missing, its sheet is unusable, or the call was the dialog's reload. A design that cannot change size
+// is built at 72 whatever the size asked (layout.CardSize tells the size in force).
 bool LoadCards(int size);
+void CreateCards();
+void GetImageFile();
+void LoadImageFile();
+// 800: every cell; any other selector: only the aces and court cards (the cells with letters in their corners).
+void MakeCardMap(int selector);
+// Copies the source rectangle to (x, y) of dest except the pixels of the transparent colour.
+void TransBlt(QImage& dest, int x, int y, int width, int height, const QImage& source, int sx, int sy,
+              QRgb transparent);
+
+// ---- Faces and backs ----
+int RankIndex(int rank);
+// Draws a face (code > 0), a joker (0) or back -code on MakeCards.Picture1.
+void DrawCard(int code, int suit, int corners);
+void DrawCardBack(int back);
+
+// ---- Another design's backs, the dialog's lists ----
+void LoadAltCardBacks(const QString& design, int index);
+void ApplyAltCardbacks();
+void LoadCardDesignCombo(int index);
+void LoadCardBackCombo(const QString& design);
+
 // The number of colours the desktop shows.
 double GetSysColors();
 // Applies the table, mat and scoresheet colours.

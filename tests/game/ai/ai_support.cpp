@@ -5,6 +5,7 @@
 
 #include "game/roundscoreform.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "table/cards/carddisp.h"
 #include "ui/tableinput.h"
 
@@ -14,12 +15,7 @@ std::vector<QString> boxTitles;
 int roundScoreDialogs = 0;
 
 void ResetAll() {
-    game = {};
-    prefs = {};
-    moves = {};
-    autoPlay = {};
-    oppnent = {};
-    tableInput = {};
+    ResetProgramState();
     autoPlay.NoWaitMode = true;
     prefs.QuickDisplayActive = true;
     prefs.NoAnimation = true;

@@ -4,6 +4,7 @@
 #include "game/ai/playerside.h"
 #include "game/gamestate.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 
@@ -17,10 +18,7 @@ namespace {
 class CardMap : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = {};
-        prefs = {};
-        autoPlay = {};
-        oppnent = {};
+        ResetProgramState();
     }
     int Cell(const std::string& card) {
         const int code = fx::Card(card);

@@ -7,6 +7,7 @@
 #include "game/undo.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -19,13 +20,7 @@ namespace {
 class Deadwood : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = {};
-        prefs = {};
-        autoPlay = {};
-        oppnent = {};
-        hints = {};
-        playerSide = {};
-        undo = {};
+        ResetProgramState();
         game.KnockLevel = 10;
         game.TurnOwner = SeatPlayer;
         game.TurnNo = 6;

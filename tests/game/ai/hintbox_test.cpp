@@ -25,11 +25,6 @@ class HintBox : public aitest::AiTest {
 protected:
     void SetUp() override {
         aitest::AiTest::SetUp();
-        hints = {};
-        playerSide = {};
-        undo = {};
-        scoring = {};
-        endround = {};
         game.TurnOwner = SeatPlayer;
         game.TurnNo = 4;
         game.RoundNo = 2;

@@ -3,6 +3,7 @@
 #include "game/ai/oppnent.h"
 #include "game/gamestate.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -41,11 +42,7 @@ void SetPlan(const std::vector<PlanStep>& steps) {
 class HintText : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = {};
-        prefs = {};
-        autoPlay = {};
-        oppnent = {};
-        hints = {};
+        ResetProgramState();
     }
     std::string Text() { return hints.HintText.toStdString(); }
 };

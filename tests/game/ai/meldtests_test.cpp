@@ -2,15 +2,14 @@
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 void Fresh() {
-    game = {};
-    prefs = {};
-    moves = {};
+    ResetProgramState();
 }
 }  // namespace
 

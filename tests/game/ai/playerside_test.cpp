@@ -5,6 +5,7 @@
 #include "game/gamestate.h"
 #include "game/undo.h"
 #include "prefs/prefs.h"
+#include "shell/programstate.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +15,7 @@ namespace {
 class PlayerSide : public ::testing::Test {
 protected:
     void SetUp() override {
-        game = {};
-        prefs = {};
-        autoPlay = {};
-        oppnent = {};
-        hints = {};
-        playerSide = {};
-        undo = {};
+        ResetProgramState();
         game.KnockLevel = 10;
         game.TurnOwner = SeatPlayer;
         game.TurnNo = 5;

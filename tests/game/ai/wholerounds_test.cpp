@@ -9,6 +9,7 @@
 #include "game/scoring/scoring.h"
 #include "game/undo.h"
 #include "platform/errors.h"
+#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,6 @@ namespace {
 // Automatic play of the player's side with the deals drawn from the seed (as AutoStep deals them).
 void Headless(int skill, double seed) {
     aitest::ResetAll();
-    hints = {};
-    playerSide = {};
-    undo = {};
-    scoring = {};
-    endround = {};
     prefs.QuickDeal = true;
     prefs.QuietDeal = true;
     prefs.OpponentSkill = skill;

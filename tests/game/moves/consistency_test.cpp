@@ -1,6 +1,7 @@
 // Random sequences of legal and illegal requests never lose, double or corrupt a card.
 #include <random>
 
+#include "shell/programstate.h"
 #include "table_fixture.h"
 
 namespace {
@@ -14,9 +15,8 @@ protected:
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
     void Deal() {
-        game = {};
-        moves = {};
-        ResetNeighbours();
+        ResetProgramState();
+        prefs = DefaultPrefs();
         prefs.AutoStart = true;
         prefs.DoubleGin = Chance(30);
         prefs.AceCanMeldHigh = Chance(50);

@@ -1,26 +1,13 @@
 #include "table_fixture.h"
 
+#include "shell/programstate.h"
+
 int LastRefusal() { return moves.LastRefusal; }
 void ClearRefusal() { moves.LastRefusal = 0; }
 
-void ResetNeighbours() {
-    carddisp = {};
-    floatCard = {};
-    tableInput = {};
-    statusField = {};
-    autoPlay = {};
-    onlineLink = {};
-    sound = {};
-    shell.DialogOpen = false;
-    scoring = {};
-    undo = {};
-}
-
 void TableTest::SetUp() {
-    game = {};
-    moves = {};
+    ResetProgramState();
     prefs = DefaultPrefs();
-    ResetNeighbours();
     prefs.AutoStart = true;  // a round that ends deals the next at once
     SetRoundScoreResponder([this](const RoundScoreView&) {
         ++roundsEnded;

@@ -12,8 +12,6 @@
 // The refusal shown last since the test began (0 none).
 int LastRefusal();
 void ClearRefusal();
-// Every neighbour's state the moves touch, back to its start.
-void ResetNeighbours();
 
 // Message boxes answered by the test: every box is recorded and answered with `answer` (its default when 0).
 struct BoxLog {

@@ -15,6 +15,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/programstate.h"
 #include "support/filelimit.h"
 
 namespace {
@@ -44,10 +45,7 @@ struct Boxes {
 };
 
 void Fresh(const QString& name = "Bob") {
-    game = {};
-    scoring = {};
-    scoreboard = {};
-    endround = {};
+    ResetProgramState();
     prefs = DefaultPrefs();
     players.PlayerName = name;
     shell.ProgramEnded = false;

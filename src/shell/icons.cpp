@@ -1,0 +1,31 @@
+#include "shell/icons.h"
+
+#include <QPalette>
+
+#include "platform/picturebox.h"
+
+namespace {
+PictureBox* HiddenBox(const char* name, const QColor& back) {
+    auto* box = new PictureBox;
+    box->setObjectName(QString::fromLatin1(name));
+    box->setAttribute(Qt::WA_DontShowOnScreen);
+    box->BackColor = back;
+    box->Cls();
+    return box;
+}
+}  // namespace
+
+IconsForm& Icons() {
+    static IconsForm form = [] {
+        IconsForm f;
+        const QColor window = ColorFromValue(static_cast<int>(0x80000005u));
+        f.CardImages = HiddenBox("CardImages", Qt::white);
+        f.picBackground = HiddenBox("picBackground", Qt::white);
+        f.picTableCloth = HiddenBox("picTableCloth", Qt::white);
+        f.picfloattemp = HiddenBox("picfloattemp", window);
+        f.PlayerSuperSlideArea = HiddenBox("PlayerSuperSlideArea", Qt::white);
+        f.Buttons = HiddenBox("Buttons", Qt::white);
+        return f;
+    }();
+    return form;
+}
