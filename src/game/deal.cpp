@@ -508,7 +508,7 @@ void DealCards() {
                 DealOne(SeatPlayer, game.Deck[s], false);
                 DealOne(SeatOpponent, game.Deck[s + 1], false);
             }
-            if (autoPlay.AutoPlayActive) QCoreApplication::processEvents();
+            if (autoPlay.AutoPlayActive) TimeSlicedEvents();
         }
         if (onlineLink.OnlineGame && onlineLink.OnlineSide == 2) SwapCards();
         if (dealSize == 11) {

@@ -39,6 +39,11 @@ namespace {
 const QString kMakerFolder = QStringLiteral("Velmorand Games");
 const QString kGameFolder = QStringLiteral("Rev Orari");
 
+MsClock& InjectedClock() {
+    static MsClock clock;
+    return clock;
+}
+
 // One clock for the whole program: monotonic, 64 bits, never wraps.
 qint64 NowMs() {
     static QElapsedTimer clock = [] {
@@ -46,6 +51,7 @@ qint64 NowMs() {
         t.start();
         return t;
     }();
+    if (InjectedClock()) return InjectedClock()();
     return clock.elapsed();
 }
 
@@ -330,10 +336,26 @@ int RunProgWait(const QString& program, const QStringList& arguments, bool wait)
 
 // ---------------------------------------------------------------- waits and the event loop
 
+MsClock SetMsClock(MsClock clock) {
+    MsClock old = std::move(InjectedClock());
+    InjectedClock() = std::move(clock);
+    return old;
+}
+
+bool TimeSlicedEvents() {
+    if (EventsHeld()) return false;
+    const qint64 now = NowMs();
+    if (now - general.lastSlicedPass < kEventSliceMs && now >= general.lastSlicedPass) return false;
+    GoDoEvents();
+    return true;
+}
+
 void GoDoEvents() {
+    if (EventsHeld()) return;
     general.InDoEvents = true;
     Guard("General:GoDoEvents", [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     general.InDoEvents = false;
+    general.lastSlicedPass = NowMs();
 }
 
 qint64 ElapsedTime(int mode) {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 #include "platform/numtext.h"
 
 class PictureBox;
@@ -37,6 +39,8 @@ struct GeneralState {
     bool InDoEvents = false;
     bool WaitInterrupted = false;
     qint64 stopwatchStart = 0;  // ms on the monotonic clock
+    qint64 lastSlicedPass = -1000000;  // ms of the last event-loop pass (long before the start: the first is due)
+    int eventHolds = 0;         // open EventHold scopes: no event is dispatched while above 0
     int doubleClickCount = 0;
 };
 extern GeneralState general;
@@ -91,8 +95,25 @@ QString CanRunFile(const QString& path);
 int RunProgWait(const QString& program, const QStringList& arguments, bool wait);
 
 // ---- Waits and the event loop ----
-// One event-loop pass with InDoEvents set.
+// One event-loop pass with InDoEvents set (none while an EventHold is open).
 void GoDoEvents();
+// The pass of a long loop: at most one event-loop pass per 10 ms of work on the program's clock, none while an
+// EventHold is open. Call it as often as the loop likes; true when a pass was made.
+inline constexpr qint64 kEventSliceMs = 10;
+bool TimeSlicedEvents();
+// No event is dispatched while one of these is alive: the game state is in a trial form (the hands exchanged,
+// a planner's trial melds on the table) that no handler may see.
+class EventHold {
+public:
+    EventHold() { ++general.eventHolds; }
+    ~EventHold() { --general.eventHolds; }
+    EventHold(const EventHold&) = delete;
+    EventHold& operator=(const EventHold&) = delete;
+};
+inline bool EventsHeld() { return general.eventHolds > 0; }
+// The program's monotonic ms clock; tests put their own in (an empty function restores the real one).
+using MsClock = std::function<qint64()>;
+MsClock SetMsClock(MsClock clock);
 // Mode 1 starts the program-wide stopwatch and gives 0; any other mode gives the ms since the last start.
 qint64 ElapsedTime(int mode);
 void ForceWait(qint64 ms);

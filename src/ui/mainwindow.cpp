@@ -157,6 +157,8 @@ struct InputFlags {
     bool inhibited = tableInput.MouseInhibited;
     bool dragRunning = mainForm.DragMoveRunning;
     int queued = mainForm.QueuedMouseEvent;
+    bool deckEnabled = current && current->DeckBox->isEnabled();
+    bool discardEnabled = current && current->DiscardArea->isEnabled();
 
     void Restore() const {
         tableInput.MouseUpBusy = mouseUpBusy;
@@ -166,8 +168,8 @@ struct InputFlags {
         mainForm.QueuedMouseEvent = queued;
         mainForm.QueueWriting = false;
         if (current) {
-            current->DeckBox->setEnabled(true);
-            current->DiscardArea->setEnabled(true);
+            current->DeckBox->setEnabled(deckEnabled);
+            current->DiscardArea->setEnabled(discardEnabled);
         }
     }
 };

@@ -8,6 +8,7 @@
 #include "media/sound.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
+#include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "shell/programstate.h"
@@ -16,6 +17,7 @@
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <set>
@@ -551,8 +553,13 @@ TEST(Deal, AutomaticPlayKeepsTheEventLoopGoingDuringAQuickDeal) {
     fx::SetDeck(kOrderedDeck);
     game.StockPtr = 1;
     int slotsSeen = -1;
+    // Each pair dealt takes 6 ms on the program clock: the loop passes events every other pair.
+    qint64 now = 0;
+    SetMsClock([&] { return now += 3; });
     QTimer::singleShot(0, [&] { slotsSeen = game.PlayerSlots; });
     DealCards();
+    SetMsClock(nullptr);
+    QCoreApplication::processEvents();  // nothing of this test may stay queued
     EXPECT_GE(slotsSeen, 1);
     EXPECT_LT(slotsSeen, 10);  // handled between two pairs, not after the deal
     EXPECT_EQ(game.PlayerSlots, 10);

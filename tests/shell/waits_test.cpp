@@ -251,3 +251,42 @@ TEST_F(Waits, InputIsHandledDuringAWait) {
     WaitAMoment(60);
     EXPECT_EQ(presses, 1);
 }
+
+TEST_F(Waits, TimeSlicedEventsPassAtMostOncePerSliceOnTheProgramClock) {
+    qint64 now = 5000;
+    SetMsClock([&] { return now; });
+    int fired = 0;
+    auto post = [&] { QTimer::singleShot(0, [&] { ++fired; }); };
+    EXPECT_TRUE(TimeSlicedEvents());  // the first call of a long loop passes
+    post();
+    // Any number of calls within the slice: no pass, the posted event waits.
+    for (int i = 0; i < 1000; ++i) {
+        now += i % 2;  // half a millisecond a call on average: 500 ms of work in all would be too much, stop at 9
+        if (now - 5000 >= kEventSliceMs) break;
+        EXPECT_FALSE(TimeSlicedEvents());
+    }
+    EXPECT_EQ(fired, 0);
+    now = 5000 + kEventSliceMs;
+    EXPECT_TRUE(TimeSlicedEvents());
+    EXPECT_EQ(fired, 1);
+    // Within an EventHold nothing passes, whatever the time; the event waits for the next slice after it.
+    post();
+    {
+        const EventHold hold;
+        now += 1000;
+        EXPECT_FALSE(TimeSlicedEvents());
+        GoDoEvents();
+        EXPECT_EQ(fired, 1);
+    }
+    EXPECT_TRUE(TimeSlicedEvents());
+    EXPECT_EQ(fired, 2);
+    // A loop of 100 ms of work in steps of 0.1 ms passes ten times.
+    int passes = 0;
+    const qint64 start = now;
+    qint64 tenths = 0;
+    SetMsClock([&] { return start + tenths / 10; });
+    for (tenths = 1; tenths <= 1000; ++tenths)
+        if (TimeSlicedEvents()) ++passes;
+    EXPECT_EQ(passes, 10);
+    SetMsClock(nullptr);
+}

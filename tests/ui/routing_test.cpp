@@ -430,4 +430,17 @@ TEST_F(RoutingTest, AnErrorInAHandlerIsReportedAndGivesTheTableBack) {
     mouseAct.during = {};
     Click(window->MeldArea, Qt::LeftButton);
     EXPECT_EQ(Calls("MeldMouseUp").size(), 2);
+
+    // The stock's release turns the stock off while it runs: after an error it is on again, and a box the game
+    // had turned off stays off.
+    window->DiscardArea->setEnabled(false);
+    mouseAct.during = [](const QString& call) {
+        if (call.startsWith(QLatin1String("DeckMouseUp"))) RaiseError(errSubscript);
+    };
+    Click(window->DeckBox, Qt::LeftButton, 5, 6);
+    ASSERT_EQ(UnhandledErrors().size(), 2u);
+    EXPECT_EQ(UnhandledErrors()[1].location, QStringLiteral("Tavoline:DeckBox_MouseUp (1, 0, 5, 6)"));
+    EXPECT_TRUE(window->DeckBox->isEnabled());
+    EXPECT_FALSE(window->DiscardArea->isEnabled());
+    EXPECT_FALSE(tableInput.MouseUpBusy);
 }

@@ -33,11 +33,6 @@ int Identity(int code) { return code / 10; }
 
 }  // namespace
 
-bool AutoPlayStopped() {
-    return (autoPlay.AutoPlayerMode || autoPlay.TutorialActive) && !autoPlay.AutoSessionActive &&
-           autoPlay.AutoPlayActive;
-}
-
 // ---- Scenario store ----
 
 void InitScenario() {

@@ -88,5 +88,8 @@ void SortScenarioCards(int step);
 void CheckLatchOrder(int step);
 
 // True when a running automatic session has been asked to stop.
-bool AutoPlayStopped();
+inline bool AutoPlayStopped() {
+    return (autoPlay.AutoPlayerMode || autoPlay.TutorialActive) && !autoPlay.AutoSessionActive &&
+           autoPlay.AutoPlayActive;
+}
 

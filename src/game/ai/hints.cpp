@@ -191,6 +191,13 @@ void DoHint() {
                 }
 
                 autoPlay.HintGiven = 0;
+                if (keptStatus == 3 && autoPlay.ScenarioLength == 1)
+                    hints.HintTargetCard = game.OppHand[oppnent.DiscardSlot];
+                game.HilitedDiscard = 0;
+                SetPlayStatus(keptStatus);
+                // The box runs the event loop: the hands go back to their seats before it shows.
+                sides.ExchangeBack();
+
                 shell.DialogOpen = true;
                 if (autoPlay.AutoPlayActive) {
                     autoPlay.HintGiven = -1;
@@ -203,13 +210,6 @@ void DoHint() {
                     if (answer == 1) autoPlay.HintGiven = -1;
                 }
                 shell.DialogOpen = false;
-
-                if (keptStatus == 3 && autoPlay.ScenarioLength == 1)
-                    hints.HintTargetCard = game.OppHand[oppnent.DiscardSlot];
-
-                game.HilitedDiscard = 0;
-                SetPlayStatus(keptStatus);
-                sides.ExchangeBack();
             }
         }
         if (endTheRound) {

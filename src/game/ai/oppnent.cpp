@@ -39,14 +39,16 @@ bool IsCard(int code) { return code != EmptySlot && code != kWithheldCard && cod
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
 void SetEntry(int code, int entry) {
-    oppnent.CardGrid[SuitOf(code)][ValueOf(code)] = entry;
+    const int suit = SuitOf(code), value = ValueOf(code);
+    if (value < 0 || value > 14) RaiseError(errSubscript);  // a code outside the pack
+    (&oppnent.CardGrid[suit][0])[value] = entry;
 }
 
 // Stop test of the seekers: a running automatic session has been asked to stop.
 bool Stopped() { return AutoPlayStopped(); }
 
 void PumpEvents() {
-    if (autoPlay.AutoPlayActive) GoDoEvents();
+    if (autoPlay.AutoPlayActive && !EventsHeld()) TimeSlicedEvents();
 }
 
 // Hand test: a new meld is sought only while enough cards are held.
@@ -85,10 +87,9 @@ int InitMeldabilityTest(int selector, int extra) {
         [&] {
             auto& grid = oppnent.CardGrid;
             if (extra == 800 || selector == 200)
-                for (int s = 1; s <= 4; ++s)
-                    for (int v = 1; v <= 14; ++v) grid[s][v] = 0;
+                for (int s = 1; s <= 4; ++s) std::fill_n(&grid[s][1], 14, 0);
             int count = 0;
-            auto enter = [&](int code, int entry) {
+            const auto enter = [&](int code, int entry) {
                 SetEntry(code, entry);
                 ++count;
             };
@@ -139,84 +140,77 @@ int InitMeldabilityTest(int selector, int extra) {
 // ---- Card worth ----
 
 int GetOppCardWorth(int card, int mode) {
-    try {
-        if (card == 0) return 0;
-        const auto& grid = oppnent.CardGrid;
-        const int suit = SuitOf(card);
-        const int value = ValueOf(card);
-        const bool runsOnly = prefs.RunMeldsOnly;
-        const bool setsOnly = prefs.SameRankMeldsOnly;
-        const bool high = AceCanBeHigh();
-        const bool low = AceCanBeLow();
-        int score = 0;
-        int same = 0;
-        if (!runsOnly) {
-            for (int s = 1; s <= 4; ++s) {
-                if (s != suit && grid[s][value] != 0) {
-                    score += 29;
-                    ++same;
-                }
+    if (card == 0) return 0;
+    const int suit = SuitOf(card);
+    const int value = ValueOf(card);
+    if (value < 1) return 0;  // no card of the pack
+    const auto& grid = oppnent.CardGrid;
+    const bool runsOnly = prefs.RunMeldsOnly;
+    const bool setsOnly = prefs.SameRankMeldsOnly;
+    const bool high = AceCanBeHigh();
+    const bool low = AceCanBeLow();
+    int score = 0;
+    int same = 0;
+    if (!runsOnly) {
+        for (int s = 1; s <= 4; ++s) {
+            if (s != suit && grid[s][value] != 0) {
+                score += 29;
+                ++same;
             }
         }
-        if (value != 14 && !setsOnly) {
-            auto has = [&](int w) { return grid[suit][w] != 0; };
-            auto neighbour = [&](int w) {
-                if (has(w)) score += 30;
-            };
-            auto twoAway = [&](int w, int between) {
-                if (has(w)) {
-                    score += 14;
-                    if (has(between)) score += 16;
-                }
-            };
-            if (value == 1) {
-                if (low) neighbour(2);
-                if (high) neighbour(13);
-                if (low) twoAway(3, 2);
-                if (high) twoAway(12, 13);
-            } else if (value == 13) {
-                if (high) neighbour(1);
-                neighbour(12);
-                twoAway(11, 12);
+    }
+    if (value != 14 && !setsOnly) {
+        // Every value asked for below lies within the row (1 <= value <= 13).
+        const int* row = &grid[suit][0];
+        const auto neighbour = [&](int w) { score += row[w] != 0 ? 30 : 0; };
+        const auto twoAway = [&](int w, int between) {
+            if (row[w] != 0) score += row[between] != 0 ? 30 : 14;
+        };
+        if (value == 1) {
+            if (low) neighbour(2);
+            if (high) neighbour(13);
+            if (low) twoAway(3, 2);
+            if (high) twoAway(12, 13);
+        } else if (value == 13) {
+            if (high) neighbour(1);
+            neighbour(12);
+            twoAway(11, 12);
+        } else {
+            neighbour(value + 1);
+            neighbour(value - 1);
+            if (value == 2) {
+                twoAway(4, 3);
+            } else if (value == 12) {
+                twoAway(10, 11);
+                if (high) twoAway(1, 13);
             } else {
-                neighbour(value + 1);
-                neighbour(value - 1);
-                if (value == 2) {
-                    twoAway(4, 3);
-                } else if (value == 12) {
-                    twoAway(10, 11);
-                    if (high) twoAway(1, 13);
-                } else {
-                    twoAway(value - 2, value - 1);
-                    twoAway(value + 2, value + 1);
-                }
+                twoAway(value - 2, value - 1);
+                twoAway(value + 2, value + 1);
             }
         }
-        if (mode == 999) {
-            if (value == 14) return 0;
-            if (score == 102) return 2;
-            if (score == 44 || score == 58) return 1;
-            return 0;
-        }
-        if (mode == 803) return score;
-        if (score == 57 || score == 59 || score == 73) return 450;
-        if (score >= 118 && !setsOnly && !runsOnly) return same == 3 ? 750 : 700;
-        if (score >= 60) {
-            if (score == 90) return 675;
-            return same == 3 ? 650 : 600;
-        }
-        switch (score) {
-        case 58: return 500;
-        case 43: return 400;
-        case 29: return 350;
-        case 30: return 300;
-        case 28: return 250;
-        case 44: return 200;
-        case 14: return 100;
-        default: return 0;
-        }
-    } catch (...) {
+    }
+    if (mode == 999) {
+        if (value == 14) return 0;
+        if (score == 102) return 2;
+        if (score == 44 || score == 58) return 1;
         return 0;
+    }
+    if (mode == 803) return score;
+    if (score == 57 || score == 59 || score == 73) return 450;
+    if (score >= 118 && !setsOnly && !runsOnly) return same == 3 ? 750 : 700;
+    if (score >= 60) {
+        if (score == 90) return 675;
+        return same == 3 ? 650 : 600;
+    }
+    switch (score) {
+    case 58: return 500;
+    case 43: return 400;
+    case 29: return 350;
+    case 30: return 300;
+    case 28: return 250;
+    case 44: return 200;
+    case 14: return 100;
+    default: return 0;
     }
 }
 
@@ -449,6 +443,7 @@ void SeekScenarioSingles() {
 
 bool BuildOpponentScenario() {
     return Guard("Oppnent:BuildOpponentScenario", [] {
+        const EventHold hold;  // the trial melds lie on the table until the seat is restored
         BackupGameStatus(SeatOpponent, 1);
         const bool layingOff = game.Knocker == SeatPlayer;
         if (!layingOff) SeekScenarioDiscard();
@@ -654,7 +649,7 @@ int SelectOppDiscard() {
         }
         int middle = 0;
         if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
-            InitMeldabilityTest(5, 800);
+            // The grid still holds the hand as loaded above.
             for (int i = 1; i <= slotCount; ++i) {
                 if (!held(i) || keep[i] != 0) continue;
                 const int w = worthOf(i, 800);
@@ -1089,7 +1084,13 @@ void SetOpponentTurnStandIn(OpponentTurnStandIn standIn) { TurnStandIn() = std::
 
 void OpponentsTurn() {
     Guard("Oppnent:OpponentsTurn", [] {
-        if (TurnStandIn()) {
+        // A stand-in may play the real turn itself by calling back in: the nested call runs it.
+        static bool standingIn = false;
+        if (TurnStandIn() && !standingIn) {
+            standingIn = true;
+            struct Back {
+                ~Back() { standingIn = false; }
+            } back;
             TurnStandIn()();
             return;
         }
@@ -1371,7 +1372,7 @@ void ExecuteOpponentSequence() {
             default:
                 break;
             }
-            if (autoPlay.AutoPlayActive) GoDoEvents();
+            if (autoPlay.AutoPlayActive) TimeSlicedEvents();
         }
         if (game.Knocker == SeatPlayer) AddScenarioTrack(SeatOpponent, stepTapTable);
         if (autoPlay.TutorialBarState > 0)

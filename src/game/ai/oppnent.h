@@ -86,7 +86,8 @@ int LastOpponentLive();
 
 // The opponent's turn.
 void OpponentsTurn();
-// Tests of other modules may stand in for the whole opponent's turn; an empty function restores it.
+// Tests of other modules may stand in for the whole opponent's turn (a stand-in that calls OpponentsTurn plays
+// the real turn); an empty function restores it.
 using OpponentTurnStandIn = std::function<void()>;
 void SetOpponentTurnStandIn(OpponentTurnStandIn standIn);
 void PlayOpponentTurn();

@@ -64,9 +64,11 @@ void SearchPass(int skill, int passes, int p, int mode) {
     }
 }
 
-// Points left in the planned hand, less the card the plan discards.
+// Points left in the planned hand, less the card the plan discards (a count with no discard to come ranks the
+// plans by their full points, the figure it reports).
 int PlanPoints() {
     int pts = PointsInOpponentHand();
+    if (playerSide.DeadwoodCounting && !playerSide.DiscardToCome) return pts;
     const int length = autoPlay.ScenarioLength;
     const ScenarioStep& last = autoPlay.Scenario[length];
     if (last.Kind == stepDiscard) {
@@ -85,7 +87,10 @@ int DeadwoodCount(int selector) {
         SidesExchange sides(SidesExchange::Keep::WholeState);
         playerSide.DeadwoodCounting = true;
         struct Done {
-            ~Done() { playerSide.DeadwoodCounting = false; }
+            ~Done() {
+                playerSide.DeadwoodCounting = false;
+                playerSide.DiscardToCome = false;
+            }
         } done;
         const int keptSkill = game.DecisionSkill;
         struct SkillBack {
@@ -99,6 +104,8 @@ int DeadwoodCount(int selector) {
         game.HilitedDiscard = 0;
 
         sides.Exchange();
+        // The same test as the figure's below: the player holds the extra card and has not been knocked on.
+        playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
         game.PlayStatus = 3;
         game.DecisionSkill = 5;
         BuildPlayerScenario();

@@ -15,6 +15,7 @@ struct PlayerSideState {
     Checked<int, 0, 15> DeadwoodList;
     int DeadwoodListCount = 0;
     bool DeadwoodCounting = false;  // a deadwood count is running
+    bool DiscardToCome = false;     // the running count leaves out the discard the player still has to make
 };
 extern PlayerSideState playerSide;
 

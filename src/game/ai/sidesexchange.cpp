@@ -1,6 +1,7 @@
 #include "game/ai/sidesexchange.h"
 
 #include "game/cardctrl.h"
+#include "shell/general.h"
 
 SidesExchange::SidesExchange(Keep keep) : oppSnapshot(undo.OppUndoSnapshot) {
     if (keep == Keep::WholeState) whole = game;
@@ -13,6 +14,7 @@ SidesExchange::~SidesExchange() {
 }
 
 void SidesExchange::Exchange() {
+    ++general.eventHolds;  // no handler may see the opponent's cards in the player's seat
     SwitchSides();
     exchanged = true;
     BackupGameStatus(SeatOpponent, 1);
@@ -22,4 +24,5 @@ void SidesExchange::ExchangeBack() {
     BackupGameStatus(SeatOpponent, 3);
     SwitchSides();
     exchanged = false;
+    --general.eventHolds;
 }
