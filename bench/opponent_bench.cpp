@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "game/ai/autoplay.h"
@@ -29,7 +31,7 @@ const std::vector<Fixed>& Positions() {
             s = s * 6364136223846793005ULL + 1442695040888963407ULL;
             return static_cast<int>((s >> 33) % static_cast<unsigned long long>(n));
         };
-        for (int k = 0; k < 32; ++k) {
+        for (int k = 0; k < 4096; ++k) {  // far more than any cache of the engine holds
             std::vector<int> ids;
             for (int id = 1; id <= 52; ++id) ids.push_back(id);
             for (int i = 51; i > 0; --i) std::swap(ids[i], ids[next(i + 1)]);
@@ -95,6 +97,33 @@ void BM_OpponentDecision(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_OpponentDecision)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+
+// One whole Master decision (the take, then the plan of the turn) timed on its own, over every fixed position:
+// the median in microseconds.
+void BM_MasterDecisionMedian(benchmark::State& state) {
+    SetSeedClock([] { return 1.5; });
+    std::vector<double> us;
+    size_t k = 0;
+    for (auto _ : state) {
+        const Fixed& f = Positions()[k++ % Positions().size()];
+        Load(f, 5);
+        const auto start = std::chrono::steady_clock::now();
+        game.OppSlots = 10;
+        game.OppHeld = 10;
+        benchmark::DoNotOptimize(ShouldWeTakeDiscard(true));
+        game.OppSlots = 11;
+        game.OppHeld = 11;
+        InitScenario();
+        BuildOpponentScenario();
+        RationalizeScenario();
+        CheckScenario();
+        const auto end = std::chrono::steady_clock::now();
+        us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    std::nth_element(us.begin(), us.begin() + static_cast<std::ptrdiff_t>(us.size() / 2), us.end());
+    state.counters["median_us"] = us.empty() ? 0.0 : us[us.size() / 2];
+}
+BENCHMARK(BM_MasterDecisionMedian)->Iterations(20000)->Unit(benchmark::kMicrosecond);
 
 // The best deadwood of a hand as the planner finds it at Master level.
 void BM_HandDeadwood(benchmark::State& state) {

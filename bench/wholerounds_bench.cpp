@@ -79,7 +79,9 @@ void BM_WholeRounds(benchmark::State& state) {
     }
     state.counters["rounds_per_s"] = benchmark::Counter(static_cast<double>(rounds), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
+// Rounds per second of processor time (the machine may be shared) and of the wall clock.
+BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

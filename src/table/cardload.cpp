@@ -7,6 +7,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "shell/intro.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/handdisplay.h"
@@ -57,7 +58,8 @@ void LoadCardImages(int size, const QString& layoutFile) {
 }
 
 void LoadCustomCard() {
-    Guard("Layout:LoadCustomCard", [] {
+    // A failure here closes the splash and says nothing; the cell keeps what it held.
+    try {
         const int w = layout.CardWidth, h = layout.CardHeight;
         MainForm* window = MainWindow();
         // A picture that is missing or unreadable gives the first design back instead of an empty cell; a missing
@@ -74,7 +76,9 @@ void LoadCustomCard() {
         Icons().CardImages->BitBlt(11 * layout.CardSize, 4 * layout.CardHeight, layout.CardSize, h, card, 0, 0,
                                    SRCCOPY);
         Icons().CardImages->Refresh();
-    });
+    } catch (...) {
+        UnloadSplash();
+    }
 }
 
 void CheckDeckmoreCards(const QString& design) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include "media/voice.h"
 #include "online/link.h"
 #include "platform/errors.h"
+#include "platform/filelistbox.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
@@ -243,6 +245,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rev Orari by Velmorand Games"));
     setFont(PointFont("Times New Roman", 9.75, true));
+    setWindowIcon(QIcon(QStringLiteral(":/icons/game.png")));
     resize(800, 600);
 
     const QColor window = palette().color(QPalette::Window);
@@ -279,6 +282,12 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picRules->ForeColor = windowText;
     picScoresheet = Box(Surface, "picScoresheet", window, sans, false);
     picScoresheet->ForeColor = windowText;
+    flbFileList = new FileListBox(Surface);
+    flbFileList->setObjectName(QStringLiteral("flbFileList"));
+    flbFileList->Pattern = QStringLiteral("*.tvs");
+    flbFileList->setFont(sansBold);
+    flbFileList->setGeometry(-200, 0, 100, 50);
+    flbFileList->hide();
     Timer1 = MakeTimer(this, "Timer1", 400);
     MeldArea = Box(Surface, "MeldArea", olive, sansBold, false);
     PlayerArea = Box(Surface, "PlayerArea", teal, sansBold, false);

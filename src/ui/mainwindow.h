@@ -15,6 +15,7 @@ class QMenu;
 class QPushButton;
 class QTimer;
 class QToolBar;
+class FileListBox;
 class PictureBox;
 class SpeechVoice;
 
@@ -61,6 +62,7 @@ public:
     QTimer* MusicTimer = nullptr;  // 1000 ms
     PictureBox* picRules = nullptr;
     PictureBox* picScoresheet = nullptr;
+    FileListBox* flbFileList = nullptr;  // hidden, off the window's left edge
     QTimer* Timer1 = nullptr;  // 400 ms: the status-bar tip
     PictureBox* MeldArea = nullptr;
     PictureBox* PlayerArea = nullptr;

@@ -8,6 +8,7 @@
 
 #include "game/endround.h"
 #include "media/voice.h"
+#include "platform/filelistbox.h"
 #include "shell/entry.h"
 #include "windowfixture.h"
 
@@ -20,6 +21,7 @@ TEST_F(MainWindowTest, HoldsEveryControlByNameInItsFirstState) {
     EXPECT_TRUE(fresh.isHidden());  // start-up shows it
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Rev Orari by Velmorand Games"));
     EXPECT_EQ(MainWindow(), &fresh);
+    EXPECT_FALSE(fresh.windowIcon().isNull());
     struct Control {
         const char* name;
         bool hidden;
@@ -31,7 +33,7 @@ TEST_F(MainWindowTest, HoldsEveryControlByNameInItsFirstState) {
         {"picFloatCard", true, true}, {"picStatusBar", false, true}, {"picBanner_0", false, true},
         {"picBanner_1", false, true}, {"Command1_0", true, true}, {"Command1_1", true, true},
         {"Command1_2", true, true},   {"Label1_0", true, true},     {"Label1_1", true, true},
-        {"Line1", true, true},        {"Toolbar", true, true},
+        {"Line1", true, true},        {"Toolbar", true, true},      {"flbFileList", true, true},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
@@ -42,6 +44,8 @@ TEST_F(MainWindowTest, HoldsEveryControlByNameInItsFirstState) {
     }
     EXPECT_EQ(fresh.Command1[0]->text(), QStringLiteral("Help"));
     EXPECT_EQ(fresh.Command1[2]->text(), QStringLiteral("Next >>"));
+    EXPECT_EQ(fresh.flbFileList->Pattern, QStringLiteral("*.tvs"));
+    EXPECT_LT(fresh.flbFileList->geometry().right(), 0);  // off the window's left edge
     struct Timer {
         QTimer* timer;
         int interval;

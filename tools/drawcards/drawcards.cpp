@@ -388,10 +388,10 @@ void DrawCourt(Sheet& sheet, int rank, int suit) {
         // Robe: from the shoulders down to the middle, the whole width of the frame.
         QPainterPath body;
         body.moveTo(fl - 1, half + 1);
-        body.lineTo(fl - 1, shoulderY + 0.30 * u);
-        body.quadTo(fl + 0.02 * u, shoulderY, cx - 0.2 * u, shoulderY);
-        body.lineTo(cx + 0.2 * u, shoulderY);
-        body.quadTo(fr - 0.02 * u, shoulderY, fr + 1, shoulderY + 0.30 * u);
+        body.lineTo(fl - 1, shoulderY + 0.16 * u);
+        body.cubicTo(fl + 0.05 * u, shoulderY + 0.02 * u, cx - 0.3 * u, shoulderY, cx - 0.18 * u, shoulderY);
+        body.lineTo(cx + 0.18 * u, shoulderY);
+        body.cubicTo(cx + 0.3 * u, shoulderY, fr - 0.05 * u, shoulderY + 0.02 * u, fr + 1, shoulderY + 0.16 * u);
         body.lineTo(fr + 1, half + 1);
         body.closeSubpath();
         p.setPen(outline);
@@ -538,6 +538,10 @@ void DrawCourt(Sheet& sheet, int rank, int suit) {
             blade.closeSubpath();
             p.drawPath(blade);
         }
+        // The hand that holds it.
+        p.setPen(outline);
+        p.setBrush(kFlesh);
+        p.drawEllipse(QPointF(hx, shoulderY + (half - shoulderY) * 0.45), 0.07 * u, 0.06 * u);
         p.restore();
 
         // The frame and the line that parts the two halves.

@@ -1,5 +1,5 @@
 // Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs.
-// Usage: drawimages ASSETS_DIR   (writes ASSETS_DIR/cursors/*.png and ASSETS_DIR/icons/dialog.png)
+// Usage: drawimages ASSETS_DIR   (writes ASSETS_DIR/cursors/*.png, ASSETS_DIR/icons/dialog.png and game.png)
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -221,5 +221,27 @@ int main(int argc, char** argv) {
         p.drawText(QRect(2, 14, 28, 16), Qt::AlignCenter, QStringLiteral("Gin"));
     }));
     ok &= Save(icon, root + "/icons/dialog.png");
+    // The game's own icon: a card back with an ace of hearts fanned over it.
+    const QImage game = Harden(Draw([](QPainter& p) {
+        p.setPen(QPen(kBlack, 1));
+        p.translate(11, 16);
+        p.rotate(-14);
+        p.setBrush(kNavy);
+        p.drawRoundedRect(QRect(-9, -13, 17, 25), 2, 2);
+        p.setPen(QPen(kSilver, 1));
+        p.drawRect(QRect(-6, -10, 11, 19));
+        p.resetTransform();
+        p.translate(20, 16);
+        p.rotate(12);
+        p.setPen(QPen(kBlack, 1));
+        p.setBrush(kWhite);
+        p.drawRoundedRect(QRect(-9, -13, 17, 25), 2, 2);
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setPixelSize(15);
+        p.setFont(f);
+        p.setPen(kRed);
+        p.drawText(QRect(-9, -11, 17, 21), Qt::AlignCenter, QStringLiteral("\u2665"));
+    }));
+    ok &= Save(game, root + "/icons/game.png");
     return ok ? 0 : 1;
 }

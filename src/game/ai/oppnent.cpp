@@ -1,8 +1,10 @@
 #include "game/ai/oppnent.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "game/ai/autoplay.h"
 #include "game/ai/narration.h"
@@ -38,7 +40,7 @@ bool IsCard(int code) { return code != EmptySlot && code != kWithheldCard && cod
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
-void SetEntry(int code, int entry) {
+[[gnu::always_inline]] inline void SetEntry(int code, int entry) {
     const int suit = SuitOf(code), value = ValueOf(code);
     if (value < 0 || value > 14) RaiseError(errSubscript);  // a code outside the pack
     (&oppnent.CardGrid[suit][0])[value] = entry;
@@ -461,6 +463,8 @@ bool BuildOpponentScenario() {
             passes = oppnent.MeldComboCount;
             withheldRounds = game.OppSlots;
         }
+        static WithheldPasses skips;
+        skips.Reset();
         for (int w = 0; w <= withheldRounds; ++w) {
             for (int p = 1; p <= passes; ++p) {
                 BackupGameStatus(SeatOpponent, 3);
@@ -473,6 +477,13 @@ bool BuildOpponentScenario() {
                 }
                 InitMeldabilityTest(5, 800);
                 InitScenario();
+                const bool lastPass = w == withheldRounds && p == passes;
+                if (skill == 5 && keptCard != 0 && !lastPass && skips.CanSkip(p, w)) {
+                    game.OppHand[w] = keptCard;
+                    skips.Skip(p);
+                    continue;
+                }
+                const int choicesBefore = oppnent.DiscardChoiceCalls;
                 if (skill == 5) {
                     ProcessOKCombo(passes - p + 1);
                 } else if (p == 1) {
@@ -489,9 +500,11 @@ bool BuildOpponentScenario() {
                     SeekScenarioSameValues();
                     SeekScenarioRuns(999, 2);
                 }
+                if (skill == 5 && w == 0) skips.Searched(p);
                 if (keptCard != 0) game.OppHand[w] = keptCard;
                 SeekScenarioSingles();
                 if (!layingOff) SeekScenarioDiscard();
+                if (skill == 5 && w == 0) skips.Discarded(p, choicesBefore);
                 if (Stopped()) {
                     // Leave the seat as it was; the executor will not run a stopped plan.
                     RecoverPreferredScenario();
@@ -613,8 +626,219 @@ void ProcessOKCombo(int combo) {
 
 // ---- Discard choice ----
 
+namespace {
+
+// The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
+void ScoreKeeps(int skill, int slotCount) {
+    auto& keep = game.HandSwap;
+    for (int i = 1; i <= 56; ++i) keep[i] = 0;
+    auto held = [&](int i) { return IsCard(game.OppHand[i]); };
+    auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
+    const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
+
+    if (skill == 5) {
+        InitMeldabilityTest(300, 800);
+        for (int v = 1; v <= 13; ++v) {
+            bool any = false;
+            for (int s = 1; s <= 4; ++s)
+                if (oppnent.CardGrid[s][v] != 0) any = true;
+            oppnent.TableMeldValues[v] = any;
+        }
+    }
+    const int handCount = InitMeldabilityTest(5, 800);
+    for (int i = 1; i <= slotCount; ++i) {
+        if (!held(i) || keep[i] != 0) continue;
+        const int w = worthOf(i, 800);
+        if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
+    }
+    int middle = 0;
+    if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
+        // The grid still holds the hand as loaded above.
+        for (int i = 1; i <= slotCount; ++i) {
+            if (!held(i) || keep[i] != 0) continue;
+            const int w = worthOf(i, 800);
+            if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
+                keep[i] = ranked ? 3000 + w : 3000;
+                ++middle;
+            }
+        }
+    }
+    if (skill >= 4 && middle > 0) {
+        InitMeldabilityTest(550, 803);
+        InitMeldabilityTest(700, 803);
+        for (int i = 1; i <= slotCount; ++i) {
+            if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
+            const int card = game.OppHand[i];
+            const int w = keep[i] - 3000;
+            const int w2 = worthOf(i, 800);
+            const int points = GetCardPoints(card);
+            if (w == 350 || w == 400) {
+                if (!(w2 == 500 || w2 == 650 || w2 >= 700)) keep[i] = 0;
+                if (skill == 5 && w2 == 500 && points > 3) keep[i] = 0;
+            }
+            if (w != 350 && w >= 101 && w <= 499) {
+                if (!(w2 == 600 || w2 == 675 || w2 >= 700)) keep[i] = 0;
+                if (skill == 5 && w2 == 600 && points > 3) keep[i] = 0;
+            }
+            if (skill == 5 && w == 350) {
+                const int v = ValueOf(card);
+                if (v >= 9 && v <= 13 && oppnent.TableMeldValues[v]) keep[i] = 0;
+            }
+            if (keep[i] > 0) keep[i] = skill == 5 ? 3000 + w2 : 3000 + w;
+        }
+        int limit = 3;
+        if (skill == 4) {
+            const int margin = MyGameMargin();
+            limit = margin < 20 ? 1 : (margin < 40 ? 2 : 3);
+        }
+        int n = 0;
+        int best = 0;
+        for (int i = 1; i <= slotCount; ++i) {
+            if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
+            if (GetCardPoints(game.OppHand[i]) < 9) continue;
+            n += 1;
+            if (!(game.TurnNo <= limit + 5 && (game.TurnNo <= limit + 3 || n <= 2))) {
+                if (best != 0 && keep[i] >= keep[best])
+                    keep[best] = 0;
+                else
+                    keep[i] = 0;
+                n -= 1;
+            }
+            if (best == 0 || keep[best] <= 0 || keep[i] < keep[best] || skill == 4) best = i;
+        }
+    }
+    if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
+        InitMeldabilityTest(500, 800);
+        for (int i = 1; i <= slotCount; ++i) {
+            if (!held(i) || keep[i] > 0) continue;
+            const int w = worthOf(i, 800);
+            if (w >= 350) keep[i] = 2000 + w;
+        }
+    }
+    if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
+        autoPlay.GuessCount <= 15) {
+        InitMeldabilityTest(670, 800);
+        for (int i = 1; i <= slotCount; ++i) {
+            if (!held(i) || keep[i] > 0) continue;
+            const int w = worthOf(i, 800);
+            if (w >= 700) keep[i] = 1000 + w;
+        }
+    }
+    if (skill >= 3) {
+        const int top = game.DiscardTop;
+        int depth = top;
+        auto larger = [](double share, int floor) {
+            const int rounded = static_cast<int>(std::nearbyint(share));
+            return rounded > floor ? rounded : floor;
+        };
+        if (skill == 3) depth = larger(top * 65 / 100.0, 9);
+        if (skill == 4) depth = larger(top * 80 / 100.0, 12);
+        const int first = std::max(top - depth, 1);
+        InitMeldabilityTest(200, first);
+        for (int i = 1; i <= slotCount; ++i)
+            if (held(i) && keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+        if (top > 1)
+            for (int i = 1; i <= slotCount; ++i)
+                if (held(i) && keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
+    }
+    if (skill >= 3) {
+        for (int i = 1; i <= slotCount; ++i)
+            if (held(i)) keep[i] += 15 - ValueOf(game.OppHand[i]);
+    } else {
+        RandomizeFromClock();
+        for (int i = 1; i <= slotCount; ++i)
+            if (held(i)) keep[i] += static_cast<int>(Rnd() * 14) + 1;
+    }
+}
+
+// What the scoring reads of the game, in one array: equal keys give equal scores. Random increments (the
+// lower levels) are never cached.
+constexpr int kKeyWords = 1024;  // more than every hand, meld, stock, pile and guess word together
+struct KeepCacheEntry {
+    std::vector<int> key;
+    Checked<int, 0, 70> keep;
+    CardGridTable grid;
+    Checked<bool, 0, 13> tableValues;
+};
+struct KeepCache {
+    std::array<KeepCacheEntry, 32> entries;
+    int used = 0;
+    int next = 0;
+    std::array<int, kKeyWords> key{};  // the key being looked up
+    int keyLength = 0;
+};
+KeepCache keepCache;
+
+void KeepKey(int skill) {
+    int* out = keepCache.key.data();
+    int n = 0;
+    auto put = [&](int v) { out[n++] = v; };
+    auto putRange = [&](const auto& array, int from, int to) {
+        for (int i = from; i <= to; ++i) out[n++] = array[i];
+    };
+    put(skill);
+    put(game.TurnNo);
+    put(game.TurnOwner);
+    put(autoPlay.AutoPlayActive ? 1 : 0);
+    put(game.OppGameScore);
+    put(game.PlayerGameScore);
+    put((prefs.RunMeldsOnly ? 1 : 0) | (prefs.SameRankMeldsOnly ? 2 : 0) | (prefs.AceCanMeldHigh ? 4 : 0));
+    put(game.OppSlots);
+    putRange(game.OppHand, 1, game.OppSlots);
+    put(game.MeldCount);
+    for (int m = 1; m <= game.MeldCount; ++m) {
+        put(game.MeldTable[m].Count);
+        putRange(game.MeldTable[m].Cards, 1, game.MeldTable[m].Count);
+    }
+    put(game.PlayerSlots);
+    putRange(game.PlayerHand, 1, game.PlayerSlots);
+    put(game.StockPtr);
+    put(game.StockSize);
+    putRange(game.Deck, std::max(game.StockPtr, 1), game.StockSize);
+    put(game.DiscardTop);
+    putRange(game.DiscardPile, 1, game.DiscardTop);
+    put(autoPlay.GuessCount);
+    putRange(autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount);
+    keepCache.keyLength = n;
+}
+
+bool SameKey(const std::vector<int>& key) {
+    return static_cast<int>(key.size()) == keepCache.keyLength &&
+           std::equal(key.begin(), key.end(), keepCache.key.begin());
+}
+
+// The searches score the same hand over and over: the scores of a hand already scored are taken as they were.
+void ScoreKeepsCached(int skill, int slotCount) {
+    if (skill < 3 || slotCount > 56) {
+        ScoreKeeps(skill, slotCount);
+        return;
+    }
+    KeepCache& cache = keepCache;
+    KeepKey(skill);
+    for (int e = 0; e < cache.used; ++e) {
+        KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
+        if (!SameKey(entry.key)) continue;
+        for (int i = 1; i <= 56; ++i) game.HandSwap[i] = entry.keep[i];
+        oppnent.CardGrid = entry.grid;
+        if (skill == 5) oppnent.TableMeldValues = entry.tableValues;
+        return;
+    }
+    ScoreKeeps(skill, slotCount);
+    KeepCacheEntry& entry = cache.entries[static_cast<size_t>(cache.next)];
+    cache.next = (cache.next + 1) % static_cast<int>(cache.entries.size());
+    cache.used = std::min(cache.used + 1, static_cast<int>(cache.entries.size()));
+    entry.key.assign(cache.key.begin(), cache.key.begin() + cache.keyLength);
+    entry.keep = game.HandSwap;
+    entry.grid = oppnent.CardGrid;
+    entry.tableValues = oppnent.TableMeldValues;
+}
+
+}  // namespace
+
 int SelectOppDiscard() {
     return Guard("Oppnent:SelectOppDiscard", [] {
+        oppnent.DiscardChoiceCalls += 1;
+        oppnent.LastDiscardChoice = {};
         const int slotCount = game.OppSlots;
         auto& keep = game.HandSwap;
         // Default: a random held card, not the card just taken from the pile while others are held.
@@ -627,124 +851,8 @@ int SelectOppDiscard() {
         }
         const int skill = game.DecisionSkill;
         if (skill == 0) return 0;
-        for (int i = 1; i <= 56; ++i) keep[i] = 0;
+        ScoreKeepsCached(skill, slotCount);
         auto held = [&](int i) { return IsCard(game.OppHand[i]); };
-        auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
-        const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
-
-        if (skill == 5) {
-            InitMeldabilityTest(300, 800);
-            for (int v = 1; v <= 13; ++v) {
-                bool any = false;
-                for (int s = 1; s <= 4; ++s)
-                    if (oppnent.CardGrid[s][v] != 0) any = true;
-                oppnent.TableMeldValues[v] = any;
-            }
-        }
-        const int handCount = InitMeldabilityTest(5, 800);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] != 0) continue;
-            const int w = worthOf(i, 800);
-            if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
-        }
-        int middle = 0;
-        if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
-            // The grid still holds the hand as loaded above.
-            for (int i = 1; i <= slotCount; ++i) {
-                if (!held(i) || keep[i] != 0) continue;
-                const int w = worthOf(i, 800);
-                if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
-                    keep[i] = ranked ? 3000 + w : 3000;
-                    ++middle;
-                }
-            }
-        }
-        if (skill >= 4 && middle > 0) {
-            InitMeldabilityTest(550, 803);
-            InitMeldabilityTest(700, 803);
-            for (int i = 1; i <= slotCount; ++i) {
-                if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
-                const int card = game.OppHand[i];
-                const int w = keep[i] - 3000;
-                const int w2 = worthOf(i, 800);
-                const int points = GetCardPoints(card);
-                if (w == 350 || w == 400) {
-                    if (!(w2 == 500 || w2 == 650 || w2 >= 700)) keep[i] = 0;
-                    if (skill == 5 && w2 == 500 && points > 3) keep[i] = 0;
-                }
-                if (w != 350 && w >= 101 && w <= 499) {
-                    if (!(w2 == 600 || w2 == 675 || w2 >= 700)) keep[i] = 0;
-                    if (skill == 5 && w2 == 600 && points > 3) keep[i] = 0;
-                }
-                if (skill == 5 && w == 350) {
-                    const int v = ValueOf(card);
-                    if (v >= 9 && v <= 13 && oppnent.TableMeldValues[v]) keep[i] = 0;
-                }
-                if (keep[i] > 0) keep[i] = skill == 5 ? 3000 + w2 : 3000 + w;
-            }
-            int limit = 3;
-            if (skill == 4) {
-                const int margin = MyGameMargin();
-                limit = margin < 20 ? 1 : (margin < 40 ? 2 : 3);
-            }
-            int n = 0;
-            int best = 0;
-            for (int i = 1; i <= slotCount; ++i) {
-                if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
-                if (GetCardPoints(game.OppHand[i]) < 9) continue;
-                n += 1;
-                if (!(game.TurnNo <= limit + 5 && (game.TurnNo <= limit + 3 || n <= 2))) {
-                    if (best != 0 && keep[i] >= keep[best])
-                        keep[best] = 0;
-                    else
-                        keep[i] = 0;
-                    n -= 1;
-                }
-                if (best == 0 || keep[best] <= 0 || keep[i] < keep[best] || skill == 4) best = i;
-            }
-        }
-        if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
-            InitMeldabilityTest(500, 800);
-            for (int i = 1; i <= slotCount; ++i) {
-                if (!held(i) || keep[i] > 0) continue;
-                const int w = worthOf(i, 800);
-                if (w >= 350) keep[i] = 2000 + w;
-            }
-        }
-        if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
-            autoPlay.GuessCount <= 15) {
-            InitMeldabilityTest(670, 800);
-            for (int i = 1; i <= slotCount; ++i) {
-                if (!held(i) || keep[i] > 0) continue;
-                const int w = worthOf(i, 800);
-                if (w >= 700) keep[i] = 1000 + w;
-            }
-        }
-        if (skill >= 3) {
-            const int top = game.DiscardTop;
-            int depth = top;
-            auto larger = [](double share, int floor) {
-                const int rounded = static_cast<int>(std::nearbyint(share));
-                return rounded > floor ? rounded : floor;
-            };
-            if (skill == 3) depth = larger(top * 65 / 100.0, 9);
-            if (skill == 4) depth = larger(top * 80 / 100.0, 12);
-            const int first = std::max(top - depth, 1);
-            InitMeldabilityTest(200, first);
-            for (int i = 1; i <= slotCount; ++i)
-                if (held(i) && keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
-            if (top > 1)
-                for (int i = 1; i <= slotCount; ++i)
-                    if (held(i) && keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
-        }
-        if (skill >= 3) {
-            for (int i = 1; i <= slotCount; ++i)
-                if (held(i)) keep[i] += 15 - ValueOf(game.OppHand[i]);
-        } else {
-            RandomizeFromClock();
-            for (int i = 1; i <= slotCount; ++i)
-                if (held(i)) keep[i] += static_cast<int>(Rnd() * 14) + 1;
-        }
         int lowest = 20000;
         for (int i = slotCount; i >= 1; --i) {
             if (!held(i) || IsTakenCard(game.OppHand[i])) continue;
@@ -756,6 +864,7 @@ int SelectOppDiscard() {
         const int chosen = keep[oppnent.DiscardSlot];
         oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
         int empty = 0, middleBand = 0, others = 0;
+        DiscardChoiceTrace& trace = oppnent.LastDiscardChoice;
         for (int i = 1; i <= slotCount; ++i) {
             if (i == oppnent.DiscardSlot) continue;
             if (!held(i)) {
@@ -765,13 +874,52 @@ int SelectOppDiscard() {
             } else {
                 ++others;
                 game.OppStats[statLastOtherSlot] = i;
+                trace.WroteLastOther = true;
             }
         }
         game.OppStats[statEmptySlots] = empty;
         game.OppStats[statMiddleBandCards] = middleBand;
         game.OppStats[statOtherCards] = others;
+        trace.Replayable = skill >= 3 && lowest != 20000;
+        for (int k = 0; k <= 3; ++k) trace.Stats[k] = game.OppStats[k];
         return middleBand + others;
     });
+}
+
+void ReplayDiscardChoice(const DiscardChoiceTrace& trace) {
+    // A ranked choice draws once after seeding from the clock.
+    RandomizeFromClock();
+    Rnd();
+    for (int k = 0; k <= 2; ++k) game.OppStats[k] = trace.Stats[k];
+    if (trace.WroteLastOther) game.OppStats[statLastOtherSlot] = trace.Stats[statLastOtherSlot];
+}
+
+void WithheldPasses::Reset() { recorded.fill(false); }
+
+void WithheldPasses::Searched(int p) {
+    if (p < 1 || p >= kCombos) return;
+    auto& kept = stays[static_cast<size_t>(p)];
+    kept.reset();
+    for (int i = 1; i <= game.OppSlots && i <= 70; ++i) kept[static_cast<size_t>(i)] = game.OppHand[i] != EmptySlot;
+}
+
+void WithheldPasses::Discarded(int p, int callsBefore) {
+    if (p < 1 || p >= kCombos) return;
+    const size_t k = static_cast<size_t>(p);
+    chose[k] = oppnent.DiscardChoiceCalls != callsBefore;
+    traces[k] = oppnent.LastDiscardChoice;
+    recorded[k] = true;
+}
+
+bool WithheldPasses::CanSkip(int p, int slot) const {
+    if (p < 1 || p >= kCombos || slot < 1 || slot > 70) return false;
+    const size_t k = static_cast<size_t>(p);
+    return recorded[k] && stays[k][static_cast<size_t>(slot)] && (!chose[k] || traces[k].Replayable);
+}
+
+void WithheldPasses::Skip(int p) const {
+    const size_t k = static_cast<size_t>(p);
+    if (chose[k]) ReplayDiscardChoice(traces[k]);
 }
 
 int HighestOpponentCard() {

@@ -3,6 +3,8 @@
 // combinations, the discard choice, and the execution of a plan on the table.
 #include <QString>
 
+#include <array>
+#include <bitset>
 #include <functional>
 
 #include "platform/checked.h"
@@ -30,12 +32,21 @@ struct MeldCandidateEntry {
     int Kind = 0;  // 1 run, 2 set
 };
 
+// What the last discard choice did besides choosing, for the planner's replayed passes.
+struct DiscardChoiceTrace {
+    bool Replayable = false;      // a ranked level whose choice did not fall back on the random slot
+    bool WroteLastOther = false;  // statLastOtherSlot was written
+    int Stats[4] = {};            // the side statistics it wrote (statEmptySlots ..)
+};
+
 struct OppnentState {
     CardGridTable CardGrid;
 
     // Discard choice.
     int DiscardSlot = 0;
     bool DiscardDanger = false;
+    DiscardChoiceTrace LastDiscardChoice;
+    int DiscardChoiceCalls = 0;
     Checked<bool, 0, 13> TableMeldValues;
 
     // Master combinations.
@@ -75,6 +86,29 @@ void ProcessOKCombo(int combo);
 
 // Discard choice.
 int SelectOppDiscard();
+// The effects of a replayable discard choice on the random generator and the side statistics, as if made again.
+void ReplayDiscardChoice(const DiscardChoiceTrace& trace);
+
+// The Master search's passes that withhold a card: a pass whose combination did not use that card when nothing
+// was withheld finds the same plan again, and that plan can never beat the bound it had to beat then (the
+// withheld points only add to it). Such a pass is not searched again; only its discard choice's effects are
+// replayed. The last pass of a search always runs, so the search leaves everything as it did.
+class WithheldPasses {
+public:
+    void Reset();
+    // After the search of combination p with nothing withheld, then after its discard choice.
+    void Searched(int p);
+    void Discarded(int p, int callsBefore);
+    bool CanSkip(int p, int slot) const;
+    void Skip(int p) const;
+
+private:
+    static constexpr int kCombos = 101;
+    std::array<std::bitset<71>, kCombos> stays{};  // slots still holding their card after the search
+    std::array<DiscardChoiceTrace, kCombos> traces{};
+    std::array<bool, kCombos> chose{};
+    std::array<bool, kCombos> recorded{};
+};
 int HighestOpponentCard();
 void SeekScenarioDiscard();
 

@@ -216,6 +216,8 @@ void BuildPlayerScenario() {
                 withheldRounds = game.OppSlots;
             }
             int bound = 999;
+            static WithheldPasses skips;
+            skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
                 for (int p = 1; p <= passes; ++p) {
                     const int mode = p <= 4 ? 2 : 1;
@@ -256,13 +258,22 @@ void BuildPlayerScenario() {
                         if (withheldCard != 0) game.OppHand[w] = withheldCard;
                         continue;
                     }
+                    const bool lastPass = w == withheldRounds && p == passes;
+                    if (skill == 5 && withheldCard != 0 && !lastPass && skips.CanSkip(p, w)) {
+                        game.OppHand[w] = withheldCard;
+                        skips.Skip(p);
+                        continue;
+                    }
+                    const int choicesBefore = oppnent.DiscardChoiceCalls;
                     SearchPass(skill, passes, p, mode);
+                    if (skill == 5 && w == 0) skips.Searched(p);
                     if (withheldCard != 0) game.OppHand[w] = withheldCard;
                     SeekScenarioSingles();
                     if (knocked)
                         AppendStep(game.OppHeld < 1 ? stepGoOut : stepTapTable);
                     else
                         SeekScenarioDiscard();
+                    if (skill == 5 && w == 0) skips.Discarded(p, choicesBefore);
 
                     const int pts = PlanPoints();
                     if (ValidScenario() && ((wpts == 0 && pts == 0) || wpts + pts <= bound)) {

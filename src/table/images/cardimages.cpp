@@ -136,6 +136,11 @@ QImage ReadSheet(const QString& file, int& index) {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+void ShowImageNotFound() {
+    ShowMessage(QStringLiteral("Image File not found!"), 0, QStringLiteral("OK"), QString(), QString(), QString(), 1,
+                QStringLiteral("Cannot Find Image File"));
+}
+
 // The sheet check at the ImageFile line; false ends the read.
 bool CheckAndLoadSheet(const QString& value) {
     CardLayoutRecord& L = cardimages.CardLayout;
@@ -143,8 +148,7 @@ bool CheckAndLoadSheet(const QString& value) {
     L.ImageFolder = plain ? SheetFolder(cardimages.CurrentLayoutPath, L.ImageSource) : QString();
     const QString file = L.ImageFolder + QLatin1Char('/') + value;
     if (!plain || !FileExists(file)) {
-        ShowMessage(QStringLiteral("Image File not found!"), 0, QStringLiteral("OK"), QString(), QString(), QString(),
-                    1, QStringLiteral("Cannot Find Image File"));
+        ShowImageNotFound();
         return false;
     }
     int index = 0;
@@ -224,6 +228,7 @@ void GetParameters() {
         QFile file(cardimages.CurrentLayoutPath);
         if (!file.open(QIODevice::ReadOnly)) RaiseError(errFileNotFound);
         int scratch[4] = {0, 0, 0, 0};
+        bool sawImageFile = false;
         while (!file.atEnd()) {
             QString key, value;
             if (!SplitLayoutLine(QString::fromUtf8(file.readLine()), key, value)) continue;
@@ -244,6 +249,7 @@ void GetParameters() {
             if (key == QStringLiteral("ImageSource")) {
                 L.ImageSource = value;
             } else if (key == QStringLiteral("ImageFile")) {
+                sawImageFile = true;
                 if (!CheckAndLoadSheet(value)) return;
             } else if (key == QStringLiteral("CentPipAdjY")) {
                 CopyList(L.CentPipAdjY, scratch);
@@ -275,6 +281,8 @@ void GetParameters() {
                 }
             }
         }
+        // A layout without its required sheet names no picture to build from.
+        if (!sawImageFile) ShowImageNotFound();
         L.SheetWidth = MakeCards.Picture2.width();
         L.SheetHeight = MakeCards.Picture2.height();
         const int n = cardimages.CardSizeIndex >= 1 && cardimages.CardSizeIndex <= 3 ? cardimages.CardSizeIndex : 4;

@@ -33,7 +33,7 @@ TEST_F(LayoutFileTest, EveryKeyIsReadIntoTheRecord) {
               "PipSuitX=21\r\n"
               "PipSuitY=13 'not a number\r\n"
               "PicSuitX=23\r\nPicSuitY=16\r\nCorners=4\r\nCornerWidth=15\r\nCornerHeight=30\r\n"
-              "CardIndSuitY=18\r\nCardIndNumY=2\r\n"
+              "CardIndSuitY=18\r\nCardIndNumY=2\r\nCardIndNumY=70000\r\n"
               "CentPipAdjY=1, -2, 3, 4\r\n"
               "PicSuitSide=1,2,3\r\n"
               "RightPicOffset=5,6,7,8\r\n"
@@ -57,7 +57,7 @@ TEST_F(LayoutFileTest, EveryKeyIsReadIntoTheRecord) {
     EXPECT_EQ(L.CornerWidth, 15);
     EXPECT_EQ(L.CornerHeight, 30);
     EXPECT_EQ(L.CardIndSuitY, 18);
-    EXPECT_EQ(L.CardIndNumY, 2);
+    EXPECT_EQ(L.CardIndNumY, 2);  // 70000 is no 16-bit number
     EXPECT_EQ((QList<int>{L.CentPipAdjY[1], L.CentPipAdjY[2], L.CentPipAdjY[3], L.CentPipAdjY[4]}),
               (QList<int>{1, -2, 3, 4}));
     EXPECT_EQ((QList<int>{L.PicSuitSide[1], L.PicSuitSide[2], L.PicSuitSide[3]}), (QList<int>{1, 2, 3}));
@@ -107,6 +107,12 @@ TEST_F(LayoutFileTest, DamagedDesignsGiveTheirMessagesAndNoSheet) {
     const Case cases[] = {
         {"missing sheet", [&] { WriteText(UserLayouts() + "Bad2.txt", ok); }, "Image File not found!",
          "Cannot Find Image File"},
+        {"no ImageFile line",
+         [&] {
+             WriteSheet(UserImages() + "Bad2.bmp", MakeSheet(2));
+             WriteText(UserLayouts() + "Bad2.txt", "ImageSource=CustomCards\nPipSuitX=3\n");
+         },
+         "Image File not found!", "Cannot Find Image File"},
         {"no ImageSource yet",
          [&] {
              WriteSheet(UserImages() + "Bad2.bmp", MakeSheet(2));
