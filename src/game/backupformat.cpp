@@ -68,7 +68,8 @@ bool Consistent(const BackupImage& im) {
     if (g.StockPtr < 1 || g.StockPtr > g.StockSize + 1) return false;
     if (!IsSeat(g.GameStarter)) return false;
     if (!(g.Knocker == SeatNone || IsSeat(g.Knocker))) return false;
-    if (!(g.PlayStatus == 2 || g.PlayStatus == 3 || g.PlayStatus == 5 || g.PlayStatus == 6)) return false;
+    const int st = g.PlayStatus;
+    if (!(st == psMustTake || st == psHoldsExtra || st == psOpponentsTurn || st == psRoundOver)) return false;
     if (g.TurnNo < 1 || g.ImpasseCount < 0 || g.KnockLevel < 0 || g.KnockLevel > 10) return false;
     if (g.ReturnTurn != -99 && g.ReturnTurn < 0) return false;
     if (g.PrevReturnTurn != -99 && g.PrevReturnTurn < 0) return false;
@@ -258,7 +259,7 @@ int ParseBackup(const QByteArray& bytes, bool turnFile, const BackupImage& base,
 
     if (g.PlayerSlots + g.OppSlots + g.DiscardTop <= 1 && g.StockPtr < 1) return brNothingDealt;
     // Stored before the deal or while the next one waits for the Start button: no round is in play to resume.
-    if (g.PlayStatus == 0 || g.PlayStatus == 1) return brNothingDealt;
+    if (g.PlayStatus == psNoRound || g.PlayStatus == psDealing) return brNothingDealt;
     if (!Consistent(out)) return brDamaged;
     g.OppHeld = g.OppSlots - g.OppGaps;
     g.PlayerHeld = g.PlayerSlots - g.PlayerGaps;

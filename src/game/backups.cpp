@@ -12,6 +12,7 @@
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
 
@@ -123,7 +124,7 @@ int ReadBackup(int kind) {
         CleanupTurnBackups();
         BackupGameStatus(SeatPlayer, 1);
         if (turnFile && game.PlayerSlots > 1) {
-            SortPlayer(800);
+            SortPlayer(selNormal);
             ShowPlayer(true);
         }
         // not built yet: the table enabled for input after the opponent's knock
@@ -133,11 +134,11 @@ int ReadBackup(int kind) {
 
 void ContinueRestoredTurn() {
     Guard("Backups:ContinueRestoredTurn", [] {
-        if (game.PlayStatus == 5) {
+        if (game.PlayStatus == psOpponentsTurn) {
             // The opponent's turn was stored: it is played on.
             game.TurnOwner = SeatOpponent;
             OpponentsTurn();
-        } else if (game.PlayStatus == 2 || game.PlayStatus == 3) {
+        } else if (game.PlayStatus == psMustTake || game.PlayStatus == psHoldsExtra) {
             game.TurnOwner = SeatPlayer;
         }
     });

@@ -57,7 +57,7 @@ QString DeadwoodAnalysisText(const Checked<int, 0, 15>& listIn, int count, const
 
 void DescribeDeadwood() {
     Guard("Playr:DescribeDeadwood", [] {
-        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == 3 ? 800 : 803);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
         const QString text = DeadwoodAnalysisText(playerSide.DeadwoodList, playerSide.DeadwoodListCount,
                                                   hints.HintText, game.DeadwoodValue);
         ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Deadwood Analysis"));

@@ -14,6 +14,7 @@
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
 #include "table/cards/handdisplay.h"
@@ -196,7 +197,7 @@ void InitiateRedeal(int mode, bool keepDeck) {
             if (mode == 800) {
                 scoreboard.RedealUnsaved = true;
                 scoring.RoundCount = 0;
-                RedrawScoresheet(800);
+                RedrawScoresheet(selNormal);
                 game.RoundNo = 1;
                 game.PlayerGameScore = game.OppGameScore = 0;
                 game.PlayerRoundsWon = game.OppRoundsWon = 0;
@@ -205,7 +206,7 @@ void InitiateRedeal(int mode, bool keepDeck) {
             } else {
                 ++game.RedealCount;
             }
-            SetPlayStatus(1);
+            SetPlayStatus(psDealing);
             game.DoctoredHand = keepDeck;
             NewDeal();
         },
@@ -219,8 +220,8 @@ void NewDeal() {
         const bool oldInhibit = tableInput.MouseInhibited;
         const double oldSeed = game.DealSeed;
         tableInput.MouseInhibited = true;
-        RedrawScoresheet(800);
-        SetPlayStatus(1);
+        RedrawScoresheet(selNormal);
+        SetPlayStatus(psDealing);
         if (prefs.NoAnimation || prefs.QuickDeal) {
             if (!StockAtDealPlace()) ShowDeckNone();
         } else {
@@ -375,7 +376,7 @@ void NewDeal() {
         // Showing the hands.
         if (prefs.QuickDeal) {
             ShowDeckBack(999);
-            SortPlayer(800);
+            SortPlayer(selNormal);
             ShowOpponent(true);
             ShowPlayer(true);
             PlayCardPlace();
@@ -385,7 +386,7 @@ void NewDeal() {
             if (turnOver) FloatCardToPlayer(-1, 1);  // keeps the dealt face-down row in sight
             ClearPlayer(false);
             carddisp.PlayerAreaShown = false;
-            SortPlayer(800);
+            SortPlayer(selNormal);
             ShowOpponent(true);
             if (!turnOver || AutoPlayStopPending()) {
                 SetPlayerStagger(100);
@@ -413,7 +414,7 @@ void NewDeal() {
         game.PlayerWantsDiscard = false;
         game.UpcardOffer = 0;
         AddScenarioTrack(game.RoundStarter == SeatOpponent ? SeatPlayer : SeatOpponent, 106);
-        if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
 
         // Online meeting after the deal.
         if (OnlineMeeting()) {
@@ -433,23 +434,23 @@ void NewDeal() {
             OpponentsTurn();
         } else {
             if (!autoPlay.AutoPlayActive) {
-                if (!tenCards) SetPlayStatus(3);
+                if (!tenCards) SetPlayStatus(psHoldsExtra);
                 ShowStarter(SeatPlayer);
             }
             if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
             if (tenCards) {
                 tableInput.MouseInhibited = oldInhibit;
                 if (!onlineLink.OnlineGame) CheckOpponentWantsDiscard();
-                SetPlayStatus(2);
+                SetPlayStatus(psMustTake);
             } else {
-                SetPlayStatus(3);
+                SetPlayStatus(psHoldsExtra);
             }
-            if (SavingTurns()) WriteBackup(5);
+            if (SavingTurns()) WriteBackup(bkTurnFile);
         }
         if (wasOnline && !onlineLink.OnlineGame) return;
-        if (game.PlayStatus == 2) {
+        if (game.PlayStatus == psMustTake) {
             if (game.UpcardOffer != -1) AutoMouseToDeck();
-        } else if (game.PlayStatus == 3) {
+        } else if (game.PlayStatus == psHoldsExtra) {
             AutoMouseToPlayer();
             ClearMustWait();
         }
@@ -519,7 +520,7 @@ void DealCards() {
         game.DealAnimating = false;
         DrawButtonDown(17);
         DisplayGameCounter();
-        game.DeadwoodValue = DeadwoodCount(803);
+        game.DeadwoodValue = DeadwoodCount(selAlternative);
         for (SideStats* s : {&game.PlayerStats, &game.OppStats}) {
             (*s)[0] = 999;
             (*s)[1] = 0;
@@ -547,7 +548,7 @@ void CutForDeal(double seedAtStart) {
             const bool evenGame = game.GameNo % 2 == 0;
             if (evenGame) OpponentCutStock(oppDepth);
             DrawButtonUp(995);
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
             ClearMustWait();
             SpeakOut(0, GetRandomText(game.CutState == 1 ? 13 : 14));
             while (game.CutState != 2) {
@@ -558,7 +559,7 @@ void CutForDeal(double seedAtStart) {
             }
             tableInput.MouseInhibited = true;
             DrawButtonUp(995);
-            SetMousePointer(97);
+            SetMousePointer(ptBusy);
             EnableStatusBar(false);
             PlayerCutStock(playerDepth);
             if (!evenGame) OpponentCutStock(oppDepth);
@@ -586,7 +587,7 @@ void CutForDeal(double seedAtStart) {
             WaitAMoment(1200);
             OpponentCutReturn(oppCard);
             PlayerCutReturn(playerCard);
-            SetMousePointer(97);
+            SetMousePointer(ptBusy);
             break;
         }
         game.DealByCut = true;

@@ -5,7 +5,7 @@
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
-#include "game/roundscoreform.h"
+#include "game/roundscoreview.h"
 #include "game/scoring/roundscore.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
@@ -18,6 +18,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -64,7 +65,7 @@ RoundScoreView ViewOf(const RoundScoreResult& r) {
 
 // Steps 24 on: the next round, or the end of the game.
 void AfterRound() {
-    RedrawScoresheet(800);
+    RedrawScoresheet(selNormal);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
         if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
@@ -77,7 +78,7 @@ void AfterRound() {
         NewDeal();
         if (AutoPlayOrTutorial()) return;
         ClearMustWait();
-        SetMousePointer(96);
+        SetMousePointer(ptNormal);
         return;
     }
     const int playerTotal = GameTotal(true);
@@ -138,7 +139,7 @@ void AfterRound() {
             game.RoundIdle = true;
             shell.DialogOpen = false;
             endround.TerminateOffered = menus.menuTerminate;
-            EndSession(803);
+            EndSession(selAlternative);
             if (shell.ProgramEnded) return;
             // The end of the session was declined: a new game follows.
             scoring.RoundCount = rounds;
@@ -159,7 +160,7 @@ void AfterRound() {
     DisplayGameCounter();
     game.PlayerGameScore = 0;
     game.OppGameScore = 0;
-    RedrawScoresheet(800);
+    RedrawScoresheet(selNormal);
     if (autoPlay.AutoPlayActive) WaitAMoment(prefs.AutoPlaySpeed);
     game.DoctoredHand = false;
     game.RedealCount = 0;
@@ -261,7 +262,7 @@ void EndRound() {
                     game.OppRoundsWon = before.OppRoundsWon;
                     game.PlayerStats = before.PlayerStats;
                     game.OppStats = before.OppStats;
-                    RedrawScoresheet(800);
+                    RedrawScoresheet(selNormal);
                     // The round is restarted at once, whatever state the menus are in.
                     DoRoundRestart();
                     return;

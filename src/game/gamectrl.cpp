@@ -31,21 +31,30 @@ void SetPlayStatus(int status) {
         [&] {
             game.PlayStatus = status;
             if (autoPlay.AutoPlayActive) return;
-            if (status == 2) {
+            if (status == psMustTake) {
                 game.TurnOwner = SeatPlayer;
                 SetMenuEnabled(QStringLiteral("menuswitch"), true);
-                ErrorMessage(0);
-                ShowStatusDisplay(4);
-            } else if (status == 3) {
-                ErrorMessage(0);
-                int code;
-                if (game.HiliteCount == 0) code = 5;
-                else if (game.HiliteCount <= 2) code = game.MeldCount > 0 ? 6 : 7;
-                else code = game.MeldCount > 0 ? 8 : 9;
-                ShowStatusDisplay(code);
             }
+            ShowPlayerPrompt();
         },
         status);
+}
+
+void ShowPlayerPrompt() {
+    Guard("Gamectrl:ShowPlayerPrompt", [] {
+        if (autoPlay.AutoPlayActive) return;
+        if (game.PlayStatus == psMustTake) {
+            ErrorMessage(0);
+            ShowStatusDisplay(4);
+        } else if (game.PlayStatus == psHoldsExtra) {
+            ErrorMessage(0);
+            int code;
+            if (game.HiliteCount == 0) code = 5;
+            else if (game.HiliteCount <= 2) code = game.MeldCount > 0 ? 6 : 7;
+            else code = game.MeldCount > 0 ? 8 : 9;
+            ShowStatusDisplay(code);
+        }
+    });
 }
 
 // ---- Rule queries

@@ -162,3 +162,5 @@ extern GameState game;
 
 // The one procedure that changes the play status; refreshes the prompt for the player's states.
 void SetPlayStatus(int status);
+// The status-bar prompt of the player's turn as the play status and the selection are now (2 and 3 only).
+void ShowPlayerPrompt();

@@ -1,11 +1,7 @@
 #include "game/turnfiles.h"
 
-#include <QComboBox>
-#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
-#include <QPushButton>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -13,12 +9,13 @@
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
 #include "game/gamestate.h"
+#include "game/restartform.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "media/sound.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
@@ -145,27 +142,7 @@ void ShowRestartForm() {
         if (restartResponder) {
             choice = restartResponder(v);
         } else {
-            QDialog form(MainWindow());
-            form.setWindowTitle(v.Caption);
-            form.setFixedSize(2925 / 15, 1530 / 15);
-            auto* label1 = new QLabel(v.Label1, &form);
-            label1->setGeometry(60 / 15, 360 / 15, 1335 / 15, 255 / 15);
-            label1->setAlignment(Qt::AlignRight | Qt::AlignTop);
-            auto* combo = new QComboBox(&form);
-            combo->setGeometry(1440 / 15, 300 / 15, 675 / 15, 315 / 15);
-            combo->addItems(v.Choices);
-            auto* label2 = new QLabel(QStringLiteral("Turn data not found!"), &form);
-            label2->setGeometry(60 / 15, 360 / 15, 2715 / 15, 255 / 15);
-            label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-            auto* ok = new QPushButton(QStringLiteral("OK"), &form);
-            ok->setGeometry(1020 / 15, 960 / 15, 795 / 15, 375 / 15);
-            auto* cancel = new QPushButton(QStringLiteral("Cancel"), &form);
-            cancel->setGeometry(1980 / 15, 960 / 15, 855 / 15, 375 / 15);
-            label2->setVisible(v.NotFound);
-            for (QWidget* w : std::initializer_list<QWidget*>{label1, combo, ok}) w->setVisible(!v.NotFound);
-            QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
-            QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
-            if (form.exec() == QDialog::Accepted) choice = combo->currentText();
+            choice = ExecRestartForm(v);
         }
         if (!choice.isEmpty() && v.Choices.contains(choice)) RestartChoose(choice.toInt());
     });
@@ -197,7 +174,7 @@ bool RestartChoose(int choice) {
             if (row.PlayerValue > row.OppValue) game.PlayerRoundsWon += 1;
             else game.OppRoundsWon += 1;
         }
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
         DoRoundRestart();
         SpeakOut(1, QStringLiteral("You have returned to round ") + QString::number(game.RoundNo));
         return true;

@@ -36,7 +36,7 @@ enum : int {
     wDiscardTop = 246,
     wPlayStatus = 247,
     wMeldAreaWidth = 248,
-    wReserved = 249,
+    wHintCard = 249,
     wTookDiscard = 250,
     wTakenPileIndex = 253,
     wTurnActionCount = 254,
@@ -51,6 +51,8 @@ SnapshotExtras LiveExtras() {
     e.SplitSlot = carddisp.SplitSlot;
     e.TurnActionCount = moves.TurnActionCount;
     e.ScenarioLength = autoPlay.ScenarioLength;
+    const int tinted = game.HintCardSlot;
+    if (game.HintCardShown && tinted >= 1 && tinted <= game.PlayerSlots) e.HintCard = game.PlayerHand[tinted];
     return e;
 }
 
@@ -59,6 +61,15 @@ void ApplyExtras(const SnapshotExtras& e, int seat) {
         carddisp.SplitSlot = e.SplitSlot;
         moves.TurnActionCount = e.TurnActionCount;
         autoPlay.ScenarioLength = e.ScenarioLength;
+        // The tinted card is found again by identity; no tint when it was not tinted or is not in the hand.
+        game.HintCardShown = false;
+        for (int s = 1; e.HintCard > 0 && s <= game.PlayerSlots; ++s) {
+            if (game.PlayerHand[s] != EmptySlot && game.PlayerHand[s] / 10 == e.HintCard / 10) {
+                game.HintCardShown = true;
+                game.HintCardSlot = s;
+                break;
+            }
+        }
     }
 }
 }  // namespace
@@ -92,10 +103,10 @@ UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& ex
     s[wDiscardTop] = g.DiscardTop;
     s[wPlayStatus] = g.PlayStatus;
     s[wMeldAreaWidth] = extras.MeldAreaWidth;
-    s[wReserved] = 0;
     s[wTookDiscard] = g.TookDiscard;
     if (player) {
         s[wSplitSlot] = extras.SplitSlot;
+        s[wHintCard] = extras.HintCard;
         s[wTakenPileIndex] = g.TakenPileIndex;
         s[wTurnActionCount] = extras.TurnActionCount;
         s[wScenarioLength] = extras.ScenarioLength;
@@ -110,8 +121,13 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     g.MeldCount = s[wMeldCount];
     g.KnockMeldCount = s[wKnockMeldCount];
     int pos = 1;
+    // The records are written whole: no card of an undone meld or lay-off stays behind in the table.
+    for (int m = 0; m <= g.MeldTable.upper; ++m) {
+        if (m < 1 || m > g.MeldCount) g.MeldTable[m] = MeldRecord{};
+    }
     for (int m = 1; m <= g.MeldCount; ++m) {
         MeldRecord& meld = g.MeldTable[m];
+        meld = MeldRecord{};
         meld.Count = s[wMeldCount0 + m];
         meld.High = s[wHigh0 + m];
         meld.Low = s[wLow0 + m];
@@ -132,6 +148,7 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
         g.HiliteCount = 0;
         g.PlayerGaps = s[wGaps];
         extras.SplitSlot = s[wSplitSlot];
+        extras.HintCard = s[wHintCard];
         g.PlayerHeld = g.PlayerSlots - g.PlayerGaps;
     } else {
         g.OppMeldedPoints = s[wMeldedPoints];
@@ -230,7 +247,8 @@ void UndoPlayer(int count) {
         ShowPlayer(true);
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         moves.SelSlot = 0;
-        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == 3 ? 800 : 803);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
+        ShowPlayerPrompt();  // the selection is gone: no prompt of it may stay
         // not built yet: the meld columns and the pile redrawn
         if (revert) {
             game.UpcardOffer = 999;

@@ -16,6 +16,7 @@ struct SnapshotExtras {
     int MeldAreaWidth = 0;
     int TurnActionCount = 0;
     int ScenarioLength = 0;
+    int HintCard = 0;  // the tinted card (the one just drawn, or a hint's), 0 none
 };
 
 // The "Undo &Last Action" menu item is enabled exactly while UndoCount is above 0.

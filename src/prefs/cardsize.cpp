@@ -7,6 +7,7 @@
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "ui/menus.h"
@@ -167,7 +168,7 @@ void SwitchCards(const char* location, int index, bool redraw, bool redrawCondit
     Guard(
         location,
         [&] {
-            if (redrawCondition) ClearDisplay(803);
+            if (redrawCondition) ClearDisplay(selAlternative);
             const bool loaded = LoadCards(kCardCellWidth[index]);
             if (loaded && !cardsize.CardAutoSize && !cardsize.CardAutoSizeLargest) {
                 CheckmenuCards(index);
@@ -207,7 +208,7 @@ void SwitchRes(int code) {
     Guard(
         "Options:SwitchRes",
         [&] {
-            ClearDisplay(800);
+            ClearDisplay(selNormal);
             layout.DisplayFrozen = true;
             switch (code) {
                 case 1: SwitchToRes640(); break;

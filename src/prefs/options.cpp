@@ -335,7 +335,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
 
     // 1
     if (!options.MenuReread) {
-        SetPlayStatus(0);
+        SetPlayStatus(psNoRound);
         SetPlayerStagger(100);
     }
     // 2: a new player takes over another player's preferences.

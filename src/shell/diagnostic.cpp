@@ -21,6 +21,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
+#include "shell/selectors.h"
 #include "table/layout.h"
 #include "ui/menus.h"
 
@@ -100,7 +101,7 @@ void ClickmenuDiag(bool silent) {
                     1);
                 if (answer != 1) return;
             }
-            ExportReg(800);
+            ExportReg(selNormal);
             const QString temp = DocsFolder() + QStringLiteral("/tavldiag.tmp");
             QStringList lines;
             lines << QStringLiteral("Windows ") + WindowsVersion() + QStringLiteral(" (") + OperatingSystemName() +
@@ -130,7 +131,7 @@ void ClickmenuDiag(bool silent) {
             for (const QString& l : lines) text += (l + kCrLf).toUtf8();
             if (!WriteFileWhole(shell.DiagFile, text)) RaiseError(errPathAccess);
             KillFile(temp);
-            WriteBackup(2);
+            WriteBackup(bkDiagnostic);
             SaveScoreboard(2);
             AddTurnFilesToDiag();
             if (!silent) ShowEmailer(2, {}, shell.DiagFile);

@@ -300,7 +300,7 @@ void MessageDialog::Command1_Click(int index) {
             if (cap == QStringLiteral("Results") || cap == QStringLiteral("Scores")) {
                 tableInput.MouseInhibited = true;
                 const int view = (cap == QStringLiteral("Results") && game.GameNo > 1) ? 1 : 2;
-                SetMousePointer(97);
+                SetMousePointer(ptBusy);
                 shell.DialogOpen = true;
                 if (messageHooks.showScoreboard) messageHooks.showScoreboard(view);
                 shell.DialogOpen = false;
@@ -393,7 +393,7 @@ void MessageDialog::Form_Activate() {
         GoDoEvents();
         if (unloaded_) return;
         message.SavedPointer = pointers.RequestedPointer;
-        if (pointers.PointerBusy) SetMousePointer(96);
+        if (pointers.PointerBusy) SetMousePointer(ptNormal);
         pointers.PointerBusy = false;
         update();
         // Spoken lines.

@@ -136,7 +136,7 @@ void IntroForm::Form_Load() {
     Guard("Intro:Form_Load", [&] {
         version_->setText(QStringLiteral("Version ") + QString::fromUtf8(kVersionText));
         build_->setText(QStringLiteral("Build ") + QString::fromUtf8(kBuildText));
-        if (!intro.AboutMode) SetMousePointer(97);
+        if (!intro.AboutMode) SetMousePointer(ptBusy);
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
         move(avail.left() + (avail.width() - width()) / 2, avail.top() + (avail.height() - height()) / 2 + 10);
@@ -190,12 +190,12 @@ void IntroForm::Label1_Click(int index) {
 
 void IntroForm::Command2_Click() {
     Unload();
-    SetMousePointer(96);
+    SetMousePointer(ptNormal);
 }
 
 void IntroForm::weblab_Click() {
     Guard("Intro:weblab_Click", [&] {
-        SetMousePointer(98);
+        SetMousePointer(ptWaiting);
         ClickmenuHomePage();
     });
 }
@@ -211,7 +211,7 @@ void IntroForm::weblab_MouseMove(int button, int shift, int x, int y) {
             QFont f = weblab_->font();
             f.setUnderline(true);
             weblab_->setFont(f);
-            SetMousePointer(89);
+            SetMousePointer(ptHand);
         },
         button, shift, x, y);
 }
@@ -227,7 +227,7 @@ void IntroForm::Form_MouseMove(int button, int shift, int x, int y) {
             QFont f = weblab_->font();
             f.setUnderline(false);
             weblab_->setFont(f);
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
         },
         button, shift, x, y);
 }

@@ -257,7 +257,7 @@ void ResetMousePointer() {
         }
         if (pointers.appKind == 0 && !prefs.StandardPointers) {
             pointers.PointerBusy = true;
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
         }
         pointers.PointerBusy = false;
     });
@@ -268,7 +268,7 @@ void MouseTimer_Timer() {
         pointers.CurrentPointer = GetMouseFramePos();
         if (pointers.CurrentPointer == 0) {
             pointers.PointerBusy = true;
-            SetMousePointer(999);
+            SetMousePointer(ptRestore);
             pointers.PointerBusy = true;
         } else if (pointers.CurrentPointer == 1 && pointers.PointerPending) {
             SetMousePointer(pointers.PendingPointer);

@@ -20,7 +20,7 @@ void Form_QueryUnload(bool& cancel, int reason) {
         return;
     }
     // The opponent's turn offline runs inside this event loop: the user's close waits for it, silently.
-    if (game.PlayStatus == 5 && (reason == 0 || reason == 1) && !onlineLink.OnlineGame) {
+    if (game.PlayStatus == psOpponentsTurn && (reason == 0 || reason == 1) && !onlineLink.OnlineGame) {
         cancel = true;
         return;
     }

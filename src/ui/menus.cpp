@@ -36,6 +36,7 @@
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "shell/tray.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
@@ -345,7 +346,7 @@ void ClickmenuRestartRound(bool skipQuestion) {
 
 void DoRoundRestart() {
     Guard("Menus:DoRoundRestart", [] {
-        SetPlayStatus(1);
+        SetPlayStatus(psDealing);
         DisplayGameCounter();
         game.DoctoredHand = true;  // the same deck again
         game.RedealCount = 0;
@@ -592,7 +593,7 @@ void Reread(F&& read) {
 void clickmenuSafeRestore() {
     Guard("Menus:clickmenuSafeRestore", [] {
         if (!AskSure(QStringLiteral("Recover Preferences for "))) return;
-        ClearDisplay(800);
+        ClearDisplay(selNormal);
         // The player's section is replaced in one write: a crash on the way keeps the old one whole.
         RegistryBatch batch;
         IniDelete(players.PlayerName);
@@ -612,7 +613,7 @@ void clickmenuSafeRestore() {
 void ClickMenuResetReg() {
     Guard("Menus:ClickMenuResetReg", [] {
         if (!AskSure(QStringLiteral("Reset Preferences for "))) return;
-        ClearDisplay(800);
+        ClearDisplay(selNormal);
         IniDelete(players.PlayerName);
         Reread([] {
             ReadOptions();

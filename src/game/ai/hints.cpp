@@ -15,6 +15,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "ui/tableinput.h"
 
@@ -173,7 +174,7 @@ void DoHint() {
             sides.Exchange();
             BuildPlayerScenario();
 
-            if (game.PlayStatus == 6) {
+            if (game.PlayStatus == psRoundOver) {
                 // The player must draw and the stock is exhausted.
                 sides.ExchangeBack();
                 endTheRound = true;
@@ -182,7 +183,7 @@ void DoHint() {
                 RationalizeScenario();
                 CheckScenario();
                 HoldPreferredScenario();
-                ConstructHintText(800);
+                ConstructHintText(selNormal);
 
                 if (AutoPlayStopped()) {
                     sides.ExchangeBack();
@@ -202,7 +203,7 @@ void DoHint() {
                 if (autoPlay.AutoPlayActive) {
                     autoPlay.HintGiven = -1;
                 } else {
-                    SetMousePointer(96);
+                    SetMousePointer(ptNormal);
                     QString title = QStringLiteral("Rev Orari") + QStringLiteral(" Hint");
                     if (hints.HintContinues) title += QStringLiteral(" (Continued)");
                     const int answer = ShowMessage(hints.HintText, 5, QStringLiteral("Do It"),
@@ -225,7 +226,7 @@ void DoHint() {
             ShowPlayer(true);
         }
 
-        if (game.PlayStatus == 2) {
+        if (game.PlayStatus == psMustTake) {
             if (game.TakenPileIndex >= 1)
                 AutoMouseToDiscard(game.TakenPileIndex);
             else

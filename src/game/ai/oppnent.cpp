@@ -23,8 +23,10 @@
 #include "media/sound.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
 #include "ui/menutree.h"
@@ -1092,9 +1094,9 @@ bool OpponentTakeCard() {
                 }
                 if (yes) {
                     game.UpcardOffer = -1;
-                    SetMousePointer(96);
+                    SetMousePointer(ptNormal);
                     ClearMustWait();
-                    SetPlayStatus(3);
+                    SetPlayStatus(psHoldsExtra);
                     return false;
                 }
                 game.UpcardOffer = 0;
@@ -1120,7 +1122,7 @@ bool OpponentTakeCard() {
             DiscardToOpponent();
         }
         GuestimatePlayerHand();
-        if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
+        if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
         return true;
     });
 }
@@ -1177,8 +1179,8 @@ void PlayOpponentTurn() {
             } else if (game.UpcardOffer == -1) {
                 // The player accepted the up-card the opponent declined.
                 game.TurnOwner = SeatPlayer;
-                SetPlayStatus(2);
-                if (SavingTurns()) WriteBackup(5);
+                SetPlayStatus(psMustTake);
+                if (SavingTurns()) WriteBackup(bkTurnFile);
                 if (autoPlay.AutoPlayActive) {
                     // The automatic player takes it at once.
                     moves.LastActionKind = 0;
@@ -1186,7 +1188,7 @@ void PlayOpponentTurn() {
                     HiliteDiscard(game.DiscardTop);
                     MouseOnDiscard(1, 1, 1);
                     WaitAMoment(prefs.AutoPlaySpeed);
-                    SetPlayStatus(3);
+                    SetPlayStatus(psHoldsExtra);
                     game.HilitedDiscard = 0;
                 } else {
                     game.OppTurnDone = true;
@@ -1200,7 +1202,7 @@ void PlayOpponentTurn() {
                                     QStringLiteral("cards from the discard pile"),
                                 4, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("No More Cards"));
                 }
-                SetPlayStatus(6);
+                SetPlayStatus(psRoundOver);
                 return;
             }
             BuildOpponentScenario();
@@ -1215,7 +1217,7 @@ void PlayOpponentTurn() {
         ExecuteOpponentSequence();
         if (game.OppDiscarded) return;
         if (game.Knocker == SeatOpponent) {
-            game.DeadwoodValue = DeadwoodCount(803);
+            game.DeadwoodValue = DeadwoodCount(selAlternative);
             DrawButtonDown(14);
         }
     });
@@ -1245,28 +1247,29 @@ void OpponentsTurn() {
         tableInput.MouseInhibited = true;
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);
-        // Table actions wait while the turn runs; the flag is given back before the turn hands over.
-        const bool busy = tableInput.ActionBusy;
-        tableInput.ActionBusy = true;
-        if (!onlineLink.OnlineGame) SetMousePointer(97);
-        game.DecisionSkill = autoPlay.TutorialActive ? 5 : prefs.OpponentSkill;
-        SetPlayStatus(5);
-        game.TakenDiscard = 0;
-        game.HilitedDiscard = 0;
-        ShowStatusDisplay(10);
-        PlayOpponentTurn();
-        tableInput.ActionBusy = busy;
+        {
+            // Table actions wait while the turn runs; the flag is given back before the turn hands over, also
+            // when the turn fails midway.
+            ScopedFlag busy(tableInput.ActionBusy, true);
+            if (!onlineLink.OnlineGame) SetMousePointer(ptBusy);
+            game.DecisionSkill = autoPlay.TutorialActive ? 5 : prefs.OpponentSkill;
+            SetPlayStatus(psOpponentsTurn);
+            game.TakenDiscard = 0;
+            game.HilitedDiscard = 0;
+            ShowStatusDisplay(10);
+            PlayOpponentTurn();
+        }
         if (game.OppDiscarded) return;  // the redeal has taken over
         tableInput.MouseInhibited = false;
-        if (!autoPlay.AutoPlayActive) SetMousePointer(96);
+        if (!autoPlay.AutoPlayActive) SetMousePointer(ptNormal);
         if (game.UpcardOffer == -1) {
             // The player takes the up-card the opponent declined.
-            if (!game.OppTurnDone) SetPlayStatus(3);
+            if (!game.OppTurnDone) SetPlayStatus(psHoldsExtra);
             game.DecisionSkill = 5;
             ClearMustWait();
             return;
         }
-        if (game.PlayStatus == 6) {
+        if (game.PlayStatus == psRoundOver) {
             ClearMustWait();
             game.DecisionSkill = 5;
             EndRound();
@@ -1276,17 +1279,17 @@ void OpponentsTurn() {
         DisplayGameCounter();
         game.TurnOwner = SeatPlayer;
         if (game.Knocker != SeatOpponent) {
-            SetPlayStatus(2);
-            if (SavingTurns()) WriteBackup(5);
+            SetPlayStatus(psMustTake);
+            if (SavingTurns()) WriteBackup(bkTurnFile);
         } else {
             if (game.OppHeld == 0) {
                 game.KnockMeldCount = game.MeldCount;
                 CheckSingleSuit(SeatOpponent);
-                game.DeadwoodValue = DeadwoodCount(803);
+                game.DeadwoodValue = DeadwoodCount(selAlternative);
                 DrawButtonDown(14);
             }
-            SetPlayStatus(3);
-            if (SavingTurns()) WriteBackup(5);
+            SetPlayStatus(psHoldsExtra);
+            if (SavingTurns()) WriteBackup(bkTurnFile);
             game.TookDiscard = 0;
             BackupGameStatus(SeatPlayer, 1);
             moves.LastActionSlot = 0;
@@ -1427,21 +1430,21 @@ void OpponentDiscard() {
         if (game.FirstDiscardPending) SetKnockLevel();
         DrawButtonDown(18);
         if (game.Knocker == SeatOpponent && game.OppHeld == 0) SpeakGoingOut();
-        if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
         const bool tied = game.MeldCount == 0 && game.StockPtr > 50;
         if (!tied && game.ImpasseCount < 6) {
             DisplayGameCounter();
             return;
         }
         if (!autoPlay.AutoPlayActive) {
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
             SoundBell();
             sound.SpeechSpeaker = 0;
             sound.SpeechText = tied ? QStringLiteral("Tied round") : QStringLiteral("Impasse");
             ShowMessage(QStringLiteral("Redealing."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
                         tied ? QStringLiteral("Tied Round") : QStringLiteral("Impasse"));
         }
-        InitiateRedeal(803, false);
+        InitiateRedeal(selAlternative, false);
         game.OppDiscarded = true;
     });
 }
@@ -1458,7 +1461,7 @@ void ExecuteOpponentSequence() {
             if ((autoPlay.AutoPlayerMode || autoPlay.TutorialActive) && autoPlay.AutoPlayActive &&
                 !autoPlay.AutoSessionActive)
                 return;
-            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
+            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             const ScenarioStep& s = autoPlay.FinalScenario[i];
             if (s.Kind != stepEmpty && s.Kind != stepGoOut && s.Kind != stepTakeStock && s.Kind != 101)
                 AddScenarioTrack(SeatOpponent, i);
@@ -1524,8 +1527,8 @@ void ExecuteOpponentSequence() {
         }
         if (game.Knocker == SeatPlayer) AddScenarioTrack(SeatOpponent, stepTapTable);
         if (autoPlay.TutorialBarState > 0)
-            DescribeScenarioTrack(803);
+            DescribeScenarioTrack(selAlternative);
         else if (autoPlay.TutorialActive)
-            DescribeScenarioTrack(800);
+            DescribeScenarioTrack(selNormal);
     });
 }

@@ -16,6 +16,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/stockdisplay.h"
 #include "ui/tableinput.h"
@@ -33,7 +34,7 @@ void StepPause() {
 }
 
 void TurnFile() {
-    if (SavingTurns()) WriteBackup(5);
+    if (SavingTurns()) WriteBackup(bkTurnFile);
 }
 
 // The first hand slot holding a card of that identity (not yet selected, when asked); 0 when none.
@@ -112,13 +113,13 @@ void ExecutePlayerSequence() {
 
         const int length = autoPlay.FinalScenario[1].Count;
         for (int s = 1; s <= length; ++s) {
-            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
-            if (!automatic) SetMousePointer(97);
+            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
+            if (!automatic) SetMousePointer(ptBusy);
             if (AutoPlayStopped()) return;
             if (game.RoundNo != roundNo) {
                 // An earlier step ended the round.
                 hints.HintContinues = false;
-                SetMousePointer(96);
+                SetMousePointer(ptNormal);
                 return;
             }
             tableInput.MouseInhibited = true;
@@ -136,14 +137,14 @@ void ExecutePlayerSequence() {
                     }
                     game.UpcardOffer = 999;
                     AddScenarioTrack(100, 107);
-                    if (autoPlay.TutorialActive && autoPlay.TutorialBarState == 0) DescribeScenarioTrack(800);
-                    SetPlayStatus(5);
+                    if (autoPlay.TutorialActive && autoPlay.TutorialBarState == 0) DescribeScenarioTrack(selNormal);
+                    SetPlayStatus(psOpponentsTurn);
                     OpponentsTurn();
                     game.UpcardOfferState = 0;
                     return;
                 }
                 AddScenarioTrack(100, s);
-                SetPlayStatus(2);
+                SetPlayStatus(psMustTake);
                 TurnFile();
                 if (prefs.NoAnimation) {
                     ShowDeckFace();
@@ -155,22 +156,22 @@ void ExecutePlayerSequence() {
                     DeckMouseUp(1, 0, 1, 1);
                 }
                 if (onlineLink.OnlineGame && game.PeerTurnMark) {
-                    SetPlayStatus(2);
+                    SetPlayStatus(psMustTake);
                     TurnFile();
                     return;
                 }
-                SetPlayStatus(3);
+                SetPlayStatus(psHoldsExtra);
                 hints.HintContinues = true;  // the rest of the turn needs a new plan
                 break;
             case stepTakeDiscard:
                 AddScenarioTrack(100, s);
-                SetPlayStatus(2);
+                SetPlayStatus(psMustTake);
                 TurnFile();
                 HiliteDiscard(game.DiscardTop);
                 game.TakenPileIndex = game.DiscardTop;
                 MouseOnDiscard(1, 1, 1);
                 StepPause();
-                SetPlayStatus(3);
+                SetPlayStatus(psHoldsExtra);
                 game.HilitedDiscard = 0;
                 break;
             case stepNewSet:
@@ -195,17 +196,17 @@ void ExecutePlayerSequence() {
                 StepPause();
                 if (!endround.UndoRequested) {
                     AddScenarioTrack(100, 101);
-                    SetPlayStatus(6);
+                    SetPlayStatus(psRoundOver);
                 }
                 break;
             default:
                 break;  // empty steps and a take already made
             }
-            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
+            if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
         }
-        if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
+        if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
         if (!automatic) {
-            SetMousePointer(96);
+            SetMousePointer(ptNormal);
             ClearMustWait();
         }
     });

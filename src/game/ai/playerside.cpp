@@ -13,6 +13,7 @@
 #include "game/scoring/scoresheet.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 
 PlayerSideState playerSide;
@@ -98,7 +99,7 @@ int DeadwoodCount(int selector) {
             ~SkillBack() { game.DecisionSkill = skill; }
         } skillBack{keptSkill};
 
-        if (game.PlayStatus != 3) game.TookDiscard = 0;
+        if (game.PlayStatus != psHoldsExtra) game.TookDiscard = 0;
         const int keptStatus = game.PlayStatus;
         const int keptTaken = game.TakenDiscard;
         game.HilitedDiscard = 0;
@@ -106,7 +107,7 @@ int DeadwoodCount(int selector) {
         sides.Exchange();
         // The same test as the figure's below: the player holds the extra card and has not been knocked on.
         playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
-        game.PlayStatus = 3;
+        game.PlayStatus = psHoldsExtra;
         game.DecisionSkill = 5;
         BuildPlayerScenario();
         SetPlayStatus(keptStatus);
@@ -114,14 +115,14 @@ int DeadwoodCount(int selector) {
 
         const ScenarioStep& header = autoPlay.PreferredScenario[1];
         int discard = 0;
-        if (game.PlayStatus == 3 && game.Knocker != SeatOpponent && selector == 800) {
+        if (game.PlayStatus == psHoldsExtra && game.Knocker != SeatOpponent && selector == 800) {
             const int slot = header.Cards[5];
             if (slot >= 1 && slot <= game.OppSlots && IsCard(game.OppHand[slot])) discard = game.OppHand[slot];
         }
         const int result = header.Cards[3] - (discard != 0 ? GetCardPoints(discard) : 0);
 
         game.HilitedDiscard = 0;
-        ConstructHintText(803);
+        ConstructHintText(selAlternative);
         game.TakenDiscard = keptTaken;
         sides.ExchangeBack();
 
@@ -163,7 +164,7 @@ void BuildPlayerScenario() {
         // The take.
         ScenarioStep& first = autoPlay.Scenario[1];
         bool stockOut = false;
-        if (game.PlayStatus == 2) {
+        if (game.PlayStatus == psMustTake) {
             EvaluateTakingDiscards();
             if (game.TakenPileIndex >= 1) {
                 first.Kind = stepTakeDiscard;
@@ -171,9 +172,9 @@ void BuildPlayerScenario() {
                 game.TookDiscard = KeepACard(false);
                 GuestimatePlayerHand();
                 HoldPreferredScenario();
-                SetPlayStatus(3);
+                SetPlayStatus(psHoldsExtra);
             } else if (game.StockPtr > game.StockSize) {
-                SetPlayStatus(6);  // nothing left to draw: the caller ends the round
+                SetPlayStatus(psRoundOver);  // nothing left to draw: the caller ends the round
                 stockOut = true;
             } else {
                 InitScenario();
@@ -191,10 +192,10 @@ void BuildPlayerScenario() {
             if (first.Kind < stepTakeMade) first.Kind += stepTakeMade;
             first.Cards[1] = -1;
             game.TakenPileIndex = -1;
-            SetPlayStatus(3);
+            SetPlayStatus(psHoldsExtra);
         }
 
-        if (game.PlayStatus == 3) {
+        if (game.PlayStatus == psHoldsExtra) {
             const bool knocked = game.Knocker == SeatOpponent;
             if (knocked) {
                 game.TookDiscard = 0;
@@ -286,7 +287,7 @@ void BuildPlayerScenario() {
         RecoverPreferredScenario();
         BackupGameStatus(SeatOpponent, 3);
         // The snapshot holds the status of the take; the caller must still see that nothing can be drawn.
-        if (stockOut) SetPlayStatus(6);
+        if (stockOut) SetPlayStatus(psRoundOver);
     });
 }
 

@@ -1,6 +1,7 @@
 // The discard that ends the player's turn: the rule checks, the impasse count, the knock or gin it completes,
 // the void round, and the hand-over to the opponent; and the offer to give the lead back on the first turn.
 #include "game/moves/links.h"
+#include "shell/selectors.h"
 
 namespace {
 void ReturnIfFloating() {
@@ -28,9 +29,9 @@ void PlayerDiscard() {
         const int slot = moves.SelSlot;
         if (slot < 1 || slot > game.PlayerSlots || game.PlayerHand[slot] == EmptySlot) return;
         // The discard belongs to the player's own play state, outside laying off and with no unfinished meld.
-        if (game.PlayStatus != 3) {
+        if (game.PlayStatus != psHoldsExtra) {
             ReturnIfFloating();
-            Refuse(game.PlayStatus == 2 ? 10 : 1);
+            Refuse(game.PlayStatus == psMustTake ? 10 : 1);
             return;
         }
         if (game.Knocker == SeatOpponent) {
@@ -96,7 +97,7 @@ void PlayerDiscard() {
         if (floatCard.SlideActive) {
             WaitForSilence();
             SuperSlidePrepare(carddisp.DragSlot, floatCard.Left, floatCard.Top);
-            SuperSlideApply(803, false);
+            SuperSlideApply(selAlternative, false);
         } else {
             RemovePlayer(slot);
             WaitForSilence();
@@ -116,7 +117,7 @@ void PlayerDiscard() {
         } else {
             CheckPlayerSplit();
             if (carddisp.SplitSlot == -999) {
-                SortPlayer(800);
+                SortPlayer(selNormal);
                 AdjustPlayerDisplay();
                 ShowPlayer(true);
             } else {
@@ -125,7 +126,7 @@ void PlayerDiscard() {
         }
         if (prefs.OpponentSkill > scoring.GameSkill || game.TurnNo < 3) scoring.GameSkill = prefs.OpponentSkill;
         autoPlay.EvaluatingPlayer = true;
-        game.DeadwoodValue = DeadwoodCount(803);
+        game.DeadwoodValue = DeadwoodCount(selAlternative);
         autoPlay.EvaluatingPlayer = false;
         ShowPointsInHand();
         WaitForSilence();
@@ -135,7 +136,7 @@ void PlayerDiscard() {
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
         DrawButtonDown(18);
-        if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
         if (onlineLink.OnlineGame) {
             ShowStatusDisplay(10);
             AppendTurnAction(actDiscard, c);
@@ -144,8 +145,8 @@ void PlayerDiscard() {
 
         if (game.MeldCount != 0) {
             if (game.Knocker == SeatPlayer) {
-                SetMousePointer(97);
-                SetPlayStatus(5);
+                SetMousePointer(ptBusy);
+                SetPlayStatus(psOpponentsTurn);
                 tableInput.MouseInhibited = true;
                 if (game.PlayerHeld == 0) {
                     SpeakOut(0, GetRandomText(43));
@@ -160,25 +161,25 @@ void PlayerDiscard() {
                 }
             }
             if (game.GameNo == gameNo && game.RoundNo == roundNo) {
-                SetPlayStatus(6);
+                SetPlayStatus(psRoundOver);
                 tableInput.PlayerAreaEnabled = true;
             }
         } else if (game.StockPtr > 50 || game.ImpasseCount > 5) {
             const bool tied = game.StockPtr > 50;
             if (!autoPlay.AutoPlayActive) {
-                SetMousePointer(96);
+                SetMousePointer(ptNormal);
                 SoundBell();
                 sound.SpeechText = tied ? QStringLiteral("Tied round") : QStringLiteral("Impasse");
                 sound.SpeechSpeaker = 0;
                 ShowMessage(QStringLiteral("Redealing."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
                             tied ? QStringLiteral("Tied Round") : QStringLiteral("Impasse"));
             }
-            InitiateRedeal(803, false);
-            SetMousePointer(96);
+            InitiateRedeal(selAlternative, false);
+            SetMousePointer(ptNormal);
             game.OppDiscarded = true;
             return;
         } else {
-            SetPlayStatus(5);
+            SetPlayStatus(psOpponentsTurn);
             AutoMouseToDeck();
             tableInput.PlayerAreaEnabled = true;
             DisplayGameCounter();
@@ -187,11 +188,11 @@ void PlayerDiscard() {
             OpponentsTurn();
             if (game.OppDiscarded) return;
         }
-        if (game.PlayStatus == 6) {
+        if (game.PlayStatus == psRoundOver) {
             tableInput.PlayerAreaEnabled = true;
             EndRound();
         }
-        SetMousePointer(96);
+        SetMousePointer(ptNormal);
         ClearMustWait();
     });
 }

@@ -1,7 +1,12 @@
 // Meld validation: the selection is copied into the test meld, ordered, and tested as a new meld or as an
 // addition to one meld on the table.
+#include "game/cardcodes.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "game/moves/links.h"
+#include "platform/checked.h"
+#include "platform/errors.h"
+#include "prefs/prefs.h"
 
 void PreparePlayerMeld() {
     Guard("Playr:PreparePlayerMeld", [] {

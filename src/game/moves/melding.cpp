@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/moves/links.h"
+#include "shell/selectors.h"
 #include "ui/menutree.h"
 
 namespace {
@@ -82,7 +83,7 @@ void MouseOnMeld(int button, double x, double y) {
         StorePointer(button, x, y);
         const int column = ColumnAt(moves.PointerX);
         CheckPlayerHiliteCount();
-        if (game.PlayStatus == 2) {
+        if (game.PlayStatus == psMustTake) {
             Refuse(8);
             return;
         }
@@ -142,13 +143,14 @@ void TableMouseUp(int button, double x, double y) {
             return;
         }
         // Laying off after the opponent's knock ends only in the player's own play state, with every meld whole.
-        if (game.PlayStatus != 3) return;
+        if (game.PlayStatus != psHoldsExtra) return;
         if (ShortMeldOnTable()) {
             Refuse(7);
             ReturnFloatingCard();
             return;
         }
-        if (DeadwoodCount(803) < PointsinPlayerHand() && prefs.CheckMissedLayoff && !autoPlay.AutoPlayActive) {
+        if (DeadwoodCount(selAlternative) < PointsinPlayerHand() && prefs.CheckMissedLayoff &&
+            !autoPlay.AutoPlayActive) {
             SoundBell();
             sound.SpeechText = QStringLiteral("You are sure?");
             sound.SpeechSpeaker = 0;
@@ -259,9 +261,9 @@ void PlayerToMeld(int target) {
         tableInput.MeldAreaEnabled = false;
         tableInput.PlayerAreaEnabled = false;
         // Cards reach the table only while the player holds the extra card or lays off.
-        if (game.PlayStatus != 3) {
+        if (game.PlayStatus != psHoldsExtra) {
             ReturnFloatingCard();
-            Refuse(game.PlayStatus == 2 ? 8 : 1);
+            Refuse(game.PlayStatus == psMustTake ? 8 : 1);
             EnableBoxes();
             return;
         }
@@ -329,7 +331,7 @@ void PlayerToMeld(int target) {
         game.HiliteCount = 0;
         for (int p = 1; p <= 70; ++p) carddisp.DiscardHilite[p] = false;
         if (carddisp.PlayerCleared) {
-            SortPlayer(800);
+            SortPlayer(selNormal);
             AdjustPlayerDisplay();
             ShowPlayer(true);
         }
@@ -366,7 +368,7 @@ void PlayerToMeld(int target) {
             OpponentLayoffSequence();
             if (game.OppDiscarded) return;
         }
-        SetPlayStatus(6);
+        SetPlayStatus(psRoundOver);
         EndRound();
     }, target);
 }

@@ -88,6 +88,13 @@ void AutoMeld();
 void PlayerToMeld(int target);
 void TransferMelded(int firstPosition);
 
+// After the knock: the opponent lays its cards off onto the knocker's melds.
+void OpponentLayoffSequence();
+
+// Some meld on the table holds fewer than three cards (not only the last one: three selected cards may start a
+// new meld beside an unfinished one).
+bool ShortMeldOnTable();
+
 // Discard, knock and going out.
 void PlayerDiscard();
 bool RevertDiscard();

@@ -11,10 +11,10 @@ void MouseInhibit(bool on) {
         [&] {
             if (autoPlay.AutoPlayActive) return;
             if (on) {
-                SetMousePointer(97);
+                SetMousePointer(ptBusy);
             } else {
                 pointers.PointerBusy = true;
-                SetMousePointer(96);
+                SetMousePointer(ptNormal);
                 pointers.PointerBusy = false;
             }
         },

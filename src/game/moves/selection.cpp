@@ -151,6 +151,11 @@ void RemovePlayer(int slot) {
     Guard("Playr:RemovePlayer", [slot] {
         if (game.PlayerHand[slot] == EmptySlot) return;  // already a gap: the counts stay true
         game.PlayerHand[slot] = EmptySlot;
+        // The tint goes with its card: it never passes to the card that later fills the slot.
+        if (game.HintCardShown && game.HintCardSlot == slot) {
+            game.HintCardShown = false;
+            game.HintCardSlot = 0;
+        }
         ++game.PlayerGaps;
         game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
     }, slot);

@@ -1,5 +1,6 @@
 // The first half of the player's turn: the top card of the stock or of the discard pile goes into the hand.
 #include "game/moves/links.h"
+#include "shell/selectors.h"
 #include "ui/menutree.h"
 
 namespace {
@@ -31,7 +32,7 @@ void FlightIntoOpenedHand(int slot, int card, int row, int b) {
     const bool overHand = floatCard.Top + layout.CardHeight >= carddisp.PlayerAreaTop;
     if (overHand) {
         SuperSlidePrepare(floatCard.SlideDragSlot, floatCard.Left, floatCard.Top + b);
-        SuperSlideApply(800, false);
+        SuperSlideApply(selNormal, false);
     } else {
         ShowPlayer(true);
     }
@@ -75,7 +76,7 @@ void MouseOnDeck(int button, int x, int y) {
             return;
         }
         DeckToPlayer();
-        game.HintCardShown = game.PlayStatus != 1 && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
+        game.HintCardShown = game.PlayStatus != psDealing && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
                              !autoPlay.HintActive && !autoPlay.AutoSessionActive;
     }, button, x, y);
 }
@@ -88,7 +89,7 @@ void DeckToPlayer() {
         tableInput.NewCardMarkPending = 0;
         const bool slideAtEntry = floatCard.SlideActive;
         const bool fresh = !floatCard.SlideActive && !prefs.NoSuperSlide;
-        const bool tint = game.PlayStatus != 1 && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
+        const bool tint = game.PlayStatus != psDealing && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
                           !autoPlay.HintActive && !autoPlay.AutoSessionActive;
         game.HintCardShown = tint;
         SetMenuEnabled(QStringLiteral("menuswitch"), false);
@@ -139,7 +140,7 @@ void DeckToPlayer() {
         ++game.StockPtr;
         WaitForSilence();
         ShowDeckBack(999);
-        if (moves.LastActionKind == 0) SortPlayer(800);
+        if (moves.LastActionKind == 0) SortPlayer(selNormal);
         moves.LastActionSlot = 0;
         for (int s = 1; s <= game.PlayerSlots; ++s) {
             if (game.PlayerHand[s] == c) {
@@ -172,17 +173,18 @@ void DeckToPlayer() {
         }
         HideFloatCard();
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
-        SetPlayStatus(3);
+        SetPlayStatus(psHoldsExtra);
+        // The take is the turn's first action before the turn's base snapshot: undoing the turn keeps it.
+        moves.TurnActions[1][0] = actTakeStock;
+        moves.TurnActionCount = 1;
         BackupGameStatus(SeatPlayer, 1);
         game.TakenDiscard = 0;
         tableInput.PlayerAreaEnabled = true;
         tableInput.DeckBoxEnabled = true;
-        game.DeadwoodValue = DeadwoodCount(800);
+        game.DeadwoodValue = DeadwoodCount(selNormal);
         DrawButtonDown(15);
         DrawButtonDown(14);
         RefreshStatusBar();
-        moves.TurnActions[1][0] = actTakeStock;
-        moves.TurnActionCount = 1;
         floatCard.StockCardLifted = false;
     });
 }
@@ -195,8 +197,13 @@ bool MouseOnDiscard(int button, int x, int y) {
         // A spoken take arrives at any time: only the player's take-a-card state takes the discard.
         if (TakeRefused()) return;
         result = true;
+        if (game.DiscardTop == 0) {
+            game.TakenPileIndex = 0;
+            return;
+        }
+        // The turn's base snapshot comes before the take's own marks: undoing the turn clears them with the take.
+        BackupGameStatus(SeatPlayer, 1);
         game.TakenPileIndex = game.DiscardTop;
-        if (game.DiscardTop == 0) return;
         if (prefs.NoRediscard) game.TakenDiscard = game.DiscardPile[game.DiscardTop];
         MouseInhibit(true);
         DiscardToPlayer();
@@ -205,10 +212,10 @@ bool MouseOnDiscard(int button, int x, int y) {
             ShowPlayer(true);
         }
         HideFloatCard();
-        game.DeadwoodValue = DeadwoodCount(800);
+        game.DeadwoodValue = DeadwoodCount(selNormal);
         MouseInhibit(false);
         if (prefs.AutoMouse && moves.LastActionKind == 0) AutoMouseToPlayer();
-        SetPlayStatus(3);
+        SetPlayStatus(psHoldsExtra);
         tableInput.PlayerAreaEnabled = true;
         DrawButtonDown(15);
     }, button, x, y);
@@ -222,7 +229,6 @@ void DiscardToPlayer() {
         game.PlayerWantsDiscard = false;
         SetCanUndo(true);
         SetMenuEnabled(QStringLiteral("menuswitch"), false);
-        BackupGameStatus(SeatPlayer, 1);
         tableInput.PlayerAreaEnabled = false;
 
         const int first = game.TakenPileIndex;
@@ -269,7 +275,7 @@ void DiscardToPlayer() {
             carddisp.SplitSlot += n;
         }
         game.TookDiscard = prefs.DoubleGin ? 0 : 1;
-        SortPlayer(800);
+        SortPlayer(selNormal);
 
         bool fresh = false;
         if (!floatCard.Visible) {
@@ -304,13 +310,13 @@ void DiscardToPlayer() {
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         RefreshStatusBar();
         game.OppTurnDone = false;
-        SetPlayStatus(3);
+        SetPlayStatus(psHoldsExtra);
         ActionRecord& record = moves.TurnActions[1];
         record[0] = actTakeDiscard;
         record[1] = 1;
         record[4] = game.DiscardPile[first];
         moves.TurnActionCount = 1;
-        game.DeadwoodValue = DeadwoodCount(800);
+        game.DeadwoodValue = DeadwoodCount(selNormal);
         DrawButtonDown(14);
     });
 }

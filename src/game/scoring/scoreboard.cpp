@@ -16,6 +16,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
 
@@ -79,7 +80,7 @@ void CorruptScoreboard(const QString& name, int mode) {
     } else {
         NewScoreboard(name);
     }
-    ResetScoreboard(800);
+    ResetScoreboard(selNormal);
 }
 }  // namespace
 
@@ -135,7 +136,7 @@ void ReadScoreboard(int mode) {
                             QStringLiteral("but the rounds of the game in progress cannot."),
                         1, QStringLiteral("OK"), {}, {}, {}, 1, kNoticeTitle);
             scoreboard.SavedScoringType = 999;
-            RedrawScoresheet(800);
+            RedrawScoresheet(selNormal);
             return;
         }
         scoreboard.SavedScoringType = content->SavedScoringType;
@@ -150,7 +151,7 @@ void ReadScoreboard(int mode) {
             game.PlayerGameScore += r.PlayerValue;
             game.OppGameScore += r.OppValue;
         }
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
     }, mode);
 }
 
@@ -229,7 +230,7 @@ double GetPreviousSeed() {
 
 void LoadPlayerScoreboard() {
     Guard("Scoring:LoadPlayerScoreboard", [] {
-        ResetScoreboard(800);
+        ResetScoreboard(selNormal);
         const QString path = ScoreboardPath(players.PlayerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         if (QFile(path).size() == 0) NewScoreboard(players.PlayerName);

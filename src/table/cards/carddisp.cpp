@@ -1,30 +1,5 @@
 #include "table/cards/carddisp.h"
 
-#include <array>
-
-CardDisplayState carddisp;
-
-namespace {
-const std::array<const char*, 15> kValueNames = {"",     "Ace",  "Two", "Three", "Four",  "Five", "Six",  "Seven",
-                                                 "Eight", "Nine", "Ten", "Jack",  "Queen", "King", "Joker"};
-const std::array<const char*, 5> kSuitNames = {"", "Clubs", "Diamonds", "Spades", "Hearts"};
-}  // namespace
-
-QString DescribeSuit(int code) {
-    const int s = SuitOf(code);
-    return (s >= 1 && s <= 4) ? QString::fromLatin1(kSuitNames[s]) : QString();
-}
-
-QString DescribeValue(int code) {
-    const int v = ValueOf(code);
-    return (v >= 1 && v <= 14) ? QString::fromLatin1(kValueNames[v]) : QString();
-}
-
-QString DescribeCard(int code) {
-    if (code / 10 > 52) return QStringLiteral("Joker");
-    return DescribeValue(code) + QStringLiteral(" of ") + DescribeSuit(code);
-}
-
 #include "game/ai/autoplay.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
@@ -39,6 +14,7 @@ QString DescribeCard(int code) {
 
 #include <QCoreApplication>
 
+CardDisplayState carddisp;
 
 void InitializeGame() {
     // not built yet: the drawing of the table; the wait for the Start button and the resets are real

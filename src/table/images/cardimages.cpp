@@ -16,6 +16,7 @@
 #include "shell/icons.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cardload.h"
 #include "table/cards/cardcell.h"
 #include "table/layout.h"
@@ -380,7 +381,7 @@ bool LoadCards(int size) {
         CheckmenuCards(n);
         SetCardLimits();
         ColorButtons();
-        if (shell.StartupComplete) ClearDisplay(803);
+        if (shell.StartupComplete) ClearDisplay(selAlternative);
         if (!cardimages.StartupCardLoad) SaveCardSize();
         return true;
     }, size);

@@ -6,13 +6,9 @@
 
 namespace {
 
-class ConsistencyTest : public TableTest {
+class ConsistencyTest : public RandomTableTest {
 protected:
-    std::mt19937 rng;
     int rounds = 0, meldsLaid = 0, discards = 0;
-
-    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
-    bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
     void Deal() {
         ResetProgramState();
@@ -23,23 +19,9 @@ protected:
         prefs.NoRediscard = Chance(70);
         prefs.LayoffOnGin = Chance(50);
         prefs.NoSortActive = Chance(30);
-        std::vector<int> ids(52);
-        for (int i = 0; i < 52; ++i) ids[i] = i + 1;
-        std::shuffle(ids.begin(), ids.end(), rng);
-        game.StockSize = 52;
-        for (int p = 1; p <= 52; ++p) game.Deck[p] = ids[p - 1] * 10;
-        for (int i = 1; i <= 10; ++i) {
-            game.PlayerHand[i] = game.Deck[2 * i - 1];
-            game.OppHand[i] = game.Deck[2 * i];
-        }
-        game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
-        game.DiscardPile[1] = game.Deck[21];
-        game.DiscardTop = 1;
-        game.Upcard = game.DiscardPile[1];
-        game.StockPtr = 22;
-        game.RoundIdle = false;
+        std::vector<int> ids = ShuffledPack();
+        DealPack(ids);
         game.TurnNo = 1;
-        game.KnockLevel = 10;
         game.TookDiscard = prefs.DoubleGin ? 0 : 1;
         SetPlayStatus(2);
         game.TurnOwner = SeatPlayer;

@@ -47,6 +47,22 @@ void TableTest::Turn(int status, const std::string& hand, const std::string& sto
     SetPlayStatus(status);
 }
 
+void TableTest::DealPack(const std::vector<int>& ids) {
+    game.StockSize = 52;
+    for (int p = 1; p <= 52; ++p) game.Deck[p] = ids[p - 1] * 10;
+    for (int i = 1; i <= 10; ++i) {
+        game.PlayerHand[i] = game.Deck[2 * i - 1];
+        game.OppHand[i] = game.Deck[2 * i];
+    }
+    game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
+    game.DiscardPile[1] = game.Deck[21];
+    game.DiscardTop = 1;
+    game.Upcard = game.DiscardPile[1];
+    game.StockPtr = 22;
+    game.RoundIdle = false;
+    game.KnockLevel = 10;
+}
+
 void TableTest::MeldMat() {
     carddisp.MeldSpacing = 80;
     carddisp.MeldRowStep = 18;

@@ -2,6 +2,8 @@
 // A table in the middle of a round for the tests of the player's moves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ protected:
     // The player's turn in a round in play: the hand, the stock from its top, the pile from its bottom.
     void Turn(int status, const std::string& hand, const std::string& stock = "5C 6C 7C",
               const std::string& pile = "KD");
+    // A deal from a pack order (identities 1..52, first dealt first): ten cards each, alternately from the
+    // player, the next card up on the pile, the rest the stock; the round in play, the knock limit 10.
+    void DealPack(const std::vector<int>& ids);
     // The meld mat: columns 80 pixels apart, cards 18 pixels down a column.
     void MeldMat();
     // Discards the hand card of that name.
@@ -45,3 +50,19 @@ protected:
     GameState ended;
     MovesState endedMoves;
 };
+
+// A table test driven by a seeded generator: random choices and shuffled packs.
+class RandomTableTest : public TableTest {
+protected:
+    std::mt19937 rng;
+    int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+    bool Chance(int percent) { return Pick(1, 100) <= percent; }
+    // The identities 1..52 in a random order.
+    std::vector<int> ShuffledPack() {
+        std::vector<int> ids(52);
+        for (int i = 0; i < 52; ++i) ids[i] = i + 1;
+        std::shuffle(ids.begin(), ids.end(), rng);
+        return ids;
+    }
+};
+
