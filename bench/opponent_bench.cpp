@@ -76,24 +76,27 @@ void Load(const Fixed& f, int skill) {
     for (size_t i = 10; i < rest.size(); ++i) game.Deck[game.StockPtr + static_cast<int>(i) - 10] = rest[i];
 }
 
+// The take decision on the ten cards, then the plan of the turn on eleven.
+void Decide() {
+    game.OppSlots = 10;
+    game.OppHeld = 10;
+    benchmark::DoNotOptimize(ShouldWeTakeDiscard(true));
+    game.OppSlots = 11;
+    game.OppHeld = 11;
+    InitScenario();
+    BuildOpponentScenario();
+    RationalizeScenario();
+    CheckScenario();
+    benchmark::DoNotOptimize(autoPlay.ScenarioLength);
+}
+
 void BM_OpponentDecision(benchmark::State& state) {
     const int skill = static_cast<int>(state.range(0));
     SetSeedClock([] { return 1.5; });
     size_t k = 0;
     for (auto _ : state) {
-        const Fixed& f = Positions()[k++ % Positions().size()];
-        Load(f, skill);
-        // The take decision on the ten cards, then the plan of the turn on eleven.
-        game.OppSlots = 10;
-        game.OppHeld = 10;
-        benchmark::DoNotOptimize(ShouldWeTakeDiscard(true));
-        game.OppSlots = 11;
-        game.OppHeld = 11;
-        InitScenario();
-        BuildOpponentScenario();
-        RationalizeScenario();
-        CheckScenario();
-        benchmark::DoNotOptimize(autoPlay.ScenarioLength);
+        Load(Positions()[k++ % Positions().size()], skill);
+        Decide();
     }
 }
 BENCHMARK(BM_OpponentDecision)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
@@ -108,15 +111,7 @@ void BM_MasterDecisionMedian(benchmark::State& state) {
         const Fixed& f = Positions()[k++ % Positions().size()];
         Load(f, 5);
         const auto start = std::chrono::steady_clock::now();
-        game.OppSlots = 10;
-        game.OppHeld = 10;
-        benchmark::DoNotOptimize(ShouldWeTakeDiscard(true));
-        game.OppSlots = 11;
-        game.OppHeld = 11;
-        InitScenario();
-        BuildOpponentScenario();
-        RationalizeScenario();
-        CheckScenario();
+        Decide();
         const auto end = std::chrono::steady_clock::now();
         us.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }

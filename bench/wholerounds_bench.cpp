@@ -17,11 +17,15 @@
 #include "game/scoring/scoring.h"
 #include "game/undo.h"
 #include "prefs/prefs.h"
+#include "shell/general.h"
 #include "shell/message.h"
 
 namespace {
 
+// A fresh session every few rounds: the finished-games list starts empty again, as it does for a new player
+// (read whole at every deal, it would otherwise grow through the whole run).
 void Headless(int skill, double seed) {
+    KillTempFile();
     game = {};
     prefs = {};
     moves = {};

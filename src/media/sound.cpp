@@ -5,8 +5,8 @@
 SoundState sound;
 
 void WaitForQuiet() {
-    // not built yet: nothing plays, so one pass is the whole wait
-    GoDoEvents();
+    // not built yet: nothing plays, so a (time-sliced) pass is the whole wait
+    TimeSlicedEvents();
     sound.CurrentSoundKind = 0;
 }
 

@@ -1,4 +1,6 @@
 // The table boxes' mouse events on the real window: what reaches the table input, and when.
+#include <QMenu>
+
 #include "windowfixture.h"
 
 namespace {
@@ -350,6 +352,19 @@ TEST_F(RoutingTest, RightReleasesOpenThePopup) {
     EXPECT_EQ(statusbar.popupsPrepared, (QList<int>{213, -1, -1}));
     EXPECT_EQ(mainForm.popupsShown, 3);
     EXPECT_EQ(Calls("PlayerMouseUp"), QStringList{"PlayerMouseUp 2 0 300 50"});
+}
+
+TEST_F(RoutingTest, ThePopupMenuPopsUpAtThePointer) {
+    QMenu popup;
+    popup.addAction(QStringLiteral("Undo"));
+    window->menuPopup = &popup;
+    Click(window->Table, Qt::RightButton, 450, 250);
+    EXPECT_TRUE(popup.isVisible());
+    popup.close();
+    tableInput.MouseInhibited = true;
+    window->DoPopupMenu();
+    EXPECT_FALSE(popup.isVisible());
+    window->menuPopup = nullptr;
 }
 
 TEST_F(RoutingTest, ThePopupIsRefusedWhileTheGameIsBusy) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/cardctrl.h"
 #include "game/roundscoreform.h"
+#include "platform/errors.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "table/cards/carddisp.h"
@@ -32,6 +34,22 @@ void ResetAll() {
         return 1;
     });
     AnswerBoxes(1);
+}
+
+void HeadlessRounds(int skill, double seed) {
+    ResetAll();
+    prefs.QuickDeal = true;
+    prefs.QuietDeal = true;
+    prefs.OpponentSkill = skill;
+    autoPlay.AutoPlayActive = true;
+    autoPlay.AutoSessionActive = true;
+    autoPlay.FastAutoDisplay = true;
+    autoPlay.QuietAutoDisplay = true;
+    game.GameNo = 1;
+    game.RoundNo = 1;
+    game.DealSeed = seed;
+    SetSeedClock([seed] { return seed / 7.0; });
+    ClearUnhandledErrors();
 }
 
 void SetStockTop(const std::string& text) {

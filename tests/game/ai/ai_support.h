@@ -16,6 +16,9 @@ namespace aitest {
 // Resets the game, the preferences, the moves and the engine, with waits and animation off.
 void ResetAll();
 
+// ResetAll, then automatic play of both sides at skill with the deals drawn from seed (as AutoStep deals them).
+void HeadlessRounds(int skill, double seed);
+
 // Puts the given cards (top first) into the stock so that it ends at deck position 52.
 void SetStockTop(const std::string& text);
 

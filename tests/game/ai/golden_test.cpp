@@ -84,27 +84,6 @@ struct Recorder {
 
 Recorder rec;
 
-void Headless(int skill, double seed) {
-    aitest::ResetAll();
-    hints = {};
-    playerSide = {};
-    undo = {};
-    scoring = {};
-    endround = {};
-    prefs.QuickDeal = true;
-    prefs.QuietDeal = true;
-    prefs.OpponentSkill = skill;
-    autoPlay.AutoPlayActive = true;
-    autoPlay.AutoSessionActive = true;
-    autoPlay.FastAutoDisplay = true;
-    autoPlay.QuietAutoDisplay = true;
-    game.GameNo = 1;
-    game.RoundNo = 1;
-    game.DealSeed = seed;
-    SetSeedClock([seed] { return seed / 7.0; });
-    ClearUnhandledErrors();
-}
-
 // The computer's turn as a position: the table before, then its plan, knock, discard and the table after.
 void RecordedOpponentTurn() {
     rec.playerPlan = StepsText(autoPlay.PreferredScenario, autoPlay.PreferredScenario[1].Count);
@@ -145,7 +124,7 @@ void PlayLevel(int skill) {
     SetOpponentTurnStandIn(RecordedOpponentTurn);
     for (int s = 1; rec.hashes.size() < kPositionsPerLevel; ++s) {
         rec.seed = 7919.0 * s + skill;
-        Headless(skill, rec.seed);
+        aitest::HeadlessRounds(skill, rec.seed);
         NewDeal();
         for (int r = 0; r < 4; ++r)
             if (!PlayRound(skill)) break;

@@ -17,23 +17,6 @@
 
 namespace {
 
-// Automatic play of the player's side with the deals drawn from the seed (as AutoStep deals them).
-void Headless(int skill, double seed) {
-    aitest::ResetAll();
-    prefs.QuickDeal = true;
-    prefs.QuietDeal = true;
-    prefs.OpponentSkill = skill;
-    autoPlay.AutoPlayActive = true;
-    autoPlay.AutoSessionActive = true;
-    autoPlay.FastAutoDisplay = true;
-    autoPlay.QuietAutoDisplay = true;
-    game.GameNo = 1;
-    game.RoundNo = 1;
-    game.DealSeed = seed;
-    SetSeedClock([seed] { return seed / 7.0; });
-    ClearUnhandledErrors();
-}
-
 // Plays the player's turns of the round in play until it has been scored (the next one is then dealt).
 // Empty when the round ended well, otherwise what went wrong.
 std::string PlayRound(int skill) {
@@ -59,7 +42,7 @@ TEST(WholeRounds, ComputerAgainstComputerAtEveryLevel) {
         int playerWon = 0, oppWon = 0;
         for (int s = 1; s <= 12; ++s) {
             SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
-            Headless(skill, 7919.0 * s);
+            aitest::HeadlessRounds(skill, 7919.0 * s);
             NewDeal();
             int scored = 0;
             for (int r = 0; r < 4; ++r) {
@@ -87,7 +70,7 @@ TEST(WholeRounds, WithAnimationTheCardsArePlayedOneByOne) {
     for (const int skill : {2, 5}) {
         for (int s = 1; s <= 3; ++s) {
             SCOPED_TRACE("skill " + std::to_string(skill) + " seed " + std::to_string(s));
-            Headless(skill, 104729.0 * s);
+            aitest::HeadlessRounds(skill, 104729.0 * s);
             prefs.NoAnimation = false;
             NewDeal();
             for (int r = 0; r < 2; ++r) ASSERT_EQ(PlayRound(skill), "");
