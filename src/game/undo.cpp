@@ -9,6 +9,7 @@
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
+#include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 #include "game/moves/moves.h"

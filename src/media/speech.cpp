@@ -1,6 +1,7 @@
 #include "media/speech.h"
 
 SpeechState speech;
+HeardWordsState heard;
 
 void ShutSpeechUp() { ++speech.shutUps; }      // not built yet
 void ResetSpeechActions() { ++speech.resets; }  // not built yet

@@ -19,6 +19,14 @@ struct SpeechState {
 };
 extern SpeechState speech;
 
+// The words heard of a spoken command, shown in the status bar's message field.
+struct HeardWordsState {
+    int HeardState = 0;   // 0 none, 1 words being collected, 2 accepted, 3 a word was rejected
+    QString HeardText;
+    double HeardTimer = 0;  // width in pixels of the words accepted before the rejected one
+};
+extern HeardWordsState heard;
+
 void ShutSpeechUp();
 void ResetSpeechActions();
 

@@ -6,7 +6,9 @@
 
 struct OnlineLinkState {
     bool OnlineGame = false;   // a game against an online peer is in progress
-    bool Hosting = false;      // waiting online as host for a guest
+    bool Hosting = false;      // waiting for a guest as host
+    int HostWaitingTag = 1;    // the host-waiting timer's tag: 1 and -1 by turns
+    bool HostWaitingTimerEnabled = false;
     bool DropMessagePending = false;  // the deferred own drop ends with the notice that the player is offline
     bool LinkDropped = false;  // the link was dropped
     int LinkCloseState = -998; // -998 none, 1 own drop prepared, 2 closed by the peer

@@ -51,6 +51,18 @@ void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, i
     const QImage s = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
     // A copy within one image reads the source as it was before the copy.
     const QImage source = (&src == &dest) ? s.copy() : s;
+    if (rop == SRCCOPY) {  // plain copies row by row, clipped to both images
+        const int x0 = std::max({0, dx, dx - sx}), x1 = std::min({dest.width(), dx + w, dx + source.width() - sx});
+        if (x1 <= x0) return;
+        for (int j = 0; j < h; ++j) {
+            const int ty = dy + j, fy = sy + j;
+            if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;
+            auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty)) + x0;
+            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(fy)) + (x0 - dx + sx);
+            for (int i = 0; i < x1 - x0; ++i) out[i] = 0xFF000000u | in[i];
+        }
+        return;
+    }
     for (int j = 0; j < h; ++j) {
         const int ty = dy + j, fy = sy + j;
         if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;

@@ -8,8 +8,8 @@ PrefsState prefs;
 PrefsState DefaultPrefs() {
     PrefsState p;
     const QString program = ProgramFolder();
-    p.TableEffectFile = program + QStringLiteral("/Effects/Mahogany.wmf");
-    p.MatEffectFile = program + QStringLiteral("/Effects/GreenCloth.wmf");
+    p.TableEffectFile = program + QStringLiteral("/Effects/Mahogany.png");
+    p.MatEffectFile = program + QStringLiteral("/Effects/GreenCloth.png");
     p.SoundEntry = DefaultSoundFile(QStringLiteral("vrenter.wav"));
     p.SoundExit = DefaultSoundFile(QStringLiteral("vrexit.wav"));
     p.SoundGameWin = DefaultSoundFile(QStringLiteral("vrwngame.wav"));

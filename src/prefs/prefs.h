@@ -153,8 +153,8 @@ struct PrefsState {
     bool LeftToolbar = false;
     int TableEffect = 99;  // -1 on, 0 off, 99 automatic (turned into -1/0 while reading)
     int MatEffect = 99;
-    QString TableEffectFile;  // default: program folder + "/Effects/Mahogany.wmf"
-    QString MatEffectFile;    // default: program folder + "/Effects/GreenCloth.wmf"
+    QString TableEffectFile;  // default: program folder + "/Effects/Mahogany.png"
+    QString MatEffectFile;    // default: program folder + "/Effects/GreenCloth.png"
     bool No3D = false;
     bool NoRulesPanel = false;
     bool TitlebarScores = false;

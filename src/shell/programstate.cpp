@@ -36,6 +36,7 @@
 #include "shell/notbuilt.h"
 #include "shell/pointers.h"
 #include "shell/tray.h"
+#include "table/background.h"
 #include "table/cards/cardback.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
@@ -45,9 +46,11 @@
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/tableinput.h"
+#include "ui/toolbar.h"
 
 void ResetProgramState() {
     autoPlay = {};
+    background = {};
     backups = {};
     cardBack = {};
     carddisp = {};
@@ -60,6 +63,7 @@ void ResetProgramState() {
     fonter = {};
     game = {};
     general = {};
+    heard = {};
     help = {};
     hints = {};
     intro = {};
@@ -91,6 +95,7 @@ void ResetProgramState() {
     statusbar = {};
     statusField = {};
     tableInput = {};
+    toolbar = {};
     tray = {};
     turnfiles = {};
     undo = {};

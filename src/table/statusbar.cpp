@@ -1,52 +1,813 @@
 #include "table/statusbar.h"
 
+#include <QAction>
+#include <QCursor>
+#include <QTimer>
+
+#include <cmath>
+
+#include "game/ai/autoplay.h"
+#include "game/endround.h"
 #include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/moves/pointer.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoresheet.h"
+#include "game/turnfiles.h"
+#include "game/undo.h"
+#include "media/sound.h"
+#include "media/speech.h"
+#include "online/link.h"
+#include "platform/errors.h"
+#include "platform/picturebox.h"
+#include "prefs/cardsize.h"
+#include "prefs/dialog/config.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/general.h"
+#include "shell/icons.h"
+#include "table/cards/carddisp.h"
+#include "table/cards/stockdisplay.h"
+#include "table/images/animation.h"
+#include "table/layout.h"
+#include "ui/mainwindow.h"
+#include "ui/tableinput.h"
 
 StatusBarState statusbar;
+StatusFieldState statusField;
 
-void SetCanUndo(bool on) {
-    statusbar.CanUndo = on;  // not built yet: the Undo button's drawing
+namespace {
+StatusBarState& sb = statusbar;
+
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+constexpr int Rgb(int r, int g, int b) { return r + 256 * g + 65536 * b; }
+constexpr int kYellow = Rgb(255, 255, 0), kLightGreen = Rgb(149, 255, 149), kLightRed = Rgb(255, 85, 85);
+constexpr int kCyan = Rgb(0, 255, 255), kRed = Rgb(255, 0, 0), kGreen = Rgb(0, 255, 0);
+const QColor kGrey(128, 128, 128), kWhite(255, 255, 255);
+
+PictureBox* Bar() {
+    MainForm* f = MainWindow();
+    return f ? f->picStatusBar : nullptr;
 }
 
-void DrawButtonDown(int field) {
-    // not built yet: the status bar itself
-    statusbar.drawnFields.append(field);
-    if (field == 11) statusbar.drawnMessages.append(statusField.StatusMessage);
+int ColourValue(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
+int BarColour(const PictureBox& bar) { return ColourValue(bar.BackColor); }
+
+void SetBold(PictureBox& bar, bool bold) {
+    QFont f = bar.font();
+    if (f.bold() == bold) return;
+    f.setBold(bold);
+    bar.setFont(f);
+}
+
+void Refresh(PictureBox& bar) {
+    if (!sb.StatusRefreshHeld) bar.Refresh();
+}
+
+// The art grid in use: its first x, its cell and its icon side.
+struct ArtGrid {
+    int x, lastX, lastY, cell, icon;
+};
+ArtGrid GridInUse() {
+    if (cardsize.CardSizeXLarge) return {0, 134, 296, 27, 25};
+    if (cardsize.CardSizeLarge) return {135, 234, 219, 20, 18};
+    return {235, 309, 164, 15, 13};
+}
+
+int ButtonX(int button) { return sb.ButtonsLeft + (button - 1) * (sb.ButtonSize + 2); }
+
+bool AutoPlayOffline() { return autoPlay.AutoPlayerMode && autoPlay.AutoPlayActive && !onlineLink.OnlineGame; }
+bool OnlineOpponentsTurn() {
+    return onlineLink.OnlineGame && (game.PlayStatus == 5 || game.TurnOwner == SeatOpponent);
+}
+
+// A text field of the bar between x1 and x2.
+void Field(int x1, int x2, int colour, const QString& text, int style = 4) {
+    ShowPressLabel(style, x1, x2, 2, sb.ButtonSize, colour, 800, text);
+}
+int DialogBack() { return prefs.DialogBackColor; }
+
+void TimerStop() {
+    if (MainForm* f = MainWindow(); f && f->Timer1) f->Timer1->stop();
+}
+
+// Moves the pointer onto button 1 or 2 of the bar.
+void PointerToButton(int button) {
+    PictureBox* bar = Bar();
+    if (!bar) return;
+    const double dx = sb.ButtonsLeft + 5 + (button == 1 ? sb.ButtonSize / 2.0 : 3.0 * sb.ButtonSize / 2.0);
+    QCursor::setPos(bar->mapToGlobal(QPoint(Round(dx), Round(sb.ButtonSize / 2.0))));
+}
+}  // namespace
+
+// ---- Cells and art ----
+
+QString ButtonArtFile() { return ProgramFolder() + QStringLiteral("/Cards/allbutts.png"); }
+
+void SetButtonPositions() {
+    Guard("Layout:SetButtonPositions", [] {
+        if (sb.CounterCount == 0) return;
+        sb.ChatButtonIndex = 6;
+        const bool autoStep = autoPlay.AutoSessionActive && !autoPlay.TutorialActive && !autoPlay.AutoPlayerMode;
+        sb.ButtonCount = autoStep || onlineLink.Hosting || onlineLink.OnlineGame ? 6 : 5;
+        ColorButtons();
+        PictureBox* bar = Bar();
+        if (!bar) return;
+        sb.ButtonSize = Round(bar->height() - 5.0);
+        sb.StockFieldLeft = 3;
+        const QString sample = prefs.DealIndicator ? QStringLiteral("  Stock:999") : QStringLiteral("Stock:999");
+        sb.StockFieldWidth = Round(bar->TextWidth(sample) + 2.0);
+        sb.MessageFieldLeft = sb.StockFieldWidth + sb.StockFieldLeft + 3;
+        sb.ButtonsLeft = Round((double(MainOuterWidth()) - (sb.ButtonSize + 3.0) * sb.ButtonCount) / 2.0);
+        sb.RoundFieldLeft = (sb.ButtonSize + 3) * sb.ButtonCount + sb.ButtonsLeft - 3;
+        sb.CounterCount = prefs.DeadwoodSelected ? 5 : 4;
+        sb.CounterWidth = static_cast<int>(Round(bar->width() - sb.RoundFieldLeft - 10.0) / double(sb.CounterCount));
+        if (bar->width() - 5 < (sb.CounterWidth + 2) * sb.CounterCount + sb.RoundFieldLeft) --sb.CounterWidth;
+        sb.MessageFieldWidth = sb.ButtonsLeft - sb.MessageFieldLeft - 2;
+        sb.TurnFieldLeft = sb.RoundFieldLeft + sb.CounterWidth + 3;
+        sb.KnockFieldLeft = sb.TurnFieldLeft + sb.CounterWidth + 3;
+        sb.HandFieldLeft = sb.KnockFieldLeft + sb.CounterWidth + 3;
+        sb.DeadFieldLeft = sb.HandFieldLeft + sb.CounterWidth + 3;
+        statusField.RoundFieldLeft = sb.RoundFieldLeft;
+    });
+}
+
+void ShowPressLabel(int style, int x1, int x2, int y1, int y2, int colour, int mode, const QString& text) {
+    Guard("Layout:ShowPressLabel", [&] {
+        PictureBox* barp = Bar();
+        if (!barp) return;
+        PictureBox& bar = *barp;
+        const QColor c = ColorFromValue(colour);
+        QString t = text;
+        double cutWidth = 0;
+        if (!t.isEmpty() && bar.TextWidth(t) >= x2 - x1) {
+            const QString dots = QStringLiteral("...");
+            if (heard.HeardState != 0) {
+                double dropped = 0;
+                while (!t.isEmpty() && bar.TextWidth(dots + t) >= x2 - x1) {
+                    dropped += bar.TextWidth(t.left(1));
+                    t.remove(0, 1);
+                }
+                t = dots + t;
+                cutWidth = dropped - bar.TextWidth(dots);
+            } else {
+                while (!t.isEmpty() && bar.TextWidth(t + dots) >= x2 - x1) t.chop(1);
+                t += dots;
+            }
+        }
+        const int top = y1 + 1, bottom = y2 + 1;
+        const int centredY = top + static_cast<int>(Round((y2 - y1) - bar.TextHeight(QStringLiteral("Hg"))) / 2);
+        const double wideSpan = sb.ButtonCount * sb.ButtonSize + 8.0;
+        if (style == 0 || style == 1) {
+            bar.Box(x1, top, x2, bottom, c, mode == 800);
+            if (sb.HilitedButton != 0 || (autoPlay.AutoPlayerMode && autoPlay.AutoPlayActive) ||
+                game.StartButtonArmed || autoPlay.TutorialActive) {
+                bar.Box(x1, top, x2, bottom, kGrey, false);
+                bar.Line(x1, top, x2, top, kWhite);
+                bar.Line(x1, top, x1, bottom, kWhite);
+            }
+            if (!t.isEmpty()) {
+                bar.CurrentX = style == 1 ? x1 + (wideSpan - bar.TextWidth(t.trimmed())) / 2 : x1 + 5;
+                bar.CurrentY = centredY;
+                bar.Print(t, false);
+            }
+        } else {
+            if (mode == 800 && style == 41) {
+                bar.Box(x1, top, x2, bottom, ColorFromValue(kYellow), true);
+                bar.Box(x1 + static_cast<int>(heard.HeardTimer - cutWidth), top, x1 + bar.TextWidth(t), bottom, c,
+                        true);
+            } else {
+                bar.Box(x1, top, x2, bottom, c, mode == 800);
+            }
+            bar.Box(x1, top, x2, bottom, kGrey, false);
+            if (!t.isEmpty()) {
+                if (style == 4 || style == 41) {
+                    bar.CurrentX = x1 + 3;
+                    bar.CurrentY = centredY;
+                } else if (style == 5) {
+                    bar.CurrentX = x1 + 1 + (wideSpan - bar.TextWidth(t.trimmed())) / 2;
+                    bar.CurrentY = y1 + 2;
+                } else {
+                    bar.CurrentX = x1 + 6;
+                    bar.CurrentY = y1 + 2;
+                }
+                bar.Print(t, false);
+            }
+            bar.Line(x2, bottom, x1, bottom, kWhite);
+            bar.Line(x2, bottom, x2, top, kWhite);
+        }
+        Refresh(bar);
+    }, style, x1, x2, y1, y2, colour, mode, text);
+}
+
+void LoadButtons() {
+    Guard("Layout:LoadButtons", [] {
+        PictureBox& art = *Icons().Buttons;
+        art.resize(310, 297);
+        if (!art.LoadPicture(ButtonArtFile(), false)) RaiseError(53);  // file not found
+        GoDoEvents();
+        art.Refresh();
+    });
+}
+
+void ColorButtons() {
+    Guard("Layout:ColorButtons", [] {
+        PictureBox* bar = Bar();
+        if (!bar) return;
+        QImage& art = Icons().Buttons->Image();
+        const ArtGrid g = GridInUse();
+        if (art.width() <= g.lastX || art.height() <= g.lastY) return;
+        const QRgb key = art.pixel(g.x + 2, 2);
+        const QRgb colour = bar->Point(1, 1);
+        if (key == colour) return;
+        for (int x = g.x; x <= g.lastX; ++x)
+            for (int y = 0; y <= g.lastY; ++y)
+                if (art.pixel(x, y) == key) art.setPixel(x, y, colour);
+    });
+}
+
+void ClearStatusBar() {
+    Guard("Layout:ClearStatusBar", [] {
+        if (layout.DisplayFrozen) return;
+        PictureBox* bar = Bar();
+        if (!bar) return;
+        bar->Box(0, 0, bar->width(), bar->height(), bar->BackColor, true);
+        bar->Box(0, 0, bar->width(), 0, Qt::black, true);
+    });
+}
+
+// ---- Fields, buttons and counters ----
+
+void DrawButtonDown(int id) {
+    statusbar.drawnFields.append(id);
+    if (id == 11) statusbar.drawnMessages.append(statusField.StatusMessage);
+    Guard("Layout:DrawButtonDown", [&] {
+        if ((layout.DisplayFrozen || autoPlay.AutoPlayButtons) && !(autoPlay.AutoPlayActive && (id == 3 || id >= 10)))
+            return;
+        if (id == 5 && !autoPlay.AutoPlayActive && prefs.NoSortActive) return;
+        if (game.StartButtonArmed && game.CutState == 0 && id < 990 && id != 10) return;
+        if (id >= 1 && id <= sb.ButtonCount) {
+            if (!sb.ButtonDown[id]) return;
+            if (id == 2 && autoPlay.StepRequested && autoPlay.AutoStepWaiting) return;
+            if (id < sb.ButtonCount && game.PlayStatus == 5 && onlineLink.OnlineGame) return;
+        }
+        PictureBox* barp = Bar();
+        if (!barp) return;
+        PictureBox& bar = *barp;
+        SetBold(bar, false);
+        const int bs = sb.ButtonSize;
+        const int messageRight = sb.MessageFieldLeft + sb.MessageFieldWidth;
+        auto counter = [&](int left, int colour, const QString& text) { Field(left, left + sb.CounterWidth, colour, text); };
+        if (id >= 1 && id < 10) {
+            if (id > 6) return;
+            const int x = ButtonX(id);
+            ShowPressLabel(2, x, x + bs, 2, bs, BarColour(bar), 803, QString());
+            bar.BitBlt(x + 2, 5, bs - 2, bs - 4, bar, x + 1, 4, SRCCOPY);
+            bar.Line(x + 1, 4, x + bs - 1, 4, bar.BackColor);
+            Refresh(bar);
+            return;
+        }
+        switch (id) {
+            case 10:
+                if (prefs.StatusScores) {
+                    const double half = sb.MessageFieldWidth / 2.0;
+                    bar.Box(Round(sb.MessageFieldLeft + half - 2), 1, Round(sb.MessageFieldLeft + half + 2),
+                            bar.height() - 2, bar.BackColor, true);
+                    Field(sb.MessageFieldLeft, Round(sb.MessageFieldLeft + half - 2), DialogBack(),
+                          players.PlayerName + QStringLiteral(":") + QString::number(endround.PlayerGamesWon));
+                    const int skill = std::clamp(prefs.OpponentSkill, 0, 5);
+                    Field(Round(sb.MessageFieldLeft + half + 1), messageRight, DialogBack(),
+                          SkillNames[skill] + QStringLiteral(":") + QString::number(endround.OppGamesWon));
+                } else if (prefs.NoStatus) {
+                    bar.Box(sb.MessageFieldLeft, 1, messageRight, bar.height() - 2, bar.BackColor, true);
+                } else {
+                    const QString& text = statusField.StatusText;
+                    if (text.isEmpty() || text.contains(QStringLiteral("<--"))) return;
+                    Field(sb.MessageFieldLeft, messageRight,
+                          text.contains(QStringLiteral("AutoStep Paused")) ? kYellow : DialogBack(), text);
+                }
+                break;
+            case 11:
+                bar.ForeColor = ColorFromValue(prefs.ErrorTextColor);
+                Field(sb.MessageFieldLeft, messageRight, prefs.ErrorBackColor, statusField.StatusMessage);
+                bar.ForeColor = Qt::black;
+                break;
+            case 111:
+                if (heard.HeardState == 1) Field(sb.MessageFieldLeft, messageRight, kYellow, heard.HeardText);
+                else if (heard.HeardState == 2) Field(sb.MessageFieldLeft, messageRight, kLightGreen, heard.HeardText);
+                else if (heard.HeardState == 3) Field(sb.MessageFieldLeft, messageRight, kLightRed, heard.HeardText, 41);
+                break;
+            case 13:
+                counter(sb.HandFieldLeft, DialogBack(), QStringLiteral("Hand:") + QString::number(game.PlayerDeadwood));
+                break;
+            case 131: counter(sb.HandFieldLeft, DialogBack(), QStringLiteral("Hand:")); break;
+            case 14: {
+                const bool mayKnock = game.DeadwoodValue <= game.KnockLevel && game.Knocker != SeatOpponent;
+                const int value = game.DeadwoodValue == 999 ? 0 : game.DeadwoodValue;
+                counter(sb.DeadFieldLeft, mayKnock ? prefs.KnockFlashColor : DialogBack(),
+                        QStringLiteral("Dead:") + QString::number(value));
+                break;
+            }
+            case 141: counter(sb.DeadFieldLeft, DialogBack(), QStringLiteral("Dead:")); break;
+            case 15: {
+                const QString count = QStringLiteral("Stock:") + QString::number(StockCount());
+                if (!prefs.DealIndicator) {
+                    Field(sb.StockFieldLeft, sb.StockFieldLeft + sb.StockFieldWidth, DialogBack(), count);
+                    break;
+                }
+                sb.StatusRefreshHeld = true;
+                Field(sb.StockFieldLeft, sb.StockFieldLeft + sb.StockFieldWidth, DialogBack(),
+                      QStringLiteral("  ") + count);
+                const int x1 = sb.StockFieldLeft + 1, x2 = sb.StockFieldLeft + bar.TextWidth(QStringLiteral("  "));
+                if (WhoStartsRound(game.RoundNo) == SeatPlayer)
+                    bar.Box(x1, 4, x2, (bs - 2) / 2 + 3, QColor(0, 128, 0), true);
+                else
+                    bar.Box(x1, bs / 2 + 2, x2, (bs - 2) / 2 + bs / 2 + 1, QColor(0, 128, 0), true);
+                bar.Refresh();
+                sb.StatusRefreshHeld = false;
+                break;
+            }
+            case 16:
+                counter(sb.RoundFieldLeft, DialogBack(),
+                        QStringLiteral("Round:") + QString::number(game.RoundNo) +
+                            (game.RedealCount >= 1 ? QStringLiteral("*") : QString()));
+                break;
+            case 17: counter(sb.TurnFieldLeft, DialogBack(), QStringLiteral("Turn:") + QString::number(game.TurnNo)); break;
+            case 171: counter(sb.TurnFieldLeft, DialogBack(), QStringLiteral("Turn:1")); break;
+            case 18:
+                if (game.FirstDiscardPending)
+                    counter(sb.KnockFieldLeft, DialogBack(), QStringLiteral("Knock: ?"));
+                else
+                    counter(sb.KnockFieldLeft, HollywoodDouble() || SpadeDouble() ? prefs.DoubleFlashColor : DialogBack(),
+                            QStringLiteral("Knock:") + QString::number(game.KnockLevel));
+                break;
+            case 181: counter(sb.KnockFieldLeft, DialogBack(), QStringLiteral("Knock:")); break;
+            case 995:
+            case 998:
+            case 999: {
+                QString text;
+                int colour = kRed;
+                if (id == 995) {
+                    text = game.CutState == 1 ? QStringLiteral("Cut For Deal") : QStringLiteral("Cut Again");
+                    colour = kCyan;
+                } else if (id == 998) {
+                    SetBold(bar, true);
+                    text = QStringLiteral("Deal ");
+                    colour = kGreen;
+                } else {
+                    text = QStringLiteral("Stop AutoPlay");
+                }
+                ShowPressLabel(5, sb.ButtonsLeft, sb.ButtonsLeft + 5 * bs + 8, 2, bs, colour, 800, text);
+                SetBold(bar, false);
+                break;
+            }
+            default: break;
+        }
+    }, id);
+}
+
+void DrawButtonUp(int id) {
+    statusbar.drawnFields.append(-id);
+    Guard("Layout:DrawButtonUp", [&] {
+        if ((autoPlay.AutoPlayButtons || layout.DisplayFrozen) && !(autoPlay.AutoPlayActive && (id == 3 || id == 999)))
+            return;
+        HidePicTip();
+        PictureBox* barp = Bar();
+        if (!barp) return;
+        PictureBox& bar = *barp;
+        SetBold(bar, false);
+        const int bs = sb.ButtonSize;
+        const bool isButton = id >= 1 && (id == sb.ButtonCount || (id < sb.ButtonCount && !OnlineOpponentsTurn()));
+        if (isButton) {
+            const bool lastWhileHosting = id == sb.ButtonCount && onlineLink.Hosting;
+            if (autoPlay.NoWaitMode || (game.StartButtonArmed && !lastWhileHosting)) return;
+            sb.ButtonDown[id] = -1;
+            int row = 0, column = 0;
+            bool blank = false;
+            const bool stepWaiting = autoPlay.StepRequested && autoPlay.AutoStepWaiting;
+            if (!autoPlay.AutoPlayActive || onlineLink.OnlineGame) {
+                sb.ButtonDown[0] = 0;
+                if (id == 1) { row = 0; column = 2; }
+                else if (id == 2) { row = 0; column = 1; }
+                else if (id == 3) {
+                    if (game.HiliteCount > 0 || sb.CanUndo) { row = 0; column = 0; }
+                    else if (game.PrevReturnTurn > 0) { row = 10; column = 0; }
+                    else if (SavingTurns()) { row = 10; column = 1; }
+                    else { row = 0; column = 3; }
+                } else if (id == 4) { row = 1; column = prefs.StaggerActive ? 0 : 1; }
+                else if (id == 5) {
+                    row = prefs.NoSortActive ? 4 : 2;
+                    column = prefs.SuitSortActive ? 0 : 1;
+                } else if (id == sb.ButtonCount && onlineLink.OnlineGame) { row = 4; column = 3; }
+                else if (id == sb.ButtonCount && onlineLink.Hosting) {
+                    if (!onlineLink.HostWaitingTimerEnabled) {
+                        onlineLink.HostWaitingTag = 1;
+                        onlineLink.HostWaitingTimerEnabled = true;
+                    }
+                    column = 4;
+                    row = onlineLink.HostWaitingTag == 1 ? 2 : 1;
+                }
+            } else {
+                const bool waiting = autoPlay.AutoStepWaiting;
+                sb.ButtonDown[0] = waiting ? 2 : 1;
+                if ((id == 1 && !waiting) || id == sb.ChatButtonIndex) {
+                    sb.ButtonDown[id] = 0;
+                    blank = true;
+                } else if (id == 3) { row = 5; column = 2; }
+                else if (id == 4) { row = 5; column = 0; }
+                else if (id == 5) { row = 5; column = 4; }
+                else if (id == 1) { row = 5; column = 3; }
+                else if (id == 2) {
+                    if (!waiting) { row = 5; column = 1; }
+                    else { row = autoPlay.StepRequested ? 3 : 4; column = 4; }
+                }
+            }
+            const ArtGrid g = GridInUse();
+            const int m = std::min(g.icon, bs - 4);
+            const int offset = (bs - 4 - m) / 2;
+            const int x = ButtonX(id);
+            if (!sb.ButtonsRepainting && sb.ButtonDown[id] && !(id == 2 && stepWaiting) &&
+                !(lastWhileHosting && game.StartButtonArmed))
+                ShowPressLabel(0, x, x + bs, 2, bs, BarColour(bar), 800, QString());
+            if (!(onlineLink.OnlineGame || onlineLink.Hosting) || id < sb.ButtonCount) sb.StatusBarHover = false;
+            if (!blank)
+                bar.BitBlt(x + 2 + offset, 4 + offset, m + 1, m, *Icons().Buttons, g.x + column * g.cell + 1,
+                           row * g.cell + 1, SRCCOPY);
+            Refresh(bar);
+            return;
+        }
+        const int right = sb.ButtonsLeft + sb.ButtonCount * bs + 8;
+        auto wide = [&](int colour, const QString& text, int r) {
+            ShowPressLabel(1, sb.ButtonsLeft, r, 2, bs, colour, 800, text);
+        };
+        if (id == 995 || (id == 998 && game.CutState != 0)) {
+            if (game.CutState == 1) wide(kCyan, QStringLiteral("Cut For Deal"), right);
+            else if (game.CutState == 2) wide(kRed, QStringLiteral("Wait!"), right);
+            else if (game.CutState == 3) wide(kCyan, QStringLiteral("Cut Again"), right);
+            else return;
+            sb.StatusBarHover = false;
+        } else if (id == 998) {
+            sb.StatusBarHover = true;
+            SetBold(bar, true);
+            wide(kGreen, QStringLiteral("Deal"), right);
+            bar.Refresh();
+            SetBold(bar, false);
+            EnableStatusBar(true);
+        } else if (id == 999 && autoPlay.TutorialActive && autoPlay.AutoSessionActive) {
+            sb.StatusBarHover = false;
+            wide(kYellow, QStringLiteral("Tutorial Mode"), sb.ButtonsLeft + sb.ButtonCount * bs + 10);
+        } else if (id == 999 && !autoPlay.TutorialActive) {
+            sb.StatusBarHover = false;
+            wide(kRed, QStringLiteral("Stop AutoPlay"), right);
+        } else if (id == 997) {
+            autoPlay.NoWaitMode = true;
+            sb.StatusBarHover = false;
+            if (autoPlay.AutoPlayerMode) {
+                wide(kRed, QStringLiteral("Please Wait"), right);
+            } else {
+                prefs.QuickDisplay = prefs.NoAnimation = prefs.QuickDeal = true;
+                wide(kRed, QStringLiteral("Completing Cycle"), right);
+            }
+        }
+    }, id);
+}
+
+void ShowButtons(int which) {
+    Guard("Layout:ShowButtons", [&] {
+        if (game.StartButtonArmed) return;
+        PictureBox* bar = Bar();
+        if (which == 0) {
+            sb.ButtonsRepainting = true;
+            if (bar) bar->Box(sb.ButtonsLeft, 1, sb.RoundFieldLeft - 1, bar->height(), bar->BackColor, true);
+            DrawButtonUp(1);
+            DrawButtonUp(2);
+            DrawButtonUp(3);
+        }
+        if (which == 0 || which == 1) DrawButtonUp(4);
+        if (which == 0 || which == 2) DrawButtonUp(5);
+        if (which == 0 || which == 3) DrawButtonUp(6);
+        if (which == 0 && game.PlayStatus != 1) DrawButtonDown(15);
+        if (bar) bar->Refresh();
+        sb.ButtonsRepainting = false;
+    }, which);
+}
+
+void RedrawStatusBar(bool clear) {
+    Guard("Layout:RedrawStatusBar", [&] {
+        if (layout.DisplayFrozen) return;
+        sb.StatusRefreshHeld = true;
+        if (clear) ClearStatusBar();
+        ClearCounters();
+        if (game.StartButtonArmed && game.CutState == 0) {
+            ClearStatusBar();
+            ShowStartButton(true);
+        } else {
+            if (autoPlay.TutorialActive && autoPlay.AutoSessionActive) DrawButtonUp(999);
+            else ShowButtons(0);
+            DrawButtonDown(statusField.StatusMessage.isEmpty() ? 10 : 11);
+            DrawButtonDown(16);
+            DrawButtonDown(15);
+            DrawButtonDown(18);
+            if (game.CutState != 0 && game.StartButtonArmed) DrawButtonUp(995);
+            else if (AutoPlayOffline()) DrawButtonUp(999);
+            ShowPlayerHandCounts();
+        }
+        if (prefs.StatusScores) CheckScoremasts();
+        sb.StatusRefreshHeld = false;
+        if (PictureBox* bar = Bar()) {
+            bar->Box(0, 0, bar->width(), 0, Qt::black, true);
+            bar->Refresh();
+            bar->show();
+        }
+    }, clear);
+}
+
+void RedrawCounters() {
+    Guard("Layout:RedrawCounters", [] {
+        PictureBox* bar = Bar();
+        if (!bar) return;
+        bar->Box(sb.RoundFieldLeft, 0, bar->width(), bar->height(), bar->BackColor, true);
+        bar->Box(0, 0, bar->width(), 0, Qt::black, true);
+        for (int id : {13, 14, 16, 17, 18}) DrawButtonDown(id);
+        bar->Refresh();
+    });
+}
+
+void ClearCounters() {
+    Guard("Layout:ClearCounters", [] {
+        if (layout.DisplayFrozen) return;
+        for (int id : {131, 141, 171, 181}) DrawButtonDown(id);
+        RefreshStatusBar();
+    });
+}
+
+void DisplayGameCounter() {
+    Guard("Layout:DisplayGameCounter", [] {
+        if (game.PlayStatus == 0 || game.PlayStatus == 1 || game.PlayStatus == 6) return;
+        DrawButtonDown(16);
+        DrawButtonDown(17);
+    });
+}
+
+void SetCanUndo(bool on) {
+    Guard("Layout:SetCanUndo", [&] {
+        sb.CanUndo = on;
+        if (autoPlay.TutorialActive || autoPlay.AutoPlayActive || OnlineOpponentsTurn()) return;
+        DrawButtonUp(3);
+        RefreshStatusBar();
+    }, on);
+}
+
+void ShowStartButton(bool announce) {
+    Guard("Layout:ShowStartButton", [&] {
+        StartMenusEnabled(false);
+        game.TurnOwner = SeatNone;
+        game.StockPtr = -1;
+        SetMousePointer(96);
+        statusField.StatusText.clear();
+        // The prompt beside the button shows while the deal waits for it too (StartButtonState set).
+        ShowStatusDisplay(16);
+        game.StartButtonArmed = true;
+        DrawButtonUp(998);
+        MainForm* f = MainWindow();
+        if (announce && !config.visible && f && f->isVisible() && !sb.StartPromptSpoken) {
+            AutoMouseToStart();
+            SpeakOut(0, GetRandomText(3));
+            sb.StartPromptSpoken = true;
+        }
+        if (prefs.NewGameDealCut) return;
+        const int tableLeft = f ? f->Table->x() : carddisp.TableLeft;
+        const int tableTop = f ? f->Table->y() : carddisp.TableTop;
+        const int tableWidth = f ? f->Table->width() : carddisp.TableWidth;
+        const int tableHeight = f ? f->Table->height() : carddisp.TableHeight;
+        const int x = tableLeft + Round(tableWidth - layout.CardWidth) / 2;
+        const int y = WhoStartsRound(game.RoundNo) == SeatPlayer ? tableTop + 10
+                                                                 : tableTop + tableHeight - layout.CardHeight - 10;
+        if (!prefs.QuickDeal && !prefs.NoAnimation) {
+            SlideDeckBox(x, y);
+        } else if (f) {
+            f->DeckBox->move(x, y);
+        }
+        carddisp.DeckLeft = x;
+        carddisp.DeckTop = y;
+    }, announce);
+}
+
+void PrintOnStatusBar(const QString& text, int x, int y) {
+    statusField.printed.append(text);
+    PictureBox* bar = Bar();
+    if (!bar) return;
+    bar->CurrentX = x;
+    bar->CurrentY = y;
+    bar->Print(text, false);
+    Refresh(*bar);
+}
+
+void RefreshStatusBar() {
+    if (PictureBox* bar = Bar(); bar && !sb.StatusRefreshHeld) bar->Refresh();
+}
+
+void EnableStatusBar(bool on) {
+    statusField.Enabled = on;
+    if (PictureBox* bar = Bar()) bar->setEnabled(on);
+}
+
+// ---- Hover, tips and automatic-play controls ----
+
+void ButtonHilite(int delay, int button) {
+    sb.hilites.append(button);
+    Guard("Layout:ButtonHilite", [&] {
+        sb.HilitedButton = button;
+        DrawButtonUp(button);
+        if (PictureBox* bar = Bar()) bar->Refresh();
+        MainForm* f = MainWindow();
+        if (!f || !f->Timer1) return;
+        if (delay > 0) {
+            f->Timer1->setInterval(400);
+            f->Timer1->start();
+        } else {
+            f->Timer1->stop();
+        }
+    }, delay, button);
 }
 
 void ClearButtonHilite() {
-    // not built yet
-    ++statusbar.hiliteClears;
+    ++sb.hiliteClears;
+    Guard("Layout:ClearButtonHilite", [] {
+        // A caller's pending busy request stands through the pointer's reset.
+        const bool busy = pointers.PointerBusy;
+        ResetMousePointer();
+        pointers.PointerBusy = busy;
+        if (AutoPlayOffline()) {
+            pointers.PointerBusy = true;
+            SetMousePointer(97);
+            pointers.PointerBusy = false;
+            return;
+        }
+        if (sb.HilitedButton < 1 || sb.HilitedButton > sb.ButtonCount || autoPlay.NoWaitMode || game.StartButtonArmed)
+            return;
+        TimerStop();
+        HidePicTip();
+        if (sb.HilitedButton == sb.PressedButton) DrawButtonUp(sb.HilitedButton);
+        if (PictureBox* bar = Bar()) {
+            const int x = ButtonX(sb.HilitedButton);
+            bar->Box(x, 3, x + sb.ButtonSize, sb.ButtonSize + 1, bar->BackColor, false);
+            RefreshStatusBar();
+        }
+        sb.HilitedButton = 0;
+    });
 }
 
-// not built yet: the highlight, the tip and the automatic-play controls record what they are asked
-void ButtonHilite(int delay, int button) {
-    statusbar.HilitedButton = button;
-    statusbar.hilites.append(button);
-    (void)delay;
+QString ButtonDescText() {
+    if (tableInput.MouseInhibited && !(autoPlay.AutoPlayActive && !autoPlay.AutoPlayerMode)) return QString();
+    if (autoPlay.AutoPlayActive && autoPlay.AutoPlayButtons && sb.HilitedButton != 3) return QString();
+    if (autoPlay.NoWaitMode) return QString();
+    const int b = sb.HilitedButton;
+    if (sb.ButtonDown[0] == 0) {
+        switch (b) {
+            case 1: return QStringLiteral(" What can I do? ");
+            case 2: return QStringLiteral(" Give me a hint! ");
+            case 3:
+                if (game.HiliteCount >= 1) return QStringLiteral(" Deselect cards ");
+                if (sb.CanUndo && undo.UndoCount < 1) return QStringLiteral(" Undo this turn ");
+                if (sb.CanUndo) return QStringLiteral(" Undo: Last Action (L) / This Turn (R) ");
+                if (SavingTurns() && game.PrevReturnTurn > 0)
+                    return QStringLiteral(" Undo Turn ") + QString::number(game.PrevReturnTurn);
+                return QStringLiteral(" Nothing to undo ");
+            case 4: return prefs.StaggerActive ? QStringLiteral(" Align my cards ") : QStringLiteral(" Stagger my cards ");
+            case 5:
+                if (prefs.NoSortActive) return QStringLiteral(" Unlock sort (right-click) ");
+                return prefs.SuitSortActive ? QStringLiteral(" Sort by value ") : QStringLiteral(" Sort by suit ");
+            default:
+                if (b == sb.ButtonCount && onlineLink.OnlineGame) return QStringLiteral(" Open Chat Window ");
+                if (b == sb.ButtonCount && onlineLink.Hosting) return QStringLiteral(" Stop waiting as host");
+                return QString();
+        }
+    }
+    const int n = (2000 - prefs.AutoPlaySpeed) / 20;
+    const bool waiting = sb.ButtonDown[0] == 2;
+    switch (b) {
+        case 1: return waiting ? QStringLiteral(" AutoStep - Run ") : QString();
+        case 2: return waiting ? QStringLiteral(" AutoStep - Step ") : QStringLiteral(" AutoStep - Pause ");
+        case 3: return QStringLiteral(" AutoStep - Stop ");
+        case 4:
+            return prefs.AutoPlaySpeed > 1999 ? QStringLiteral(" Speed is 0% (slowest) ")
+                                              : QStringLiteral(" Decrease Speed To ") + QString::number(n - 10) +
+                                                    QStringLiteral("%");
+        case 5:
+            return prefs.AutoPlaySpeed < 1 ? QStringLiteral(" Speed is 100% (fastest) ")
+                                           : QStringLiteral(" Increase Speed To ") + QString::number(n + 10) +
+                                                 QStringLiteral("%");
+        default: return QString();
+    }
 }
-void ShowButtonDesc() { ++statusbar.descsShown; }
-void HidePicTip() { ++statusbar.tipsHidden; }
-void PreparemenuPopup(int card) { statusbar.popupsPrepared.append(card); }
-void ProcessAPButton(int button, int mouseButton) { statusbar.apButtons.append(button * 10 + mouseButton); }
 
-StatusFieldState statusField;
-
-// not built yet: the status bar's drawing
-void DrawButtonUp(int element) { statusbar.drawnFields.append(-element); }
-void PrintOnStatusBar(const QString& text, int, int) { statusField.printed.append(text); }
-void RefreshStatusBar() {}
-void RedrawStatusBar(bool) {}
-void ClearCounters() {}
-void ColorButtons() {}
-void DisplayGameCounter() {}
-void EnableStatusBar(bool on) { statusField.Enabled = on; }
-
-void ShowStartButton(bool) {
-    // not built yet: the button's drawing and the pointer move
-    game.TurnOwner = SeatNone;
-    game.StockPtr = -1;
-    ShowStatusDisplay(16);
-    game.StartButtonArmed = true;
+void ShowButtonDesc() {
+    ++sb.descsShown;
+    Guard("Carddisp:ShowButtonDesc", [] {
+        const QString text = ButtonDescText();
+        MainForm* f = MainWindow();
+        if (text.isEmpty() || !f) return;
+        PictureBox& tip = *f->picTip;
+        QFont font(f->picScoresheet->font().family());
+        font.setPointSizeF(f->picScoresheet->font().pointSizeF());
+        font.setBold(false);
+        tip.setFont(font);
+        // The text with two pixels about it inside a one-pixel border.
+        const int w = tip.TextWidth(text) + 4 + 2, h = tip.TextHeight(text) + 4 + 2;
+        tip.resize(w, h);
+        tip.Box(0, 0, w, h, QColor(255, 255, 192), true);
+        tip.Box(0, 0, w - 1, h - 1, Qt::black, false);
+        tip.CurrentX = 3;
+        tip.CurrentY = 2;
+        tip.Print(text, false);
+        const PictureBox& bar = *f->picStatusBar;
+        tip.move(Round(bar.x() + ButtonX(sb.HilitedButton) - w / 2.0), bar.y() - h - 1);
+        tip.show();
+        tip.raise();
+        tip.Refresh();
+    });
 }
-void ClearMeldArea(bool) {}  // not built yet
+
+void HidePicTip() {
+    ++sb.tipsHidden;
+    Guard("Layout:HidePicTip", [] {
+        MainForm* f = MainWindow();
+        if (!f) return;
+        f->picTip->move(-300, f->picTip->y());
+        f->picTip->hide();
+    });
+}
+
+void ProcessAPButton(int button, int mouseButton) {
+    sb.apButtons.append(button * 10 + mouseButton);
+    Guard("Layout:ProcessAPButton", [&] {
+        auto saveSpeed = [] {
+            IniWrite(players.PlayerName, QStringLiteral("AutoPlaySpeed"), prefs.AutoPlaySpeed, 1000);
+        };
+        if (button == 4) {
+            if (mouseButton == 2) prefs.AutoPlaySpeed = 2000;
+            else prefs.AutoPlaySpeed = prefs.AutoPlaySpeed > 1800 ? 2000 : prefs.AutoPlaySpeed + 200;
+            ButtonHilite(-99, 2);
+            ShowButtonDesc();
+            saveSpeed();
+            return;
+        }
+        if (button == 5) {
+            if (mouseButton == 2) prefs.AutoPlaySpeed = 0;
+            else prefs.AutoPlaySpeed = std::max(prefs.AutoPlaySpeed - 200, 0);
+            saveSpeed();
+            ButtonHilite(-99, 5);
+            ShowButtonDesc();
+            return;
+        }
+        if (button == 3) {
+            autoPlay.AutoPlayButtons = false;
+            HidePicTip();
+            DrawButtonUp(997);
+            if (PictureBox* bar = Bar()) bar->Refresh();
+            EnactAutoPlay(false);
+            return;
+        }
+        if (sb.ButtonDown[0] == 1) {
+            if (button == 2) {
+                autoPlay.AutoStepWaiting = true;
+                PointerToButton(2);
+                ShowButtons(0);
+            }
+        } else if (sb.ButtonDown[0] == 2) {
+            if (button == 1) {
+                general.WaitInterrupted = true;
+                autoPlay.AutoStepWaiting = autoPlay.StepButtonPressed = false;
+                PointerToButton(1);
+                ShowButtons(0);
+            } else if (button == 2) {
+                general.WaitInterrupted = autoPlay.StepButtonPressed = autoPlay.StepRequested = true;
+                ButtonHilite(-99, 3);
+            }
+        }
+    }, button, mouseButton);
+}
+
+void PreparemenuPopup(int card) {
+    sb.popupsPrepared.append(card);
+    Guard("Layout:PreparemenuPopup", [&] {
+        MainForm* f = MainWindow();
+        if (!f) return;
+        auto* discard = f->findChild<QAction*>(QStringLiteral("menuDiscard"));
+        auto* separator = f->findChild<QAction*>(QStringLiteral("discdummy"));
+        auto* undoItem = f->findChild<QAction*>(QStringLiteral("menupopundo"));
+        if (card == -1) {
+            if (discard) discard->setVisible(false);
+            if (separator) separator->setVisible(false);
+        } else {
+            if (discard) {
+                discard->setText(QStringLiteral("Discard ") + DescribeCard(card));
+                discard->setVisible(true);
+            }
+            if (separator) separator->setVisible(true);
+        }
+        if (undoItem) undoItem->setVisible(sb.CanUndo);
+    }, card);
+}

@@ -1,66 +1,91 @@
 #pragma once
-// The status bar's message field and hover highlight: the least interface its callers need until the status
-// bar is built. Each call is recorded so that tests can read what the bar was asked to show.
+// The status bar along the window's bottom edge: its cells (the Stock field, the message field, the block of
+// square buttons, the counters), the button art recoloured to the bar, what every cell shows for the game's
+// state, the hover highlight with its tip, and the automatic-play controls. Every cell is addressed by a
+// status id: 1..6 buttons, 10/11/111 the message field, 13..18 counters and fields, 131..181 their blank forms,
+// 995..999 the wide buttons over the button block.
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 struct StatusBarState {
-    QStringList drawnMessages;  // StatusMessage at each draw of the message field (field 11)
-    QList<int> drawnFields;     // every field drawn, in order
-    int hiliteClears = 0;       // calls of ClearButtonHilite
-    double fontSize = 8.25;     // point size of the bar's font (the box takes it with DialogResize)
-    bool CanUndo = false;       // an undo of the player's actions is possible
-    // The hover highlight and the buttons the main window's handlers read.
-    int HilitedButton = 0;       // the button with the hover highlight, 0 none
-    bool StatusBarHover = false; // the big Deal button is drawn: the hover logic is skipped
-    int ButtonCount = 5;         // status-bar buttons: 5, or 6 online or while hosting
-    int ChatButtonIndex = 6;     // the chat (or stop-waiting) button
-    QList<int> hilites;          // ButtonHilite's buttons, in order
-    int descsShown = 0;          // calls of ShowButtonDesc
-    int tipsHidden = 0;          // calls of HidePicTip
-    QList<int> popupsPrepared;   // PreparemenuPopup's cards, in order
-    QList<int> apButtons;        // ProcessAPButton: button * 10 + mouse button, in order
+    // Geometry of the cells (pixels of the bar), set by SetButtonPositions.
+    int ButtonSize = 16;
+    int StockFieldLeft = 3, StockFieldWidth = 0;
+    int MessageFieldLeft = 0, MessageFieldWidth = 0;
+    int ButtonsLeft = 0;
+    int RoundFieldLeft = 0, TurnFieldLeft = 0, KnockFieldLeft = 0, HandFieldLeft = 0, DeadFieldLeft = 0;
+    int CounterWidth = 0;
+    int ButtonCount = 5, CounterCount = 4, ChatButtonIndex = 6;
+    // Drawing flags.
+    bool StatusRefreshHeld = false;  // a batch of cells is drawn; the bar refreshes once at its end
+    bool ButtonsRepainting = false;  // the whole button block is being repainted
+    bool StatusBarHover = false;     // pointer moves over the bar go to the hover logic
+    std::array<int, 7> ButtonDown{};  // [0] control mode (0 normal, 1 automatic play, 2 AutoStep waits); 1..6 shown
+    int HilitedButton = 0;            // the highlighted button, 0 none
+    int PressedButton = 0;            // the button held down, 0 none, negative after the pointer left it
+    bool StartPromptSpoken = false;   // the spoken start prompt was given in this run
+    bool CanUndo = false;             // an undo of the player's actions is possible
+    double fontSize = 8.25;           // point size of the bar's font (the message box follows it)
+    // What the game asked the bar to draw, in order (ids of DrawButtonDown; DrawButtonUp as negative ids), and
+    // the refusal shown at each draw of field 11: what the rules' tests read without a window.
+    QList<int> drawnFields;
+    QStringList drawnMessages;
+    int hiliteClears = 0;         // calls of ClearButtonHilite
+    QList<int> hilites;           // ButtonHilite's buttons, in order
+    int descsShown = 0;           // calls of ShowButtonDesc
+    int tipsHidden = 0;           // calls of HidePicTip
+    QList<int> popupsPrepared;    // PreparemenuPopup's cards, in order
+    QList<int> apButtons;         // ProcessAPButton: button * 10 + mouse button, in order
 };
 extern StatusBarState statusbar;
 
-// Sets CanUndo and redraws the Undo button.
-void SetCanUndo(bool on);
-
-// Draws one status-bar field; 11 is the message field showing StatusMessage.
-void DrawButtonDown(int field);
-// Removes the hover frame from the highlighted status-bar button.
-void ClearButtonHilite();
-// Highlights a button; a positive delay shows its tip after the main window's 400 ms Timer1.
-void ButtonHilite(int delay, int button);
-// Shows the tip of HilitedButton at once.
-void ShowButtonDesc();
-// Parks the tip box off the window and hides it.
-void HidePicTip();
-// Prepares the table's popup menu: -1 without its Discard item, else "Discard " and the card's name.
-void PreparemenuPopup(int card);
-// A click on an automatic-play control (3 is Stop).
-void ProcessAPButton(int button, int mouseButton);
-
-// The prompt and the refusal shown in the message field, and the bar's drawing as the game uses it.
+// The prompt and the refusal shown in the message field.
 struct StatusFieldState {
     QString StatusText;      // the prompt now shown
     QString StatusMessage;   // a numbered refusal shown instead; "" none
-    int RoundFieldLeft = 0;  // x of the round counter, the bar's first field
-    bool Enabled = true;
+    int RoundFieldLeft = 0;  // x of the round counter (mirrors statusbar.RoundFieldLeft)
+    bool Enabled = true;     // the bar takes input
     QStringList printed;     // texts printed straight onto the bar
 };
 extern StatusFieldState statusField;
 
-void DrawButtonUp(int element);
+// ---- Cells and art ----
+void SetButtonPositions();
+// One cell: style 0 button face, 1 wide raised button, 2 pressed button, 4 text field, 5 wide pressed button,
+// 41 heard words with a highlighted tail; mode 800 filled, any other outlined.
+void ShowPressLabel(int style, int x1, int x2, int y1, int y2, int colour, int mode, const QString& text);
+void LoadButtons();
+void ColorButtons();
+void ClearStatusBar();
+// The file of the button art.
+QString ButtonArtFile();
+
+// ---- Fields, buttons and counters ----
+void DrawButtonDown(int id);
+void DrawButtonUp(int id);
+// 0 the whole button block and the Stock field; 1, 2, 3 only button 4, 5 or 6.
+void ShowButtons(int which);
+void RedrawStatusBar(bool clear);
+void RedrawCounters();
+void ClearCounters();
+void DisplayGameCounter();
+void SetCanUndo(bool on);
+void ShowStartButton(bool announce);
+// Text printed straight onto the bar at (x, y), and the bar's refresh.
 void PrintOnStatusBar(const QString& text, int x, int y);
 void RefreshStatusBar();
-void RedrawStatusBar(bool all);
-void ClearCounters();
-// Recolours the status-bar button art for the colours in force.
-void ColorButtons();
-void DisplayGameCounter();
 void EnableStatusBar(bool on);
-// The big Start button: the game waits for the player (TurnOwner 0, StockPtr -1, prompt 16).
-void ShowStartButton(bool speak);
-// Clears the meld mat; with true also resets it for an empty table.
-void ClearMeldArea(bool reset);
+
+// ---- Hover, tips and automatic-play controls ----
+void ButtonHilite(int delay, int button);
+void ClearButtonHilite();
+void ShowButtonDesc();
+void HidePicTip();
+// A click on an automatic-play control (1..5); mouseButton 2 the right button.
+void ProcessAPButton(int button, int mouseButton);
+// Sets up the popup menu for a card of the player's hand, or -1.
+void PreparemenuPopup(int card);
+// The tip of the highlighted button as ShowButtonDesc would show it; "" none.
+QString ButtonDescText();

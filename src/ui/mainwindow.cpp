@@ -274,6 +274,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picTip->ForeColor = windowText;
     picStatusBar = Box(Surface, "picStatusBar", window, sans, true);
     picStatusBar->ForeColor = windowText;
+    picStatusBar->resize(800, 21);  // the bar's design height, which the card-size steps scale
     DeckBox = Box(Surface, "DeckBox", teal, PointFont("Arial", 6.75, false), false, false);
     for (int i = 0; i < 2; ++i)
         picBanner[i] = Box(Surface, i == 0 ? "picBanner_0" : "picBanner_1", window, sansBold, true);

@@ -14,7 +14,6 @@
 #include "game/moves/mouseact.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
-#include "game/scoring/scoresheet.h"
 #include "game/session.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"

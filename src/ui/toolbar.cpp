@@ -6,6 +6,12 @@
 #include "shell/notbuilt.h"
 #include "ui/mainwindow.h"
 
+ToolbarState toolbar;
+
+void CheckToolBarDisplay() {
+    // not built yet
+}
+
 int ToolbarButtonCount() {
     MainForm* form = MainWindow();
     return form && form->Toolbar ? static_cast<int>(form->Toolbar->actions().size()) : 0;

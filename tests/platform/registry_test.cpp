@@ -175,6 +175,9 @@ TEST_F(RegistryTest, AValueWrittenJustBeforeAKillIsThereNextTime) {
 }
 
 TEST_F(RegistryTest, AKillDuringWritesNeverLeavesATornStore) {
+    // Written first, so a child killed before its first write (a loaded machine) still leaves a whole pair.
+    RegistryWrite("Rev Orari\\alice", "Counter", "0");
+    RegistryWrite("Rev Orari\\alice", "Twin", "0");
     for (int round = 0; round < 3; ++round) {
         RunKilled(
             [] {

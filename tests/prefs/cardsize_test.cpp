@@ -130,9 +130,11 @@ TEST_F(CardSizeTest, AMaximisedWindowReturnsToItsLastSizeAndIsMaximisedAtTheEnd)
     Store("alice", "Resolution", "-1");
     Store("alice", "LastNonMaxRes", "768");
     layout.mainLeft = 33;
+    layout.screenWidth = 1280;
+    layout.screenHeight = 1024;
     ReadOptions();
     EXPECT_TRUE(layout.Res1024);
-    EXPECT_EQ(layout.MainLeftBeforeMax, 33);
+    EXPECT_EQ(layout.MainLeftBeforeMax, 128);  // the 1024-wide window centred on the screen before maximising
     EXPECT_TRUE(layout.mainMaximised);
     EXPECT_EQ(layout.CurrentRes, -1);
 }

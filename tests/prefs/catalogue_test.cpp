@@ -98,8 +98,8 @@ struct FileRow {
 };
 std::vector<FileRow> FileRows() {
     return {
-        {"TableEffectFile", &PrefsState::TableEffectFile, "/Effects/Mahogany.wmf"},
-        {"MatEffectFile", &PrefsState::MatEffectFile, "/Effects/GreenCloth.wmf"},
+        {"TableEffectFile", &PrefsState::TableEffectFile, "/Effects/Mahogany.png"},
+        {"MatEffectFile", &PrefsState::MatEffectFile, "/Effects/GreenCloth.png"},
         {"SoundEntry", &PrefsState::SoundEntry, "/Sounds/vrenter.wav"},
         {"SoundExit", &PrefsState::SoundExit, "/Sounds/vrexit.wav"},
         {"SoundGameWin", &PrefsState::SoundGameWin, "/Sounds/vrwngame.wav"},

@@ -26,6 +26,9 @@
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
 #include "shell/programstate.h"
+#include "platform/metrics.h"
+#include "platform/picturebox.h"
+#include "table/layout.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -504,10 +507,11 @@ TEST_F(MessageBoxTest, WithAutoDialogThePointerGoesOntoTheDefaultButton) {
     prefs.AutoDialog = false;
 }
 
-TEST_F(MessageBoxTest, BoxStandsCentredOverTheMainWindowAndStyleSevenHigher) {
+TEST_F(MessageBoxTest, BoxStandsCentredOverTheMatAndStyleSevenHigher) {
     MainForm window;
     window.setGeometry(100, 80, 800, 600);
     window.show();
+    AdjustTableLayout();
     const QRect m = window.frameGeometry();
     QRect placed, placed7;
     OnNextBox([&](MessageDialog& box) {
@@ -520,7 +524,9 @@ TEST_F(MessageBoxTest, BoxStandsCentredOverTheMainWindowAndStyleSevenHigher) {
         box.Press(0);
     });
     Show("Centred", 7, {"OK", "", "", ""}, 1, "T");
-    EXPECT_EQ(placed.left(), m.left() + (m.width() - placed.width()) / 2);
+    // Across: centred over the mat (the outer frame counted as the metrics give it).
+    const QRect mat = window.Table->geometry();
+    EXPECT_EQ(placed.left(), m.left() + mat.left() + (mat.width() - placed.width()) / 2 + SystemMetric(SM_CXFRAME));
     EXPECT_EQ(placed.top(), m.top() + 10 + (m.height() - placed.height()) / 2);
     EXPECT_EQ(placed7.top(), m.top() + 10 + (m.height() - 2 * placed7.height()) / 2);
     window.close();

@@ -69,7 +69,6 @@ TEST_F(CommandsTest, NewGameAsksDealsAFreshGameAndReplayDealsTheSameOneAgain) {
     prefs.NoRUSure = true;
     Choose("menuDeal");
     EXPECT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(TakeCalls().contains(Q("ClearScoresheet")));
     EXPECT_EQ(game.RoundNo, 1);
     EXPECT_FALSE(game.DealStarted);
     EXPECT_EQ(game.PlayerHeld, 10);

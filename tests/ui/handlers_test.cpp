@@ -65,9 +65,7 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
         {"menuenabletoolbar", {"clickmenuEnableToolbar"}, "Tavoline:menuenabletoolbar_Click"},
-        {"menututorial", {"EnactAutoPlay (True)"}, "Tavoline:menututorial_Click"},
         {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
-        {"menuAutoPlay", {"EnactAutoPlay (True)"}, "Tavoline:menuAutoPlay_Click"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
         {"menuoldinstall", {"clickmenuOldInstalls"}, "Tavoline:menuoldinstall_Click"},
@@ -167,7 +165,6 @@ TEST_F(MenusTest, TheAutomaticPlayItemsSetTheirModes) {
         Pick(c.item);
         EXPECT_EQ(autoPlay.AutoPlayerMode, c.playerMode) << c.item;
         EXPECT_EQ(autoPlay.TutorialActive, c.tutorial) << c.item;
-        EXPECT_TRUE(TakeCalls().contains(Q("EnactAutoPlay (True)"))) << c.item;
     }
 }
 

@@ -5,9 +5,6 @@
 // not built yet: each records its call
 void clickmenuShowTips() { NoteNotBuilt(QStringLiteral("clickmenuShowTips")); }
 void ShowWizard() { NoteNotBuilt(QStringLiteral("ShowWizard")); }
-void EnactAutoPlay(bool start) {
-    NoteNotBuilt(QStringLiteral("EnactAutoPlay (%1)").arg(start ? QStringLiteral("True") : QStringLiteral("False")));
-}
 void OnlineAutoLoop(bool start) {
     NoteNotBuilt(QStringLiteral("OnlineAutoLoop (%1)").arg(start ? QStringLiteral("True") : QStringLiteral("False")));
 }

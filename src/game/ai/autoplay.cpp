@@ -351,3 +351,8 @@ void CheckLatchOrder(int step) {
 }
 
 
+
+void EnactAutoPlay(bool start) {
+    // not built yet: the automatic-play driver; a stop request clears the session flag
+    if (!start) autoPlay.AutoSessionActive = false;
+}

@@ -55,6 +55,10 @@ struct AutoPlayState {
     bool FastAutoDisplay = false;    // "Quickly": waits skipped while automatic play runs
     bool QuietAutoDisplay = false;   // "Quietly"
     bool AutoStepWaiting = false;
+    bool StepButtonPressed = false;  // AutoStep: a step was asked for with the step button
+    bool StepRequested = false;      // AutoStep: a single step runs
+    bool AutoPlayButtons = false;    // only the stop control of automatic play is drawn in the status bar
+    bool OverviewShown = false;      // the tutorial's opening overview has been shown
     int TutorialBarState = 0;
     int HintGiven = 0;
     bool AutoStartingRound = false;  // automatic play starts the round itself
@@ -63,6 +67,9 @@ struct AutoPlayState {
 };
 
 extern AutoPlayState autoPlay;
+
+// Starts automatic play, or with false asks the running session to stop at its next check.
+void EnactAutoPlay(bool start);
 
 // Scenario store.
 void InitScenario();

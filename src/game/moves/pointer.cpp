@@ -26,4 +26,5 @@ void AutoMouseToDeck() {}
 void AutoMouseToDiscard(int) {}
 void AutoMouseToPlayer() {}
 void AutoMouseToTable() {}
+void AutoMouseToStart() {}  // not built yet
 void CheckMousePosition() {}

@@ -9,5 +9,7 @@ void AutoMouseToDeck();
 void AutoMouseToDiscard(int pilePosition);
 void AutoMouseToPlayer();
 void AutoMouseToTable();
+// Moves the pointer onto the status bar's start button.
+void AutoMouseToStart();
 // Places the pointer after a dialog.
 void CheckMousePosition();

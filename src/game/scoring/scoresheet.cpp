@@ -3,7 +3,6 @@
 #include "game/gamestate.h"
 #include "game/scoring/scoring.h"
 #include "prefs/prefs.h"
-#include "shell/notbuilt.h"
 #include "table/cards/carddisp.h"
 
 void RedrawScoresheet(int) {
@@ -35,5 +34,3 @@ void ResetGameTotals() {}  // not built yet: the hand counters' drawing
 // not built yet: the single-suit bonus and the hand counters
 void ShowPointsInHand() {}
 void ShowPlayerHandCounts() {}
-
-void ClearScoresheet() { NoteNotBuilt(QStringLiteral("ClearScoresheet")); }  // not built yet

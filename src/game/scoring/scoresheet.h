@@ -3,8 +3,6 @@
 
 // Recomputes the sheet's columns and redraws it; 800 the whole sheet.
 void RedrawScoresheet(int selector);
-// Clears the scoresheet for a new game.
-void ClearScoresheet();
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
 // The same over the opponent's hand.
@@ -14,3 +12,7 @@ void ResetGameTotals();
 // Redraw the status bar's hand-points and card-count fields.
 void ShowPointsInHand();
 void ShowPlayerHandCounts();
+// The window's caption and the two name banners with the names and games won.
+void CheckScoremasts();
+// Widens the scoresheet (taking the width from the mat) for three-column scoring, narrows it back otherwise.
+void CheckScoresheetWidth(int selector);

@@ -4,10 +4,15 @@
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
 #include "online/link.h"
+#include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
+#include "shell/icons.h"
+#include "table/background.h"
+#include "table/cards/cardcell.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "ui/mainwindow.h"
 #include "ui/tableinput.h"
 
 #include <algorithm>
@@ -15,6 +20,10 @@
 #include <QCoreApplication>
 
 CardDisplayState carddisp;
+
+namespace {
+void ClearHandBox(PictureBox& box) { BoxClear(box, 0, 0, box.width(), box.height(), prefs.MainTableColor); }
+}  // namespace
 
 void InitializeGame() {
     // not built yet: the drawing of the table; the wait for the Start button and the resets are real
@@ -48,9 +57,15 @@ void DeckToDiscard(int) {
     ++game.StockPtr;
 }
 
-// not built yet: the drawing of hands and stock
-void ShowPlayer(bool) {}
-void ShowOpponent(bool) {}
+// not built yet: the drawing of hands and stock; the hand boxes are shown with their background
+void ShowPlayer(bool) {
+    ClearPlayer(false);
+    if (MainForm* f = MainWindow()) f->PlayerArea->show();
+}
+void ShowOpponent(bool) {
+    ClearOpponent();
+    if (MainForm* f = MainWindow()) f->OpponentArea->show();
+}
 void ShowDeckBack(int) {}
 void ShowDeckNone() {}
 
@@ -107,7 +122,24 @@ int MeldContaining(int card) {
     return 0;
 }
 
-// not built yet: the mats' drawing
-void ClearDiscard(bool) {}
-void ClearPlayer(bool) { carddisp.PlayerCleared = true; }
-void ClearOpponent() {}
+// not built yet: the hands' drawing; the hand boxes get their background
+void ClearPlayer(bool refresh) {
+    carddisp.PlayerCleared = true;
+    if (MainForm* f = MainWindow()) {
+        ClearHandBox(*f->PlayerArea);
+        if (refresh) f->PlayerArea->Refresh();
+    }
+}
+void ClearOpponent() {
+    if (MainForm* f = MainWindow()) ClearHandBox(*f->OpponentArea);
+}
+
+// not built yet: the pile, the opponent's row and the melds; the boxes are shown
+void ShowDiscard() {
+    if (MainForm* f = MainWindow()) f->DiscardArea->show();
+}
+void AdjustOpponentDisplay() {}
+void CheckMeldOverlaps() {}
+void ShowAllMelds(int) {
+    if (MainForm* f = MainWindow()) f->MeldArea->show();
+}

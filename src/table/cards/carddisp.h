@@ -24,6 +24,7 @@ struct CardDisplayState {
     Checked<int, 0, 4> SuitStagger;  // top edge of each suit's cards while the hand is staggered
     double MeldSpacing = 80.0;       // x step between meld columns
     int MeldRowStep = 18;            // y step between the cards of a column
+    int MeldSplitAt = 6;             // card count from which a meld column is drawn as slices
     int DiscardSpread = 14;          // x step between pile cards
     int MeldAreaLeft = 0, MeldAreaTop = 0, MeldAreaHeight = 400;
     int DiscardAreaLeft = 0, DiscardAreaTop = 0;
@@ -79,3 +80,8 @@ bool CheckSomeRemain();
 void ClearDiscard(bool refresh);
 void ClearPlayer(bool refresh);
 void ClearOpponent();
+// The pile's top card, the opponent's row geometry, the meld columns' spacing and all melds (800 redraw).
+void ShowDiscard();
+void AdjustOpponentDisplay();
+void CheckMeldOverlaps();
+void ShowAllMelds(int selector);

@@ -3,3 +3,5 @@
 
 void ShowDeck();
 void ShowDeckFace();
+// The cards left in the stock.
+int StockCount();

@@ -1,0 +1,60 @@
+// Times one full redraw of a dealt table (both effect pictures on) at the card sizes 72 and 112.
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "game/cardctrl.h"
+#include "game/gamectrl.h"
+#include "platform/picturebox.h"
+#include "prefs/cardsize.h"
+#include "prefs/prefs.h"
+#include "table/images/cardimages.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/mainwindow.h"
+
+namespace {
+void BM_RedrawDisplay(benchmark::State& state) {
+    const int size = static_cast<int>(state.range(0));
+    prefs = DefaultPrefs();
+    prefs.TableEffect = prefs.MatEffect = -1;
+    prefs.QuickDeal = true;
+    auto form = std::make_unique<MainForm>();
+    form->picStatusBar->resize(100, 21);
+    LoadButtons();
+    LoadCards(size);  // the card images at that size, with the bounds of the size step
+    if (size >= 112) SwitchToRes1280();
+    else SwitchToRes800();
+    game.DealSeed = 424242;
+    game.StockPtr = 1;
+    Shuffle();
+    DealCards();
+    SortPlayer(800);
+    game.RoundIdle = false;
+    game.PlayStatus = 3;
+    RedrawDisplay();  // the effect pictures are read once, at the first redraw
+    for (auto _ : state) {
+        RedrawDisplay();
+        benchmark::DoNotOptimize(form->Surface->Image().constBits());
+    }
+}
+BENCHMARK(BM_RedrawDisplay)->Arg(72)->Arg(112)->Unit(benchmark::kMillisecond)->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QTemporaryDir home;  // settings the run writes stay out of the user's own
+    ::setenv("HOME", qPrintable(home.path()), 1);
+    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + "/.config"), 1);
+    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + "/.local/share"), 1);
+    QApplication app(argc, argv);
+    ::benchmark::Initialize(&argc, argv);
+    ::benchmark::RunSpecifiedBenchmarks();
+    ::benchmark::Shutdown();
+    return 0;
+}
