@@ -1,6 +1,7 @@
 #include "ui/menutree.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QHash>
 #include <QKeyEvent>
@@ -112,6 +113,8 @@ void BuildMenus(MainForm& form) {
     registry = {};
     registry.form = &form;
     QMenuBar* bar = form.menuBar();
+    // Menus speak in the desktop's menu font, not in the window's own.
+    bar->setFont(QApplication::font(bar));
     auto top = [&](const char* name, const char* caption, const std::vector<Line>& lines,
                    std::function<void()> opening, int topic = 0) {
         return AddMenu(form, bar->addMenu(QString()), name, caption, lines, std::move(opening), topic);
