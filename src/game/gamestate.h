@@ -1,9 +1,10 @@
 #pragma once
 // The state of the game in play: the deck and stock, both hands, the discard pile, the melds on the table, the
 // play status and whose turn it is, the counters and the flags of a deal and a round. One instance, `game`,
-// read and written directly by every module; tests reset it with `game = {};`.
+// read and written directly by every module; ResetProgramState puts it back.
 #include <QString>
 
+#include "game/seats.h"
 #include "platform/checked.h"
 
 // Play status (SetPlayStatus changes it; backups, turn files and undo write the stored value back).
@@ -16,10 +17,6 @@ enum PlayStatusCode : int {
     psRoundOver = 6,      // the round is over
 };
 
-// Seat codes: whose turn, who started, who knocked, who won.
-inline constexpr int SeatNone = 0;
-inline constexpr int SeatOpponent = 5;
-inline constexpr int SeatPlayer = 100;
 
 // Card code of an emptied hand slot.
 inline constexpr int EmptySlot = 999;

@@ -158,6 +158,15 @@ void Padlock(QPainter& p) {
     p.drawRect(QRectF(52, 62, 42, 32));
 }
 
+// A sort icon drawn small with the padlock over it.
+void Locked(QPainter& p, void (*icon)(QPainter&)) {
+    p.save();
+    p.scale(0.6, 0.6);
+    icon(p);
+    p.restore();
+    Padlock(p);
+}
+
 void Antenna(QPainter& p, bool phase) {
     Fill(p, kInk);
     Triangle(p, 50, 40, 36, 94, 64, 94);
@@ -214,20 +223,8 @@ const Icon* IconAt(int row, int column) {
     static const Icon byValue = [](QPainter& p) { ValueBars(p); };
     static const Icon bySuit = [](QPainter& p) { SuitMarks(p); };
     static const Icon stepAsked = [](QPainter& p) { Step(p, kOrange); };
-    static const Icon lockedSuits = [](QPainter& p) {
-        p.save();
-        p.scale(0.6, 0.6);
-        SuitMarks(p);
-        p.restore();
-        Padlock(p);
-    };
-    static const Icon lockedValues = [](QPainter& p) {
-        p.save();
-        p.scale(0.6, 0.6);
-        ValueBars(p);
-        p.restore();
-        Padlock(p);
-    };
+    static const Icon lockedSuits = [](QPainter& p) { Locked(p, SuitMarks); };
+    static const Icon lockedValues = [](QPainter& p) { Locked(p, ValueBars); };
     static const Icon chat = [](QPainter& p) {
         p.setPen(QPen(kInk, 6));
         p.setBrush(kWhite);

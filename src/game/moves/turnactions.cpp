@@ -1,5 +1,6 @@
 // The turn action list: the records of the player's turn and the move text an online peer replays.
 #include "game/moves/links.h"
+#include "shell/busygate.h"
 
 void BuildOnlineMeldRec(int kind, int points) {
     Guard("Playr:BuildOnlineMeldRec", [=] {
@@ -59,11 +60,11 @@ QString BuildMoveText() {
 void TransmitPlayerActions() {
     Guard("Playr:TransmitPlayerActions", [] {
         if (!onlineLink.OnlineGame || moves.TurnActionCount <= 0) return;
-        const bool inhibited = tableInput.MouseInhibited;
-        tableInput.MouseInhibited = true;
-        const bool statusEnabled = statusField.Enabled;
-        statusField.Enabled = false;
-        const bool busy = tableInput.ActionBusy;
+        // The table and the status bar wait for the peer; both are given back however the wait ends (a dropped
+        // link included).
+        ScopedFlag inhibited(tableInput.MouseInhibited, true);
+        ScopedFlag statusEnabled(statusField.Enabled, false);
+        ScopedFlag busy(tableInput.ActionBusy);
         while (!onlineLink.PeerWaitingForMove || onlineLink.DataArrived) {
             if (DoIPActionsAndDropPending()) return;
             IPWaitAMoment(3, 500);
@@ -75,8 +76,5 @@ void TransmitPlayerActions() {
         while (onlineLink.AwaitingReply) {
             if (DoIPActionsAndDropPending()) return;
         }
-        tableInput.MouseInhibited = inhibited;
-        if (statusEnabled) statusField.Enabled = true;
-        tableInput.ActionBusy = busy;
     });
 }

@@ -1,9 +1,6 @@
 #include "game/scoring/roundscore.h"
 
-namespace {
-constexpr int SeatPlayer = 100;
-constexpr int SeatOpponent = 5;
-}
+#include "game/seats.h"
 
 RoundScoreResult ScoreRound(const RoundScoreInput& in) {
     RoundScoreResult r;

@@ -6,6 +6,7 @@
 #include "online/link.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
+#include "shell/busygate.h"
 #include "shell/entry.h"
 #include "shell/icons.h"
 #include "table/background.h"
@@ -31,12 +32,12 @@ void InitializeGame() {
         !onlineLink.OnlineGame) {
         game.StartButtonState = true;
         ShowStartButton(true);
-        const bool inhibited = tableInput.MouseInhibited;
-        tableInput.MouseInhibited = false;
-        while (game.StartButtonArmed && !shell.EndingProgram)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        {
+            ScopedFlag free(tableInput.MouseInhibited, false);  // the Start button takes the click
+            while (game.StartButtonArmed && !shell.EndingProgram)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        }
         game.StartButtonState = false;
-        tableInput.MouseInhibited = inhibited;
     }
     game.StockPtr = 0;
     ResetMeldArray();
@@ -136,6 +137,7 @@ void ClearOpponent() {
 
 // not built yet: the pile, the opponent's row and the melds; the boxes are shown
 void ShowDiscard() {
+    ClearDiscard(false);
     if (MainForm* f = MainWindow()) f->DiscardArea->show();
 }
 void AdjustOpponentDisplay() {}

@@ -175,4 +175,16 @@ TEST_F(MoveTextTest, OfflineTheListIsKeptUntilTheNextTake) {
     EXPECT_TRUE(onlineLink.OutgoingMoveText.isEmpty());
 }
 
+TEST_F(MoveTextTest, ALinkDroppedWhileWaitingForThePeerGivesTheTableAndTheStatusBarBack) {
+    onlineLink.PeerWaitingForMove = false;  // the peer is not ready: the move waits, and the link drops meanwhile
+    moves.TurnActionCount = 1;
+    moves.TurnActions[1][0] = actTakeStock;
+    tableInput.ActionBusy = true;
+    TransmitPlayerActions();
+    EXPECT_TRUE(sent.isEmpty());
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    EXPECT_TRUE(statusField.Enabled);
+    EXPECT_TRUE(tableInput.ActionBusy);  // kept as found
+}
+
 }  // namespace
