@@ -60,6 +60,31 @@ bool ValidCode(int code) {
 bool IsFlag(int v) { return v == 0 || v == -1; }
 bool IsSeat(int v) { return v == SeatPlayer || v == SeatOpponent; }
 
+// Hand sizes, melds and the knock as play leaves them. Before a knock no meld lies on the table and both sides
+// hold ten cards, the side on turn eleven once it has taken one (or, under Deal11, as the starter). The first
+// meld makes its side the knocker, and the player takes a card only while nobody has knocked. After the knock
+// hands only shrink: the side not on turn holds at most ten, and a gin's meld count needs the knocker's hand
+// empty. Whatever the round's end (6) left stays readable within those bounds.
+bool Reachable(const GameState& g) {
+    const int player = g.PlayerSlots - g.PlayerGaps;
+    const int opp = g.OppSlots - g.OppGaps;
+    if (player > 11 || opp > 11) return false;
+    if (g.Knocker == SeatNone) {
+        if (g.MeldCount != 0 || g.KnockMeldCount != 0) return false;
+        switch (g.PlayStatus) {
+            case 2: return player == 10 && opp == 10;
+            case 3: return player == 11 && opp == 10;
+            case 5: return player == 10 && (opp == 10 || opp == 11);
+            default: return true;
+        }
+    }
+    if (g.MeldCount < 1 || g.PlayStatus == 2) return false;
+    if (g.KnockMeldCount > 0 && (g.Knocker == SeatPlayer ? player : opp) != 0) return false;
+    if (g.PlayStatus == 3) return opp <= 10 && (g.Knocker == SeatPlayer || player <= 10);
+    if (g.PlayStatus == 5) return player <= 10 && (g.Knocker == SeatOpponent || opp <= 10);
+    return true;
+}
+
 // The round state the file describes must be one the game can reach: every card exactly once among the stock,
 // the hands, the pile and the melds, and every pointer and count within its table.
 bool Consistent(const BackupImage& im) {
@@ -121,7 +146,7 @@ bool Consistent(const BackupImage& im) {
     }
     if (g.Upcard != 0 && !ValidCode(g.Upcard)) return false;
     if (g.TakenDiscard != 0 && !ValidCode(g.TakenDiscard)) return false;
-    return true;
+    return Reachable(g);
 }
 }  // namespace
 

@@ -1,13 +1,154 @@
 #include "game/session.h"
 
+#include "game/ai/autoplay.h"
+#include "game/backups.h"
+#include "game/endround.h"
+#include "game/gamestate.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoreboard.h"
+#include "media/music.h"
+#include "media/sound.h"
+#include "media/speech.h"
+#include "online/link.h"
+#include "online/online.h"
+#include "platform/errors.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
 #include "shell/notbuilt.h"
+#include "shell/pointers.h"
+#include "shell/runstate.h"
+#include "shell/selectors.h"
+#include "shell/shutdown.h"
+#include "table/statusbar.h"
+#include "ui/menus.h"
+#include "ui/tableinput.h"
 
-SessionState session;
+namespace {
+// The session goes on: the box is closed and the status bar answers again.
+void KeepSession() {
+    shell.DialogOpen = false;
+    EnableStatusBar(true);
+}
+}  // namespace
+
+void KeepOrDeleteBackup() {
+    if (prefs.AutoRestore && !game.RoundIdle)
+        WriteBackup(bkPlayer);
+    else
+        KillFile(BackupPath(bkPlayer, players.PlayerName, 0, 0, 0));
+}
+
+void SayFarewell() {
+    WaitForSilence();
+    if (sound.SpeechMode > 0)
+        SpeakOut(0, GetRandomText(23));
+    else
+        PlaySoundEffect(prefs.SoundGoodbye, false, false);
+    WaitForSilence();
+    PlaySoundEffect(prefs.SoundExit, false, false);
+}
 
 void EndSession(int selector) {
-    // not built yet: the session stays
-    NoteNotBuilt(QStringLiteral("EndSession (%1)").arg(selector));
+    Guard("Gamectrl:EndSession", [&] {
+        EnableStatusBar(false);
+        bool needsSaving = ScoreSaveOutDated() && selector != selNone && !onlineLink.OnlineGame &&
+                           !autoPlay.AutoPlayActive;
+        // not built yet: the switch to a sibling program (no switch is ever pending)
+        if (needsSaving && prefs.AutoRestore) {
+            SaveScoreboard(1);
+            needsSaving = false;
+        }
+        const QString undoNote = selector == selAlternative && prefs.AutoRestore && !game.RoundIdle && statusbar.CanUndo
+                                     ? QStringLiteral("\n\n(Unfinished turn will be undone)")
+                                     : QString();
+        bool asked = false, saidNo = false;
+        shell.DialogOpen = true;
+        if (needsSaving) {
+            asked = true;
+            sound.SpeechSpeaker = 0;
+            sound.SpeechText = QStringLiteral("Save scoreboard?");
+            const int answer = ShowMessage(
+                QStringLiteral("Save updated scoreboard for ") + players.PlayerName + QStringLiteral("?") + undoNote +
+                    QStringLiteral("\r\n\r\n(If you respond \"No\", this session will be forgotten and\r\nyour "
+                                   "next session will start from where this one began.)"),
+                2, QStringLiteral("Yes"), QStringLiteral("No"),
+                selector == selAlternative ? QStringLiteral("Cancel") : QString(), {}, 1,
+                QStringLiteral("Exit ") + kProgramTitle);
+            if (answer == 3) {
+                KeepSession();
+                return;
+            }
+            if (answer == 2)
+                saidNo = true;
+            else
+                SaveScoreboard(1);
+        }
+        if (!asked && selector == selAlternative && !onlineLink.OnlineGame) {
+            const bool terminate = menus.menuTerminate;
+            const QString title = (terminate ? QStringLiteral("Terminate ") : QStringLiteral("Exit ")) + kProgramTitle;
+            const bool threeWay = terminate && endround.TerminateOffered;
+            int answer = 1;
+            if (!prefs.NoRUSure) {
+                speech.DialogSpeaker = 100;
+                if (threeWay)
+                    answer = ShowMessage(QStringLiteral("Are You Sure?") + undoNote +
+                                             QStringLiteral("\r\n\r\n(\"Exit/Sleep\" will be effected after the "
+                                                            "next deal, when it is your turn.)"),
+                                         2, QStringLiteral("Terminate"), QStringLiteral("Exit/Sleep"),
+                                         QStringLiteral("No"), {}, 2, title + QStringLiteral("?"));
+                else
+                    answer = ShowMessage(QStringLiteral("Are You Sure?") + undoNote, 2, QStringLiteral("Yes"),
+                                         QStringLiteral("No"), {}, {}, 1, title);
+                speech.DialogSpeaker = 0;
+            } else if (threeWay) {
+                answer = 2;
+            }
+            game.SessionEnding = false;
+            const int no = threeWay ? 3 : 2;
+            if (answer == no) {
+                KeepSession();
+                endround.TerminateOffered = false;
+                return;
+            }
+            if (threeWay && answer == 2) {
+                game.SessionEnding = true;
+                prefs.NoAnimation = prefs.QuickDeal = prefs.QuickDisplay = true;
+                KeepSession();
+                endround.TerminateOffered = false;
+                return;
+            }
+            if (threeWay && answer == 1)
+                prefs.ExitMode = 0;
+            else
+                endround.TerminateOffered = false;
+        }
+        CloseAccess();
+        if (onlineLink.OnlineGame || onlineLink.Hosting) {
+            // not built yet: closing the forum session and the game link
+            GoDoEvents();
+            tableInput.MouseInhibited = false;
+            if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
+        }
+        if (!onlineLink.OnlineGame && !saidNo) KeepOrDeleteBackup();
+        StopMusic();
+        if (selector != selNone) SpeakOut(1, GetRandomText(12));
+        KillFile(FinishedGamesListPath());
+        SayFarewell();
+        WaitForSilence();
+        game.StartButtonArmed = false;
+        CheckWSEngineClosed();
+        WriteLastExitOK(-1);
+        SetMousePointer(ptSystemDefault);
+        GoDoEvents();
+        EndProgram();
+        if (prefs.ExitMode == 0 && endround.TerminateOffered) TerminateProgram();
+    });
 }
+
+SessionState session;
 
 void SpeakSwitch() { NoteNotBuilt(QStringLiteral("SpeakSwitch")); }  // not built yet
 

@@ -47,3 +47,4 @@ void IPWaitAMoment(int mode, int ms) {
 }
 
 void ClickOnlineChat() { onlineLink.ChatPending = false; }  // not built yet: the chat window
+void ClickOnlineDisconnect() {}  // not built yet: the link's disconnect

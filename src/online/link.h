@@ -57,3 +57,5 @@ void IPSend(const QString& code, const QString& data);
 bool DoIPActionsAndDropPending();
 void IPWaitAMoment(int mode, int ms);
 void ClickOnlineChat();
+// Ends the online game or the wait as host.
+void ClickOnlineDisconnect();

@@ -9,7 +9,6 @@ void ClickOnlineDirectConnect() { NoteNotBuilt(QStringLiteral("ClickOnlineDirect
 void ClickOnlineDirectGuest() { NoteNotBuilt(QStringLiteral("ClickOnlineDirectGuest")); }
 void ClickOnlineFind() { NoteNotBuilt(QStringLiteral("ClickOnlineFind")); }
 void ClickOnlineStatus() { NoteNotBuilt(QStringLiteral("ClickOnlineStatus")); }
-void ClickOnlineDisconnect() { NoteNotBuilt(QStringLiteral("ClickOnlineDisconnect")); }
 
 void IPLinkPrepareDrop(bool flag) {
     IPLinkDisconnect(flag);  // not built yet: "EX" to the peer, the deferred drop

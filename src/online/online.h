@@ -10,4 +10,3 @@ void ClickOnlineDirectConnect();
 void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlineStatus();
-void ClickOnlineDisconnect();

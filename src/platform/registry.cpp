@@ -350,6 +350,15 @@ QList<RegistryValue> RegistryValues(const QString& section) {
     return key ? key->values : QList<RegistryValue>{};
 }
 
+QStringList RegistrySections() {
+    Refresh();
+    QStringList out;
+    for (const RegistryKey& k : registry.keys) out << k.path;
+    return out;
+}
+
+QString RegistryExportEscape(const QString& text) { return RegText(text); }
+
 QString RegistryExportText() {
     Refresh();
     QString out = QStringLiteral("REGEDIT4\r\n");

@@ -6,6 +6,7 @@
 // reported (RegistryNotice).
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -55,10 +56,14 @@ void RegistryDelete(const QString& section);
 void RegistryDeleteValue(const QString& section, const QString& name);
 // The names of a section's values, in their order.
 QList<RegistryValue> RegistryValues(const QString& section);
+// Every section's path, in the order first created.
+QStringList RegistrySections();
 
 // The whole store as text in the .reg layout (ExportReg in prefs/options.h writes it to a file). Values whose
 // name holds "password" are left out.
 QString RegistryExportText();
+// A name or value as the export writes it between its quotes.
+QString RegistryExportEscape(const QString& text);
 
 // The report of a store file that could not be read and was kept aside; empty once taken or when none.
 QString RegistryNotice();

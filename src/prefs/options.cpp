@@ -23,6 +23,7 @@
 #include "prefs/cardsize.h"
 #include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
+#include "shell/diagnostic.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/intro.h"
@@ -1008,7 +1009,8 @@ void ExportReg(int selector) {
                 DocsFolder() + (selector == 800 ? QStringLiteral("/tavldiag.tmp") : QStringLiteral("/vrgprefs.reg"));
             // An old file must not pass for a new export.
             QFile::remove(target);
-            const bool ok = WriteFileWhole(target, RegistryExportText().toUtf8());
+            // Masked before it reaches the disk: the export may be mailed, and nothing is to hold the password.
+            const bool ok = WriteFileWhole(target, MaskedRegistryExport().toUtf8());
             if (!ok) WriteFileWhole(target, QByteArrayLiteral("<Unable to capture registry information>\r\n"));
             GoDoEvents();
             if (selector != 803) return;

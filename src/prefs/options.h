@@ -69,7 +69,7 @@ void IniDeleteValue(const QString& base, const QString& section, const QString& 
 bool IsShutdownMarker(const QString& section);
 
 // Exports the store to a file: 800 to the documents folder's "tavldiag.tmp", anything else to "vrgprefs.reg";
-// 803 tells the user where.
+// 803 tells the user where. The forum passwords are masked in both.
 void ExportReg(int selector);
 
 // Preference catalogue.

@@ -5,6 +5,8 @@
 #include <QScreen>
 #include <QTextStream>
 
+#include <algorithm>
+
 #include "game/backups.h"
 #include "platform/savefile.h"
 #include "game/scoring/scoreboard.h"
@@ -42,13 +44,27 @@ QString MaskLocation(const QString& value) {
     return at < 0 ? value : value.left(at) + kMask;
 }
 
-// The text of an exported value as stored ("\\" and "\"" undone).
-QString UnescapeExport(const QString& text) {
-    QString out;
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('\\') && i + 1 < text.size()) ++i;
-        out += text[i];
+// Every form in which a stored forum password can turn up in a text: as stored, as the program reads it
+// (trimmed), and as the settings export writes it; the longest first, so that no part of one is left over.
+QStringList StoredForumPasswords() {
+    QStringList out;
+    auto add = [&](const QString& p) {
+        if (!p.trimmed().isEmpty() && !out.contains(p)) out << p;
+    };
+    for (const QString& section : RegistrySections()) {
+        for (const RegistryValue& v : RegistryValues(section)) {
+            if (v.name.trimmed().compare(QStringLiteral("PrivateServer"), Qt::CaseInsensitive) != 0) continue;
+            for (const QString& value : {v.data, v.data.trimmed()}) {
+                const int at = PasswordStart(value);
+                if (at < 0) continue;
+                for (const QString& p : {value.mid(at), value.mid(at).trimmed()}) {
+                    add(p);
+                    add(RegistryExportEscape(p));
+                }
+            }
+        }
     }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     return out;
 }
 
@@ -74,18 +90,15 @@ QString MaskSecrets(const QString& line) {
 }
 
 QString MaskForumPasswords(const QString& text) {
-    static const QString name = QStringLiteral("\"PrivateServer\"=\"");
     QString out = text;
-    const QStringList lines = RegistryExportText().split(QStringLiteral("\r\n"));
-    for (const QString& line : lines) {
-        if (!line.startsWith(name, Qt::CaseInsensitive) || !line.endsWith(QLatin1Char('"'))) continue;
-        const QString value = UnescapeExport(line.mid(name.size(), line.size() - name.size() - 1));
-        const int at = PasswordStart(value);
-        if (at < 0) continue;
-        const QString password = value.mid(at);
-        if (!password.isEmpty()) out.replace(password, kMask);
-    }
+    for (const QString& password : StoredForumPasswords()) out.replace(password, kMask, Qt::CaseInsensitive);
     return out;
+}
+
+QString MaskedRegistryExport() {
+    QStringList lines = RegistryExportText().split(kCrLf);
+    for (QString& line : lines) line = MaskSecrets(line);
+    return MaskForumPasswords(lines.join(kCrLf));
 }
 
 void ClickmenuDiag(bool silent) {
@@ -122,15 +135,16 @@ void ClickmenuDiag(bool silent) {
             QFile in(temp);
             if (in.open(QIODevice::ReadOnly)) {
                 QTextStream ts(&in);
-                while (!ts.atEnd()) lines << MaskSecrets(ts.readLine());
+                while (!ts.atEnd()) lines << ts.readLine();
                 in.close();
             } else {
                 lines << QStringLiteral("<Unable to capture registry information>");
             }
+            // The export goes before anything else is written, whatever happens next.
+            KillFile(temp);
             QByteArray text;
             for (const QString& l : lines) text += (l + kCrLf).toUtf8();
             if (!WriteFileWhole(shell.DiagFile, text)) RaiseError(errPathAccess);
-            KillFile(temp);
             WriteBackup(bkDiagnostic);
             SaveScoreboard(2);
             AddTurnFilesToDiag();

@@ -13,6 +13,7 @@
 
 #include "platform/metrics.h"
 #include "platform/savefile.h"
+#include "shell/diagnostic.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
@@ -205,11 +206,13 @@ void EmailerForm::Command2_Click() {
     });
 }
 
-bool SendMapiEmail(const QString& address, const QString& subject, const QString& body, const QString& attachment) {
+bool SendMapiEmail(const QString& address, const QString& subject, const QString& text, const QString& attachment) {
     return GuardOr(
         "Emailer:SendMapiEmail", false,
         [&] {
             const bool mode1 = reporter.EmailerMode == 1;
+            // Whatever the caller gave, no forum password leaves in a message.
+            const QString body = MaskForumPasswords(text);
             const Handoff how = RunMailProgram(address, subject, body, attachment);
             if (how == Handoff::Taken) {
                 if (shown) shown->hide();

@@ -17,6 +17,10 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/runstate.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "prefs/options.h"
+#include <QTimer>
 #include "shell/winmin.h"
 #include "ui/mainwindow.h"
 
@@ -192,19 +196,14 @@ int Main(int argc, char** argv) {
         // The one running copy: what an earlier run left half-written goes before anything is written.
         CleanupStaleTemporaries();
         MainForm window;
-        // not built yet: the start-up sequence; the scaffold runs the steps that exist and shows the window
-        GetSysDetails();
-        WriteRunningHwnd(QCoreApplication::applicationPid());
-        WriteRunState(1);
-        QStringList args = QCoreApplication::arguments();
-        args.removeFirst();
-        ReadCommandLine(args.join(QLatin1Char(' ')));
-        ProcessHandOver();
+        QObject::connect(window.Timer2, &QTimer::timeout, &window, [] { Timer2_Timer(); });
+        InstallShutdownSignals();
         reporter.DefaultFontName = QApplication::font().family();
-        shell.ContinueAfterError = true;
-        window.show();
-        shell.StartupComplete = true;
-        WriteRunState(2);
+        Form_Load();
+        if (shell.ProgramEnded) {
+            CloseMutex();
+            return startup.CardImagesFailed || !options.SafeModeQuit ? 1 : 0;
+        }
         const int rc = QApplication::exec();
         CloseMutex();
         return rc;

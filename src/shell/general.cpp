@@ -129,6 +129,9 @@ void CleanupStaleTemporaries() {
 }
 
 QString ProgramFolder() {
+    // A program folder named by the environment (the asset folder of another build or install).
+    const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
+    if (!given.isEmpty()) return QDir::cleanPath(given);
     const QString installed =
         QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavoline"));
     if (QFileInfo(installed).isDir()) return installed;

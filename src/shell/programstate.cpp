@@ -35,6 +35,7 @@
 #include "shell/monochrome.h"
 #include "shell/notbuilt.h"
 #include "shell/pointers.h"
+#include "shell/startup.h"
 #include "shell/tray.h"
 #include "table/background.h"
 #include "table/cards/cardback.h"
@@ -90,6 +91,7 @@ void ResetProgramState() {
     scoring = {};
     session = {};
     shell = {};
+    startup = {};
     sound = {};
     speech = {};
     statusbar = {};

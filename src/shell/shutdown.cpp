@@ -1,20 +1,101 @@
 #include "shell/shutdown.h"
 
+#include <QApplication>
+#include <QMenuBar>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
+#include <QToolBar>
+
+#include <csignal>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "game/ai/autoplay.h"
+#include "game/backups.h"
 #include "game/endround.h"
 #include "game/gamestate.h"
+#include "game/scoring/players.h"
+#include "game/session.h"
+#include "game/scoring/scoreboard.h"
+#include "media/music.h"
+#include "media/sound.h"
+#include "media/speech.h"
 #include "online/link.h"
+#include "online/online.h"
+#include "platform/errors.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/diagnostic.h"
 #include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/runstate.h"
+#include "shell/startup.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/mainwindow.h"
+#include "ui/tableinput.h"
+
+namespace {
+bool AutoPlayRunning() { return autoPlay.AutoPlayActive; }
+}  // namespace
+
+QString DumpFilePath() { return DocsFolder() + QStringLiteral("/vrgdump.txt"); }
+
+void TerminateProgram() {
+    // Only a running event loop is ended: an exit asked outside one would stop every later loop at once.
+    if (QThread::currentThread()->loopLevel() > 0) QCoreApplication::exit(0);
+}
+
+void CloseAccess() {
+    Guard("General:CloseAccess", [] {
+        if (shell.AccessClosed) return;
+        if (QMenuBar* bar = MainMenuBar()) bar->setEnabled(false);
+        if (MainForm* window = MainWindow()) {
+            if (window->Toolbar) window->Toolbar->setEnabled(false);
+            window->setEnabled(false);
+        }
+        shell.AccessClosed = true;
+    });
+}
 
 void EndProgram() {
-    // not built yet: only the flags and the single-instance lock
-    shell.EndingProgram = true;
-    StopMouseTimer();
-    CloseMutex();
-    shell.ProgramEnded = true;
+    Guard("General:EndProgram", [] {
+        CloseAccess();
+        const QString& name = players.PlayerName;
+        if (!name.isEmpty() && !IsShutdownMarker(name)) {
+            const int left = MainOuterLeft(), top = MainOuterTop();
+            if (MainWindowState() == 0 && left > 0 && top > 0)
+                WriteLastMainPosition(name, left * 15, top * 15);
+            else
+                WriteLastMainPosition(name, -1, -1);
+            if (!options.SafeModeActive) BackupPrefs();
+        }
+        players.PlayerName = kShutdownMarker;
+        CloseMutex();
+        tableInput.MouseInhibited = false;
+        if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
+        // not built yet: closing the game link
+        WaitForQuiet();
+        shell.EndingProgram = true;
+        if (MainForm* window = MainWindow()) {
+            for (QTimer* t : {window->Timer1, window->Timer2, window->MouseTimer, window->MusicTimer})
+                if (t) t->stop();
+        }
+        StopMouseTimer();
+        // not built yet: the speaker-mute watch, the pending program switch
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w != MainWindow() && w->isVisible()) w->close();
+        QCoreApplication::processEvents();
+        shell.ProgramEnded = true;
+    });
 }
 
 void Form_QueryUnload(bool& cancel, int reason) {
+    if (reason > 3) reason = 3;
     if (endround.GameOverPrompt || shell.EndingProgram) {
         cancel = true;
         return;
@@ -24,6 +105,102 @@ void Form_QueryUnload(bool& cancel, int reason) {
         cancel = true;
         return;
     }
-    // not built yet: sleep instead of closing, the saving questions and the farewell
+    // not built yet: sleep instead of closing (with no sleep, a close under a sleeping Exit ends the program)
+    CloseMutex();
+    CloseAccess();
+    EnableStatusBar(false);
+    if (IsShutdownMarker(players.PlayerName)) return;
+    if (onlineLink.OnlineGame && onlineLink.AwaitingReply) onlineLink.AwaitingReply = false;
+    // not built yet: closing the forum session
+    QCoreApplication::processEvents();
+    if ((autoPlay.TutorialActive || autoPlay.AutoPlayerMode) && autoPlay.AutoPlayActive) EndProgram();
+    const bool automatic = AutoPlayRunning() || IsShutdownMarker(players.PlayerName);
+    if (!automatic && !onlineLink.OnlineGame && ScoreSaveOutDated() && prefs.AutoRestore) SaveScoreboard(1);
+    StopMusic();
+    if (reason == 0 && !onlineLink.OnlineGame) {
+        int answer = 0;
+        if (!automatic && !prefs.AutoRestore && ScoreSaveOutDated()) {
+            sound.SpeechSpeaker = 0;
+            sound.SpeechText = QStringLiteral("Save scoreboard?");
+            answer = ShowMessage(QStringLiteral("Save updated scoreboard for ") + players.PlayerName +
+                                     QStringLiteral("?\r\n\r\n(If you respond \"No\", this session will be "
+                                                    "forgotten and\r\nyour next session will start from where "
+                                                    "this one began.)"),
+                                 2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                                 QStringLiteral("Exit ") + kProgramTitle);
+            if (answer == 1) SaveScoreboard(1);
+        }
+        if (answer != 2 && !automatic) KeepOrDeleteBackup();
+        SpeakOut(1, GetRandomText(12));
+    }
+    game.StartButtonArmed = false;
+    KillFile(FinishedGamesListPath());
+    if (reason == 0) SayFarewell();
+    WaitForSilence();
+    CheckWSEngineClosed();
+    shell.DiagFile = DumpFilePath();
+    if (reason >= 3) {
+        ClickmenuDiag(true);
+        if (FileExists(shell.DiagFile)) WriteLastExitOK(1);
+    } else {
+        KillFile(shell.DiagFile);
+        WriteLastExitOK(-1);
+    }
+    SetMousePointer(ptSystemDefault);
+    GoDoEvents();
+    // not built yet: removing the tray icon at the session's end
     EndProgram();
+    TerminateProgram();
+}
+
+void Form_Unload(bool& cancel) {
+    Guard("Tavoline:Form_Unload", [&] {
+        if (endround.GameOverPrompt || shell.EndingProgram) {
+            cancel = true;
+            return;
+        }
+        CloseAccess();
+        CloseMutex();
+    });
+}
+
+namespace {
+int signalPipe[2] = {-1, -1};
+
+void OnSignal(int signalNumber) {
+    const char code = static_cast<char>(signalNumber);
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &code, 1);
+}
+
+// A close request from outside: the main window's close handler with that reason; a close that goes ahead
+// ends the program.
+void CloseFromOutside(int reason) {
+    bool cancel = false;
+    Guard("Tavoline:Form_QueryUnload", [&] { Form_QueryUnload(cancel, reason); }, cancel, reason);
+    if (!cancel) {
+        if (!shell.ProgramEnded) EndProgram();
+        TerminateProgram();
+    }
+}
+}  // namespace
+
+void InstallShutdownSignals() {
+    if (signalPipe[0] >= 0) return;
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
+    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char code = 0;
+        if (::read(signalPipe[0], &code, 1) != 1) return;
+        CloseFromOutside(code == SIGHUP ? crSession : crTaskEnd);
+    });
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) {
+            CloseFromOutside(crSession);
+        });
+    }
 }

@@ -1,10 +1,33 @@
 #pragma once
-// The common end procedure every road out of the program takes.
+// Every road out of the program: the main window's close request, its last moment, the common end procedure,
+// and the close requests of the desktop session and of SIGTERM.
+#include <QString>
 
-// Ends the session's work: timers, forms, links, the single-instance lock; sets EndingProgram first and
-// ProgramEnded last. The caller terminates the process afterwards.
+// Ends the session's work: window position, preference backup, the shutdown marker, timers, forms, the
+// single-instance lock; sets EndingProgram and last ProgramEnded. The caller terminates the program afterwards.
 void EndProgram();
+// Disables menus, toolbar and the main window, once per run.
+void CloseAccess();
+// Ends the event loop (the process then returns from Main).
+void TerminateProgram();
 
-// The main window is asked to close (reason 0 the user, 1 the program, 2 the session ends, 3 the task is
-// ended); cancel keeps it open.
+// Close reasons of the main window.
+enum CloseReason : int {
+    crUser = 0,      // the user closes the window
+    crProgram = 1,   // the program closes it from its own code
+    crSession = 2,   // the desktop session ends
+    crTaskEnd = 3,   // the process is told to end (SIGTERM)
+};
+
+// The main window is asked to close; cancel keeps it open. A close that goes ahead does the end of the session,
+// runs EndProgram and terminates the program.
 void Form_QueryUnload(bool& cancel, int reason);
+// The main window's last moment before it closes.
+void Form_Unload(bool& cancel);
+
+// The diagnostic file a close by SIGTERM leaves in the documents folder.
+QString DumpFilePath();
+
+// Turns SIGTERM, SIGINT and SIGHUP into a close of the main window (reason 3), and the desktop session's end
+// into a close with reason 2.
+void InstallShutdownSignals();

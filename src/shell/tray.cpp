@@ -1,18 +1,11 @@
 #include "shell/tray.h"
 
-#include <cstdio>
-#include <cstdlib>
-
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/message.h"
 #include "shell/notbuilt.h"
 
 TrayState tray;
-
-namespace {
-TerminateHook terminateHook;
-}
 
 // not built yet: sleep and wake; the notification is recorded
 void CheckTrayIcon(int message) { tray.notices.append(message); }
@@ -28,18 +21,4 @@ bool SleepExit() {
 
 void ExittoTaskbar() {
     NoteNotBuilt(QStringLiteral("ExittoTaskbar"));  // not built yet: the window stays
-}
-
-void TerminateProgram() {
-    if (terminateHook) {
-        terminateHook();
-        return;
-    }
-    std::fflush(nullptr);
-    std::_Exit(0);
-}
-
-TerminateHook SetTerminateHook(TerminateHook hook) {
-    std::swap(terminateHook, hook);
-    return hook;
 }

@@ -1,9 +1,6 @@
 #pragma once
-// The tray icon while the program sleeps: its state and its notifications; sleeping instead of ending, and
-// ending the process at once.
+// The tray icon while the program sleeps: its state and its notifications; sleeping instead of ending.
 #include <QList>
-
-#include <functional>
 
 struct TrayState {
     bool InTray = false;      // the program sleeps in the tray or hidden
@@ -20,8 +17,3 @@ void CheckTrayIcon(int message);
 bool SleepExit();
 // Hides the window into the tray (ExitMode 1) or the background.
 void ExittoTaskbar();
-
-// Ends the process at once. Tests replace the ending (the hook returns to the caller).
-void TerminateProgram();
-using TerminateHook = std::function<void()>;
-TerminateHook SetTerminateHook(TerminateHook hook);

@@ -36,6 +36,7 @@
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
+#include "shell/shutdown.h"
 #include "shell/tray.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
@@ -652,3 +653,4 @@ void ConfigureAtPage(int page) {
     config.ConfigStartOption = config.PanelTreeNode[page];
     ClickmenuConfigure();
 }
+

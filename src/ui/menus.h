@@ -91,3 +91,4 @@ void ClickmenuConfigure();
 void ConfigureAtPage(int page);
 // Flips the rules panel between the rules and the score parameters.
 void ClickmenuRulesBonuses();
+

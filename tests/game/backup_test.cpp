@@ -250,6 +250,139 @@ TEST(BackupFormat, DamagedFilesAreRefused) {
     }
 }
 
+namespace {
+// Edits of a dealt round that keep every card exactly once.
+void Draw(bool player) {
+    Checked<int, 0, 70>& hand = player ? game.PlayerHand : game.OppHand;
+    int& used = player ? game.PlayerSlots : game.OppSlots;
+    hand[++used] = game.Deck[game.StockPtr++];
+}
+// The side's first n held cards as a new meld on the table.
+void Meld(bool player, int n) {
+    Checked<int, 0, 70>& hand = player ? game.PlayerHand : game.OppHand;
+    const int used = player ? game.PlayerSlots : game.OppSlots;
+    int& gaps = player ? game.PlayerGaps : game.OppGaps;
+    MeldRecord& m = game.MeldTable[++game.MeldCount];
+    m = MeldRecord{MeldSet, 999, 0, {}, 5, 5};
+    for (int i = 1; i <= used && m.Count < n; ++i) {
+        if (hand[i] == EmptySlot) continue;
+        m.Cards[++m.Count] = hand[i];
+        hand[i] = EmptySlot;
+        ++gaps;
+    }
+}
+// Every held card of the side onto the pile.
+void EmptyHand(bool player) {
+    Checked<int, 0, 70>& hand = player ? game.PlayerHand : game.OppHand;
+    int& used = player ? game.PlayerSlots : game.OppSlots;
+    for (int i = 1; i <= used; ++i) {
+        if (hand[i] != EmptySlot) game.DiscardPile[++game.DiscardTop] = hand[i];
+    }
+    used = 0;
+    (player ? game.PlayerGaps : game.OppGaps) = 0;
+}
+}  // namespace
+
+TEST(BackupFormat, StatesNoGameReachesAreDamaged) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"the dealt round", [] {}, brRestored},
+        {"every card in the player's hand", [] {
+             EmptyHand(false);
+             while (game.StockPtr <= 52) Draw(true);
+             for (int i = 1; i <= game.DiscardTop; ++i) game.PlayerHand[++game.PlayerSlots] = game.DiscardPile[i];
+             game.DiscardTop = 0;
+             game.PlayStatus = 3;
+         }, brDamaged},
+        {"both hands empty while the player is to take a card", [] {
+             EmptyHand(true);
+             EmptyHand(false);
+         }, brDamaged},
+        {"eleven cards before taking one", [] { Draw(true); }, brDamaged},
+        {"nine cards before taking one", [] {
+             game.DiscardPile[++game.DiscardTop] = game.PlayerHand[10];
+             game.PlayerSlots = 9;
+         }, brDamaged},
+        {"both sides holding eleven", [] {
+             Draw(true);
+             Draw(false);
+             game.PlayStatus = 3;
+         }, brDamaged},
+        {"the player's extra card", [] {
+             Draw(true);
+             game.PlayStatus = 3;
+         }, brRestored},
+        {"the opponent's extra card in its turn", [] {
+             Draw(false);
+             game.PlayStatus = 5;
+         }, brRestored},
+        {"a knock while the player is to take a card", [] {
+             Meld(false, 3);
+             game.Knocker = SeatOpponent;
+         }, brDamaged},
+        {"a knock without a meld", [] {
+             game.Knocker = SeatPlayer;
+             game.PlayStatus = 5;
+         }, brDamaged},
+        {"a meld without a knock", [] {
+             Draw(true);
+             Meld(true, 3);
+             game.PlayStatus = 3;
+         }, brDamaged},
+        {"a gin while the knocker still holds cards", [] {
+             Draw(true);
+             Meld(true, 3);
+             EmptyHand(true);
+             Draw(true);
+             game.Knocker = SeatPlayer;
+             game.KnockMeldCount = 1;
+             game.PlayStatus = 5;
+         }, brDamaged},
+        {"laying off after the opponent's gin", [] {
+             Draw(false);
+             Meld(false, 3);
+             Meld(false, 4);
+             Meld(false, 3);
+             EmptyHand(false);
+             game.Knocker = SeatOpponent;
+             game.KnockMeldCount = 3;
+             game.PlayStatus = 3;
+         }, brRestored},
+        {"laying off with eleven cards", [] {
+             Meld(false, 3);
+             EmptyHand(false);
+             Draw(true);
+             game.Knocker = SeatOpponent;
+             game.PlayStatus = 3;
+         }, brDamaged},
+        {"the opponent laying off after the player's knock", [] {
+             Draw(true);
+             Meld(true, 3);
+             game.DiscardPile[++game.DiscardTop] = game.PlayerHand[11];
+             game.PlayerHand[11] = EmptySlot;
+             ++game.PlayerGaps;
+             game.Knocker = SeatPlayer;
+             game.PlayStatus = 5;
+         }, brRestored},
+        {"the round over", [] {
+             Draw(true);
+             Meld(true, 3);
+             game.Knocker = SeatPlayer;
+             game.PlayStatus = 6;
+         }, brRestored},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DealRound();
+        c.edit();
+        EXPECT_EQ(Parse(FormatBackup(Image(), false), false), c.result);
+    }
+}
+
 TEST(BackupFiles, TurnFileNameAndReturnTurns) {
     players.PlayerName = "player";
     DealRound();

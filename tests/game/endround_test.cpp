@@ -316,7 +316,7 @@ TEST(RoundScoreForm, ControlsShowTheView) {
 TEST(EndRound, DecliningAnotherGameWhenTheSessionGoesOnStartsTheNextGame) {
     Fresh();
     Answers a;
-    a.boxButtons = {2};  // "No" to "Play Another?"; the session is not ended
+    a.boxButtons = {2, 2};  // "No" to "Play Another?", then "No" to "Are You Sure?": the session goes on
     AddRoundToScoreboard(0, 95);
     game.RoundNo = 2;
     RoundOver(SeatOpponent, "KS", "");

@@ -8,11 +8,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
 
 #include <cstdio>
 
 #include "game/scoring/players.h"
 #include "platform/registry.h"
+#include "prefs/options.h"
+#include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
@@ -97,6 +100,47 @@ QStringList HomeFiles() {
     out.sort();
     return out;
 }
+// Forum locations as they may stand in the settings: trailing and leading blanks, the value's name in odd case,
+// separators and escapes in the password, in players' sections and in the game's own. The program reads them
+// trimmed. `core` is a part of each password that no masked text holds.
+struct StoredLocation {
+    QString section, name, value, core;
+};
+const std::vector<StoredLocation> kLocations = {
+    {"Rev Orari\\alice", "PrivateServer", "ftp.example.net/forum/games:alice7:Qx7Tz41   ", "Qx7Tz41"},
+    {"Rev Orari\\bob", "PRIVATEserver", "  ftp.example.net:bob:Wm3Kd82\t ", "Wm3Kd82"},
+    {"Rev Orari\\carol", "privateserver", "ftp.example.net/f:carol:Zr9:Lp\\\"5;/x", "Zr9:Lp"},
+    {"Rev Orari", "PrivateServer", "/srv/forum:dave:Hn6Yb23 ", "Hn6Yb23"},
+};
+
+void StoreLocations() {
+    general = {};
+    RegistryForget();
+    for (const StoredLocation& l : kLocations) RegistryWrite(l.section, l.name, l.value);
+}
+
+// Every file under the home folder but the settings store itself that holds a password (in any case), and the
+// clipboard when it does.
+QStringList PasswordHolders() {
+    QStringList out;
+    const QString store = QFileInfo(RegistryStoreFile()).absoluteFilePath();
+    QDirIterator it(QDir::homePath(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QFileInfo(it.next()).absoluteFilePath();
+        if (path == store || path == store + ".lock") continue;
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly)) continue;
+        const QString text = QString::fromUtf8(f.readAll());
+        for (const StoredLocation& l : kLocations) {
+            if (text.contains(l.core, Qt::CaseInsensitive)) out << path + " holds " + l.core;
+        }
+    }
+    const QString clip = QGuiApplication::clipboard()->text();
+    for (const StoredLocation& l : kLocations) {
+        if (clip.contains(l.core, Qt::CaseInsensitive)) out << "the clipboard holds " + l.core;
+    }
+    return out;
+}
 }  // namespace
 
 TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
@@ -167,6 +211,51 @@ TEST_F(ReporterTest, ForumPasswordInAFailingCallNeverLeavesInTheReport) {
     EXPECT_TRUE(clip.contains("Location: Scoring:Probe (1, OPEN ftp.example.net/forum:player7:********)"));
 }
 
+TEST_F(ReporterTest, NoFileShownCopiedOrWrittenHoldsAForumPassword) {
+    StoreLocations();
+    Boxes boxes;
+    // The e-mail form is answered with "Create eMail": without a mail program the message is saved.
+    int forms = 0;
+    QString formReport;
+    SetModalResponder([&](QDialog& form) {
+        ++forms;
+        if (auto* e = qobject_cast<EmailerForm*>(&form)) {
+            formReport = e->reportText;
+            e->CreateButton()->click();
+        }
+    });
+    // A failing call that carries every location, as typed and as read.
+    QString typed;
+    for (const StoredLocation& l : kLocations) typed += "OPEN " + l.value + " OPEN " + l.value.trimmed() + "; ";
+    Probe(1, typed);
+    ASSERT_TRUE(boxes.Has("Unexpected Program Error"));
+    ASSERT_TRUE(boxes.Has("Email Saved"));
+    // The preferences backup, and the diagnostic file of the menu command with its own e-mail.
+    ExportReg(803);
+    ASSERT_TRUE(boxes.Has("Preference Backup"));
+    shell.DiagFile = DocsFolder() + "/tavldiag.txt";
+    ClickmenuDiag(false);
+    SetModalResponder({});
+    EXPECT_EQ(forms, 2);
+
+    for (const QString f : {"vrgdiag.txt", "vrgemail.txt", "vrgprefs.reg", "tavldiag.txt"}) {
+        EXPECT_TRUE(QFile::exists(DocsFolder() + "/" + f)) << f.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(DocsFolder() + "/tavldiag.tmp"));
+    EXPECT_EQ(PasswordHolders().join("\n").toStdString(), "");
+    for (const MessageRequest& box : boxes.shown) {
+        for (const StoredLocation& l : kLocations) EXPECT_FALSE(box.text.contains(l.core, Qt::CaseInsensitive));
+    }
+    for (const StoredLocation& l : kLocations) EXPECT_FALSE(formReport.contains(l.core, Qt::CaseInsensitive));
+    // The rest of each location is still there to read.
+    QFile prefsFile(DocsFolder() + "/vrgprefs.reg");
+    ASSERT_TRUE(prefsFile.open(QIODevice::ReadOnly));
+    const QString exported = QString::fromUtf8(prefsFile.readAll());
+    EXPECT_TRUE(exported.contains("\"PrivateServer\"=\"ftp.example.net/forum/games:alice7:********\"\r\n"));
+    EXPECT_TRUE(exported.contains("\"PRIVATEserver\"=\"  ftp.example.net:bob:********\"\r\n"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().contains("OPEN /srv/forum:dave:********"));
+}
+
 TEST_F(ReporterTest, GraphicsShortageOnlyWarns) {
     Boxes boxes;
     Forms forms;
@@ -222,8 +311,10 @@ TEST_F(ReporterDeathTest, ErrorBeforeTheMasterFontIsKnownEndsAtOnceWithoutARepor
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
 }
 
-TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgram) {
-    // A folder where the file should go: the file cannot be written.
+TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgramAndLeavesNoSettingsExport) {
+    StoreLocations();
+    // A folder where the file should go: the file cannot be written, and the second error ends the program in
+    // the middle of the report.
     ASSERT_TRUE(QDir().mkpath(DocsFolder() + "/vrgdiag.txt"));
     EXPECT_EXIT(
         {
@@ -232,4 +323,6 @@ TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgram) {
             Probe(7, "report");
         },
         ::testing::ExitedWithCode(exitMultipleErrors), "Multiple errors encountered");
+    EXPECT_FALSE(QFile::exists(DocsFolder() + "/tavldiag.tmp"));
+    EXPECT_EQ(PasswordHolders().join("\n").toStdString(), "");
 }

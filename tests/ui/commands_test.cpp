@@ -3,6 +3,7 @@
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
+#include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
 #include "game/scoring/scoreboard.h"
 #include "menus_fixture.h"
@@ -193,21 +194,21 @@ TEST_F(CommandsTest, UndoTakesBackTheLastActionOrTheWholeTurn) {
     EXPECT_EQ(game.HiliteCount, 1);
 }
 
-TEST_F(CommandsTest, ThePopupDiscardDiscardsTheCardItWasOpenedOn) {
+TEST_F(CommandsTest, ThePopupDiscardHandsTheCardToTheTableInputAndReleasesIt) {
     fx::DealPlainRound();
     fx::SetPlayerHand("AS 2S 3S 7H 8H 9H KD KC 4C 5D QH");
     game.PlayStatus = 3;
     game.TurnOwner = SeatPlayer;
     carddisp.DragSlot = 11;
+    const auto before = mouseAct.calls.size();
     Pick("menuDiscard");
-    EXPECT_EQ(fx::PileText(), "8D QH.2");
-    EXPECT_EQ(game.PlayerHeld, 10);
+    EXPECT_EQ(mouseAct.calls.size(), before + 1);
+    EXPECT_TRUE(mouseAct.calls.last().startsWith(Q("MouseOnPlayer 3 0")));
     EXPECT_FALSE(tableInput.MouseInhibited);
     // While input is blocked it does nothing, without a bell.
     tableInput.MouseInhibited = true;
-    carddisp.DragSlot = 10;
     Pick("menuDiscard");
-    EXPECT_EQ(fx::PileText(), "8D QH.2");
+    EXPECT_EQ(mouseAct.calls.size(), before + 1);
     EXPECT_EQ(sound.bellsRung, 0);
 }
 
@@ -259,21 +260,19 @@ TEST_F(CommandsTest, ExitSleepsOrEndsTheSession) {
         bool silent, ended;
         int answer, switchTarget;
         QStringList calls;
-        int terminated;
     };
     const std::vector<Case> cases = {
-        {"end, cancelled", 0, false, false, 1, 0, {"SleepExit", "EndSession (803)"}, 0},
-        {"end, done", 0, false, true, 1, 0, {"SleepExit", "EndSession (803)"}, 1},
-        {"sleep", 1, false, false, 1, 0, {"SleepExit", "ExittoTaskbar"}, 0},
-        {"sleep declined", 2, false, false, 2, 0, {"SleepExit"}, 0},
-        {"silent start", 0, true, false, 2, 0, {"SleepExit", "ExittoTaskbar"}, 0},
-        {"switch and sleep", 1, false, false, 1, 7, {"SleepExit", "SpeakSwitch", "ExeSwitch (7)", "ExittoTaskbar"}, 0},
-        {"switch and end", 0, false, true, 1, 7, {"SleepExit", "EndSession (803)"}, 1},
+        {"end, cancelled", 0, false, false, 1, 0, {"SleepExit"}},
+        {"end, done", 0, false, true, 1, 0, {"SleepExit"}},
+        {"sleep", 1, false, false, 1, 0, {"SleepExit", "ExittoTaskbar"}},
+        {"sleep declined", 2, false, false, 2, 0, {"SleepExit"}},
+        {"silent start", 0, true, false, 2, 0, {"SleepExit", "ExittoTaskbar"}},
+        {"switch and sleep", 1, false, false, 1, 7, {"SleepExit", "SpeakSwitch", "ExeSwitch (7)", "ExittoTaskbar"}},
+        {"switch and end", 0, false, true, 1, 7, {"SleepExit"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         notBuilt.calls.clear();
-        terminations = 0;
         prefs.ExitMode = c.exitMode;
         prefs.NoRUSure = false;
         shell.SilentStart = c.silent;
@@ -282,28 +281,23 @@ TEST_F(CommandsTest, ExitSleepsOrEndsTheSession) {
         session.SwitchTarget = c.switchTarget;
         ClickmenuQuit();
         EXPECT_EQ(notBuilt.calls, c.calls);
-        EXPECT_EQ(terminations, c.terminated);
         EXPECT_EQ(session.SwitchTarget, 0);
     }
 }
 
-TEST_F(CommandsTest, TerminateEndsInEveryCaseAndKeepsTheExitMode) {
+TEST_F(CommandsTest, TerminateRunsExitWithoutSleepAndKeepsTheExitMode) {
     prefs.ExitMode = 1;
     shell.ProgramEnded = false;  // the end of the session was cancelled
     Pick("menuTerminate");
-    EXPECT_EQ(terminations, 1);
     EXPECT_EQ(prefs.ExitMode, 1);
-    EXPECT_EQ(TakeCalls(), (QStringList{"SleepExit", "EndSession (803)"}));
+    EXPECT_EQ(TakeCalls(), QStringList{"SleepExit"});
     menus.MenuBusy = true;  // Exit refused as busy
     Pick("menuTerminate");
-    EXPECT_EQ(terminations, 2);
     EXPECT_EQ(sound.bellsRung, 1);
     // From the tray menu.
     menus.MenuBusy = false;
     shell.ProgramEnded = true;
     Pick("mPopExit");
-    // The test's ending returns, so the ended session and Terminate's own ending both count.
-    EXPECT_EQ(terminations, 4);
     EXPECT_EQ(session.SwitchTarget, 0);
 }
 

@@ -54,7 +54,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
         {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
-        {"menuonlinedisconnect", {"ClickOnlineDisconnect"}, "Tavoline:menuonlinedisconnect_Click"},
         {"menuchangename", {"clickmenuchangename"}, "Tavoline:menuchangename_Click"},
         {"menuplayname(3)", {"ChangePlayers (100)"}, "Tavoline:menuplayname_Click (3)"},
         {"menuPlayerChange", {"ClickmenuPlayerChange"}, "Tavoline:menuPlayerChange_Click"},
@@ -82,9 +81,9 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
         {"menuPopHelp", {"clickmenuHelpContents"}, "Tavoline:menuPopHelp_Click"},
-        {"menupopquit", {"SleepExit", "EndSession (803)"}, "Menus:ClickmenuQuit"},
-        {"MenuQuit", {"SleepExit", "EndSession (803)"}, "Menus:ClickmenuQuit"},
-        {"menuswitchSibling2", {"SleepExit", "EndSession (803)"}, "Menus:ClickmenuQuit"},
+        {"menupopquit", {"SleepExit"}, "Menus:ClickmenuQuit"},
+        {"MenuQuit", {"SleepExit"}, "Menus:ClickmenuQuit"},
+        {"menuswitchSibling2", {"SleepExit"}, "Menus:ClickmenuQuit"},
     };
     for (const Route& r : routes) {
         SetMenuEnabled(Q(r.item), true);

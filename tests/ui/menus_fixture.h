@@ -70,8 +70,6 @@ protected:
         ClearUnhandledErrors();
         boxes.clear();
         answer = 1;
-        terminations = 0;
-        SetTerminateHook([this] { ++terminations; });
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             return answer;
@@ -81,7 +79,6 @@ protected:
     void TearDown() override {
         form.reset();
         SetMessageResponder({});
-        SetTerminateHook({});
     }
 
     // The calls of bodies not built yet that a command reached, and then forgets them.
@@ -113,5 +110,4 @@ protected:
     std::unique_ptr<MainForm> form;
     std::vector<MessageRequest> boxes;
     int answer = 1;
-    int terminations = 0;
 };

@@ -243,10 +243,10 @@ TEST_F(KeyboardTest, APersonWithoutAMouseStartsAGameAsksForAHintUndoesAndExits) 
     ASSERT_NE(Press('P', 'U'), nullptr);
     EXPECT_TRUE(MenuEnabled(Q("menuPlayerUndo")));
     EXPECT_EQ(sound.bellsRung, bells + 1);
-    // Game, Exit: the end of the session is asked for.
+    // Game, Exit: Exit asks whether to sleep.
     tableInput.MouseInhibited = false;
     ASSERT_NE(Press('G', 'X'), nullptr);
-    EXPECT_TRUE(TakeCalls().contains(Q("EndSession (803)")));
+    EXPECT_TRUE(TakeCalls().contains(Q("SleepExit")));
 }
 
 }  // namespace

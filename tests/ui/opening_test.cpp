@@ -238,7 +238,7 @@ TEST_F(MenusTest, ExitWhileBusyRingsOfflineAndProceedsOnline) {
     onlineLink.OnlineGame = true;
     Pick("MenuQuit");
     EXPECT_EQ(sound.bellsRung, 1);
-    EXPECT_EQ(TakeCalls(), (QStringList{"SleepExit", "EndSession (803)"}));
+    EXPECT_EQ(TakeCalls(), QStringList{"SleepExit"});
 }
 
 }  // namespace

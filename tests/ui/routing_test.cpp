@@ -201,6 +201,7 @@ TEST_F(RoutingTest, TheReleaseThatEndsADoubleClickIsSwallowed) {
     }
     // On the mat the double-click's release reaches nothing either.
     tableInput = {};
+    moves.LastRefusal = 0;
     game.TurnNo = 1;
     game.PlayerHeld = 11;
     prefs.Deal11 = true;

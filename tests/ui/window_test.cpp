@@ -7,6 +7,7 @@
 #include <QToolBar>
 
 #include "game/endround.h"
+#include "game/scoring/players.h"
 #include "media/voice.h"
 #include "platform/filelistbox.h"
 #include "shell/entry.h"
@@ -197,6 +198,7 @@ TEST_F(MainWindowTest, CloseIsRefusedWhileTheComputerPlaysOffline) {
         SCOPED_TRACE(c.why);
         shell.EndingProgram = false;
         shell.ProgramEnded = false;
+        players.PlayerName = "Player";  // a close that went ahead left the shutdown marker
         game.PlayStatus = c.playStatus;
         onlineLink.OnlineGame = c.online;
         endround.GameOverPrompt = c.gameOverPrompt;

@@ -5,14 +5,26 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
-// Until the drags and the status-bar buttons are built, each call is recorded ("DeckMouseDown 1 0 10 20").
 struct MouseActState {
+    // The stock and pile drags.
+    bool StockDragLeft = false;  // the stock card has been over a target or outside the stock since the press
+    int FloatPrevX = 0, FloatPrevY = 0;  // pointer at the floating card's last move
+    int PressX = 0, PressY = 0;          // the press on the pile or the hand
+    int SavedDiscardTop = 0;             // the pile's size at the press (restored by every release)
+    // The hand drag.
+    bool DragMoved = false;      // the carried card is over another slot than its own
+    int LastRightClickSlot = 0;  // the slot of the previous right click with ConfirmDiscard, 0 none
+    // The status bar.
+    bool StatusBarPressed = false;  // a press on an element of the bar is in progress
+
+    // Test seams: each procedure call is recorded ("DeckMouseDown 1 0 10 20") and `during` runs inside it;
+    // statusItem and selectSlot, when set, stand in for the hit tests.
     QStringList calls;
-    // Runs inside each recorded call with its text (tests stand in for a procedure's work and its waits).
     std::function<void(const QString&)> during;
-    int statusItem = 0;    // what WhereMouseOnStatus answers
-    int selectSlot = 0;    // the slot GetPlayerSelect finds
+    std::optional<int> statusItem;
+    std::optional<int> selectSlot;
 };
 extern MouseActState mouseAct;
 
@@ -28,6 +40,11 @@ void MeldMouseUp(int button, int shift, double x, double y);
 void PlayerMouseDown(int button, int shift, double x, double y);
 void PlayerMouseMove(int button, int shift, double x, double y);
 void PlayerMouseUp(int button, int shift, double x, double y);
+// The hand-level end of a press on the hand: rearranging, selecting, range melds and discards (button 3: the
+// popup menu's Discard of the card in DragSlot).
+void MouseOnPlayer(int button, double x, double y);
+// Moves the slide's gap to the slot under the carried card.
+void ExtricatePlayerSlideCard();
 // Hit-tests the hand: SelSlot becomes the slot under the point (0 none); 800 takes the suit stagger into account.
 void GetPlayerSelect(int selector, int button, double x, double y);
 
@@ -37,6 +54,3 @@ int WhereMouseOnStatus(double x, double y);
 void StatusBarMouseDown(int button, int shift, double x, double y);
 void StatusBarMouseMove(int button, int shift, double x, double y);
 void StatusBarMouseUp(int button, int shift, double x, double y);
-
-// The hand's mouse actions; 3 discards the card in DragSlot as the popup menu's Discard does.
-void MouseOnPlayer(int action, double x, double y);

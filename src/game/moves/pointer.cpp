@@ -28,3 +28,4 @@ void AutoMouseToPlayer() {}
 void AutoMouseToTable() {}
 void AutoMouseToStart() {}  // not built yet
 void CheckMousePosition() {}
+void AfterDragRefresh() {}  // not built yet

@@ -13,3 +13,5 @@ void AutoMouseToTable();
 void AutoMouseToStart();
 // Places the pointer after a dialog.
 void CheckMousePosition();
+// Repaints the table's boxes after the floating card moved.
+void AfterDragRefresh();

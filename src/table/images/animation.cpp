@@ -20,3 +20,4 @@ void GetFloatCorners(int, int, int, int) {}
 void SetFloatCorners(bool) {}
 void ShowFloatCard(bool) {}
 void SlideStagger(int) {}
+void SuperSlideCheckPop() {}  // not built yet

@@ -35,3 +35,5 @@ void SetFloatCorners(bool useSaved);
 void ShowFloatCard(bool visible);
 // Slides the hand's suit stagger to percent (0 flat, 100 full) over the normal flight time.
 void SlideStagger(int percent);
+// With a right button held during a drag: lets the slide pop the carried card.
+void SuperSlideCheckPop();

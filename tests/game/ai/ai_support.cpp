@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "game/ai/hints.h"
 #include "game/cardctrl.h"
 #include "game/roundscoreform.h"
 #include "platform/errors.h"
@@ -50,6 +51,23 @@ void HeadlessRounds(int skill, double seed) {
     game.DealSeed = seed;
     SetSeedClock([seed] { return seed / 7.0; });
     ClearUnhandledErrors();
+}
+
+std::string PlayRound(int skill, const std::function<void()>& beforeTurn) {
+    const int round = game.RoundNo, gameNo = game.GameNo;
+    for (int hint = 0; hint < 2000; ++hint) {  // a deal may be redealt a few times
+        if (game.RoundNo != round || game.GameNo != gameNo) return {};
+        if (game.PlayStatus != 2 && game.PlayStatus != 3) return "stuck at play status " + std::to_string(game.PlayStatus);
+        if (beforeTurn) beforeTurn();
+        game.DecisionSkill = skill;
+        moves.LastRefusal = 0;
+        DoHint();
+        // The plan is carried out by the table's own requests: none of them may refuse it.
+        if (moves.LastRefusal != 0) return "refusal " + std::to_string(moves.LastRefusal);
+        if (const std::string places = CardPlaces(); !places.empty()) return places;
+        if (!UnhandledErrors().empty()) return UnhandledErrors().front().location.toStdString();
+    }
+    return "the round did not end";
 }
 
 void SetStockTop(const std::string& text) {

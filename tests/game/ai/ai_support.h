@@ -2,6 +2,7 @@
 // Shared set-up of the computer-play tests: every state reset, waits off, message boxes answered.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "game/ai/autoplay.h"
@@ -38,6 +39,10 @@ void AnswerBoxes(int button);
 extern std::vector<QString> boxTitles;
 // Round Score dialogs shown since the reset (each answered with its first button).
 extern int roundScoreDialogs;
+
+// Plays the player's turns of the round in play until it has been scored (the next one is then dealt), calling
+// beforeTurn (when given) before each hint. Empty when the round ended well, otherwise what went wrong.
+std::string PlayRound(int skill, const std::function<void()>& beforeTurn = {});
 
 class AiTest : public ::testing::Test {
 protected:

@@ -1,41 +1,14 @@
 // Whole rounds played by the computer on both sides, headless, at every skill level.
 #include "ai_support.h"
 
-#include "game/ai/hints.h"
-#include "game/ai/playerside.h"
-#include "game/cardctrl.h"
-#include "game/endround.h"
 #include "game/gamectrl.h"
 #include "game/scoring/scoring.h"
-#include "game/undo.h"
-#include "platform/errors.h"
-#include "shell/programstate.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace {
-
-// Plays the player's turns of the round in play until it has been scored (the next one is then dealt).
-// Empty when the round ended well, otherwise what went wrong.
-std::string PlayRound(int skill) {
-    const int round = game.RoundNo, gameNo = game.GameNo;
-    for (int hint = 0; hint < 2000; ++hint) {  // a deal may be redealt a few times
-        if (game.RoundNo != round || game.GameNo != gameNo) return {};
-        if (game.PlayStatus != 2 && game.PlayStatus != 3) return "stuck at play status " + std::to_string(game.PlayStatus);
-        game.DecisionSkill = skill;
-        moves.LastRefusal = 0;
-        DoHint();
-        // The plan is carried out by the table's own requests: none of them may refuse it.
-        if (moves.LastRefusal != 0) return "refusal " + std::to_string(moves.LastRefusal);
-        if (const std::string places = aitest::CardPlaces(); !places.empty()) return places;
-        if (!UnhandledErrors().empty()) return UnhandledErrors().front().location.toStdString();
-    }
-    return "the round did not end";
-}
-
-}  // namespace
+using aitest::PlayRound;
 
 TEST(WholeRounds, ComputerAgainstComputerAtEveryLevel) {
     for (int skill = 0; skill <= 5; ++skill) {

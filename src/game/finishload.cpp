@@ -1,0 +1,104 @@
+#include "game/finishload.h"
+
+#include "game/ai/autoplay.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/moves/pointer.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoresheet.h"
+#include "media/sound.h"
+#include "platform/errors.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "shell/pointers.h"
+#include "shell/startup.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/tableinput.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+int Notice(const QString& text, const QString& title) {
+    return ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, title);
+}
+}  // namespace
+
+void FinishLoading() {
+    Guard("Gamectrl:FinishLoading", [] {
+        SetMousePointer(ptNormal);
+        int welcomeAnswer = 0;
+        if (shell.SwitchFile == QStringLiteral("newfilecreated")) {
+            welcomeAnswer = Notice(QStringLiteral("New ") + kProgramTitle + QStringLiteral(" scoreboard created for ") +
+                                       shell.PresetPlayerName,
+                                   kProgramTitle);
+        }
+        // not built yet: the add-on card pack's notice (no add-on packs exist for this program)
+        if (startup.FirstStart) {
+            welcomeAnswer = ShowMessage(
+                QStringLiteral("As this is the first time that you have played ") + kProgramTitle +
+                    QStringLiteral(", you") + kCrLf +
+                    QStringLiteral("might care to use the tutorial feature and see a game in action") + kCrLf +
+                    QStringLiteral("with step by step explanations.") + kCrLf + kCrLf +
+                    QStringLiteral("In any case, you may click on the \"?\" button in the status bar") + kCrLf +
+                    QStringLiteral("at any point in order to see what you may do and how to do it."),
+                5, QStringLiteral("Skip"), QStringLiteral("Tutorial"), {}, {}, 2,
+                QStringLiteral("Welcome To ") + kProgramTitle);
+            if (players.PlayerName == QStringLiteral("Player")) {
+                ShowMessage(QStringLiteral("One other thing before we get started... ") + kCrLf + kCrLf +
+                                QStringLiteral("The default player name in ") + kProgramTitle +
+                                QStringLiteral(" is \"Player\".") + kCrLf +
+                                QStringLiteral("If you would like to make this more personal now,") + kCrLf +
+                                QStringLiteral("You may click the Rename button now.") + kCrLf + kCrLf +
+                                QStringLiteral("(You can change it now or later via the Player menu)"),
+                            5, QStringLiteral("Rename"), QStringLiteral("Skip"), {}, {}, 1,
+                            QStringLiteral("Welcome To ") + kProgramTitle);
+                // not built yet: the rename command
+            }
+        }
+        if (!startup.GameResumed) game.StockPtr = 1;
+        MouseInhibit(false);
+        if (startup.GameResumed && HollywoodDouble()) WarnHollyDouble();
+        layout.Resizing = false;
+
+        static const char* const kBackupTitles[] = {"", " Backup File Version Mismatch", " Backup File Is Corrupt",
+                                                    " Backup And Scoreboard Mismatch"};
+        if (startup.BackupError >= 1 && startup.BackupError <= 3)
+            Notice(QStringLiteral("Cannot resume game in progress"),
+                   kProgramTitle + QString::fromLatin1(kBackupTitles[startup.BackupError]));
+        KillFile(StartupLogPath());
+        ShowTableBoxes();
+        RedrawScoresheet(800);
+        ShowRules();
+        if (prefs.ShowTipOfTheDay == -999) {
+            prefs.ShowTipOfTheDay = -1;
+            IniWrite(players.PlayerName, QStringLiteral("ShowTipOfTheDay"), prefs.ShowTipOfTheDay, -999);
+        }
+        // not built yet: the tip of the day
+        if (startup.GameResumed) {
+            SpeakOut(0, GetRandomText(24));
+            if (game.PlayStatus == psMustTake)
+                AutoMouseToDeck();
+            else
+                AutoMouseToPlayer();
+            ClearMustWait();
+        } else if (prefs.AutoStart) {
+            StartMenusEnabled(true);
+            ShowButtons(0);
+            ClearCounters();
+            CheckScoremasts();
+            StartRound(true);
+            ClearMustWait();
+        } else {
+            ShowStartButton(true);
+            CheckScoremasts();
+            ClearMustWait();
+            ShowMainWindow();
+        }
+        // not built yet: the narrated tutorial after "Tutorial"
+        (void)welcomeAnswer;
+    });
+}

@@ -1,0 +1,421 @@
+#include "shell/startup.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include "game/ai/autoplay.h"
+#include "game/backups.h"
+#include "game/turnfiles.h"
+#include "game/undo.h"
+#include "game/scoring/roster.h"
+#include "platform/picturebox.h"
+#include "game/endround.h"
+#include "game/finishload.h"
+#include "game/gamestate.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoresheet.h"
+#include "game/gamectrl.h"
+#include "game/moves/pointer.h"
+#include "media/sound.h"
+#include "platform/errors.h"
+#include "prefs/cardsize.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/intro.h"
+#include "shell/message.h"
+#include "shell/pointers.h"
+#include "shell/runstate.h"
+#include "shell/shutdown.h"
+#include "table/cardload.h"
+#include "table/images/cardimages.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/mainwindow.h"
+#include "ui/tableinput.h"
+
+StartupState startup;
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Deletes what writes under an empty player name or under the shutdown marker left behind.
+void DeleteMarkerLeftovers() {
+    const QString docs = DocsFolder() + QLatin1Char('/');
+    for (const char* name : {".tvs", ".tbk", "!!!finishing!!!.tvs", "!!!finishing!!!.tbk"})
+        KillFile(docs + QString::fromLatin1(name));
+    QDir().mkpath(DataFolder() + QStringLiteral("/Turn Data"));
+}
+
+void CardImageError() {
+    UnloadSplash();
+    SetMousePointer(ptSystemDefault);
+    ShowMessage(QStringLiteral("INSTALLATION ERROR\n\nCannot find card images\n\nReinstall ") + kProgramTitle, 1,
+                QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" Installation Error"));
+}
+
+// Centres the main window in the free screen area, or puts it where the player left it.
+void PositionMainWindow(bool restore) {
+    const int width = MainOuterWidth(), height = MainOuterHeight();
+    const int freeW = int(RealScreenWidth() / 15), freeH = int(RealScreenHeight() / 15);
+    int left = (freeW - width) / 2, top = (freeH - height) / 2;
+    if (restore) {
+        int l = ReadLastMainLeft(players.PlayerName) / 15;
+        const int t = ReadLastMainTop(players.PlayerName) / 15;
+        if (l + width / 2 > freeW || !prefs.HoldWindowPos || t + height / 2 > freeH) l = -1;
+        if (l >= 0) {
+            left = l;
+            top = t;
+        }
+    }
+    layout.MainLeftBeforeMax = left;
+    if (MainWindowState() != 2) MoveMainWindow(left, top, width, height);
+}
+
+// The game in progress from the player's backup, when the start may resume it; otherwise the backup goes.
+void ResumeGame() {
+    const QString backup = BackupPath(bkPlayer, players.PlayerName, 0, 0, 0);
+    if (!options.SafeModeActive && prefs.AutoRestore && FileExists(backup)) {
+        startup.GameResumed = true;
+        SetSplashProgress(QStringLiteral("Restoring game in progress..."));
+        startup.BackupError = ReadBackup(bkPlayer);
+        if (startup.BackupError == 0) {
+            autoPlay.AutoPlayButtons = false;
+            game.RoundIdle = false;
+            SetPlayStatus(game.PlayStatus);
+            StartMenusEnabled(true);
+            layout.Resizing = true;
+            if (SavingTurns()) WriteBackup(bkTurnFile);
+        } else {
+            KillFile(backup);
+            startup.GameResumed = false;
+        }
+    } else {
+        KillFile(backup);
+    }
+}
+}  // namespace
+
+QString StartupLogPath() { return DocsFolder() + QStringLiteral("/tvstart.log"); }
+
+void Logit(const QString& text) {
+    try {
+        QFile file(StartupLogPath());
+        if (!file.open(QIODevice::Append)) return;
+        file.write((text + kCrLf).toUtf8());
+    } catch (...) {
+    }
+}
+
+QStringList StartupLogLines() {
+    QFile file(StartupLogPath());
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    QStringList lines = QString::fromUtf8(file.readAll()).split(kCrLf);
+    if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+    return lines;
+}
+
+QString LobbyhostPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Lobbyhost"); }
+
+void CheckInstallOK() {
+    Guard("General:CheckInstallOK", [] {
+        int code = 0;
+        if (!FileExists(ProgramFolder() + QStringLiteral("/Cards/Images/Standard2.bmp")) ||
+            !FileExists(ButtonArtFile()))
+            code = 1;
+        // not built yet: the forum communicator is not part of the build; its check (code + 2) joins it then
+        if (code == 0) return;
+        QStringList lines{QStringLiteral("Critical installation files are missing:")};
+        if (code & 1) lines << QStringLiteral("    - The card and/or button images.");
+        if (code & 2) lines << QStringLiteral("    - The online forum server communicator.");
+        lines << QString() << QStringLiteral("The problem is likely one of the following:")
+              << QStringLiteral("    - Installation of an update version instead of a base version.")
+              << QStringLiteral("    - Installation of an update version into a different folder.")
+              << QStringLiteral("    - Relocation of Velmorand Games base installation files.") << QString()
+              << QStringLiteral("Updates must be applied to the same folder as a current base installation.")
+              << QStringLiteral("You will need to reinstall accordingly.");
+        ShowMessage(lines.join(kCrLf), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+                    kProgramTitle + QStringLiteral(" Installation Error - Cannot Proceed"));
+        EndProgram();
+    });
+}
+
+void Form_Load() {
+    Guard("Tavoline:Form_Load", [] {
+        if (startup.LoadStarted || endround.GameOverPrompt || shell.EndingProgram || shell.ProgramEnded) return;
+        startup.LoadStarted = true;
+        MainForm* window = MainWindow();
+        KillFile(StartupLogPath());
+        Logit(QStringLiteral("Build ") + runstate::kBuild);
+        Logit(QStringLiteral("Linux ") + QSysInfo::prettyProductName());
+        Logit(QStringLiteral("Getting System Details"));
+        GetSysDetails();
+        players.PlayerName = QStringLiteral("Player");
+        startup.FirstStart = ReadLastPlayer().isEmpty() && ReadRunState() == runstate::kMissingRunState;
+        WriteRunningHwnd(QCoreApplication::applicationPid());
+        WriteRunState(1);
+
+        Logit(QStringLiteral("Checking Fonts"));
+        layout.DisplayFrozen = true;
+        SetMasterFont();
+        // not built yet: the tray record and the speaker-mute watch
+        DeleteMarkerLeftovers();
+
+        Logit(QStringLiteral("Main Loaded"));
+        undo.UndoStack = std::vector<UndoSnapshot>(6);
+        prefs.StandardPointers = true;
+        CheckInstallOK();
+        if (shell.ProgramEnded) return;
+
+        Logit(QStringLiteral("Displaying Intro Splash"));
+        if (!shell.SilentStart) ShowSplash();
+        GoDoEvents();
+        WaitAMoment(250);
+        Logit(QStringLiteral("Checking Registry"));
+        Logit(QStringLiteral("Writing Registry Start Info"));
+        WriteStartValues();
+
+        QStringList args = QCoreApplication::arguments();
+        if (!args.isEmpty()) args.removeFirst();
+        Logit(QStringLiteral("Checking Help File"));
+        ReadCommandLine(args.join(QLatin1Char(' ')));
+        Logit(QStringLiteral("Setting Game Menu"));
+        ProcessHandOver();
+
+        Logit(QStringLiteral("Examining Download Area"));
+        Logit(QStringLiteral("Checking Card Images"));
+        CheckDeckmoreCards(QStringLiteral("Standard"));
+        game.DealSeed = -1.0;
+        layout.Resizing = true;
+        Logit(QStringLiteral("Defining Help Type"));
+        MouseInhibit(true);
+
+        Logit(QStringLiteral("Checking AutoResume"));
+        int autoResume = ReadAutoResume();
+        if (autoResume == runstate::kMissingAutoResume) autoResume = ReadLastPlayer().isEmpty() ? 0 : -1;
+        IniWrite(kBaseSection, runstate::AutoResume, autoResume, runstate::kMissingAutoResume);
+        Logit(QStringLiteral("Setting Inital Colors"));
+
+        Logit(QStringLiteral("Setting Window Dimensions"));
+        PositionMainWindow(false);
+        layout.CardSize = 72;
+        layout.CardHeight = 96;
+        layout.CardWidth = 71;
+        SetMousePointer(ptBusy);
+
+        Logit(QStringLiteral("Loading Card Images"));
+        SetSplashProgress(QStringLiteral("Checking installation integrity..."));
+        cardimages.StartupCardLoad = true;
+        const bool loaded = LoadCards(72);
+        cardimages.StartupCardLoad = false;
+        if (!loaded) {
+            startup.CardImagesFailed = true;
+            CardImageError();
+            shell.ProgramEnded = true;  // ends at once, without the end procedure
+            return;
+        }
+        Logit(QStringLiteral("Checking Card Bounds"));
+        CheckCardBounds(CardSizeCode(72), CardSizeCode(72));
+
+        Logit(QStringLiteral("Checking Safe Mode Status"));
+        CheckSafeMode();
+        if (options.SafeModeQuit) {
+            shell.ProgramEnded = true;  // "Quit": ends at once, the next start asks again
+            return;
+        }
+        layout.DisplayFrozen = true;
+
+        Logit(QStringLiteral("Initializing Player"));
+        SwitchPlayers(1);
+        if (shell.ProgramEnded) return;
+
+        Logit(QStringLiteral("Examining Registry..."));
+        SetSplashProgress(QStringLiteral("Reviewing options..."));
+        Logit(QStringLiteral("Seeking Speech Engines"));
+        startup.CheckSprecState = ReadCheckSprec();
+        // not built yet: the speech engines and the recognition probe; with none the probe never runs
+        Logit(QStringLiteral("Reading Preferences"));
+        ReadOptions();
+        Logit(QStringLiteral("Loading Button Images"));
+        LoadButtons();
+        Logit(QStringLiteral("Setting Mousepointer"));
+        if (!prefs.StandardPointers) SetMousePointer(ptBusy);
+
+        Logit(QStringLiteral("Preparing Main Window"));
+        if (window) {
+            CheckMainEffect(800, -1, -1);
+            CheckTableEffect();
+            window->Table->show();
+        }
+        CheckScoremasts();
+        if (window) {
+            RedrawScoresheet(800);
+            Effect3D(*window->Table, false, false);
+            window->picScoresheet->show();
+            ShowRules();
+            window->picStatusBar->show();
+        }
+        layout.Resizing = false;
+        autoPlay.AutoPlayButtons = true;
+        if (layout.CurrentRes == -1) {
+            ClearDisplay(800);
+            SwitchToResMax();
+        } else {
+            layout.DisplayFrozen = true;
+        }
+
+        ResumeGame();
+
+        if (window && !window->isVisible()) {
+            Logit(QStringLiteral("Loaded"));
+            SetSplashProgress(QStringLiteral("Completing initialization..."));
+            if (!shell.SwitchStart) PlaySoundEffect(prefs.SoundEntry, false, false);
+            ClearDisplay(800);
+            layout.Resizing = false;
+            WaitForSilence();
+            Logit(QStringLiteral("Displaying Main Window"));
+            layout.DisplayFrozen = true;
+            autoPlay.AutoPlayButtons = false;
+            Logit(QStringLiteral("Checking Scoremasts"));
+            CheckScoremasts();
+            autoPlay.AutoPlayButtons = true;
+            PositionMainWindow(true);
+            if (shell.SilentStart) MoveMainWindow(ScreenWidthPixels() + 1, MainOuterTop(), MainOuterWidth(),
+                                                  MainOuterHeight());
+        }
+        if (!shell.SwitchStart) PlaySoundEffect(prefs.SoundWelcome, false, false);
+
+        autoPlay.AutoPlayButtons = false;
+        if (!startup.GameResumed) {
+            game.RoundIdle = true;
+            SetPlayStatus(psDealing);
+        }
+        if (window) {
+            window->Timer2->setInterval(1);
+            window->Timer2->start();
+        }
+        shell.ContinueAfterError = true;
+    });
+}
+
+void ShowMainWindow() {
+    MainForm* window = MainWindow();
+    if (!window) return;
+    ClearDisplay(800);
+    if (layout.CurrentRes != -1) layout.DisplayFrozen = true;
+    window->show();
+    layout.DisplayFrozen = false;
+    if (layout.CurrentRes != -1) RedrawDisplay();
+    UnloadSplash();
+}
+
+void Timer2_Timer() {
+    Guard("Tavoline:Timer2_Timer", [] {
+        MainForm* window = MainWindow();
+        if (!window) return;
+        window->Timer2->stop();
+        if (window->Timer2->interval() != 1) return;
+        window->Timer2->setInterval(0);  // the one tick armed by the start-up has run
+        layout.DisplayFrozen = false;
+        AdjustTableLayout();
+        SetButtonPositions();
+        SetCardLimits();
+        ColorButtons();
+        SetSplashProgress(QStringLiteral("Rendering display..."));
+        if (prefs.AutoStart || startup.GameResumed) ShowMainWindow();
+        if (shell.ProgramEnded) {
+            window->hide();
+            return;
+        }
+        FinishLoading();
+        if (shell.ProgramEnded) return;  // ended while a notice was open
+        shell.StartupComplete = true;
+        WriteRunningHwnd(QCoreApplication::applicationPid());
+        WriteRunState(2);
+        if (startup.CheckSprecState == 2) {
+            startup.CheckSprecState = 3;
+            WriteCheckSprec(3);
+            ShowMessage(QStringList{QStringLiteral("Your previous attempt to run this program unexpectedly stalled"),
+                                    QStringLiteral("while detecting speech recognition capabilities."), QString(),
+                                    QStringLiteral("Therefore, this detection process has been deactivated."),
+                                    QString(),
+                                    QStringLiteral("If you upgrade your system, or otherwise resolve the problem"),
+                                    QStringLiteral("with speech recognition on this system, you may reactivate the"),
+                                    QStringLiteral("detection check via the Admin menu.")}
+                            .join(kCrLf),
+                        3, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Speech System Recognition Error"));
+        }
+        if (shell.SilentStart) {
+            // not built yet: the Exit command's sleep in the tray
+            return;
+        }
+        if (CheckUpdateAdvisory()) {
+            // not built yet: the update command starts the updater
+        }
+    });
+}
+
+int DateCodeOfBuildCode(const QString& code) {
+    return GuardOr("General:DateCodeOfBuild", 0, [&] {
+        int year, month, day;
+        if (code.size() == 5) {
+            year = code.left(1).toInt();
+            month = code.mid(1, 2).toInt();
+            day = code.mid(3, 2).toInt();
+        } else {
+            year = code.left(2).toInt();
+            month = code.mid(2, 2).toInt();
+            day = code.mid(4, 2).toInt();
+        }
+        year += year < 30 ? 2000 : 1900;
+        return DateCodeOf(year, month, day);
+    });
+}
+
+int DateCodeOfBuild() { return DateCodeOfBuildCode(runstate::kBuild); }
+
+bool CheckUpdateAdvisory() {
+    return GuardOr("General:CheckUpdateAdvisory", false, [] {
+        const int today = DateCode();
+        const int build = DateCodeOfBuild();
+        const int last = ReadLastUpdateAdvisory();
+        if (last < build) {
+            WriteLastUpdateAdvisory(build);
+            return false;
+        }
+        if (today - last <= 120) return false;
+        WriteLastUpdateAdvisory(today);
+        const int answer = ShowMessage(QStringLiteral("This version was released %1 days ago.").arg(today - build) +
+                                           kCrLf + kCrLf + QStringLiteral("Would you like to check for an update?"),
+                                       1, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 2,
+                                       QStringLiteral("Outdated Version Advisory"));
+        return answer == 1;
+    });
+}
+
+void CheckUpdaterIntegrity() {
+    try {
+        const QString data = DataFolder() + QLatin1Char('/');
+        const QString fresh = data + QStringLiteral("newupd"), updater = data + QStringLiteral("updater");
+        if (!FileExists(fresh)) return;
+        KillFile(updater);
+        KillFile(data + QStringLiteral("installer"));
+        if (FileExists(updater)) return;  // held open: the replacement waits for the next time
+        if (QFile::copy(fresh, updater)) KillFile(fresh);
+    } catch (...) {
+    }
+}
+
+void ShowTableBoxes() {
+    MainForm* window = MainWindow();
+    if (!window) return;
+    window->Table->show();
+    window->DeckBox->show();
+    window->picStatusBar->show();
+}

@@ -1,0 +1,47 @@
+#pragma once
+// The program's start-up: the first half runs in the main window's load (Form_Load), the second on the first
+// tick of Timer2 (Timer2_Timer); the start-up log; the installation check; the build's date and the update
+// advisory. Widget-free: the rules call ShowMainWindow to make the window visible.
+#include <QString>
+#include <QStringList>
+
+struct StartupState {
+    bool LoadStarted = false;  // the sequence runs once per process
+    int CheckSprecState = 0;   // "CheckSprec" as this start found it
+    bool GameResumed = false;  // the player's game backup was restored
+    int BackupError = 0;       // ReadBackup's result for the resume: 0 none, 1 version, 2 corrupt, 3 mismatch
+    bool CardImagesFailed = false;  // the card images could not be loaded: the program ends at once
+    bool FirstStart = false;   // no earlier run left its marks in the store
+};
+extern StartupState startup;
+
+// The log of the start-up steps in the documents folder, deleted once start-up completes.
+QString StartupLogPath();
+// Appends one line; never fails.
+void Logit(const QString& text);
+// The lines of the log now (empty when it is gone).
+QStringList StartupLogLines();
+
+// The installation check: the card and button images and the forum communicator must be where the program
+// expects them. When one is missing it shows the installation error and runs the end procedure.
+void CheckInstallOK();
+// The companion programs' folder (beside the program) and the forum communicator's file there.
+QString LobbyhostPath();
+
+// The first half of start-up, in order; arms Timer2 at 1 ms at its end.
+void Form_Load();
+// The first tick of Timer2: the window shown, the game's part of the start-up, "RunState" 2, the advisory.
+void Timer2_Timer();
+// Makes the main window visible (with the display frozen around it and a full redraw after) and removes the
+// splash; nothing without a main window.
+void ShowMainWindow();
+
+// The build's date code (days since 1 January 1994) from the build code "YMMDD" or "YYMMDD".
+int DateCodeOfBuild();
+int DateCodeOfBuildCode(const QString& buildCode);
+// True when the user asked to check for an update now.
+bool CheckUpdateAdvisory();
+// Puts the updater's own newer copy in place before the updater starts.
+void CheckUpdaterIntegrity();
+// Shows the table, the stock and the status bar.
+void ShowTableBoxes();

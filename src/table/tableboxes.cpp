@@ -1,0 +1,41 @@
+#include "table/tableboxes.h"
+
+#include "platform/picturebox.h"
+#include "platform/errors.h"
+#include "prefs/prefs.h"
+#include "shell/icons.h"
+#include "table/background.h"
+#include "table/cards/cardcell.h"
+#include "ui/mainwindow.h"
+
+BoxRect TableBoxRect(TableBox box) {
+    MainForm* f = MainWindow();
+    if (!f) return {};
+    PictureBox* p = nullptr;
+    switch (box) {
+    case boxDeck: p = f->DeckBox; break;
+    case boxDiscard: p = f->DiscardArea; break;
+    case boxPlayer: p = f->PlayerArea; break;
+    case boxMeld: p = f->MeldArea; break;
+    case boxTable: p = f->Table; break;
+    }
+    if (!p) return {};
+    // Boxes may sit inside the table mat; their places are taken in the window.
+    const QPoint at = p->mapTo(f, QPoint(0, 0));
+    return {at.x(), at.y(), p->width(), p->height(), p->isVisible()};
+}
+
+void BlankPlayer(int x, int width) {
+    Guard(
+        "Mouseact:BlankPlayer",
+        [&] {
+            MainForm* f = MainWindow();
+            if (!f || !f->PlayerArea) return;
+            PictureBox& hand = *f->PlayerArea;
+            if (prefs.TableEffect == -1 && Icons().picBackground)
+                DrawBackground(hand, x, 0, width, hand.height(), *Icons().picBackground);
+            else
+                BoxClear(hand, x, 0, width, hand.height(), prefs.MainTableColor);
+        },
+        x, width);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// The places of the table's boxes in the main window, for the table input's drop tests (no widgets here).
+
+struct BoxRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool visible = false;
+};
+
+enum TableBox : int { boxDeck, boxDiscard, boxPlayer, boxMeld, boxTable };
+
+// The box's place in window pixels; all zero without a main window.
+BoxRect TableBoxRect(TableBox box);
+
+// Repaints the strip from x, width wide, over the whole height of the hand box with the table.
+void BlankPlayer(int x, int width);

@@ -1,0 +1,323 @@
+// The program's life from launch to exit on the real main window: the start-up in its order, the resume of a
+// game in progress, safe mode after a crash, the installation error, the roads out, and SIGTERM in a child.
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoreboard.h"
+#include "game/session.h"
+#include "shell/selectors.h"
+#include "platform/errors.h"
+#include "platform/registry.h"
+#include "platform/savefile.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "shell/programstate.h"
+#include "shell/runstate.h"
+#include "shell/shutdown.h"
+#include "shell/startup.h"
+#include "support/dealtround.h"
+#include "support/test_env.h"
+#include "ui/mainwindow.h"
+
+namespace {
+class Startup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearUnhandledErrors();
+        SetMessageResponder([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            return answer ? answer(r) : r.defaultButton;
+        });
+    }
+    void TearDown() override {
+        window.reset();
+        CloseMutex();
+        SetMessageResponder(nullptr);
+    }
+
+    // A launch as Main makes it: the window, its start-up timer, the load, then the first tick.
+    void Launch() {
+        window = std::make_unique<MainForm>();
+        QObject::connect(window->Timer2, &QTimer::timeout, window.get(), [] { Timer2_Timer(); });
+        Form_Load();
+        logDuringStart = StartupLogLines();
+        if (shell.ProgramEnded) return;
+        QElapsedTimer clock;
+        clock.start();
+        while (!shell.StartupComplete && !shell.ProgramEnded && clock.elapsed() < 5000) WaitAMoment(5);
+    }
+    // The next launch in the same home: the process's memory starts afresh, the files stay.
+    void Relaunch() {
+        window.reset();
+        CloseMutex();
+        ResetProgramState();
+        boxes.clear();
+        Launch();
+    }
+    bool BoxTitled(const QString& title) const {
+        for (const MessageRequest& r : boxes)
+            if (r.title == title) return true;
+        return false;
+    }
+
+    std::unique_ptr<MainForm> window;
+    std::vector<MessageRequest> boxes;
+    std::function<int(const MessageRequest&)> answer;
+    QStringList logDuringStart;
+};
+
+TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
+    answer = [](const MessageRequest&) { return 1; };  // "Skip" the tutorial, "Rename" is not built
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    const QStringList steps{"Build 71019",        "Getting System Details",  "Checking Fonts",
+                            "Main Loaded",        "Displaying Intro Splash", "Checking Registry",
+                            "Writing Registry Start Info", "Checking Help File", "Setting Game Menu",
+                            "Examining Download Area", "Checking Card Images", "Defining Help Type",
+                            "Checking AutoResume", "Setting Inital Colors", "Setting Window Dimensions",
+                            "Loading Card Images", "Checking Card Bounds", "Checking Safe Mode Status",
+                            "Initializing Player", "Examining Registry...", "Seeking Speech Engines",
+                            "Reading Preferences", "Loading Button Images", "Setting Mousepointer",
+                            "Preparing Main Window", "Loaded", "Displaying Main Window", "Checking Scoremasts"};
+    QStringList seen = logDuringStart;
+    seen.removeIf([](const QString& l) { return l.startsWith("Linux "); });
+    EXPECT_EQ(seen, steps);
+    EXPECT_FALSE(QFileInfo::exists(StartupLogPath()));  // gone once start-up completed
+
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(game.StartButtonArmed);
+    EXPECT_EQ(players.PlayerName, "Player");
+    EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Player")));
+    EXPECT_EQ(ReadRunState(), 2);
+    EXPECT_EQ(ReadLastPlayer(), "Player");
+    EXPECT_EQ(ReadAutoResume(), 0);  // derived on the first start and stored
+    EXPECT_EQ(ReadLastUpdateAdvisory(), DateCodeOfBuild());
+    EXPECT_TRUE(BoxTitled("Welcome To Rev Orari"));
+    EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+    EXPECT_TRUE(UnhandledErrors().empty());
+
+    // The second start knows the player: no welcome.
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_FALSE(BoxTitled("Welcome To Rev Orari"));
+    EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+}
+
+TEST_F(Startup, StartDealsTheFirstRound) {
+    prefs.NoAnimation = true;
+    Launch();
+    ASSERT_TRUE(game.StartButtonArmed);
+    prefs.NoAnimation = prefs.QuickDeal = true;
+    ClickButtonToStart();
+    EXPECT_FALSE(game.StartButtonArmed);
+    EXPECT_FALSE(game.RoundIdle);
+    EXPECT_GE(game.PlayerHeld, 10);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+TEST_F(Startup, AGameInProgressResumesWhereItStood) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    fx::DealPlainRound();
+    game.TurnNo = 3;
+    const auto hand = game.PlayerHand;
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);  // AutoRestore is on: the round is kept
+    ASSERT_FALSE(cancel);
+    ASSERT_TRUE(QFileInfo::exists(DocsFolder() + "/player.tbk"));
+
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_TRUE(startup.GameResumed);
+    EXPECT_EQ(startup.BackupError, 0);
+    EXPECT_EQ(game.TurnNo, 3);
+    EXPECT_EQ(game.PlayStatus, psMustTake);
+    EXPECT_FALSE(game.RoundIdle);
+    EXPECT_TRUE(game.PlayerHand == hand);
+    EXPECT_FALSE(game.StartButtonArmed);
+    EXPECT_TRUE(window->isVisible());
+
+    // A damaged backup: its notice, then the start as without one, and the file is gone.
+    Form_QueryUnload(cancel, crUser);
+    QFile f(DocsFolder() + "/player.tbk");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("not a backup\r\n");
+    f.close();
+    Relaunch();
+    EXPECT_FALSE(startup.GameResumed);
+    EXPECT_NE(startup.BackupError, 0);
+    EXPECT_FALSE(QFileInfo::exists(DocsFolder() + "/player.tbk"));
+    EXPECT_TRUE(game.StartButtonArmed);
+}
+
+TEST_F(Startup, AStartAfterACrashOffersSafeMode) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_EQ(ReadLastExitOK(), 0);  // running
+    // The process dies here: no road out runs.
+    Relaunch();
+    EXPECT_TRUE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+    EXPECT_TRUE(shell.StartupComplete);
+
+    // "Quit" in the question ends the start at once; the next start asks again.
+    answer = [](const MessageRequest& r) { return r.title.contains("Abnormal") ? 1 : r.defaultButton; };
+    Relaunch();
+    EXPECT_TRUE(shell.ProgramEnded);
+    EXPECT_FALSE(shell.StartupComplete);
+    EXPECT_EQ(ReadRunState(), 1);
+}
+
+TEST_F(Startup, MissingCardImagesEndWithTheInstallationError) {
+    const QString empty = testenv::Home() + "/emptyinstall";
+    QDir().mkpath(empty);
+    qputenv("TAVOLINE_PROGRAM_FOLDER", empty.toUtf8());
+    Launch();
+    qunsetenv("TAVOLINE_PROGRAM_FOLDER");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().title, "Rev Orari Installation Error - Cannot Proceed");
+    EXPECT_TRUE(boxes.front().text.contains("    - The card and/or button images."));
+    EXPECT_TRUE(shell.ProgramEnded);
+    EXPECT_FALSE(shell.StartupComplete);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(logDuringStart.last(), "Main Loaded");  // the step that stopped the start
+}
+
+TEST_F(Startup, TheUsersCloseSavesAndRecordsAnOrderlyEnd) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.AutoRestore = false;
+    prefs.HoldWindowPos = true;
+    window->move(120, 90);
+    WriteFileWhole(FinishedGamesListPath(), {});
+    WriteFileWhole(DocsFolder() + "/player.tbk", "old");
+    scoreboard.RedealUnsaved = true;
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);
+    EXPECT_FALSE(cancel);
+    EXPECT_TRUE(BoxTitled("Exit Rev Orari"));  // the save question: answered "Yes"
+    EXPECT_FALSE(ScoreSaveOutDated());
+    EXPECT_FALSE(QFileInfo::exists(DocsFolder() + "/player.tbk"));  // no round in play: the backup goes
+    EXPECT_FALSE(QFileInfo::exists(FinishedGamesListPath()));
+    EXPECT_EQ(ReadLastExitOK(), -1);
+    EXPECT_GT(ReadLastMainLeft("Player"), 0);
+    EXPECT_GT(ReadLastMainTop("Player"), 0);
+    EXPECT_FALSE(IniReadString("Player-PreSafe", "SoundEntry", "").isEmpty());  // the preferences backed up
+    EXPECT_TRUE(IsShutdownMarker(players.PlayerName));
+    EXPECT_TRUE(shell.EndingProgram);
+    EXPECT_TRUE(shell.ProgramEnded);
+    // Nothing per player is written after the marker, and a second close is refused.
+    IniWrite(players.PlayerName, "LateValue", 5, 0);
+    EXPECT_EQ(IniReadInteger(players.PlayerName, "LateValue", 0), 0);
+    Form_QueryUnload(cancel, crUser);
+    EXPECT_TRUE(cancel);
+}
+
+TEST_F(Startup, AnswerNoLeavesScoreboardAndBackupAsTheyWere) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.AutoRestore = false;
+    WriteFileWhole(DocsFolder() + "/player.tbk", "kept");
+    scoreboard.RedealUnsaved = true;
+    answer = [](const MessageRequest& r) { return r.title == "Exit Rev Orari" ? 2 : r.defaultButton; };
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);
+    EXPECT_TRUE(ScoreSaveOutDated());
+    EXPECT_TRUE(QFileInfo::exists(DocsFolder() + "/player.tbk"));
+    EXPECT_EQ(ReadLastExitOK(), -1);
+}
+
+TEST_F(Startup, TheSessionsEndAsksNothing) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    fx::DealPlainRound();
+    scoreboard.RedealUnsaved = true;
+    boxes.clear();
+    bool cancel = false;
+    Form_QueryUnload(cancel, crSession);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(ScoreSaveOutDated());  // saved silently under AutoRestore
+    EXPECT_FALSE(QFileInfo::exists(DocsFolder() + "/player.tbk"));  // neither written nor kept from before
+    EXPECT_EQ(ReadLastExitOK(), -1);
+    EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
+}
+
+TEST_F(Startup, SigtermInAChildLosesNothing) {
+    // A known player, so that the child shows no welcome and asks nothing.
+    const QString home = testenv::Home();
+    QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
+    IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
+    IniWrite(kBaseSection, "LastExitOK", -1, 99);
+    IniWrite("Ann", "HoldWindowPos", -1, 99);
+    QProcess child;
+    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    child.start(TAVOLINE_EXE, {});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QElapsedTimer clock;
+    clock.start();
+    auto runState = [] {
+        return ReadRunState();
+    };
+    while (runState() != 2 && clock.elapsed() < 20000) WaitAMoment(50);
+    ASSERT_EQ(runState(), 2);
+    child.terminate();  // SIGTERM
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(ReadLastExitOK(), 1);  // ended from outside, with the dump
+    EXPECT_TRUE(QFileInfo::exists(DumpFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Ann")));
+    EXPECT_NE(ReadLastMainLeft("Ann"), runstate::kMissingMainPosition);
+    EXPECT_FALSE(IniReadString("Ann-PreSafe", "SoundEntry", "").isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(StartupLogPath()));
+    (void)home;
+}
+}  // namespace
+
+namespace {
+TEST_F(Startup, ExitAsksAreYouSureAndNoKeepsTheSession) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    fx::DealPlainRound();
+    scoreboard.RedealUnsaved = true;
+    answer = [](const MessageRequest& r) { return r.text.startsWith("Are You Sure?") ? 2 : r.defaultButton; };
+    EndSession(selAlternative);
+    EXPECT_FALSE(ScoreSaveOutDated());  // saved without a question under AutoRestore
+    EXPECT_TRUE(BoxTitled("Exit Rev Orari"));
+    EXPECT_FALSE(shell.ProgramEnded);
+    EXPECT_FALSE(shell.DialogOpen);
+    EXPECT_EQ(players.PlayerName, "Player");
+
+    answer = nullptr;  // "Yes"
+    EndSession(selAlternative);
+    EXPECT_TRUE(shell.ProgramEnded);
+    EXPECT_TRUE(QFileInfo::exists(DocsFolder() + "/player.tbk"));  // the round in play is kept
+    EXPECT_EQ(ReadLastExitOK(), -1);
+
+    // A forced end asks nothing and saves nothing.
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.AutoRestore = false;
+    scoreboard.RedealUnsaved = true;
+    boxes.clear();
+    EndSession(selNone);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(ScoreSaveOutDated());
+    EXPECT_TRUE(shell.ProgramEnded);
+}
+}  // namespace

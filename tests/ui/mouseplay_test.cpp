@@ -1,0 +1,281 @@
+// Playing with the mouse on the real main window: the hand's hit test, the status-bar buttons, taking from the
+// stock and the pile by click and by drag, selecting, rearranging and discarding in the hand.
+#include "windowfixture.h"
+
+#include "game/ai/oppnent.h"
+#include "game/seats.h"
+#include "support/dealtround.h"
+#include "support/fixtures.h"
+
+namespace {
+// Every card of the pack in exactly one place: stock, hands, pile or melds.
+testing::AssertionResult EveryCardOnce() {
+    std::vector<int> seen(53, 0);
+    const auto count = [&](int code) {
+        const int id = code / 10;
+        if (id >= 1 && id <= 52) ++seen[id];
+    };
+    for (int p = game.StockPtr; p <= game.StockSize; ++p) count(game.Deck[p]);
+    for (int s = 1; s <= game.PlayerSlots; ++s)
+        if (game.PlayerHand[s] != EmptySlot) count(game.PlayerHand[s]);
+    for (int s = 1; s <= game.OppSlots; ++s)
+        if (game.OppHand[s] != EmptySlot) count(game.OppHand[s]);
+    for (int p = 1; p <= game.DiscardTop; ++p) count(game.DiscardPile[p]);
+    for (int m = 1; m <= game.MeldCount; ++m)
+        for (int i = 1; i <= game.MeldTable[m].Count; ++i) count(game.MeldTable[m].Cards[i]);
+    for (int id = 1; id <= 52; ++id)
+        if (seen[id] != 1) return testing::AssertionFailure() << "card " << id << " is in " << seen[id] << " places";
+    return testing::AssertionSuccess();
+}
+
+class MousePlayTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        fx::UnattendedPrefs();
+        prefs.NoSortActive = true;  // the hand keeps the order the mouse gives it
+        SetOpponentTurnStandIn([this] { ++opponentTurns; });
+        // The hand's row: slot k at 10 + (k - 1) * 20, cards 71 wide.
+        layout.CardWidth = 71;
+        layout.CardHeight = 96;
+        carddisp.PlayerLeft = 10;
+        carddisp.PlayerSpacing = 20;
+        carddisp.GapSlots = 4;
+        // The status bar: five buttons from x 200, 22 apart; the message field, the Hand and Dead counters.
+        statusbar.ButtonSize = 20;
+        statusbar.ButtonsLeft = 200;
+        statusbar.ButtonCount = 5;
+        statusbar.MessageFieldLeft = 400;
+        statusbar.MessageFieldWidth = 200;
+        statusbar.HandFieldLeft = 620;
+        statusbar.DeadFieldLeft = 700;
+        statusbar.CounterWidth = 60;
+    }
+    void TearDown() override {
+        SetOpponentTurnStandIn({});
+        WindowTest::TearDown();
+    }
+    // A dealt round in turn 3 (no up-card offer), the player to take a card.
+    void Round() {
+        fx::DealPlainRound();
+        game.TurnNo = 3;
+        game.TurnOwner = SeatPlayer;
+        game.KnockLevel = 10;
+        SetPlayStatus(psMustTake);
+        Row();
+    }
+    void Row() {
+        carddisp.PlayerWidth = (game.PlayerSlots - 1) * carddisp.PlayerSpacing + layout.CardWidth;
+    }
+    // The middle of slot k's visible strip, in hand-box pixels.
+    static double SlotX(int k) { return 10 + (k - 1) * 20 + 10; }
+    // A point of the hand box taken in another box's pixels.
+    QPointF HandIn(PictureBox* box, double x, double y) const {
+        return window->PlayerArea->mapTo(window.get(), QPointF(x, y)) - box->mapTo(window.get(), QPointF(0, 0));
+    }
+    void Drag(PictureBox* from, QPointF start, QPointF end) {
+        Press(from, Qt::LeftButton, start.x(), start.y());
+        Move(from, Qt::LeftButton, start.x() + 8, start.y() + 8);
+        Move(from, Qt::LeftButton, end.x(), end.y());
+        Release(from, Qt::LeftButton, end.x(), end.y());
+    }
+    // The pointer comes onto the element, presses, moves to the release point and releases.
+    void StatusClick(Qt::MouseButton b, double pressX, double releaseX) {
+        Move(window->picStatusBar, Qt::NoButton, pressX, 10);
+        Press(window->picStatusBar, b, pressX, 10);
+        Move(window->picStatusBar, b, releaseX, 10);
+        Release(window->picStatusBar, b, releaseX, 10);
+    }
+    int opponentTurns = 0;
+};
+}  // namespace
+
+// ---- The slot under a point ----
+
+TEST_F(MousePlayTest, HandHitTestFindsTheVisibleCard) {
+    struct Case {
+        const char* name;
+        int x, y, selector, slot;
+    };
+    fx::SetPlayerHand("AC 2C 3C 4C 5C 6C 7C 8C 9C TC");
+    Row();  // 10 .. 261
+    const Case plain[] = {
+        {"left of the row", 9, 50, 800, 0},   {"first pixel", 10, 50, 800, 1}, {"end of slot 1", 29, 50, 800, 1},
+        {"slot 2", 30, 50, 800, 2},           {"last card", 200, 50, 800, 10}, {"beyond the last slot", 250, 0, 800, 10},
+        {"last pixel", 261, 50, 803, 10},     {"right of the row", 262, 50, 800, 0},
+    };
+    for (const Case& c : plain) {
+        GetPlayerSelect(c.selector, 1, c.x, c.y);
+        EXPECT_EQ(moves.SelSlot, c.slot) << c.name;
+    }
+    // A split: slots 6 to 9 empty; a card stays visible over the first three empty slots to its right.
+    fx::SetPlayerHand("AC 2C 3C 4C 5C -- -- -- -- 6C 7C 8C");
+    Row();
+    const Case split[] = {{"slot 6", 110, 5, 800, 5},  {"slot 8", 150, 5, 800, 5},  {"slot 9", 170, 5, 800, 0},
+                          {"slot 10", 190, 5, 800, 10}, {"slot 12", 240, 5, 800, 12}};
+    for (const Case& c : split) {
+        GetPlayerSelect(c.selector, 1, c.x, c.y);
+        EXPECT_EQ(moves.SelSlot, c.slot) << c.name;
+    }
+    // Staggered: clubs on top, diamonds 20 lower; the band above a diamond shows the club to its left.
+    fx::SetPlayerHand("AC 2D 3D 4D 5D 6D");
+    Row();
+    prefs.StaggerActive = true;
+    carddisp.SuitStagger[1] = 0;
+    carddisp.SuitStagger[2] = 20;
+    const Case staggered[] = {{"band, within the club", 75, 10, 800, 1}, {"band, beyond the club", 85, 10, 800, 0},
+                              {"band, the corner", 75, 10, 803, 4},        {"on the diamond", 75, 20, 800, 4},
+                              {"top row of the club", 35, 0, 800, 0}};
+    for (const Case& c : staggered) {
+        GetPlayerSelect(c.selector, 1, c.x, c.y);
+        EXPECT_EQ(moves.SelSlot, c.slot) << c.name;
+    }
+    game.PlayerSlots = 0;
+    GetPlayerSelect(800, 1, 30, 10);
+    EXPECT_EQ(moves.SelSlot, 0);
+}
+
+// ---- The status bar ----
+
+TEST_F(MousePlayTest, StatusBarItemsUnderThePointer) {
+    struct Case {
+        int x, y, item;
+    };
+    const Case cases[] = {{200, 10, 1}, {219, 10, 1}, {220, 10, 0}, {222, 10, 2}, {266, 10, 4}, {288, 10, 5},
+                          {308, 10, 0}, {200, 2, 0},  {200, 23, 0}, {450, 10, 10}, {620, 10, 13}, {759, 10, 14}};
+    for (const Case& c : cases) EXPECT_EQ(WhereMouseOnStatus(c.x, c.y), c.item) << c.x << "," << c.y;
+    statusField.StatusMessage = QStringLiteral(" ");
+    EXPECT_EQ(WhereMouseOnStatus(450, 10), 11);
+    game.StartButtonArmed = true;
+    EXPECT_EQ(WhereMouseOnStatus(200, 10), 998);
+    EXPECT_EQ(WhereMouseOnStatus(331, 10), 998);
+    EXPECT_EQ(WhereMouseOnStatus(332, 10), 0);
+    onlineLink.OnlineGame = true;
+    EXPECT_EQ(WhereMouseOnStatus(200, 10), 1);
+}
+
+TEST_F(MousePlayTest, TheDealButtonStartsTheRoundOnlyWhenReleasedOverIt) {
+    game.StartButtonState = true;  // the deal waits for the button
+    game.StartButtonArmed = true;
+    StatusClick(Qt::LeftButton, 250, 450);
+    EXPECT_TRUE(game.StartButtonArmed) << "released over the message field";
+    StatusClick(Qt::LeftButton, 250, 300);
+    EXPECT_FALSE(game.StartButtonArmed);
+    // During the cut for the deal the release lets the cut proceed.
+    game.StartButtonArmed = true;
+    game.CutState = 1;
+    StatusClick(Qt::LeftButton, 210, 210);
+    EXPECT_EQ(game.CutState, 2);
+}
+
+TEST_F(MousePlayTest, SmallButtonsActOnPressAndReleaseOverTheSameButton) {
+    Round();
+    SetPlayStatus(psHoldsExtra);
+    // Undo with nothing to undo: message 17; pressed on Undo and released on Hint: nothing.
+    StatusClick(Qt::LeftButton, 250, 250);
+    EXPECT_EQ(message.LastErrorCode, 17);
+    StatusClick(Qt::LeftButton, 250, 230);
+    EXPECT_EQ(message.LastErrorCode, 0);
+    SetPlayStatus(psMustTake);
+    StatusClick(Qt::RightButton, 250, 250);
+    EXPECT_EQ(message.LastErrorCode, 10);
+    // Hint with an unfinished meld on the table.
+    game.MeldCount = 1;
+    game.MeldTable[1].Count = 2;
+    StatusClick(Qt::LeftButton, 230, 230);
+    EXPECT_EQ(message.LastErrorCode, 7);
+    // The stagger button toggles the stagger; the sort button's right release unlocks the sort.
+    StatusClick(Qt::LeftButton, 270, 270);
+    EXPECT_TRUE(prefs.StaggerActive);
+    StatusClick(Qt::LeftButton, 295, 295);
+    EXPECT_FALSE(prefs.SuitSortActive) << "the sort is locked";
+    StatusClick(Qt::RightButton, 295, 295);
+    EXPECT_FALSE(prefs.NoSortActive);
+    StatusClick(Qt::LeftButton, 295, 295);
+    EXPECT_TRUE(prefs.SuitSortActive);
+}
+
+// ---- The stock and the pile ----
+
+TEST_F(MousePlayTest, AClickOnTheStockDrawsItsTopCard) {
+    Round();
+    const int top = game.Deck[game.StockPtr];
+    Click(window->DeckBox, Qt::LeftButton, 10, 10);
+    EXPECT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(game.PlayStatus, psHoldsExtra);
+    EXPECT_NE(fx::PlayerHandText().find(fx::Name(top)), std::string::npos);
+    EXPECT_TRUE(EveryCardOnce());
+    // A second click refuses: the player already holds the extra card.
+    Click(window->DeckBox, Qt::LeftButton, 10, 10);
+    EXPECT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(message.LastErrorCode, 2);
+    EXPECT_TRUE(EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, TheStockCardDraggedIntoTheHandGoesWhereItIsDropped) {
+    Round();
+    const int top = game.Deck[game.StockPtr];
+    const int third = game.PlayerHand[3];
+    Drag(window->DeckBox, {10, 10}, HandIn(window->DeckBox, SlotX(3), 30));
+    ASSERT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(game.PlayerHand[3], third);
+    EXPECT_EQ(game.PlayerHand[4] / 10, top / 10);
+    EXPECT_TRUE(EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, TheDiscardIsTakenByClickOrByDragIntoAChosenSlot) {
+    Round();
+    const int upcard = game.DiscardPile[1];
+    // A drag that ends on the table, not on the hand: the card stays on the pile.
+    Drag(window->DiscardArea, {5, 5}, {5, 150});
+    EXPECT_EQ(game.DiscardTop, 1);
+    EXPECT_EQ(game.PlayerHeld, 10);
+    Drag(window->DiscardArea, {5, 5}, HandIn(window->DiscardArea, SlotX(1), 30));
+    ASSERT_EQ(game.PlayerHeld, 11);
+    EXPECT_EQ(game.PlayerHand[2] / 10, upcard / 10);
+    EXPECT_EQ(game.DiscardTop, 0);
+    EXPECT_TRUE(EveryCardOnce());
+}
+
+// ---- The hand ----
+
+TEST_F(MousePlayTest, ClicksSelectRightClicksDiscard) {
+    Round();
+    Click(window->PlayerArea, Qt::LeftButton, SlotX(2), 30);
+    EXPECT_EQ(message.LastErrorCode, 8) << "take a card first";
+    EXPECT_EQ(game.HiliteCount, 0);
+    Click(window->DiscardArea, Qt::LeftButton, 5, 5);
+    ASSERT_EQ(game.PlayStatus, psHoldsExtra);
+    Click(window->PlayerArea, Qt::LeftButton, SlotX(2), 30);
+    EXPECT_TRUE(game.PlayerHiliteFlags[2]);
+    Click(window->PlayerArea, Qt::LeftButton, SlotX(2), 30);
+    EXPECT_EQ(game.HiliteCount, 0);
+    const int card = game.PlayerHand[5];
+    Click(window->PlayerArea, Qt::RightButton, SlotX(5), 30);
+    EXPECT_EQ(game.PlayerHeld, 10);
+    EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
+    EXPECT_EQ(opponentTurns, 1);
+    EXPECT_TRUE(EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
+    Round();
+    Click(window->DeckBox, Qt::LeftButton, 10, 10);
+    Row();
+    const int first = game.PlayerHand[1];
+    const int fourth = game.PlayerHand[4];
+    // Dropped on the fourth card: it goes just right of it.
+    Drag(window->PlayerArea, {SlotX(1), 30}, {SlotX(4), 30});
+    EXPECT_EQ(game.PlayerHand[3], fourth);
+    EXPECT_EQ(game.PlayerHand[4], first);
+    EXPECT_EQ(game.PlayerHeld, 11);
+    EXPECT_TRUE(EveryCardOnce());
+    // Dropped on the discard pile: discarded.
+    const int card = game.PlayerHand[6];
+    const QPointF pile = window->DiscardArea->mapTo(window.get(), QPointF(5, 5)) -
+                         window->PlayerArea->mapTo(window.get(), QPointF(0, 0));
+    Drag(window->PlayerArea, {SlotX(6), 30}, pile);
+    EXPECT_EQ(game.PlayerHeld, 10);
+    EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
+    EXPECT_TRUE(EveryCardOnce());
+}
