@@ -102,6 +102,14 @@ void ResumeGame() {
 }
 }  // namespace
 
+// The log line of the next step; false when the program was closed from outside meanwhile (a signal handled
+// while a step waited), so the start goes no further.
+static bool Step(const QString& text) {
+    if (shell.ProgramEnded) return false;
+    Logit(text);
+    return true;
+}
+
 QString StartupLogPath() { return DocsFolder() + QStringLiteral("/tvstart.log"); }
 
 void Logit(const QString& text) {
@@ -161,55 +169,55 @@ void Form_Load() {
         WriteRunningHwnd(QCoreApplication::applicationPid());
         WriteRunState(1);
 
-        Logit(QStringLiteral("Checking Fonts"));
+        if (!Step(QStringLiteral("Checking Fonts"))) return;
         layout.DisplayFrozen = true;
         SetMasterFont();
         // not built yet: the tray record and the speaker-mute watch
         DeleteMarkerLeftovers();
 
-        Logit(QStringLiteral("Main Loaded"));
+        if (!Step(QStringLiteral("Main Loaded"))) return;
         undo.UndoStack = std::vector<UndoSnapshot>(6);
         prefs.StandardPointers = true;
         CheckInstallOK();
         if (shell.ProgramEnded) return;
 
-        Logit(QStringLiteral("Displaying Intro Splash"));
+        if (!Step(QStringLiteral("Displaying Intro Splash"))) return;
         if (!shell.SilentStart) ShowSplash();
         GoDoEvents();
         WaitAMoment(250);
-        Logit(QStringLiteral("Checking Registry"));
-        Logit(QStringLiteral("Writing Registry Start Info"));
+        if (!Step(QStringLiteral("Checking Registry"))) return;
+        if (!Step(QStringLiteral("Writing Registry Start Info"))) return;
         WriteStartValues();
 
         QStringList args = QCoreApplication::arguments();
         if (!args.isEmpty()) args.removeFirst();
-        Logit(QStringLiteral("Checking Help File"));
+        if (!Step(QStringLiteral("Checking Help File"))) return;
         ReadCommandLine(args.join(QLatin1Char(' ')));
-        Logit(QStringLiteral("Setting Game Menu"));
+        if (!Step(QStringLiteral("Setting Game Menu"))) return;
         ProcessHandOver();
 
-        Logit(QStringLiteral("Examining Download Area"));
-        Logit(QStringLiteral("Checking Card Images"));
+        if (!Step(QStringLiteral("Examining Download Area"))) return;
+        if (!Step(QStringLiteral("Checking Card Images"))) return;
         CheckDeckmoreCards(QStringLiteral("Standard"));
         game.DealSeed = -1.0;
         layout.Resizing = true;
-        Logit(QStringLiteral("Defining Help Type"));
+        if (!Step(QStringLiteral("Defining Help Type"))) return;
         MouseInhibit(true);
 
-        Logit(QStringLiteral("Checking AutoResume"));
+        if (!Step(QStringLiteral("Checking AutoResume"))) return;
         int autoResume = ReadAutoResume();
         if (autoResume == runstate::kMissingAutoResume) autoResume = ReadLastPlayer().isEmpty() ? 0 : -1;
         IniWrite(kBaseSection, runstate::AutoResume, autoResume, runstate::kMissingAutoResume);
-        Logit(QStringLiteral("Setting Inital Colors"));
+        if (!Step(QStringLiteral("Setting Inital Colors"))) return;
 
-        Logit(QStringLiteral("Setting Window Dimensions"));
+        if (!Step(QStringLiteral("Setting Window Dimensions"))) return;
         PositionMainWindow(false);
         layout.CardSize = 72;
         layout.CardHeight = 96;
         layout.CardWidth = 71;
         SetMousePointer(ptBusy);
 
-        Logit(QStringLiteral("Loading Card Images"));
+        if (!Step(QStringLiteral("Loading Card Images"))) return;
         SetSplashProgress(QStringLiteral("Checking installation integrity..."));
         cardimages.StartupCardLoad = true;
         const bool loaded = LoadCards(72);
@@ -220,10 +228,10 @@ void Form_Load() {
             shell.ProgramEnded = true;  // ends at once, without the end procedure
             return;
         }
-        Logit(QStringLiteral("Checking Card Bounds"));
+        if (!Step(QStringLiteral("Checking Card Bounds"))) return;
         CheckCardBounds(CardSizeCode(72), CardSizeCode(72));
 
-        Logit(QStringLiteral("Checking Safe Mode Status"));
+        if (!Step(QStringLiteral("Checking Safe Mode Status"))) return;
         CheckSafeMode();
         if (options.SafeModeQuit) {
             shell.ProgramEnded = true;  // "Quit": ends at once, the next start asks again
@@ -231,23 +239,23 @@ void Form_Load() {
         }
         layout.DisplayFrozen = true;
 
-        Logit(QStringLiteral("Initializing Player"));
+        if (!Step(QStringLiteral("Initializing Player"))) return;
         SwitchPlayers(1);
         if (shell.ProgramEnded) return;
 
-        Logit(QStringLiteral("Examining Registry..."));
+        if (!Step(QStringLiteral("Examining Registry..."))) return;
         SetSplashProgress(QStringLiteral("Reviewing options..."));
-        Logit(QStringLiteral("Seeking Speech Engines"));
+        if (!Step(QStringLiteral("Seeking Speech Engines"))) return;
         startup.CheckSprecState = ReadCheckSprec();
         // not built yet: the speech engines and the recognition probe; with none the probe never runs
-        Logit(QStringLiteral("Reading Preferences"));
+        if (!Step(QStringLiteral("Reading Preferences"))) return;
         ReadOptions();
-        Logit(QStringLiteral("Loading Button Images"));
+        if (!Step(QStringLiteral("Loading Button Images"))) return;
         LoadButtons();
-        Logit(QStringLiteral("Setting Mousepointer"));
+        if (!Step(QStringLiteral("Setting Mousepointer"))) return;
         if (!prefs.StandardPointers) SetMousePointer(ptBusy);
 
-        Logit(QStringLiteral("Preparing Main Window"));
+        if (!Step(QStringLiteral("Preparing Main Window"))) return;
         if (window) {
             CheckMainEffect(800, -1, -1);
             CheckTableEffect();
@@ -273,16 +281,16 @@ void Form_Load() {
         ResumeGame();
 
         if (window && !window->isVisible()) {
-            Logit(QStringLiteral("Loaded"));
+                if (!Step(QStringLiteral("Loaded"))) return;
             SetSplashProgress(QStringLiteral("Completing initialization..."));
             if (!shell.SwitchStart) PlaySoundEffect(prefs.SoundEntry, false, false);
             ClearDisplay(800);
             layout.Resizing = false;
             WaitForSilence();
-            Logit(QStringLiteral("Displaying Main Window"));
+                if (!Step(QStringLiteral("Displaying Main Window"))) return;
             layout.DisplayFrozen = true;
             autoPlay.AutoPlayButtons = false;
-            Logit(QStringLiteral("Checking Scoremasts"));
+                if (!Step(QStringLiteral("Checking Scoremasts"))) return;
             CheckScoremasts();
             autoPlay.AutoPlayButtons = true;
             PositionMainWindow(true);
@@ -296,6 +304,7 @@ void Form_Load() {
             game.RoundIdle = true;
             SetPlayStatus(psDealing);
         }
+        if (shell.ProgramEnded) return;
         if (window) {
             window->Timer2->setInterval(1);
             window->Timer2->start();

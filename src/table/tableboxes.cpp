@@ -8,6 +8,8 @@
 #include "table/cards/cardcell.h"
 #include "ui/mainwindow.h"
 
+#include <QCursor>
+
 BoxRect TableBoxRect(TableBox box) {
     MainForm* f = MainWindow();
     if (!f) return {};
@@ -18,6 +20,7 @@ BoxRect TableBoxRect(TableBox box) {
     case boxPlayer: p = f->PlayerArea; break;
     case boxMeld: p = f->MeldArea; break;
     case boxTable: p = f->Table; break;
+    case boxStatusBar: p = f->picStatusBar; break;
     }
     if (!p) return {};
     // Boxes may sit inside the table mat; their places are taken in the window.
@@ -38,4 +41,22 @@ void BlankPlayer(int x, int width) {
                 BoxClear(hand, x, 0, width, hand.height(), prefs.MainTableColor);
         },
         x, width);
+}
+
+bool PointerToWindow(int x, int y) {
+    MainForm* f = MainWindow();
+    if (!f) return false;
+    QCursor::setPos(f->mapToGlobal(QPoint(x, y)));
+    return true;
+}
+
+void RefreshTableBoxes() {
+    MainForm* f = MainWindow();
+    if (!f) return;
+    for (QWidget* w : {static_cast<QWidget*>(f->picFloatCard), static_cast<QWidget*>(f->Table), static_cast<QWidget*>(f),
+                       static_cast<QWidget*>(f->PlayerArea), static_cast<QWidget*>(f->DeckBox),
+                       static_cast<QWidget*>(f->MeldArea), static_cast<QWidget*>(f->DiscardArea),
+                       static_cast<QWidget*>(f->OpponentArea), static_cast<QWidget*>(f->picScoresheet),
+                       static_cast<QWidget*>(f->picRules)})
+        if (w) w->repaint();
 }

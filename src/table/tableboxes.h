@@ -6,10 +6,14 @@ struct BoxRect {
     bool visible = false;
 };
 
-enum TableBox : int { boxDeck, boxDiscard, boxPlayer, boxMeld, boxTable };
+enum TableBox : int { boxDeck, boxDiscard, boxPlayer, boxMeld, boxTable, boxStatusBar };
 
 // The box's place in window pixels; all zero without a main window.
 BoxRect TableBoxRect(TableBox box);
 
 // Repaints the strip from x, width wide, over the whole height of the hand box with the table.
 void BlankPlayer(int x, int width);
+// Puts the screen's pointer on a point of the main window (window pixels); false without a window.
+bool PointerToWindow(int x, int y);
+// Repaints the floating card, the table's boxes and the window at once (the trail of a dragged card).
+void RefreshTableBoxes();

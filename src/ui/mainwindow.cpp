@@ -300,10 +300,13 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     Line1->setFrameShape(QFrame::VLine);
     Line1->setStyleSheet(QStringLiteral("color: rgb(128,128,128)"));
     Line1->hide();
+    // The bar's line and labels have no mouse handlers: their clicks do not reach the window's background.
+    Line1->setAttribute(Qt::WA_NoMousePropagation);
     for (int i = 0; i < 2; ++i) {
         Label1[i] = new QLabel(QStringLiteral("Label1"), Surface);
         Label1[i]->setObjectName(QStringLiteral("Label1_%1").arg(i));
         Label1[i]->setWordWrap(true);
+        Label1[i]->setAttribute(Qt::WA_NoMousePropagation);
         Label1[i]->hide();
     }
 

@@ -321,3 +321,23 @@ TEST_F(Startup, ExitAsksAreYouSureAndNoKeepsTheSession) {
     EXPECT_TRUE(shell.ProgramEnded);
 }
 }  // namespace
+
+namespace {
+TEST_F(Startup, SigtermWhileStartingEndsTheChild) {
+    IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
+    IniWrite(kBaseSection, "LastExitOK", -1, 99);
+    // Whenever the signal comes (a later start also meets the safe-mode question left by the earlier one), the
+    // start goes no further and the program ends.
+    for (int delay : {30, 150, 400}) {
+        SCOPED_TRACE(delay);
+        QProcess child;
+        child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+        child.start(TAVOLINE_EXE, {});
+        ASSERT_TRUE(child.waitForStarted(5000));
+        WaitAMoment(delay);
+        child.terminate();
+        EXPECT_TRUE(child.waitForFinished(10000));
+        if (child.state() != QProcess::NotRunning) child.kill(), child.waitForFinished(2000);
+    }
+}
+}  // namespace

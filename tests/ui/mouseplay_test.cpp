@@ -3,9 +3,12 @@
 #include "windowfixture.h"
 
 #include "game/ai/oppnent.h"
+#include "game/moves/pointer.h"
 #include "game/seats.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
+
+#include <QCursor>
 
 namespace {
 // Every card of the pack in exactly one place: stock, hands, pile or melds.
@@ -278,4 +281,37 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
     EXPECT_TRUE(EveryCardOnce());
+}
+
+// ---- Automatic pointer moves ----
+
+TEST_F(MousePlayTest, AutoMouseMovesThePointerOncePerTarget) {
+    Round();
+    const auto at = [](QWidget* box) { return box->mapFromGlobal(QCursor::pos()); };
+    QCursor::setPos(window->mapToGlobal(QPoint(5, 5)));
+    AutoMouseToDeck();
+    EXPECT_EQ(message.LastAutoMouseTarget, 0) << "AutoMouse is off";
+    prefs.AutoMouse = true;
+    AutoMouseToDeck();
+    EXPECT_EQ(message.LastAutoMouseTarget, 1);
+    EXPECT_EQ(at(window->DeckBox), QPoint(36, 48));
+    // The same target again: the pointer stays where the player put it.
+    QCursor::setPos(window->mapToGlobal(QPoint(5, 5)));
+    AutoMouseToDeck();
+    EXPECT_EQ(at(window.get()), QPoint(5, 5));
+    moves.LastActionSlot = 3;
+    AutoMouseToPlayer();
+    EXPECT_EQ(message.LastAutoMouseTarget, 2);
+    GetPlayerSelect(800, 1, at(window->PlayerArea).x(), at(window->PlayerArea).y());
+    EXPECT_EQ(moves.SelSlot, 3);
+    // Closing a dialog while the Start button waits points at it, AutoDialog or not.
+    game.StartButtonArmed = true;
+    CheckMousePosition();
+    EXPECT_EQ(message.LastAutoMouseTarget, 4);
+    EXPECT_EQ(WhereMouseOnStatus(at(window->picStatusBar).x(), at(window->picStatusBar).y()), 998);
+    // Automatic play keeps its own pointer.
+    game.StartButtonArmed = false;
+    autoPlay.AutoPlayActive = true;
+    AutoMouseToDeck();
+    EXPECT_EQ(message.LastAutoMouseTarget, 4);
 }

@@ -1,4 +1,6 @@
 // The status bar, the banners, the rules panel, the scoresheet and the window's background on the real window.
+#include <QLabel>
+
 #include "windowfixture.h"
 
 namespace {
@@ -35,6 +37,11 @@ TEST_F(SurfacesTest, RightClicksOpenThePreferencesAtTheirPagesOrThePopup) {
     Click(window->picBanner[1], Qt::RightButton);
     EXPECT_EQ(mainForm.popupsShown, 3);
     EXPECT_EQ(statusbar.popupsPrepared, (QList<int>{-1, -1, -1}));
+    // The tutorial bar's labels have no handlers: a right-click on them is not the background's.
+    window->Label1[0]->setGeometry(10, 540, 200, 18);
+    window->Label1[0]->show();
+    Click(window->Label1[0], Qt::RightButton);
+    EXPECT_EQ(mainForm.popupsShown, 3);
     // Left clicks on these do nothing.
     Click(window->picScoresheet, Qt::LeftButton);
     Click(window->Surface, Qt::LeftButton, 300, 300);
