@@ -60,7 +60,7 @@ SeedClock SetSeedClock(SeedClock clock) {
 void Shuffle() {
     Guard("Cardctrl:Shuffle", [] {
         WaitForSilence();
-        PlaySoundEffect(prefs.SoundShuffle, true, false);
+        PlaySoundEffect(prefs.SoundShuffle, false, true);
         WaitForSilence();
 
         game.StockSize = GetStockSize();

@@ -1,30 +1,68 @@
 #pragma once
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
-// Sound effects and speech output: what the shell uses of them.
+
+#include <functional>
+// Sound effects and the one dispatcher of everything audible: wave effects and spoken lines go out one at a
+// time, each waiting (at most 4 s) for the one before.
+
+// What plays (CurrentSoundKind) and the kinds SoundPlay starts.
+enum SoundKind : int { kindNothing = 0, kindWave = 1, kindWinSpeech = 2, kindSapi4 = 3, kindSapi5 = 4 };
 
 struct SoundState {
     bool WavePresent = false;  // a sound output exists; set by GetSysDetails
-    int SpeechMode = 0;        // 0 while speech output is off
-    int CurrentSoundKind = 0;  // 0 nothing playing
+    int SpeechMode = 0;        // the current speech settings' mode: above 0 speech is on
+    int CurrentSoundKind = 0;  // SoundKind of the output started last; 0 nothing playing
     int bellsRung = 0;         // how often the bell sounded
     // The pending spoken line and its voice (0 the host, 1 the opponent), spoken by the next box or SpeakOut.
     QString SpeechText;
     int SpeechSpeaker = 0;
     QString DialogText;      // spoken by the next box after SpeechText, with the host voice
     QString ChatPointsText;  // inserted into a phrase that names points
-    QStringList spoken;      // "speaker:text" of each line SpeakOut was given to speak (until speech is built)
+    QStringList spoken;      // "speaker:text" of each line SpeakOut handed to an engine
     QString ChatInsert;      // inserted into the next phrase (a game or round number)
-    int EmphasisKind = 1;    // emphasis markup of the engine: 1 none, 2 backslash tags, 3 XML tags
+    int EmphasisKind = 1;    // the current speech settings' engine: 1 WinSpeech, 2 Speech API 4, 3 Speech API 5
+
+    // The request in progress (PlaySoundEffect keeps them for PlayEffect).
+    bool EffectBell = false;
+    bool EffectWait = false;
+    // Switched off with the toolbar's Sound and Speech buttons.
+    bool EffectsToggledOff = false;
+    bool SpeechToggledOff = false;
+    // True while card sounds are suppressed during a drag over the melds: SoundPlay does not wait for quiet.
+    bool SoundSuppressed = false;
+    // The busy probe: its image and state (0 not built, 1 built, 2 the probe failed and is not used again).
+    QByteArray SilentWave;
+    int SilentWaveState = 0;
+    int effectsStarted = 0;  // effects handed to the wave player
 };
 extern SoundState sound;
 
+// The speaking flag of an engine (1 WinSpeech, 2 Speech API 4, 3 Speech API 5).
+bool& EngineSpeaking(int engine);
+// The clock of the quiet wait, in milliseconds; tests put their own in place (nullptr: the monotonic clock).
+void SetSoundClock(std::function<qint64()> clock);
+
+// The one entry of every game event's effect: plays the file unless sound is silenced (see the .cpp).
+void PlaySoundEffect(const QString& file, bool bell, bool wait);
+// Starts the effect for the dispatcher (kind 1).
+void PlayEffect(const QString& file);
+// The 60-byte silent wave image of the busy probe.
+QByteArray PrepareSilence();
+// True when no effect of the program is still playing on the wave device.
+bool SilenceExists();
+
+// Starts one output: kind 1 a wave file (text = the path), 2 to 4 a line with an engine's voice for the speaker.
+void SoundPlay(int kind, int speaker, const QString& text);
 // Spins the event loop until the sound or speech in progress has ended, at most 4000 ms.
 void WaitForQuiet();
 
-// Speaks a text with a voice (0 host, 1 opponent).
+// Speaks a text with a voice (0 host, 1 opponent) through the engine in force, unless speech is silenced.
 void SpeakOut(int speaker, const QString& text);
+// The engines' entries: each hands the line to SoundPlay with its kind.
+void WSSpeak(int speaker, const QString& text);
+void MS4Speak(int speaker, const QString& text);
+void MS5Speak(int speaker, const QString& text);
 // One wording of a spoken phrase of the topic.
 QString GetRandomText(int topic);
-// Plays one effect file.
-void PlaySoundEffect(const QString& file, bool option1, bool option2);

@@ -1,9 +1,19 @@
 #include "media/speech.h"
 
+#include "media/sound.h"
+#include "platform/errors.h"
+#include "prefs/prefs.h"
+
 SpeechState speech;
 HeardWordsState heard;
 
-void ShutSpeechUp() { ++speech.shutUps; }      // not built yet
+void ShutSpeechUp() {
+    Guard("Soundproc:ShutSpeechUp", [] {
+        if (!prefs.SpeechInterrupt || sound.EmphasisKind < 1 || sound.EmphasisKind > 3) return;
+        EngineSpeaking(sound.EmphasisKind) = false;
+        EngineStop(sound.EmphasisKind);
+    });
+}
 void ResetSpeechActions() { ++speech.resets; }  // not built yet
 
 void ReadSpeechRegistry() {
@@ -16,5 +26,16 @@ void CheckWSEngineClosed() {
     // not built yet
 }
 void InitListen(int) {
+    // not built yet
+}
+void CheckWSEngineOpen() {
+    // not built yet: no engine to open
+}
+bool IsMS4Speaking() { return false; }  // not built yet
+bool EngineSpeak(int, int, const QString&) {
+    // not built yet: the engines speak nothing; a line counts as ended at once
+    return false;
+}
+void EngineStop(int) {
     // not built yet
 }

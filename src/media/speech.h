@@ -13,9 +13,13 @@ struct SpeechState {
     bool DialogListening = false;
     bool DialogSpeechActive = false;
     Checked<bool, 0, 3> EnginePresent;  // any engine, the closed library, the two system engines
-    bool Sapi5Speaking = false;  // a voice is speaking (set by the voices' stream events)
-    int shutUps = 0;
+    // The speaking flag of each engine: set when a line starts, cleared at its end (for Speech API 5 by the
+    // voices' stream events) and by ShutSpeechUp.
+    bool WinSpeechSpeaking = false;
+    bool Sapi4Speaking = false;
+    bool Sapi5Speaking = false;
     int resets = 0;
+    bool WinSpeechOpen = false;
 };
 extern SpeechState speech;
 
@@ -27,6 +31,7 @@ struct HeardWordsState {
 };
 extern HeardWordsState heard;
 
+// Stops the current speech when "Stop when interrupted" is on.
 void ShutSpeechUp();
 void ResetSpeechActions();
 
@@ -35,5 +40,13 @@ void ReadSpeechRegistry();
 void WriteSpeechRegistry();
 // Closes the closed speech library when it is open.
 void CheckWSEngineClosed();
+// Opens WinSpeech when it is closed.
+void CheckWSEngineOpen();
+// True while the Speech API 4 voice is speaking.
+bool IsMS4Speaking();
+// Starts a line with an engine (1 WinSpeech, 2 Speech API 4, 3 Speech API 5) and the speaker's voice; false when
+// the engine cannot speak it. Stop ends the engine's line in progress.
+bool EngineSpeak(int engine, int speaker, const QString& text);
+void EngineStop(int engine);
 // Starts speech recognition in a mode.
 void InitListen(int mode);

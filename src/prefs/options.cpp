@@ -689,10 +689,7 @@ void CheckMusic() {
         }
         return;
     }
-    const QDir folder(FilePath(o.MusicFile));
-    const QStringList files =
-        folder.entryList({QStringLiteral("*.mid"), QStringLiteral("*.mp3"), QStringLiteral("*.wma")}, QDir::Files);
-    o.MusicFolderMode = files.size() > 1;
+    o.MusicFolderMode = MusicFolderFiles(FilePath(o.MusicFile)).size() > 1;
     if (!options.MenuReread) InitListen(2);
     if (o.MusicEnabled) SplashLabel(QStringLiteral("Starting music..."));
     if (!options.MenuReread && o.MusicEnabled && !shell.SilentStart) {

@@ -310,7 +310,7 @@ void MessageDialog::Command1_Click(int index) {
             }
             if (IsMusicStatus(title_) && index <= 2) {
                 if (index == 0) {
-                    SwitchMusic(music.MusicPlayMethod >= 3 ? 3 : 2);
+                    SwitchMusic(prefs.MusicPlayMethod >= 3 ? 3 : 2);
                     buttons_[1]->setText(QStringLiteral("Pause"));
                 } else if (index == 1) {
                     if (buttons_[1]->text() == QStringLiteral("Pause")) {

@@ -29,6 +29,7 @@
 #include "platform/registry.h"
 #include "platform/savefile.h"
 #include "prefs/dialog/selector.h"
+#include "platform/audio.h"
 #include "prefs/prefs.h"
 #include "table/cards/cardback.h"
 #include "ui/mainwindow.h"
@@ -151,14 +152,8 @@ QString CheckPath(const QString& fileName) {
 
 void GetSysDetails() {
     Guard("General:GetSysDetails", [] {
-        // A sound server or an ALSA playback device counts as a sound output.
-        const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-        bool wave = QFileInfo::exists(runtime + QStringLiteral("/pulse/native")) ||
-                    QFileInfo::exists(runtime + QStringLiteral("/pipewire-0"));
-        if (!wave) {
-            QFile pcm(QStringLiteral("/proc/asound/pcm"));
-            if (pcm.open(QIODevice::ReadOnly)) wave = pcm.readAll().contains("playback");
-        }
+        // A sound server that answers with an output counts as a sound output.
+        const bool wave = audio::OutputPresent();
         sound.WavePresent = wave;
         if (wave) SaveOrigVolume();
         // MIDI is played by a software synthesiser through the sound output.

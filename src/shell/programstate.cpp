@@ -18,6 +18,7 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "media/music.h"
+#include "media/mutecheck.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
@@ -76,6 +77,7 @@ void ResetProgramState() {
     mouseAct = {};
     moves = {};
     music = {};
+    muteCheck = {};
     notBuilt = {};
     onlineLink = {};
     oppnent = {};

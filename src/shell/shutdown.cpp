@@ -20,6 +20,7 @@
 #include "game/session.h"
 #include "game/scoring/scoreboard.h"
 #include "media/music.h"
+#include "media/mutecheck.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
@@ -86,7 +87,8 @@ void EndProgram() {
                 if (t) t->stop();
         }
         StopMouseTimer();
-        // not built yet: the speaker-mute watch, the pending program switch
+        CloseMuteCheck();
+        // not built yet: the pending program switch
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != MainWindow() && w->isVisible()) w->close();
         QCoreApplication::processEvents();

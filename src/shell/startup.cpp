@@ -12,6 +12,7 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "game/scoring/roster.h"
+#include "media/mutecheck.h"
 #include "platform/picturebox.h"
 #include "game/endround.h"
 #include "game/finishload.h"
@@ -164,6 +165,7 @@ void Form_Load() {
         Logit(QStringLiteral("Linux ") + QSysInfo::prettyProductName());
         Logit(QStringLiteral("Getting System Details"));
         GetSysDetails();
+        InitMuteCheck();
         players.PlayerName = QStringLiteral("Player");
         startup.FirstStart = ReadLastPlayer().isEmpty() && ReadRunState() == runstate::kMissingRunState;
         WriteRunningHwnd(QCoreApplication::applicationPid());

@@ -1028,22 +1028,7 @@ void MainForm::Timer1_Timer() {
 }
 
 void MainForm::MusicTimer_Timer() {
-    Guard("Tavoline:MusicTimer_Timer", [this] {
-        if (music.NowPlaying.isEmpty()) {
-            MusicTimer->stop();
-            return;
-        }
-        const double remaining = std::nearbyint(static_cast<double>(music.MusicLength) - MusicPlayed());
-        if (remaining > 1) {
-            if (remaining < 65000) MusicTimer->setInterval(static_cast<int>(remaining));
-            return;
-        }
-        // The piece has ended; the next one waits while a card floats.
-        if (CardFloats())
-            MusicTimer->setInterval(150);
-        else
-            SwitchMusic(music.MusicPlayMethod);
-    });
+    Guard("Tavoline:MusicTimer_Timer", [this] { MusicTimerTick(*MusicTimer, CardFloats()); });
 }
 
 void MainForm::TTS5a_StartStream(int streamNumber, const QVariant& streamPosition) {

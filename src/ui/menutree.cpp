@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "game/ai/helpasst.h"
+#include "media/music.h"
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
@@ -294,6 +295,11 @@ void BuildMenus(MainForm& form) {
             {});
     // The item states the preferences set before the window existed.
     ApplyPreferenceItems();
+    // The music shows and hides its status items as a piece starts and stops.
+    musicHooks.statusItems = [](bool playing) {
+        SetMenuEnabled(QStringLiteral("menuMusicNowPlaying"), playing);
+        SetMenuVisible(QStringLiteral("menuPopPlaying"), playing);
+    };
 }
 
 QAction* MenuItem(const QString& name) {

@@ -111,7 +111,7 @@ std::vector<FileRow> FileRows() {
         {"SoundKnock", &PrefsState::SoundKnock, "/Sounds/knock.wav"},
         {"SoundWelcome", &PrefsState::SoundWelcome, "/Sounds/welcome.wav"},
         {"SoundGoodbye", &PrefsState::SoundGoodbye, "/Sounds/goodbye.wav"},
-        {"Music", &PrefsState::MusicFile, ""},
+        {"Music", &PrefsState::MusicFile, "/Music/Card Table Rag.mid"},  // the first of our own pieces
         {"CustomCardFile", &PrefsState::CustomCardFile, "/CardBack/Lirabel.wmf"},
     };
 }
@@ -391,6 +391,7 @@ TEST_F(CatalogueTest, MusicValueSplitsIntoOnAndMethod) {
 TEST_F(CatalogueTest, MusicThatCannotPlayIsStoredAsOffAndAnExistingFileStarts) {
     players.PlayerName = "alice";
     Store("alice", "MusicEnabled", "12");
+    Store("alice", "Music", "[none]");
     ReadOptions();  // no music file at all
     EXPECT_EQ(StoredValue("alice", "MusicEnabled"), "2");
     EXPECT_EQ(music.starts, 0);
@@ -399,7 +400,8 @@ TEST_F(CatalogueTest, MusicThatCannotPlayIsStoredAsOffAndAnExistingFileStarts) {
     Store("alice", "MusicEnabled", "11");
     Store("alice", "Music", tune);
     ReadOptions();
-    EXPECT_EQ(music.NowPlaying, tune);
+    EXPECT_EQ(music.starts, 1);
+    EXPECT_EQ(music.requested, tune);  // asked to play; the empty file itself plays nothing
     EXPECT_FALSE(prefs.MusicFolderMode);
     MakeFile("other.mp3");
     options.MenuReread = true;  // a menu re-read starts nothing

@@ -254,6 +254,7 @@ TEST_F(MessageBoxTest, OnlyTheFinalLineBreakIsDropped) {
 
 TEST_F(MessageBoxTest, ConfirmationQuestionIsHeardAsARandomPhraseAndTheBoxListens) {
     sound.SpeechMode = 1;
+    sound.WavePresent = true;
     sound.DialogText = "Second line";
     QStringList listening;
     OnNextBox([&](MessageDialog& box) {
@@ -454,7 +455,7 @@ TEST_F(MessageBoxTest, MusicStatusShowsLiveProgressAndItsButtonsActInPlace) {
     music = {};
     music.NowPlaying = "/music/a.mid";
     music.MusicLength = 125000;  // 2 min 5 sec
-    music.position = 62500;
+    SetMusicPositionSource([] { return 62500; });
     const QString folder = FilePath(music.NowPlaying);
     const QString text = "Folder: " + folder + LineBreak + LineBreak + "Mode:  Single Play" + LineBreak + LineBreak +
                          LineBreak + "File:      a.mid" + LineBreak + LineBreak + "Playing: 0% of 2 min 5 sec";
@@ -485,8 +486,9 @@ TEST_F(MessageBoxTest, MusicStatusShowsLiveProgressAndItsButtonsActInPlace) {
     EXPECT_EQ(seen[0], "Folder: " + folder + "\n\n" + mode + "File:      a.mid\n\nPlaying: 50% of 2 min 5 sec");
     EXPECT_EQ(seen[1], "Folder: " + folder + "\n\n" + mode + "File:      a.mid\n\nPaused:  Finished");
     EXPECT_TRUE(resumeCaption);
-    EXPECT_TRUE(music.paused);
+    EXPECT_TRUE(music.MusicPaused);
     EXPECT_TRUE(pauseDisabled);
+    SetMusicPositionSource(nullptr);
     music = {};
 }
 

@@ -122,6 +122,7 @@ TEST_F(RefusalTest, BellRingsOnlyForANewNumberAndNeverInSpeechMode) {
     EXPECT_EQ(sound.bellsRung, 5);
 
     sound.SpeechMode = 1;
+    sound.WavePresent = true;
     ErrorMessage(8);
     EXPECT_EQ(sound.bellsRung, 5);
     EXPECT_EQ(sound.spoken.last(), "0:Take a card.");
@@ -205,6 +206,7 @@ TEST_F(RefusalTest, DoublingNoticeIsShownOrOnlySpokenDuringAutomaticPlay) {
     game.DoublingAnnounced = false;
     autoPlay.AutoPlayActive = true;
     sound.SpeechMode = 1;
+    sound.WavePresent = true;
     WarnHollyDouble();
     EXPECT_EQ(boxes.size(), 1u);
     EXPECT_EQ(sound.spoken.last(), "0:Score dub ling is active");

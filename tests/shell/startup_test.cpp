@@ -207,6 +207,7 @@ TEST_F(Startup, TheUsersCloseSavesAndRecordsAnOrderlyEnd) {
     WriteFileWhole(FinishedGamesListPath(), {});
     WriteFileWhole(DocsFolder() + "/player.tbk", "old");
     scoreboard.RedealUnsaved = true;
+    prefs.SoundEntry.clear();  // not the default, so the backup holds it ("[none]")
     bool cancel = false;
     Form_QueryUnload(cancel, crUser);
     EXPECT_FALSE(cancel);
@@ -264,6 +265,7 @@ TEST_F(Startup, SigtermInAChildLosesNothing) {
     IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
     IniWrite(kBaseSection, "LastExitOK", -1, 99);
     IniWrite("Ann", "HoldWindowPos", -1, 99);
+    IniWriteString("Ann", "SoundEntry", "[none]", "");  // not the default, so the backup holds it
     QProcess child;
     child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
     child.start(TAVOLINE_EXE, {});

@@ -38,6 +38,8 @@ void FreshHome() {
     }
     QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ::unsetenv("XDG_DOCUMENTS_DIR");
+    // No test reaches the user's sound server: without a private one (tests/media starts its own) there is none.
+    if (!::getenv("TAVOLINE_TEST_SOUND_SERVER")) SetEnv("PULSE_SERVER", "unix:" + home + "/run/no-sound-server");
 }
 
 void Cleanup() { root.reset(); }

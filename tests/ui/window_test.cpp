@@ -8,6 +8,7 @@
 
 #include "game/endround.h"
 #include "game/scoring/players.h"
+#include "media/music.h"
 #include "media/voice.h"
 #include "platform/filelistbox.h"
 #include "shell/entry.h"
@@ -121,9 +122,12 @@ TEST_F(MainWindowTest, TheTipTimerShowsTheHighlightedButtonsTipOnce) {
 }
 
 TEST_F(MainWindowTest, TheMusicTimerFollowsThePieceToItsEnd) {
-    music.NowPlaying = QStringLiteral("/music/a.mid");
     music.MusicLength = 200000;
-    music.MusicPlayMethod = 2;
+    prefs.MusicEnabled = true;
+    prefs.MusicPlayMethod = 2;
+    prefs.MusicFile = QStringLiteral("/music/a.mid");  // alone in no folder: each switch starts it again
+    int position = 0;
+    SetMusicPositionSource([&] { return position; });
     window->MusicTimer->setInterval(65000);
     struct Tick {
         int position;
@@ -140,13 +144,14 @@ TEST_F(MainWindowTest, TheMusicTimerFollowsThePieceToItsEnd) {
     };
     for (const Tick& t : ticks) {
         SCOPED_TRACE(t.position);
-        music.position = t.position;
+        music.NowPlaying = QStringLiteral("/music/a.mid");
+        position = t.position;
         floatCard.Visible = t.floats;
         window->MusicTimer_Timer();
         EXPECT_EQ(window->MusicTimer->interval(), t.interval);
-        EXPECT_EQ(music.switches.size(), t.switches);
+        EXPECT_EQ(music.starts, t.switches);
     }
-    EXPECT_EQ(music.switches.last(), 2);
+    SetMusicPositionSource(nullptr);
     // No piece playing: the timer stops itself.
     window->MusicTimer->start();
     music.NowPlaying.clear();

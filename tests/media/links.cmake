@@ -1,0 +1,3 @@
+# The sound tests listen to the private sound server's output through libpulse-simple.
+pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET libpulse-simple)
+target_link_libraries(${name} PRIVATE PkgConfig::PULSE_SIMPLE)

@@ -1,0 +1,176 @@
+#include "soundserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <pulse/error.h>
+#include <pulse/simple.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <functional>
+#include <memory>
+
+namespace soundserver {
+namespace {
+
+class Server : public ::testing::Environment {
+public:
+    void SetUp() override {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
+        if (program.isEmpty()) return;  // the sound tests then fail and say so
+        // A short path: the socket's name must fit a unix socket address.
+        dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/tvsnd-XXXXXX"));
+        const QString root = dir_->path();
+        QDir().mkpath(root + "/run");
+        QFile::setPermissions(root + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString socket = root + "/native";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root);
+        env.insert("XDG_RUNTIME_DIR", root + "/run");
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        env.remove("PULSE_SERVER");
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // Running as root is allowed (with a warning) as long as the server is a per-user one: no --system.
+        process_.start(program, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+                                 "--disable-shm=yes", "--system=no", "--high-priority=no", "--realtime=no",
+                                 "--log-target=stderr", "--log-level=error",
+                                 "-L", "module-null-sink sink_name=tavoline_null rate=44100",
+                                 "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
+        if (!process_.waitForStarted(5000)) return;
+        address_ = "unix:" + socket;
+        ::setenv("PULSE_SERVER", address_.toLocal8Bit().constData(), 1);
+        ::setenv("TAVOLINE_TEST_SOUND_SERVER", "1", 1);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && !Pactl({"info"})) process_.waitForFinished(50);
+        if (!Pactl({"info"})) {
+            ADD_FAILURE() << "the private sound server did not answer";
+            address_.clear();
+            return;
+        }
+        // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
+        pa_sample_spec spec{PA_SAMPLE_S16LE, 8000, 1};
+        pa_buffer_attr attr{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), 320};
+        int error = 0;
+        monitor_ = pa_simple_new(address_.toLocal8Bit().constData(), "Tavoline tests", PA_STREAM_RECORD,
+                                 "tavoline_null.monitor", "monitor", &spec, nullptr, &attr, &error);
+        if (!monitor_) {
+            ADD_FAILURE() << "cannot listen to the private sound server: " << pa_strerror(error);
+            return;
+        }
+        // The null sink starts in blocks of two seconds; a suspend and resume puts it on the low latency the
+        // listener asks for at once, so the first sound is not held back.
+        Pactl({"suspend-sink", "tavoline_null", "1"});
+        Pactl({"suspend-sink", "tavoline_null", "0"});
+        listening_ = true;
+        listener_ = std::thread([this] {
+            qint16 block[160];
+            while (listening_) {
+                if (pa_simple_read(monitor_, block, sizeof block, nullptr) < 0) break;
+                int peak = 0;
+                for (qint16 v : block) peak = std::max(peak, std::abs(int(v)));
+                std::lock_guard<std::mutex> lock(mutex_);
+                blocks_.emplace_back(std::chrono::steady_clock::now(), peak);
+                if (blocks_.size() > 30000) blocks_.erase(blocks_.begin(), blocks_.begin() + 15000);
+            }
+        });
+    }
+
+    double PeakBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        int peak = 0;
+        for (const auto& [at, p] : blocks_) {
+            if (at > from && at <= to) peak = std::max(peak, p);
+        }
+        return peak / 32768.0;
+    }
+
+    void TearDown() override {
+        listening_ = false;
+        if (listener_.joinable()) listener_.join();
+        if (monitor_) pa_simple_free(monitor_);
+        monitor_ = nullptr;
+        if (process_.state() != QProcess::NotRunning) {
+            process_.terminate();
+            if (!process_.waitForFinished(3000)) {
+                process_.kill();
+                process_.waitForFinished(3000);
+            }
+        }
+        ::unsetenv("TAVOLINE_TEST_SOUND_SERVER");
+        dir_.reset();
+    }
+
+    QString address_;
+
+private:
+    std::unique_ptr<QTemporaryDir> dir_;
+    QProcess process_;
+    pa_simple* monitor_ = nullptr;
+    std::thread listener_;
+    std::atomic<bool> listening_{false};
+    std::mutex mutex_;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, int>> blocks_;
+};
+
+Server* server = static_cast<Server*>(::testing::AddGlobalTestEnvironment(new Server));
+
+}  // namespace
+
+QString Address() { return server->address_; }
+
+QString PactlOutput(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PULSE_SERVER", server->address_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("pactl"), args);
+    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+    const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return out.isEmpty() ? QStringLiteral("ok") : out;
+}
+
+bool Pactl(const QStringList& args) { return !PactlOutput(args).isEmpty(); }
+
+bool SpinUntil(int ms, const std::function<bool()>& condition) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > ms) return false;
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return true;
+}
+
+double RecordPeak(int ms) {
+    const auto from = std::chrono::steady_clock::now();
+    SpinUntil(ms, [] { return false; });
+    const auto to = std::chrono::steady_clock::now();
+    return server->PeakBetween(from, to);
+}
+
+void ResetSink() {
+    Pactl({"set-default-sink", "tavoline_null"});
+    Pactl({"set-sink-mute", "tavoline_null", "0"});
+    Pactl({"set-sink-volume", "tavoline_null", "100%"});
+}
+
+}  // namespace soundserver
