@@ -30,6 +30,7 @@
 #include "shell/message.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
+#include "table/images/colorset.h"
 #include "table/layout.h"
 #include "ui/menus.h"
 

@@ -77,7 +77,7 @@ TEST_F(BackgroundTest, PlainColoursWhenTheEffectsAreOff) {
     EXPECT_EQ(form->Surface->Point(3, 200), qRgb(0, 128, 128));
     EXPECT_EQ(form->Table->Point(5, 5), qRgb(128, 128, 0));
     EXPECT_EQ(form->DiscardArea->Point(3, 3), qRgb(128, 128, 0));
-    EXPECT_EQ(form->DeckBox->Point(3, 3), qRgb(0, 128, 128));
+    EXPECT_EQ(form->DeckBox->Point(0, 0), qRgb(0, 128, 128));  // a rounded corner of the stock's card
     // A stock standing on the mat takes the mat's colour.
     form->DeckBox->move(300, 200);
     ClearDeckBox();

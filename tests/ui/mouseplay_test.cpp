@@ -70,8 +70,10 @@ protected:
     void Row() {
         carddisp.PlayerWidth = (game.PlayerSlots - 1) * carddisp.PlayerSpacing + layout.CardWidth;
     }
-    // The middle of slot k's visible strip, in hand-box pixels.
-    static double SlotX(int k) { return 10 + (k - 1) * 20 + 10; }
+    // The middle of slot k's visible strip, in hand-box pixels (the row as the hand display laid it out).
+    static double SlotX(int k) {
+        return carddisp.PlayerLeft + (k - 1) * carddisp.PlayerSpacing + carddisp.PlayerSpacing / 2.0;
+    }
     // A point of the hand box taken in another box's pixels.
     QPointF HandIn(PictureBox* box, double x, double y) const {
         return window->PlayerArea->mapTo(window.get(), QPointF(x, y)) - box->mapTo(window.get(), QPointF(0, 0));

@@ -1,14 +1,16 @@
 #include "table/cards/carddisp.h"
 
 #include "game/ai/autoplay.h"
+#include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
 #include "online/link.h"
+#include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/busygate.h"
 #include "shell/entry.h"
-#include "shell/icons.h"
+#include "shell/general.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/layout.h"
@@ -16,132 +18,159 @@
 #include "ui/mainwindow.h"
 #include "ui/tableinput.h"
 
-#include <algorithm>
+#include <cmath>
 
 #include <QCoreApplication>
 
 CardDisplayState carddisp;
 
+void InitializeGame() {
+    Guard("Carddisp:InitializeGame", [] {
+        if (!game.StartButtonState && !game.DealStarted && !prefs.AutoStart && !autoPlay.AutoPlayActive &&
+            !onlineLink.OnlineGame) {
+            ClearStatusBar();
+            game.StartButtonState = true;
+            ShowStartButton(true);
+            {
+                // The player's press of the start button must be accepted while the deal waits for it.
+                ScopedFlag action(tableInput.ActionBusy, false), inhibited(tableInput.MouseInhibited, false),
+                    mouseUp(tableInput.MouseUpBusy, false);
+                while (game.StartButtonArmed && !shell.EndingProgram)
+                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+            }
+            game.StartButtonState = false;
+        }
+        game.StockPtr = 0;
+        MainForm* f = MainWindow();
+        if (f) f->DiscardArea->resize(layout.CardWidth, f->DiscardArea->height());
+        SetMeldAreaWidth(0);
+        carddisp.MeldSpacing = layout.CardWidth;
+        carddisp.MeldOverlap = false;
+        carddisp.MeldSplitAt = 6;
+        carddisp.MeldRowStep = SmallerOf(double(layout.CardHeight) / carddisp.MeldSplitAt,
+                                         static_cast<int>(std::lrint(double(MeldAreaHeight()))) / 5);
+        ResetMeldArray();
+        if (f) f->Table->setEnabled(false);
+        SetPlayStatus(game.PlayStatus);
+        for (int s = 1; s <= 70; ++s) {
+            carddisp.DiscardHilite[s] = false;
+            game.PlayerHiliteFlags[s] = false;
+        }
+        game.HiliteCount = 0;
+    });
+}
+
 namespace {
-void ClearHandBox(PictureBox& box) { BoxClear(box, 0, 0, box.width(), box.height(), prefs.MainTableColor); }
+// The grid pitches of the all-cards view over a table of that size.
+double GridPitchX(int tableWidth) { return (tableWidth - layout.CardWidth - 2) / 12.0; }
+double GridPitchY(int tableHeight) { return (tableHeight - layout.CardHeight - 2) / 3.0; }
+
+// Replaces the identity of a code, keeping its tag digit.
+int WithIdentity(int code, int identityOf) { return code % 10 + (identityOf / 10) * 10; }
+
+void DrawTableCards(MainForm& f) {
+    PictureBox& table = *f.Table;
+    // The mat's picture, or its plain colour while the mat effect is off.
+    BoxClear(table, 0, 0, table.width(), table.height(), prefs.MatColor);
+    const double px = GridPitchX(table.width()), py = GridPitchY(table.height());
+    const int saved = prefs.CardHiliteColor;
+    prefs.CardHiliteColor = 0xC0C0C0;
+    double y = 0;
+    for (int r = 0; r <= 3; ++r) {
+        double x = 0;
+        for (int v = 2; v <= 14; ++v) {
+            const int code = (v <= 13 ? 13 * r + v : 13 * r + 1) * 10;
+            SetImageCoords(code);
+            CrdBlt(table, static_cast<int>(std::lrint(x)), static_cast<int>(std::lrint(y)), layout.CardWidth,
+                   layout.CardHeight, carddisp.ImageSrcX, carddisp.ImageSrcY, PlayerSeq(code) == 0 ? SRCCOPY : NOTSRCCOPY);
+            x += px;
+        }
+        y += py;
+    }
+    table.Refresh();
+    prefs.CardHiliteColor = saved;
+}
 }  // namespace
 
-void InitializeGame() {
-    // not built yet: the drawing of the table; the wait for the Start button and the resets are real
-    if (!game.StartButtonState && !game.DealStarted && !prefs.AutoStart && !autoPlay.AutoPlayActive &&
-        !onlineLink.OnlineGame) {
-        game.StartButtonState = true;
-        ShowStartButton(true);
-        {
-            ScopedFlag free(tableInput.MouseInhibited, false);  // the Start button takes the click
-            while (game.StartButtonArmed && !shell.EndingProgram)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+void ShowCardsOnTable(bool show, int mode) {
+    Guard("Carddisp:ShowCardsOnTable", [&] {
+        MainForm* f = MainWindow();
+        if (!show) {
+            CheckTableEffect();
+            if (f) {
+                if (carddisp.SavedDiscardVisible) {
+                    f->DiscardArea->show();
+                    f->DiscardArea->Refresh();
+                    ShowDiscard();
+                } else {
+                    f->DiscardArea->hide();
+                }
+                f->Table->setEnabled(carddisp.SavedTableEnabled);
+                f->MeldArea->setVisible(carddisp.SavedMeldVisible);
+            }
+            carddisp.ShowingTableCards = false;
+            return;
         }
-        game.StartButtonState = false;
-    }
-    game.StockPtr = 0;
-    ResetMeldArray();
-    SetPlayStatus(game.PlayStatus);
-    game.PlayerHiliteFlags.Fill(false);
-    game.HiliteCount = 0;
+        if (mode == 800) {
+            carddisp.ShowingTableCards = true;
+            if (f) {
+                carddisp.SavedDiscardVisible = !f->DiscardArea->isHidden();
+                carddisp.SavedTableEnabled = f->Table->isEnabled();
+                carddisp.SavedMeldVisible = !f->MeldArea->isHidden();
+                f->Table->setEnabled(true);
+                f->DiscardArea->hide();
+                f->MeldArea->hide();
+            }
+            ClearPlayerHilites();
+            ShowPlayer(true);
+            moves.SelSlot = 0;
+        }
+        if (f) DrawTableCards(*f);
+    }, show, mode);
 }
 
-void ResetMeldArray() {
-    for (auto& m : game.MeldTable) m = MeldRecord{};
-    game.MeldCount = 0;
-    moves.MeldIndex = 0;
-}
-
-void DeckToDiscard(int) {
-    // not built yet: the flight and the sound; the cards move
-    game.DiscardPile(++game.DiscardTop) = game.Deck(game.StockPtr);
-    ++game.StockPtr;
-}
-
-// not built yet: the drawing of hands and stock; the hand boxes are shown with their background
-void ShowPlayer(bool) {
-    ClearPlayer(false);
-    if (MainForm* f = MainWindow()) f->PlayerArea->show();
-}
-void ShowOpponent(bool) {
-    ClearOpponent();
-    if (MainForm* f = MainWindow()) f->OpponentArea->show();
-}
-void ShowDeckBack(int) {}
-void ShowDeckNone() {}
-
-void SetHorizontalOffset(int cards) {
-    // not built yet: the real layout; cards overlap to fit the table
-    const int room = carddisp.TableWidth - layout.CardWidth - 4;
-    carddisp.PlayerSpacing = cards > 1 ? std::min(layout.CardWidth / 2 + 4, room / (cards - 1)) : 0;
-    carddisp.GapSlots = 2;
-}
-
-// not built yet: the drawing of hand, pile and melds
-void UpdatePlayer(int, bool, bool) {}
-void RefreshPlayer() {}
-void AdjustPlayerDisplay() {}
-void AdjustPlayerWidth() {}
-void CheckPlayerSplit() {}
-void ShowCardsOnTable(bool show, int) { carddisp.ShowingTableCards = show; }
-void SelectedCardOnTable(double, double) {}
-
-void ClearPlayerHilites() {
-    game.PlayerHiliteFlags.Fill(false);
-    game.HiliteCount = 0;
-}
-
-bool CheckSomeRemain() {
-    int free = 0;
-    int last = 0;
-    for (int s = 1; s <= game.PlayerSlots; ++s) {
-        if (game.PlayerHand[s] == EmptySlot || game.PlayerHiliteFlags[s]) continue;
-        ++free;
-        last = game.PlayerHand[s];
-    }
-    if (free == 0) return false;
-    return !(free == 1 && game.TakenDiscard != 0 && last / 10 == game.TakenDiscard / 10);
-}
-void DeckToOpponent() {
-    // not built yet: the flight; the card moves
-    game.OppHand(++game.OppSlots) = game.Deck(game.StockPtr);
-    game.OppHeld = game.OppSlots - game.OppGaps;
-    ++game.StockPtr;
-}
-
-// not built yet: the drawing of the discard pile and the melds
-void RemoveDiscards(int) {}
-void PutImageDiscard(int, int) {}
-void AddToDiscardDisplay() {}
-void RefreshDiscardArea() {}
-void UpdateMeldDisplay(int) {}
-
-int MeldContaining(int card) {
-    for (int m = 1; m <= game.MeldCount; ++m)
-        for (int k = 1; k <= game.MeldTable(m).Count; ++k)
-            if (game.MeldTable(m).Cards(k) / 10 == card / 10) return m;
-    return 0;
-}
-
-// not built yet: the hands' drawing; the hand boxes get their background
-void ClearPlayer(bool refresh) {
-    carddisp.PlayerCleared = true;
-    if (MainForm* f = MainWindow()) {
-        ClearHandBox(*f->PlayerArea);
-        if (refresh) f->PlayerArea->Refresh();
-    }
-}
-void ClearOpponent() {
-    if (MainForm* f = MainWindow()) ClearHandBox(*f->OpponentArea);
-}
-
-// not built yet: the pile, the opponent's row and the melds; the boxes are shown
-void ShowDiscard() {
-    ClearDiscard(false);
-    if (MainForm* f = MainWindow()) f->DiscardArea->show();
-}
-void AdjustOpponentDisplay() {}
-void CheckMeldOverlaps() {}
-void ShowAllMelds(int) {
-    if (MainForm* f = MainWindow()) f->MeldArea->show();
+void SelectedCardOnTable(double x, double y) {
+    Guard("Carddisp:SelectedCardOnTable", [&] {
+        MainForm* f = MainWindow();
+        const int width = f ? f->Table->width() : carddisp.TableWidth;
+        const int height = f ? f->Table->height() : carddisp.TableHeight;
+        const double px = GridPitchX(width), py = GridPitchY(height);
+        int c = px > 0 ? static_cast<int>(std::floor(x / px)) : 0;
+        int r = py > 0 ? static_cast<int>(std::floor(y / py)) : 0;
+        r = std::clamp(r, 0, 3);
+        c = std::max(c, 0);
+        const int value = c + 2 >= 14 ? 1 : c + 2;
+        const int code = (value + 13 * r) * 10;
+        if (moves.SelSlot == 0 || PlayerSeq(code) != 0) return;
+        const int old = game.PlayerHand[moves.SelSlot];
+        for (int i = 1; i <= game.StockSize; ++i) {
+            if (game.Deck[i] / 10 == code / 10) game.Deck[i] = WithIdentity(game.Deck[i], old);
+            else if (game.Deck[i] / 10 == old / 10) game.Deck[i] = WithIdentity(game.Deck[i], code);
+        }
+        bool inOpp = false;
+        for (int i = 1; i <= game.OppSlots; ++i) {
+            if (game.OppHand[i] / 10 != code / 10) continue;
+            game.OppHand[i] = WithIdentity(game.OppHand[i], old);
+            inOpp = true;
+            break;
+        }
+        if (inOpp && game.OppFaceUp && !game.CardsDealt) {
+            SortOpponent();
+            ShowOpponent(800);
+        }
+        if (!inOpp && game.DiscardTop > 0) {
+            for (int i = 1; i <= game.DiscardTop; ++i) {
+                if (game.DiscardPile[i] / 10 != code / 10) continue;
+                game.DiscardPile[i] = WithIdentity(game.DiscardPile[i], old);
+                break;
+            }
+        }
+        game.PlayerHand[moves.SelSlot] = WithIdentity(game.PlayerHand[moves.SelSlot], code);
+        ClearPlayerHilites();
+        moves.SelSlot = 0;
+        SortPlayer(800);
+        AdjustPlayerDisplay();
+        ShowPlayer(true);
+        ShowCardsOnTable(true, 803);
+    }, x, y);
 }

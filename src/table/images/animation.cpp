@@ -19,5 +19,6 @@ void SlideDeckBox(int, int) {}
 void GetFloatCorners(int, int, int, int) {}
 void SetFloatCorners(bool) {}
 void ShowFloatCard(bool) {}
+void ShowFloatCard(quint32, int) {}  // not built yet
 void SlideStagger(int) {}
 void SuperSlideCheckPop() {}  // not built yet

@@ -1,4 +1,5 @@
 #pragma once
+#include <QtGlobal>
 // The floating card that carries moving cards above the table, until card animation is built.
 
 void FloatCardToDeck(bool showFace);
@@ -18,6 +19,7 @@ struct FloatCardState {
     int SlideDragSlot = 0;
     bool DragInProgress = false;
     bool StockCardLifted = false;
+    bool OppFlipped = false;    // the opponent's cards are being turned over
 };
 extern FloatCardState floatCard;
 void FloatCardToDiscard(int n);
@@ -33,6 +35,8 @@ void GetFloatCorners(int left, int top, int width, int height);
 void SetFloatCorners(bool useSaved);
 // Shows the floating card or hides it.
 void ShowFloatCard(bool visible);
+// Draws a card on the floating card with a raster code (999: the back in use).
+void ShowFloatCard(quint32 rop, int card);
 // Slides the hand's suit stagger to percent (0 flat, 100 full) over the normal flight time.
 void SlideStagger(int percent);
 // With a right button held during a drag: lets the slide pop the carried card.

@@ -585,14 +585,3 @@ void LoadCardBackCombo(const QString& design) {
         }
     }, design);
 }
-
-// ---------------------------------------------------------------- colours
-
-double GetSysColors() {
-    // not built yet: a true-colour desktop
-    return 16777216.0;
-}
-
-void ShowColors() {
-    // not built yet
-}

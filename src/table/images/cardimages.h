@@ -1,7 +1,7 @@
 #pragma once
 // The card maker: card designs (a layout text file and an image sheet per card size), the card-image strip
 // built from them in Icons().CardImages, another design's backs over the strip's own, and the design lists of
-// the preferences dialog. Also the table colours' entry points until those are built.
+// the preferences dialog.
 //
 // The strip: 13 x 5 cells of CardSize x CardHeight; rows Clubs, Diamonds, Hearts, Spades with columns ace to
 // king; row 4 holds the red joker (0), the black joker (1), backs 1 to 6 (2..7), white cells (8..10), the back in
@@ -125,7 +125,3 @@ void ApplyAltCardbacks();
 void LoadCardDesignCombo(int index);
 void LoadCardBackCombo(const QString& design);
 
-// The number of colours the desktop shows.
-double GetSysColors();
-// Applies the table, mat and scoresheet colours.
-void ShowColors();

@@ -1,0 +1,143 @@
+// Pictures of the real main window with cards on the table, drawn by the card display itself: a dealt table, a
+// table with four melds and a split hand, and the end of a round with the opponent's hand shown.
+// Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, melds.png, roundend.png)
+#include <QApplication>
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "game/cardctrl.h"
+#include "game/gamestate.h"
+#include "platform/picturebox.h"
+#include "prefs/prefs.h"
+#include "shell/programstate.h"
+#include "table/cards/cardcell.h"
+#include "table/cards/carddisp.h"
+#include "table/images/cardimages.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/mainwindow.h"
+
+namespace {
+// Card code of "value suit": values 1..13, suits 1 Clubs, 2 Diamonds, 3 Spades, 4 Hearts.
+int Code(int value, int suit) { return (13 * (suit - 1) + value) * 10; }
+
+void SetHand(Checked<int, 0, 70>& hand, int& count, int& gaps, int& held, std::initializer_list<int> codes) {
+    count = gaps = 0;
+    for (int c : codes) {
+        hand[++count] = c;
+        if (c == EmptySlot) ++gaps;
+    }
+    held = count - gaps;
+}
+
+// A deck in which the dealt hands come from the given cards and the rest follow in order.
+void DealDeck() {
+    int n = 0;
+    for (int id = 1; id <= 52; ++id) game.Deck[++n] = id * 10;
+}
+
+void DrawAll(MainForm& f) {
+    RedrawDisplay();
+    f.repaint();
+    QApplication::processEvents();
+}
+
+bool Save(MainForm& f, const QString& file) {
+    const bool ok = f.grab().save(file);
+    std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
+    return ok;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: tableshots OUTPUT_DIR [CARD_SIZE]\n");
+        return 2;
+    }
+    const QString out = QString::fromLocal8Bit(argv[1]);
+    QDir().mkpath(out);
+    const int size = argc > 2 ? std::atoi(argv[2]) : 72;
+    ResetProgramState();
+    prefs = DefaultPrefs();
+    prefs.TableEffect = prefs.MatEffect = -1;
+    prefs.CardHiliteColor = 0x00FFFF;
+    MainForm window;
+    window.picStatusBar->resize(100, 21);
+    window.show();
+    LoadButtons();
+    if (!LoadCards(72)) {
+        std::fprintf(stderr, "the cards could not be loaded\n");
+        return 1;
+    }
+    CheckCardBounds(1, 1);
+    LoadCards(size);
+    if (size <= 58) SwitchToRes640();
+    else if (size <= 72) SwitchToRes800();
+    else if (size <= 90) SwitchToRes1024();
+    else SwitchToRes1280();
+    SetSlices();
+    SetPlayerStagger(100);
+    game.PlayStatus = psMustTake;
+    game.RoundIdle = false;
+
+    // A dealt table: ten cards each, the stock and the up-card.
+    DealDeck();
+    game.StockPtr = 21;
+    SetHand(game.PlayerHand, game.PlayerSlots, game.PlayerGaps, game.PlayerHeld,
+            {Code(1, 1), Code(5, 2), Code(9, 3), Code(12, 4), Code(3, 1), Code(7, 2), Code(11, 3), Code(13, 1),
+             Code(2, 4), Code(6, 3)});
+    SortPlayer(800);
+    SetHand(game.OppHand, game.OppSlots, game.OppGaps, game.OppHeld,
+            {Code(4, 1), Code(8, 2), Code(10, 3), Code(2, 2), Code(5, 4), Code(9, 1), Code(3, 3), Code(12, 2),
+             Code(6, 4), Code(7, 1)});
+    game.DiscardPile[1] = Code(8, 4);
+    game.DiscardTop = 1;
+    game.HiliteCount = 0;
+    DrawAll(window);
+    bool ok = Save(window, out + QStringLiteral("/dealt.png"));
+
+    // Four melds on the mat and a split hand with a selected card.
+    game.MeldTable[1] = MeldRecord{MeldRun, 4, 4, {}, 12, 9};
+    for (int k = 1; k <= 4; ++k) game.MeldTable[1].Cards[k] = Code(13 - k, 4);
+    game.MeldTable[2] = MeldRecord{MeldSet, 999, 3, {}, 7, 7};
+    game.MeldTable[2].Cards[1] = Code(7, 4);
+    game.MeldTable[2].Cards[2] = Code(7, 3);
+    game.MeldTable[2].Cards[3] = Code(7, 1);
+    game.MeldTable[3] = MeldRecord{MeldRunAceLow, 2, 5, {}, 5, 1};
+    for (int k = 1; k <= 5; ++k) game.MeldTable[3].Cards[k] = Code(6 - k, 2);
+    game.MeldTable[4] = MeldRecord{MeldSet, 999, 4, {}, 11, 11};
+    for (int k = 1; k <= 4; ++k) game.MeldTable[4].Cards[k] = Code(11, 5 - k);
+    game.MeldCount = 4;
+    game.HilitedDiscard = Code(7, 3);
+    game.Knocker = SeatPlayer;
+    SetHand(game.PlayerHand, game.PlayerSlots, game.PlayerGaps, game.PlayerHeld,
+            {Code(2, 1), Code(3, 1), Code(4, 1), Code(9, 3), Code(10, 3), Code(13, 1), Code(1, 3), Code(8, 1)});
+    game.PlayerHiliteFlags.Fill(false);
+    SortPlayer(800);
+    ShiftPlayerCards(2, -1);
+    game.PlayerHiliteFlags[4] = true;
+    game.HiliteCount = 1;
+    SetHand(game.OppHand, game.OppSlots, game.OppGaps, game.OppHeld,
+            {Code(4, 3), EmptySlot, Code(8, 2), Code(10, 1), EmptySlot, Code(2, 2), Code(5, 3), Code(12, 3)});
+    game.DiscardPile[2] = Code(6, 1);
+    game.DiscardTop = 2;
+    DrawAll(window);
+    ok = Save(window, out + QStringLiteral("/melds.png")) && ok;
+
+    // The end of the round: the opponent knocked; its hand is shown face up.
+    game.PlayerHiliteFlags.Fill(false);
+    game.HiliteCount = 0;
+    carddisp.SplitSlot = -999;
+    SortPlayer(800);
+    game.Knocker = SeatOpponent;
+    game.OppFaceUp = true;
+    game.PlayStatus = psRoundOver;
+    SortOpponent();
+    game.StockPtr = 40;
+    DrawAll(window);
+    ok = Save(window, out + QStringLiteral("/roundend.png")) && ok;
+    return ok ? 0 : 1;
+}
