@@ -26,6 +26,7 @@
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "shell/entry.h"
+#include "ui/menutree.h"
 
 #include <QCoreApplication>
 
@@ -405,7 +406,7 @@ void NewDeal() {
                 SetPlayerStagger(100);
             }
         }
-        if (!onlineLink.OnlineGame) tableInput.DoctorHandEnabled = true;
+        if (!onlineLink.OnlineGame) SetMenuEnabled(QStringLiteral("menudoctorhand"), true);
         StockToRest(false);
         EnableStatusBar(true);
         ShowStatusDisplay(13);

@@ -15,6 +15,7 @@
 #include "shell/message.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "ui/menutree.h"
 #include "ui/tableinput.h"
 
 #include <QFile>
@@ -32,7 +33,7 @@ void SetPlayStatus(int status) {
             if (autoPlay.AutoPlayActive) return;
             if (status == psMustTake) {
                 game.TurnOwner = SeatPlayer;
-                tableInput.SwapCardsEnabled = true;
+                SetMenuEnabled(QStringLiteral("menuswitch"), true);
             }
             ShowPlayerPrompt();
         },

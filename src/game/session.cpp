@@ -17,6 +17,7 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/notbuilt.h"
 #include "shell/pointers.h"
 #include "shell/runstate.h"
 #include "shell/selectors.h"
@@ -145,4 +146,14 @@ void EndSession(int selector) {
         EndProgram();
         if (prefs.ExitMode == 0 && endround.TerminateOffered) TerminateProgram();
     });
+}
+
+SessionState session;
+
+void SpeakSwitch() { NoteNotBuilt(QStringLiteral("SpeakSwitch")); }  // not built yet
+
+void ExeSwitch() {
+    // not built yet: there are no sibling programs to start, so the start fails
+    NoteNotBuilt(QStringLiteral("ExeSwitch (%1)").arg(session.SwitchTarget));
+    session.SwitchTarget = 0;
 }

@@ -1,5 +1,14 @@
 #pragma once
-// The end of a session.
+// The end of a session, and the switch to another of the maker's card games.
+#include <QString>
+
+struct SessionState {
+    // The other game chosen for a switch at exit: 1 to 8 (2 is this game), 0 none, -1 the end comes from the
+    // tray menu's Terminate.
+    int SwitchTarget = 0;
+    QString SwitchPlayerName;  // the player handed to that game
+};
+extern SessionState session;
 
 // Ends the session: 803 asks and saves as the Exit command does, 999 neither asks nor saves.
 void EndSession(int selector);
@@ -9,3 +18,8 @@ void EndSession(int selector);
 void KeepOrDeleteBackup();
 // The farewell: the host's goodbye (or its sound), then the exit sound, each waited for.
 void SayFarewell();
+
+// Announces the switch to the game SwitchTarget names.
+void SpeakSwitch();
+// Starts that game, or brings its window to the front; sets SwitchTarget to 0 when it cannot.
+void ExeSwitch();

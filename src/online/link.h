@@ -9,6 +9,7 @@ struct OnlineLinkState {
     bool Hosting = false;      // waiting for a guest as host
     int HostWaitingTag = 1;    // the host-waiting timer's tag: 1 and -1 by turns
     bool HostWaitingTimerEnabled = false;
+    bool DropMessagePending = false;  // the deferred own drop ends with the notice that the player is offline
     bool LinkDropped = false;  // the link was dropped
     int LinkCloseState = -998; // -998 none, 1 own drop prepared, 2 closed by the peer
     int DropPending = 0;       // 0 none, 1 own drop, 2 by the peer, -1 "Disconnect" pressed

@@ -1,6 +1,14 @@
 #include "online/online.h"
 
 #include "online/link.h"
+#include "shell/notbuilt.h"
+
+// not built yet: each records its call
+void ClickOnlinePrefs() { NoteNotBuilt(QStringLiteral("ClickOnlinePrefs")); }
+void ClickOnlineDirectConnect() { NoteNotBuilt(QStringLiteral("ClickOnlineDirectConnect")); }
+void ClickOnlineDirectGuest() { NoteNotBuilt(QStringLiteral("ClickOnlineDirectGuest")); }
+void ClickOnlineFind() { NoteNotBuilt(QStringLiteral("ClickOnlineFind")); }
+void ClickOnlineStatus() { NoteNotBuilt(QStringLiteral("ClickOnlineStatus")); }
 
 void IPLinkPrepareDrop(bool flag) {
     IPLinkDisconnect(flag);  // not built yet: "EX" to the peer, the deferred drop

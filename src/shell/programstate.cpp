@@ -14,6 +14,7 @@
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
+#include "game/session.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "media/music.h"
@@ -33,6 +34,7 @@
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/monochrome.h"
+#include "shell/notbuilt.h"
 #include "shell/pointers.h"
 #include "shell/startup.h"
 #include "shell/tray.h"
@@ -76,6 +78,7 @@ void ResetProgramState() {
     moves = {};
     music = {};
     muteCheck = {};
+    notBuilt = {};
     onlineLink = {};
     oppnent = {};
     options = {};
@@ -88,6 +91,7 @@ void ResetProgramState() {
     reporter = {};
     scoreboard = {};
     scoring = {};
+    session = {};
     shell = {};
     startup = {};
     sound = {};

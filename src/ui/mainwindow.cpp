@@ -42,6 +42,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
+#include "ui/menutree.h"
 #include "ui/tableinput.h"
 
 MainFormState mainForm;
@@ -315,6 +316,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picFloatCard->raise();
     picTip->raise();
     current = this;
+    BuildMenus(*this);
     ConnectControls();
 }
 

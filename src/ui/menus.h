@@ -1,21 +1,76 @@
 #pragma once
+// The menus' command procedures: what each menu brings up to date when it opens, the busy guard of the menu
+// commands, the enabled-state groups that the game switches, the game commands, Recall and Deduce, and the
+// music status box. The menu items themselves are in ui/menutree.h, their click handlers in ui/menuhandlers.h.
 #include <QList>
-// Menu items whose visibility the preferences set, and the Game menu refresh.
+#include <QString>
 
 struct MenusState {
+    // Items whose visibility the preferences set; the window's items follow them when built and when their
+    // menu opens.
     bool menusaferestore = false;   // restore the pre-safe-mode preferences
     bool menuTerminate = false;     // "Ter&minate"
     bool menuReturnTurn = true;     // "Undo &Previous Turn"
     bool menuenabletoolbar = true;  // "Hide &Toolbar"
-    bool MenuBusy = false;          // a menu was opened while the program was busy: menu commands refuse
+    // A top-level menu was opened while the program was busy: the guarded menu commands refuse. A snapshot,
+    // written only by the openings, ClearMustWait and the few other writers.
+    bool MenuBusy = false;
+    // Calls of the preferences window and of the rules panel's flip (not built yet).
     QList<int> configured;          // ConfigStartPage at each ClickmenuConfigure
     int rulesToggles = 0;           // calls of ClickmenuRulesBonuses
 };
 extern MenusState menus;
 
+// Writes the preference-set visibility above onto the window's items.
+void ApplyPreferenceItems();
+
+// ---- Opening of the menus (MenuBusy by the busy gate's rules, shell/busygate.h) ----
+void ClickmenuGame();
+void CheckOnlineMenu();
+void ClickmenuPlayer();
+void ClickmenuEdit();
+void ClickmenuView();
+void ClickmenuAssistant();
+void CheckExploreMenu();
+void ClickmenuHelp();
+
+// ---- Enabled states ----
+void DisableMenus();
+void EnableMenus();
+void StartMenusEnabled(bool enabled);
+void OnlineMenusEnable(bool enabled);
 void CheckGameMenu();
+// The end of an action: a deferred disconnection is completed, then (outside automatic play) table input and
+// the menus are released.
+void ClearMustWait();
+
+// ---- Game commands ----
+void ClickmenuDeal();
+void ClickmenuRestartRound(bool skipQuestion);
 // Restarts the round in play with the same deck: play status 1, redeal count 0, a new deal.
 void DoRoundRestart();
+void ClickmenuRestartGame();
+void ClickmenuReplicate();
+void ClickmenuReturnTurn();
+// 0 undoes the whole turn, any other value the last action.
+void ClickmenuPlayerUndo(int steps);
+void ClickmenuDiscard();
+void ClickmenuSwitch();
+void ClickmenuHint();
+void ClickmenuAssist();
+void ClickmenuQuit();
+void ClickmenuTerminate();
+
+// ---- Recall and Deduce: 1 Recall, 2 Deduce, 3 both ----
+void ClickmenuRecall(int mode);
+// The text the box shows for the mode (what ClickmenuRecall shows).
+QString RecallText(int mode);
+
+// ---- Music status ----
+void clickmenuMusicNowPlaying();
+// The box's text for the piece now playing (state "Paused: " or "Playing: ").
+QString MusicStatusText();
+
 // The toolbar's height in pixels while it is docked at the top and shown; else 0.
 int ToolBarTopOffset();
 // The toolbar's width when docked at the left and visible, else 0.
@@ -27,8 +82,6 @@ void ClickMenuResetReg();
 
 // Opens the maker's home page in the browser; says so when it cannot.
 void ClickmenuHomePage();
-// The Admin menu's "Create Diagnostic File".
-void menudiag_Click();
 // The Help menu's plain e-mail to the maker.
 void clickmenuemailVelmorand();
 
@@ -39,8 +92,3 @@ void ConfigureAtPage(int page);
 // Flips the rules panel between the rules and the score parameters.
 void ClickmenuRulesBonuses();
 
-// The game commands of the status bar's buttons (the menus' own forms come with the menu commands).
-// 0 undoes the whole turn, any other value the last action.
-void ClickmenuPlayerUndo(int steps);
-void ClickmenuHint();
-void ClickmenuAssist();

@@ -1,14 +1,12 @@
 #pragma once
 #include "shell/pointers.h"  // SetMousePointer
+#include "ui/menus.h"         // StartMenusEnabled, ClearMustWait
 
 // The table input's shared busy flags, and the menu switches the game sets (until the menus are built).
 
 struct TableInputState {
     bool MouseInhibited = false;  // table input is blocked
     bool MouseUpBusy = false;     // a release on a table box is being handled
-    bool SwapCardsEnabled = true;
-    bool DoctorHandEnabled = false;
-    bool StartMenus = true;       // the items that need a round set up
     bool ActionBusy = false;      // a game action runs: releases on the table do nothing
     int NewCardMarkPending = 0;   // slot of the new-card tint the pointer is over
     bool MouseHeld = false;       // a button is held on a pile or the hand
@@ -20,6 +18,4 @@ struct TableInputState {
 };
 extern TableInputState tableInput;
 
-void StartMenusEnabled(bool on);
-// Ends a busy state: table input and the menus are released.
-void ClearMustWait();
+

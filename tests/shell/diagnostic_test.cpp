@@ -18,6 +18,7 @@
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "table/layout.h"
+#include "ui/menuhandlers.h"
 #include "ui/menus.h"
 
 namespace {

@@ -29,6 +29,7 @@
 #include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "ui/menutree.h"
 #include "ui/tableinput.h"
 
 OppnentState oppnent;
@@ -1351,7 +1352,7 @@ void MoveScenarioToMeld(int step) {
             const ScenarioStep& s = autoPlay.FinalScenario[step];
             const int m = moves.MeldIndex;
             MeldRecord& meld = game.MeldTable[m];
-            tableInput.DoctorHandEnabled = false;
+            SetMenuEnabled(QStringLiteral("menudoctorhand"), false);
             if (game.Knocker == SeatNone) {
                 game.Knocker = SeatOpponent;
                 WaitForSilence();

@@ -4,6 +4,7 @@
 
 #include "game/moves/links.h"
 #include "shell/selectors.h"
+#include "ui/menutree.h"
 
 namespace {
 // The last meld on the table while it holds fewer than three cards.
@@ -256,7 +257,7 @@ void AutoMeld() {
 
 void PlayerToMeld(int target) {
     Guard("Playr:PlayerToMeld", [target] {
-        tableInput.DoctorHandEnabled = false;
+        SetMenuEnabled(QStringLiteral("menudoctorhand"), false);
         tableInput.MeldAreaEnabled = false;
         tableInput.PlayerAreaEnabled = false;
         // Cards reach the table only while the player holds the extra card or lays off.

@@ -1,6 +1,7 @@
 // The first half of the player's turn: the top card of the stock or of the discard pile goes into the hand.
 #include "game/moves/links.h"
 #include "shell/selectors.h"
+#include "ui/menutree.h"
 
 namespace {
 bool Split() { return carddisp.SplitSlot != -999; }
@@ -91,7 +92,7 @@ void DeckToPlayer() {
         const bool tint = game.PlayStatus != psDealing && !prefs.NoTakeHilite && !autoPlay.HintGiven &&
                           !autoPlay.HintActive && !autoPlay.AutoSessionActive;
         game.HintCardShown = tint;
-        tableInput.SwapCardsEnabled = false;
+        SetMenuEnabled(QStringLiteral("menuswitch"), false);
 
         ++game.PlayerSlots;
         game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
@@ -227,7 +228,7 @@ void DiscardToPlayer() {
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;
         SetCanUndo(true);
-        tableInput.SwapCardsEnabled = false;
+        SetMenuEnabled(QStringLiteral("menuswitch"), false);
         tableInput.PlayerAreaEnabled = false;
 
         const int first = game.TakenPileIndex;

@@ -5,6 +5,7 @@
 #include "platform/errors.h"
 #include "shell/entry.h"
 #include "shell/general.h"
+#include "shell/notbuilt.h"
 #include "shell/runstate.h"
 
 // not built yet: the roster, adding, renaming and switching players.
@@ -21,3 +22,5 @@ void SwitchPlayers(int mode) {
         LoadPlayerScoreboard();
     });
 }
+
+void ChangePlayers(int mode) { NoteNotBuilt(QStringLiteral("ChangePlayers (%1)").arg(mode)); }

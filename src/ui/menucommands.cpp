@@ -1,0 +1,70 @@
+#include "ui/menucommands.h"
+
+#include "shell/notbuilt.h"
+#include "shell/busygate.h"
+
+// not built yet: each command records its call; those that carry the busy guard refuse first.
+
+void ClickmenuPlayerChange() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuPlayerChange"));
+}
+
+void clickmenuchangename() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("clickmenuchangename"));
+}
+
+void ClickmenuSaveScoreboard() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuSaveScoreboard"));
+}
+
+void ClickmenuClearScoreboard() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuClearScoreboard"));
+}
+
+void ClickmenuScoreRounds() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuScoreRounds"));
+}
+
+void ClickmenuScoreboard() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuScoreboard"));
+}
+
+void ClickmenuLeague() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuLeague"));
+}
+
+void ClickmenuHallOfFame() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuHallOfFame"));
+}
+
+void ClickmenuShowDistribution() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuShowDistribution"));
+}
+
+void clickmenuHelpContents() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("clickmenuHelpContents"));
+}
+
+void ClickmenuHelpTopics() {
+    if (MenuCommandRefused()) return;
+    NoteNotBuilt(QStringLiteral("ClickmenuHelpTopics"));
+}
+
+void clickmenuchangeskill() { NoteNotBuilt(QStringLiteral("clickmenuchangeskill")); }
+void clickmenuEnableToolbar() { NoteNotBuilt(QStringLiteral("clickmenuEnableToolbar")); }
+void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
+void ClickMenuUpdate() { NoteNotBuilt(QStringLiteral("ClickMenuUpdate")); }
+void ClickMenuUserGuide() { NoteNotBuilt(QStringLiteral("ClickMenuUserGuide")); }
+void ClickmenuReadMe() { NoteNotBuilt(QStringLiteral("ClickmenuReadMe")); }
+void ClickmenuReadVelms() { NoteNotBuilt(QStringLiteral("ClickmenuReadVelms")); }
+void clickmenuOldInstalls() { NoteNotBuilt(QStringLiteral("clickmenuOldInstalls")); }

@@ -1,0 +1,201 @@
+// The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
+#include <stdexcept>
+
+#include "game/ai/autoplay.h"
+#include "menus_fixture.h"
+#include "platform/registry.h"
+#include "prefs/options.h"
+
+namespace {
+
+const char* const kGuarded[] = {
+    "menuRestartRound",     "menuolprefpanel", "menuOnlinePrefs", "menuonlinedirecthost", "menuonlinedirectguest",
+    "menuOnlineSeek",       "menuonlinestatus", "menuplayname(1)", "menuPlayerUndoAction", "menuPlayerUndo",
+    "menuReturnTurn",       "menusaferestore", "menuregreset",    "menututorial",         "menuautostep",
+    "menuAutoPlay",         "menudoctorhand",  "menuUpdater",     "menudiag",             "menuprefback"};
+
+TEST_F(MenusTest, TheTwentyGuardedHandlersOnlyRingTheBellWhileBusy) {
+    for (const char* name : kGuarded) SetMenuEnabled(Q(name), true);
+    SetMenuCaption(ItemName("menuplayname", 1), Q("Switch To \"Bob\""));
+    menus.MenuBusy = true;
+    game.RoundNo = 2;
+    shell.DiagFile = Q("unchanged");
+    autoPlay.AutoPlayerMode = false;
+    autoPlay.TutorialActive = false;
+    const GameState before = game;
+    int bells = 0;
+    for (const char* name : kGuarded) {
+        Pick(name);
+        EXPECT_EQ(sound.bellsRung, ++bells) << name;
+    }
+    EXPECT_TRUE(TakeCalls().isEmpty());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_TRUE(game == before);
+    EXPECT_EQ(shell.DiagFile, Q("unchanged"));
+    EXPECT_FALSE(autoPlay.AutoPlayerMode);
+    EXPECT_FALSE(autoPlay.TutorialActive);
+    EXPECT_TRUE(shell.PresetPlayerName.isEmpty());
+    EXPECT_EQ(turnfiles.RestartMode, 1);
+}
+
+// Where each item leads while nothing is busy (the calls of bodies not built yet), and the location a failure
+// there is reported under: the handler's own, or the command's when the command catches its own errors.
+struct Route {
+    const char* item;
+    QStringList calls;
+    const char* location;
+};
+
+TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
+    const std::vector<Route> routes = {
+        {"menuOnlinePrefs", {"ClickOnlinePrefs"}, "Tavoline:menuOnlinePrefs_Click"},
+        {"menuonlinedirecthost", {"ClickOnlineDirectConnect"}, "Tavoline:menuonlinedirecthost_Click"},
+        {"menuonlinedirectguest", {"ClickOnlineDirectGuest"}, "Tavoline:menuonlinedirectguest_Click"},
+        {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
+        {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
+        {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
+        {"menuchangename", {"clickmenuchangename"}, "Tavoline:menuchangename_Click"},
+        {"menuplayname(3)", {"ChangePlayers (100)"}, "Tavoline:menuplayname_Click (3)"},
+        {"menuPlayerChange", {"ClickmenuPlayerChange"}, "Tavoline:menuPlayerChange_Click"},
+        {"menuSaveScoreboard", {"ClickmenuSaveScoreboard"}, "Tavoline:menuSaveScoreboard_Click"},
+        {"menuClearScoreboard", {"ClickmenuClearScoreboard"}, "Tavoline:menuClearScoreboard_Click"},
+        {"menuScorerounds", {"ClickmenuScoreRounds"}, "Tavoline:menuScoreRounds_Click"},
+        {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
+        {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
+        {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
+        {"menuenabletoolbar", {"clickmenuEnableToolbar"}, "Tavoline:menuenabletoolbar_Click"},
+        {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
+        {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
+        {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
+        {"menuoldinstall", {"clickmenuOldInstalls"}, "Tavoline:menuoldinstall_Click"},
+        {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
+        {"menushowtips", {"clickmenuShowTips"}, "Tavoline:menushowtips_Click"},
+        {"menuHelpContents", {"clickmenuHelpContents"}, "Tavoline:menuHelpContents_Click"},
+        {"menuHelpTopics", {"ClickmenuHelpTopics"}, "Tavoline:menuHelpTopics_Click"},
+        {"menuuserguide", {"ClickMenuUserGuide"}, "Tavoline:menuuserguide_Click"},
+        {"menuReadMe", {"ClickmenuReadMe"}, "Tavoline:menuReadMe_Click"},
+        {"menuReadVelms", {"ClickmenuReadVelms"}, "Tavoline:menuReadVelms_Click"},
+        {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
+        {"menuPopChangePlayers", {"ClickmenuPlayerChange"}, "Tavoline:menuPopChangePlayers_Click"},
+        {"menuPopChangeSkill", {"clickmenuchangeskill"}, "Tavoline:menuPopChangeSkill_Click"},
+        {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
+        {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
+        {"menuPopHelp", {"clickmenuHelpContents"}, "Tavoline:menuPopHelp_Click"},
+        {"menupopquit", {"SleepExit"}, "Menus:ClickmenuQuit"},
+        {"MenuQuit", {"SleepExit"}, "Menus:ClickmenuQuit"},
+        {"menuswitchSibling2", {"SleepExit"}, "Menus:ClickmenuQuit"},
+    };
+    for (const Route& r : routes) {
+        SetMenuEnabled(Q(r.item), true);
+        notBuilt.calls.clear();
+        Pick(r.item);
+        EXPECT_EQ(notBuilt.calls, r.calls) << r.item;
+        // A failure in the handler's own statements is reported under the handler's location.
+        notBuilt.onCall = [](const QString&) { throw std::runtime_error("failed"); };
+        ClearUnhandledErrors();
+        Pick(r.item);
+        notBuilt.onCall = {};
+        ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
+        EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
+    }
+    EXPECT_EQ(sound.bellsRung, 0);
+    // The preferences window and the rules panel's flip.
+    Pick("menuolprefpanel");
+    Pick(ItemName("menupref", 7));
+    Pick("menuPopPreferences");
+    Pick("menuRulesBonuses");
+    EXPECT_EQ(menus.configured, (QList<int>{15, 19, 19}));
+    EXPECT_EQ(menus.rulesToggles, 1);
+}
+
+TEST_F(MenusTest, ThePreferencesItemsChooseThePageAndNothingWhileInputIsBlocked) {
+    for (int p = 0; p <= 19; ++p) config.PanelTreeNode[p] = 100 + p;
+    Pick(ItemName("menupref", 16));  // "Screen Preferences"
+    EXPECT_EQ(config.ConfigStartPage, 0);
+    EXPECT_EQ(config.ConfigStartOption, 100);
+    Pick("menuolprefpanel");
+    EXPECT_EQ(config.ConfigStartPage, 15);
+    EXPECT_EQ(config.ConfigStartOption, 115);
+    EXPECT_EQ(menus.configured, (QList<int>{0, 15}));
+    // Busy: the page is still chosen, and the bell comes from the dialog's command.
+    menus.MenuBusy = true;
+    Pick(ItemName("menupref", 7));
+    EXPECT_EQ(config.ConfigStartPage, 19);
+    EXPECT_EQ(sound.bellsRung, 1);
+    EXPECT_EQ(menus.configured.size(), 2);
+    // Input blocked: nothing at all.
+    tableInput.MouseInhibited = true;
+    Pick(ItemName("menupref", 0));
+    EXPECT_EQ(config.ConfigStartPage, 19);
+    EXPECT_EQ(sound.bellsRung, 1);
+    // The popup's item opens the page already chosen.
+    menus.MenuBusy = false;
+    Pick("menuPopPreferences");
+    EXPECT_EQ(menus.configured, (QList<int>{0, 15, 19}));
+}
+
+TEST_F(MenusTest, APlayerItemSwitchesToTheNameBetweenItsQuotes) {
+    SetMenuCaption(ItemName("menuplayname", 4), Q("Switch To \"Christabel\""));
+    Pick(ItemName("menuplayname", 4));
+    EXPECT_EQ(shell.PresetPlayerName, Q("Christabel"));
+    EXPECT_EQ(TakeCalls(), QStringList{"ChangePlayers (100)"});
+}
+
+TEST_F(MenusTest, TheAutoPilotItemFlipsItsCaptionOnEveryPick) {
+    Pick("menuAutopilot");
+    EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot Off"));
+    autoPlay.AutoPlayerMode = true;  // the autopilot runs: the next pick ends it
+    menus.MenuBusy = true;           // and it carries no guard
+    Pick("menuAutopilot");
+    EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot"));
+    EXPECT_EQ(TakeCalls(), (QStringList{"OnlineAutoLoop (True)", "OnlineAutoLoop (False)"}));
+    EXPECT_EQ(sound.bellsRung, 0);
+}
+
+TEST_F(MenusTest, TheAutomaticPlayItemsSetTheirModes) {
+    struct Case {
+        const char* item;
+        bool playerMode, tutorial;
+    };
+    for (const Case& c : {Case{"menuAutoPlay", true, false}, Case{"menututorial", false, true},
+                          Case{"menuautostep", false, false}}) {
+        autoPlay.AutoPlayerMode = !c.playerMode;
+        autoPlay.TutorialActive = !c.tutorial;
+        Pick(c.item);
+        EXPECT_EQ(autoPlay.AutoPlayerMode, c.playerMode) << c.item;
+        EXPECT_EQ(autoPlay.TutorialActive, c.tutorial) << c.item;
+    }
+}
+
+TEST_F(MenusTest, TheDiagnosticItemNamesItsFileEvenWhenDeclined) {
+    answer = 2;
+    Pick("menudiag");
+    EXPECT_EQ(shell.DiagFile, DocsFolder() + Q("/tavldiag.txt"));
+}
+
+TEST_F(MenusTest, TheSpeechCheckItemReArmsTheProbeOnlyOnYes) {
+    answer = 2;
+    Pick("menuspreccheck");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Q("Do you wish to reinstate Speech Recognition detection on this system?"));
+    EXPECT_EQ(boxes[0].style, 3);
+    EXPECT_EQ(boxes[0].captions, (QStringList{"Yes", "No", "", ""}));
+    EXPECT_EQ(boxes[0].title, Q("Speech System Recognition"));
+    EXPECT_EQ(IniReadInteger(Q("Rev Orari"), Q("CheckSprec"), -5), -5);
+    answer = 1;
+    Pick("menuspreccheck");
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[2].text, Q("Detection is reinstated for when you next run this program."));
+    EXPECT_EQ(boxes[2].captions, (QStringList{"OK", "", "", ""}));
+    EXPECT_EQ(IniReadInteger(Q("Rev Orari"), Q("CheckSprec"), -5), 0);
+}
+
+TEST_F(MenusTest, RefreshAndDoctorHandReachTheTable) {
+    SetMenuEnabled(Q("menudoctorhand"), true);
+    Pick("menudoctorhand");
+    Pick("menuRefreshDisplay");
+    Pick("menudeadanal");
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+}  // namespace
