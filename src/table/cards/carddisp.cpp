@@ -16,6 +16,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "ui/menus.h"
 #include "ui/tableinput.h"
 
 #include <cmath>
@@ -109,10 +110,12 @@ void ShowCardsOnTable(bool show, int mode) {
                 f->MeldArea->setVisible(carddisp.SavedMeldVisible);
             }
             carddisp.ShowingTableCards = false;
+            EnableMenus();
             return;
         }
         if (mode == 800) {
             carddisp.ShowingTableCards = true;
+            DisableMenus();
             if (f) {
                 carddisp.SavedDiscardVisible = !f->DiscardArea->isHidden();
                 carddisp.SavedTableEnabled = f->Table->isEnabled();
