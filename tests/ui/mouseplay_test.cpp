@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "game/ai/oppnent.h"
+#include "game/gamectrl.h"
 #include "game/moves/pointer.h"
 #include "game/seats.h"
 #include "support/dealtround.h"
@@ -11,26 +12,6 @@
 #include <QCursor>
 
 namespace {
-// Every card of the pack in exactly one place: stock, hands, pile or melds.
-testing::AssertionResult EveryCardOnce() {
-    std::vector<int> seen(53, 0);
-    const auto count = [&](int code) {
-        const int id = code / 10;
-        if (id >= 1 && id <= 52) ++seen[id];
-    };
-    for (int p = game.StockPtr; p <= game.StockSize; ++p) count(game.Deck[p]);
-    for (int s = 1; s <= game.PlayerSlots; ++s)
-        if (game.PlayerHand[s] != EmptySlot) count(game.PlayerHand[s]);
-    for (int s = 1; s <= game.OppSlots; ++s)
-        if (game.OppHand[s] != EmptySlot) count(game.OppHand[s]);
-    for (int p = 1; p <= game.DiscardTop; ++p) count(game.DiscardPile[p]);
-    for (int m = 1; m <= game.MeldCount; ++m)
-        for (int i = 1; i <= game.MeldTable[m].Count; ++i) count(game.MeldTable[m].Cards[i]);
-    for (int id = 1; id <= 52; ++id)
-        if (seen[id] != 1) return testing::AssertionFailure() << "card " << id << " is in " << seen[id] << " places";
-    return testing::AssertionSuccess();
-}
-
 class MousePlayTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -209,12 +190,12 @@ TEST_F(MousePlayTest, AClickOnTheStockDrawsItsTopCard) {
     EXPECT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.PlayStatus, psHoldsExtra);
     EXPECT_NE(fx::PlayerHandText().find(fx::Name(top)), std::string::npos);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
     // A second click refuses: the player already holds the extra card.
     Click(window->DeckBox, Qt::LeftButton, 10, 10);
     EXPECT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(message.LastErrorCode, 2);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 TEST_F(MousePlayTest, TheStockCardDraggedIntoTheHandGoesWhereItIsDropped) {
@@ -225,7 +206,7 @@ TEST_F(MousePlayTest, TheStockCardDraggedIntoTheHandGoesWhereItIsDropped) {
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.PlayerHand[3], third);
     EXPECT_EQ(game.PlayerHand[4] / 10, top / 10);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 TEST_F(MousePlayTest, TheDiscardIsTakenByClickOrByDragIntoAChosenSlot) {
@@ -239,7 +220,32 @@ TEST_F(MousePlayTest, TheDiscardIsTakenByClickOrByDragIntoAChosenSlot) {
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.PlayerHand[2] / 10, upcard / 10);
     EXPECT_EQ(game.DiscardTop, 0);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, TheStockAndTheTableTakeInputOnlyWhilePlayEnablesThem) {
+    // As the window is made: the stock and the table are disabled and receive no mouse events.
+    window->DeckBox->setEnabled(false);
+    window->Table->setEnabled(false);
+    game.StartButtonState = true;  // started from the Start button: the deal does not wait for it
+    game.GameStarter = game.RoundStarter = SeatPlayer;
+    NewDeal();
+    ASSERT_EQ(game.TurnOwner, SeatPlayer);
+    EXPECT_TRUE(window->DeckBox->isEnabled()) << "the deal enables the stock";
+    EXPECT_FALSE(window->Table->isEnabled());
+    Row();
+    Click(window->DeckBox, Qt::LeftButton, 10, 10);
+    ASSERT_EQ(game.PlayStatus, psHoldsExtra);
+    EXPECT_TRUE(window->DeckBox->isEnabled()) << "enabled again after the draw";
+    // Selected cards make the table a drop target; a click on it lays them as a new meld.
+    fx::SetPlayerHand("AS 2S 3S 9H 9C 9D KC QD 5H 7C 8D");
+    Row();
+    for (int s : {1, 2, 3}) Click(window->PlayerArea, Qt::LeftButton, SlotX(s), 30);
+    EXPECT_TRUE(window->Table->isEnabled());
+    Click(window->Table, Qt::LeftButton, 480, 280);
+    EXPECT_EQ(game.MeldCount, 1);
+    EXPECT_EQ(game.PlayerHeld, 8);
+    EXPECT_FALSE(window->Table->isEnabled()) << "nothing selected any more";
 }
 
 // ---- The hand ----
@@ -260,7 +266,7 @@ TEST_F(MousePlayTest, ClicksSelectRightClicksDiscard) {
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
     EXPECT_EQ(opponentTurns, 1);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
@@ -274,7 +280,7 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     EXPECT_EQ(game.PlayerHand[3], fourth);
     EXPECT_EQ(game.PlayerHand[4], first);
     EXPECT_EQ(game.PlayerHeld, 11);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
     // Dropped on the discard pile: discarded.
     const int card = game.PlayerHand[6];
     const QPointF pile = window->DiscardArea->mapTo(window.get(), QPointF(5, 5)) -
@@ -282,7 +288,7 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     Drag(window->PlayerArea, {SlotX(6), 30}, pile);
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 // ---- Automatic pointer moves ----

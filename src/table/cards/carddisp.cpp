@@ -15,6 +15,7 @@
 #include "table/cards/cardcell.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/tableinput.h"
@@ -51,7 +52,7 @@ void InitializeGame() {
         carddisp.MeldRowStep = SmallerOf(double(layout.CardHeight) / carddisp.MeldSplitAt,
                                          static_cast<int>(std::lrint(double(MeldAreaHeight()))) / 5);
         ResetMeldArray();
-        if (f) f->Table->setEnabled(false);
+        EnableTableBox(boxTable, false);
         SetPlayStatus(game.PlayStatus);
         for (int s = 1; s <= 70; ++s) {
             carddisp.DiscardHilite[s] = false;
