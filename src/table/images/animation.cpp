@@ -708,6 +708,36 @@ void SlideDeckBox(int x, int y) {
     }, x, y);
 }
 
+void PlayerRowToFloat() {
+    Guard("Animate:PlayerRowToFloat", [] {
+        MainForm* f = Win();
+        if (!f || FloatSuppressed()) return;
+        PictureBox& hand = *f->PlayerArea;
+        PlaceFloat(hand.x() + carddisp.PlayerLeft, hand.y(), std::max(layout.CardWidth, carddisp.PlayerWidth),
+                   layout.CardHeight);
+        PictureBox* b = Float();
+        b->BitBlt(0, 0, floatCard.Width, floatCard.Height, hand, carddisp.PlayerLeft, 0);
+        floatCard.Visible = true;
+        KeepPicture();
+        b->Refresh();
+        hand.hide();
+    });
+}
+
+void FloatRowOfBacks() {
+    Guard("Animate:FloatRowOfBacks", [] {
+        PictureBox* b = Float();
+        if (!b || !floatCard.Visible) return;
+        b->Image().fill(ColorFromValue(prefs.MainTableColor));
+        if (prefs.TableEffect != 0 && Icons().picBackground)
+            DrawBackground(*b, 0, 0, b->width(), b->height(), *Icons().picBackground);
+        for (int s = 1; s <= game.PlayerSlots; ++s)
+            DrawCell(*b, (s - 1) * carddisp.PlayerSpacing, 0, EmptySlot, SRCCOPY);
+        KeepPicture();
+        b->Refresh();
+    });
+}
+
 // ---------------------------------------------------------------- the return of the cards to the stock
 
 void SlideStagger(int target) {

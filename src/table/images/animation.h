@@ -83,6 +83,10 @@ void ReturnFloatCardToPlayer();
 void FlipOpponent();
 // Slides the stock box to a new place and redraws it there.
 void SlideDeckBox(int x, int y);
+// The dealt row: its picture onto the floating card laid over the player's row, the hand box hidden; then
+// the row redrawn on the floating card as a back at each slot.
+void PlayerRowToFloat();
+void FloatRowOfBacks();
 
 // ---- The return of the cards to the stock ----
 void ReturnCardsToStock();
