@@ -280,6 +280,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     DeckBox = Box(Surface, "DeckBox", teal, PointFont("Arial", 6.75, false), false, false);
     for (int i = 0; i < 2; ++i)
         picBanner[i] = Box(Surface, i == 0 ? "picBanner_0" : "picBanner_1", window, sansBold, true);
+    for (PictureBox* banner : picBanner) banner->resize(110, 38);  // a name and the games under it
     MusicTimer = MakeTimer(this, "MusicTimer", 1000);
     picRules = Box(Surface, "picRules", window, sans, false);
     picRules->ForeColor = windowText;

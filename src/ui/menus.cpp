@@ -659,6 +659,8 @@ void ClickmenuConfigure() {
 void ClickmenuRulesBonuses() {
     if (MenuCommandRefused()) return;
     ++menus.rulesToggles;
+    game.ScorePanelShown = !game.ScorePanelShown;
+    ShowRules();
 }
 
 void ConfigureAtPage(int page) {
