@@ -20,6 +20,7 @@
 #include "table/cards/handdisplay.h"
 #include "table/layout.h"
 #include "ui/menus.h"
+#include "ui/toolbar.h"
 #include "table/statusbar.h"
 #include "ui/tableinput.h"
 #include "game/ai/narration.h"
