@@ -20,6 +20,7 @@
 #include "shell/message.h"
 #include "shell/selectors.h"
 #include "table/cards/carddisp.h"
+#include "table/images/animation.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
@@ -115,6 +116,7 @@ void AfterRound() {
         sound.SpeechText = GetRandomText(8);
     }
     AddGameToScoreboard(game.GameNo, playerTotal, oppTotal);
+    CheckScoremasts();  // the games won in the caption, the banners or on the sheet
 
     if (autoPlay.AutoPlayActive) {
         SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
@@ -182,7 +184,8 @@ void EndRound() {
         SetCanUndo(false);
         if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
             SortOpponent();
-            ShowOpponent(true);  // not built yet: the turn of the hand face up
+            ShowOpponent(true);
+            FlipOpponent();
         }
 
         RoundScoreInput in;
@@ -216,6 +219,7 @@ void EndRound() {
         if (r.Winner == SeatOpponent) PlaySoundEffect(prefs.SoundRoundLose, false, false);
         if (r.Winner != SeatNone) endround.LastRoundWinner = r.Winner;
 
+        ShowGameCounters();
         // A round without a knocker scores for nobody and is not recorded.
         RoundRow recorded;
         const bool record = r.Winner != SeatNone;

@@ -19,6 +19,7 @@ void ShowStatusDisplay(int& code);
 void ShowStatusDisplay(const int& code);
 // The rules panel (or the score panel) beside the mat.
 void ShowRules();
+void ShowScorePanel();
 // The prompt text of a code outside automatic play.
 QString StatusPromptText(int code);
 

@@ -11,7 +11,7 @@
 #include "shell/message.h"
 #include "table/layout.h"
 #include "ui/mainwindow.h"
-#include "ui/menus.h"
+#include "ui/toolbar.h"
 
 namespace {
 RoundScoreResponder responder;

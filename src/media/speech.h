@@ -20,6 +20,8 @@ struct SpeechState {
     bool Sapi5Speaking = false;
     int resets = 0;
     bool WinSpeechOpen = false;
+    bool SpeechRecReady = false;  // speech recognition is set up and listening
+    bool MicMuted = false;        // the toolbar's Microphone button: recognised words are ignored
 };
 extern SpeechState speech;
 

@@ -6,6 +6,7 @@
 
 struct OnlineLinkState {
     bool OnlineGame = false;   // a game against an online peer is in progress
+    QString PeerSheetText;     // the peer's heading over the opponent's cells; "" gives "Online"
     bool Hosting = false;      // waiting for a guest as host
     int HostWaitingTag = 1;    // the host-waiting timer's tag: 1 and -1 by turns
     bool HostWaitingTimerEnabled = false;

@@ -14,6 +14,8 @@
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
+#include "game/scoring/scoresheet.h"
+#include "game/rulespanel.h"
 #include "game/session.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
@@ -91,6 +93,8 @@ void ResetProgramState() {
     reporter = {};
     scoreboard = {};
     scoring = {};
+    scoresheet = {};
+    rulesPanel = {};
     session = {};
     shell = {};
     startup = {};

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
+#include <QToolBar>
 
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
@@ -40,6 +41,7 @@
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/tableinput.h"
+#include "ui/toolbar.h"
 
 StartupState startup;
 
@@ -258,6 +260,7 @@ void Form_Load() {
         if (!prefs.StandardPointers) SetMousePointer(ptBusy);
 
         if (!Step(QStringLiteral("Preparing Main Window"))) return;
+        LoadToolBar();
         if (window) {
             CheckMainEffect(800, -1, -1);
             CheckTableEffect();
@@ -323,6 +326,7 @@ void ShowMainWindow() {
     window->show();
     layout.DisplayFrozen = false;
     if (layout.CurrentRes != -1) RedrawDisplay();
+    if (!window->Toolbar->isHidden()) RecoverBar();
     UnloadSplash();
 }
 
@@ -334,6 +338,10 @@ void Timer2_Timer() {
         if (window->Timer2->interval() != 1) return;
         window->Timer2->setInterval(0);  // the one tick armed by the start-up has run
         layout.DisplayFrozen = false;
+        if (prefs.EnableToolbar) {
+            ShowToolbar();
+            toolbar.ToolbarRebuild = true;
+        }
         AdjustTableLayout();
         SetButtonPositions();
         SetCardLimits();

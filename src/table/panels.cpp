@@ -1,22 +1,212 @@
-// The panels beside the mat as the table's redraw calls them: the banners, the scoresheet's width and the rules
-// panel (their drawing belongs to the scoresheet and the round's rules).
+// The panels beside the mat: the scoresheet with its width, the name banners and the caption, and the rules
+// panel. What they show is composed by the rules (scoring/scoresheet, rulespanel); this paints it on the boxes.
+#include <QFontInfo>
+
+#include <cmath>
+
 #include "game/gamectrl.h"
+#include "game/rulespanel.h"
 #include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
+#include "platform/canvas.h"
+#include "platform/errors.h"
+#include "platform/metrics.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
+#include "shell/general.h"
+#include "table/background.h"
+#include "table/cards/handdisplay.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
 #include "ui/mainwindow.h"
 
-void CheckScoremasts() {
-    // not built yet: the caption and the banners' drawing; the banners are shown
-    if (MainForm* f = MainWindow())
+namespace {
+int Round(double v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even
+
+// The box measure, with the layout's answer whether the sheet's font may be reduced.
+class SheetMeasure : public TextMeasure {
+public:
+    bool CanShrinkNames(double size) const override { return ::CanShrinkNames(size); }
+};
+
+// The sheet's size without a window: what the layout gives at the first card size.
+constexpr int kModelWidth = 69, kModelWideWidth = 197, kModelHeight = 400;
+
+QString MainFontName(const MainForm* f) {
+    if (!layout.MasterFontName.isEmpty()) return layout.MasterFontName;
+    return f ? f->font().family() : QString();
+}
+
+CanvasFont FontOf(const PictureBox& box, const QString& name) {
+    CanvasFont font;
+    font.Name = name.isEmpty() ? box.font().family() : name;
+    font.Size = box.font().pointSizeF() > 0 ? box.font().pointSizeF() : layout.MasterFontSize;
+    font.Bold = box.font().bold();
+    return font;
+}
+
+void DrawBanners(MainForm* f) {
+    const QString mainFont = MainFontName(f);
+    if (!f) {
+        for (int i = 0; i < 2; ++i) {
+            CanvasFont font{mainFont, layout.MasterFontSize, true};
+            Canvas c(120, 28, font, kDarkRed, BoxMeasure());
+            ComposeBanner(c, i, mainFont, mainFont, layout.MasterFontSize);
+        }
+        return;
+    }
+    const QFont bar = f->picStatusBar->font();
+    for (int i = 0; i < 2; ++i) {
+        PictureBox& banner = *f->picBanner[i];
+        Effect3D(banner, false, true);
+        Canvas c(banner.width(), banner.height(), FontOf(banner, QString()), kDarkRed, BoxMeasure());
+        ComposeBanner(c, i, mainFont, bar.family(), bar.pointSizeF());
+        PaintCanvas(banner, c, 1);
+        banner.raise();  // over the ends of the opponent's row, which the hand leaves bare
+    }
+    if (!layout.DisplayFrozen && f->picBanner[0]->isHidden())
         for (PictureBox* banner : f->picBanner) banner->show();
 }
 
-void CheckScoresheetWidth(int) {
-    // not built yet
+void PaintPanel(PictureBox& panel, const Canvas& c) {
+    PaintCanvas(panel, c, 1);
+    panel.show();
+}
+
+// The rules panel in the scoresheet's font size, cleared inside its sunken frame.
+Canvas PanelCanvas(MainForm& f) {
+    PictureBox& panel = *f.picRules;
+    QFont font = panel.font();
+    font.setPointSizeF(f.picScoresheet->font().pointSizeF());
+    panel.setFont(font);
+    Effect3D(panel, true, true);
+    return Canvas(panel.width(), panel.height(), FontOf(panel, QString()), SystemColor(8), BoxMeasure());
+}
+
+CanvasFont MainCanvasFont(const MainForm& f) {
+    CanvasFont font;
+    font.Name = MainFontName(&f);
+    font.Size = f.font().pointSizeF();
+    return font;
+}
+}  // namespace
+
+void RedrawScoresheet(int selector) {
+    MainForm* f = MainWindow();
+    static const SheetMeasure measure;
+    CanvasFont font{MainFontName(f), layout.MasterFontSize};
+    if (f) font = FontOf(*f->picScoresheet, font.Name);
+    Canvas sheet(scoring.WideScoresheet ? kModelWideWidth : kModelWidth, kModelHeight, font, prefs.ScoresheetTextColor,
+                 measure);
+    Guard(
+        "Scoring:RedrawScoresheet",
+        [&] {
+            ClearScoresheet();
+            // The mat's background is laid out again only when the sheet took width from it or gave it back.
+            const bool wide = scoring.WideScoresheet;
+            CheckScoresheetWidth(800);
+            if (f) {
+                if (scoring.WideScoresheet && !wide) CheckTableEffect();  // narrowing lays it out itself
+                sheet.Width = f->picScoresheet->width();
+                sheet.Height = f->picScoresheet->height();
+            } else if (scoring.WideScoresheet) {
+                sheet.Width = kModelWideWidth;
+            }
+            ComposeScoresheet(sheet);
+        },
+        selector);
+    if (!f || layout.DisplayFrozen) return;
+    PaintCanvas(*f->picScoresheet, sheet, 1);
+    if (f->picScoresheet->isHidden()) f->picScoresheet->show();
+}
+
+void CheckScoresheetWidth(int selector) {
+    Guard(
+        "Scoring:CheckScoresheetWidth",
+        [&] {
+            const bool wanted = prefs.HollywoodScoring || prefs.SeriesScoring;
+            if (wanted == scoring.WideScoresheet) return;
+            MainForm* f = MainWindow();
+            if (!f) {
+                scoring.WideScoresheet = wanted;
+                return;
+            }
+            PictureBox& sheet = *f->picScoresheet;
+            PictureBox& table = *f->Table;
+            const int w = Round(sheet.TextWidth(QStringLiteral("BB")) + 2);
+            const int W = MainOuterWidth();
+            if (wanted) {
+                const int d = 4 * Round((sheet.width() - w) / 2.0);
+                table.resize(std::max(table.width() - d, 1), table.height());
+                sheet.resize(sheet.width() + d, sheet.height());
+                ClearScoresheet();
+                sheet.move(sheet.x() - d, sheet.y());
+                f->PlayerArea->resize(std::max(W - Round(2.0 * sheet.width() / 3), 1), f->PlayerArea->height());
+            } else {
+                const int d = 4 * Round((sheet.width() - w) / 6.0);
+                ClearScoresheet();
+                sheet.resize(std::max(sheet.width() - d, 1), sheet.height());
+                sheet.move(sheet.x() + d, sheet.y());
+                table.resize(table.width() + d, table.height());
+                CheckTableEffect();
+                f->PlayerArea->resize(std::max(W - 2 * SystemMetric(SM_CXFRAME) - 2, 1), f->PlayerArea->height());
+            }
+            f->OpponentArea->resize(std::max(table.width() - 12, 1), f->OpponentArea->height());
+            scoring.WideScoresheet = wanted;
+            AdjustPlayerDisplay();
+            if (selector == 800) {
+                ShowPlayer(true);
+                ShowOpponent(true);
+            }
+        },
+        selector);
+}
+
+void CheckScoremasts() {
+    Guard("Scoring:CheckScoremasts", [] {
+        MainForm* f = MainWindow();
+        const bool elsewhere = prefs.SheetScores || prefs.StatusScores || prefs.TitlebarScores;
+        if (f && elsewhere && !f->picBanner[0]->isHidden())
+            for (PictureBox* banner : f->picBanner) banner->hide();
+        const QString caption = CaptionText();
+        if (prefs.SheetScores || prefs.StatusScores) DrawButtonDown(10);
+        else if (!prefs.TitlebarScores) DrawBanners(f);
+        if (f && f->windowTitle() != caption) f->setWindowTitle(caption);
+        RedrawScoresheet(800);
+    });
 }
 
 void ShowRules() {
-    // not built yet: the rules panel's drawing; the panel is shown unless it is switched off
-    if (MainForm* f = MainWindow()) f->picRules->setVisible(!prefs.NoRulesPanel);
+    Guard("Gamectrl:ShowRules", [] {
+        MainForm* f = MainWindow();
+        const bool hidden = !f || f->picRules->isHidden();
+        if (game.ScorePanelShown || (!RulesActive() && hidden)) {
+            ShowScorePanel();
+            return;
+        }
+        if (prefs.NoRulesPanel) {
+            if (f) f->picRules->hide();
+            return;
+        }
+        if (!f) return;
+        Canvas c = PanelCanvas(*f);
+        ComposeRulesPanel(c, MainCanvasFont(*f));
+        PaintPanel(*f->picRules, c);
+    });
+}
+
+void ShowScorePanel() {
+    Guard("Gamectrl:ShowScorePanel", [] {
+        MainForm* f = MainWindow();
+        if (prefs.NoRulesPanel) {
+            if (f) f->picRules->hide();
+            return;
+        }
+        if (f) {
+            Canvas c = PanelCanvas(*f);
+            ComposeScorePanel(c, MainCanvasFont(*f));
+            PaintPanel(*f->picRules, c);
+        }
+        game.ScorePanelShown = true;
+    });
 }

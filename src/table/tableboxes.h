@@ -8,7 +8,7 @@ struct BoxRect {
 
 enum TableBox : int { boxDeck, boxDiscard, boxPlayer, boxMeld, boxTable, boxStatusBar };
 
-// The box's place in window pixels; all zero without a main window.
+// The box's place in pixels of the window's client area; all zero without a main window.
 BoxRect TableBoxRect(TableBox box);
 
 // Whether a table box takes mouse input: the flag the rules read (`tableInput`) and, with a window, the box's
@@ -17,7 +17,7 @@ void EnableTableBox(TableBox box, bool on);
 
 // Repaints the strip from x, width wide, over the whole height of the hand box with the table.
 void BlankPlayer(int x, int width);
-// Puts the screen's pointer on a point of the main window (window pixels); false without a window.
+// Puts the screen's pointer on a point of the main window's client area; false without a window.
 bool PointerToWindow(int x, int y);
-// Repaints the floating card, the table's boxes and the window at once (the trail of a dragged card).
+// Repaints the floating card, the table's boxes and the window (the trail of a dragged card).
 void RefreshTableBoxes();

@@ -21,7 +21,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
-#include "ui/menus.h"
+#include "ui/toolbar.h"
 
 namespace {
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }

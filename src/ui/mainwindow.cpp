@@ -44,6 +44,7 @@
 #include "ui/menus.h"
 #include "ui/menutree.h"
 #include "ui/tableinput.h"
+#include "ui/toolbar.h"
 
 MainFormState mainForm;
 
@@ -260,6 +261,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     // Created in the window's order; later ones stand above earlier ones.
     Toolbar = new QToolBar(Surface);
     Toolbar->setObjectName(QStringLiteral("Toolbar"));
+    Toolbar->setGeometry(0, 0, 800, 26);  // as designed: docked on top, hidden
     Toolbar->hide();
     Timer2 = MakeTimer(this, "Timer2", 400);
     MouseTimer = MakeTimer(this, "MouseTimer", 100);
@@ -278,6 +280,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     DeckBox = Box(Surface, "DeckBox", teal, PointFont("Arial", 6.75, false), false, false);
     for (int i = 0; i < 2; ++i)
         picBanner[i] = Box(Surface, i == 0 ? "picBanner_0" : "picBanner_1", window, sansBold, true);
+    for (PictureBox* banner : picBanner) banner->resize(110, 38);  // a name and the games under it
     MusicTimer = MakeTimer(this, "MusicTimer", 1000);
     picRules = Box(Surface, "picRules", window, sans, false);
     picRules->ForeColor = windowText;
@@ -325,6 +328,9 @@ MainForm::~MainForm() {
 }
 
 void MainForm::ConnectControls() {
+    Toolbar->setMouseTracking(true);
+    Toolbar->installEventFilter(this);
+    connect(Toolbar, &QToolBar::actionTriggered, this, &MainForm::Toolbar_ButtonClick);
     // Each box's events reach the handler named after the box and the event.
 #define TAVOLINE_MOUSE(box, event) connect(box, &PictureBox::event, this, &MainForm::box##_##event)
     TAVOLINE_MOUSE(DeckBox, MouseDown);
@@ -377,6 +383,28 @@ void MainForm::ConnectControls() {
 }
 
 bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (Toolbar && watched == Toolbar && event->type() == QEvent::ChildPolished) {
+        // The bar's buttons report the pointer to the bar's handlers, in the bar's pixels, and pass nothing on.
+        if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child())) {
+            child->setMouseTracking(true);
+            child->setAttribute(Qt::WA_NoMousePropagation);
+            child->installEventFilter(this);
+        }
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (Toolbar && widget && (widget == Toolbar || widget->parentWidget() == Toolbar)) {
+        const auto type = event->type();
+        if (type == QEvent::MouseMove || type == QEvent::MouseButtonRelease) {
+            const auto* e = static_cast<QMouseEvent*>(event);
+            const QPointF p = widget == Toolbar ? e->position() : widget->mapToParent(e->position());
+            if (type == QEvent::MouseMove)
+                Toolbar_MouseMove(MouseButtonCode(e->buttons()), ShiftCode(e->modifiers()), p.x(), p.y());
+            else
+                Toolbar_MouseUp(MouseButtonCode(e->button()), ShiftCode(e->modifiers()), p.x(), p.y());
+        } else if (type == QEvent::MouseButtonDblClick && widget == Toolbar) {
+            Toolbar_DblClick();
+        }
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < 3; ++i) {
             if (watched != Command1[i]) continue;
@@ -386,6 +414,43 @@ bool MainForm::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------- the toolbar
+
+void MainForm::Toolbar_ButtonClick(QAction* button) {
+    Guard(
+        "Tavoline:Toolbar_ButtonClick",
+        [button] {
+            // The pressed look follows the flags alone: the click's own toggle is taken back first.
+            if (button->isCheckable()) button->setChecked(!button->isChecked());
+            ClickToolbar(button);
+        },
+        button ? button->objectName() : QString());
+}
+
+void MainForm::Toolbar_DblClick() {
+    Guard("Tavoline:Toolbar_DblClick", [] {
+        if (!CardFloats()) CustomizeToolbar();
+    });
+}
+
+void MainForm::Toolbar_MouseMove(int button, int shift, double x, double y) {
+    Guard("Tavoline:Toolbar_MouseMove", [] { CheckMuteButtons(); }, button, shift, x, y);
+}
+
+void MainForm::Toolbar_MouseUp(int button, int shift, double x, double y) {
+    Guard(
+        "Tavoline:Toolbar_MouseUp",
+        [this, button, x, y] {
+            ResetSpeechActions();
+            if (button == vbRightButton) {
+                if (!CardFloats()) CustomizeToolbar();
+                return;
+            }
+            if (x < 0 || x > Toolbar->width() || y < 0 || y > Toolbar->height()) CheckMuteButtons();
+        },
+        button, shift, x, y);
 }
 
 void MainForm::AssignVoices(SpeechVoice* a, SpeechVoice* b) {

@@ -4,12 +4,15 @@
 // toolbar, the timers and the tutorial's under-bar. Other modules reach the controls by name and change them
 // directly; the window holds no game logic. Every event of a control reaches one handler of the window named
 // after the control and the event; the handler decides whether the event may act now and hands it on.
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
 #include <QVariant>
 
 #include <array>
 
 class QLabel;
+class QAction;
 class QFrame;
 class QMenu;
 class QPushButton;
@@ -51,6 +54,7 @@ public:
 
     // Controls, in the window's order.
     QToolBar* Toolbar = nullptr;  // a child of the surface, so the table's offsets place the boxes beside it
+    QList<QIcon> ToolbarImages;   // the toolbar's pictures; a button's "Image" is 1-based
     QTimer* Timer2 = nullptr;     // start-up's second half (1 ms once start-up arms it)
     QTimer* MouseTimer = nullptr;  // 100 ms: the pointer timer
     std::array<QPushButton*, 3> Command1{};  // the tutorial bar's "Help", "Stop", "Next >>"
@@ -119,6 +123,13 @@ public:
     void picStatusBar_MouseDown(int button, int shift, double x, double y);
     void picStatusBar_MouseMove(int button, int shift, double x, double y);
     void picStatusBar_MouseUp(int button, int shift, double x, double y);
+
+    // The toolbar: a click on a button, a double-click on the bar, the pointer's moves and releases over it (in
+    // the bar's pixels).
+    void Toolbar_ButtonClick(QAction* button);
+    void Toolbar_DblClick();
+    void Toolbar_MouseMove(int button, int shift, double x, double y);
+    void Toolbar_MouseUp(int button, int shift, double x, double y);
 
     // The tutorial bar.
     void Command1_MouseDown(int index, int button, int shift, double x, double y);

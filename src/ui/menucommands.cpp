@@ -1,7 +1,34 @@
 #include "ui/menucommands.h"
 
-#include "shell/notbuilt.h"
+#include <QToolBar>
+
+#include "platform/errors.h"
 #include "shell/busygate.h"
+#include "shell/notbuilt.h"
+#include "shell/selectors.h"
+#include "table/layout.h"
+#include "ui/mainwindow.h"
+#include "ui/menutree.h"
+#include "ui/toolbar.h"
+
+// The View menu's Hide/Show Toolbar: hides or shows the bar for the run (the preference stays), and lays the
+// table out for the room it now takes.
+void clickmenuEnableToolbar() {
+    Guard("Menus:clickmenuEnableToolbar", [] {
+        MainForm* form = MainWindow();
+        if (!form) return;
+        if (MenuCaption(QStringLiteral("menuenabletoolbar")) != QLatin1String("Hide &Toolbar")) {
+            form->Toolbar->show();
+            toolbar.ToolbarRebuild = true;
+        } else {
+            form->Toolbar->hide();
+        }
+        ClearDisplay(selAlternative);
+        CheckResizeOK();
+        AdjustTableLayout();
+        RedrawDisplay();
+    });
+}
 
 // not built yet: each command records its call; those that carry the busy guard refuse first.
 
@@ -61,7 +88,6 @@ void ClickmenuHelpTopics() {
 }
 
 void clickmenuchangeskill() { NoteNotBuilt(QStringLiteral("clickmenuchangeskill")); }
-void clickmenuEnableToolbar() { NoteNotBuilt(QStringLiteral("clickmenuEnableToolbar")); }
 void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
 void ClickMenuUpdate() { NoteNotBuilt(QStringLiteral("ClickMenuUpdate")); }
 void ClickMenuUserGuide() { NoteNotBuilt(QStringLiteral("ClickMenuUserGuide")); }

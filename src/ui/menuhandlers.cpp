@@ -89,25 +89,14 @@ void menuPopup_Click() {
 // ---- Game menu ----
 
 void menuRestartRound_Click() {
-    Refused("Tavoline:menuRestartRound_Click", [] {
-        if (game.RoundNo == 1) {
-            ClickmenuRestartRound(false);
-            return;
-        }
-        turnfiles.RestartMode = 2;
-        ShowRestartForm();
-    });
+    Refused("Tavoline:menuRestartRound_Click", RestartRoundOrChoose);
 }
 void menuRestartgame_Click() { Forward("Tavoline:menuRestartgame_Click", ClickmenuRestartGame); }
 void menuDeal_Click() { Forward("Tavoline:MenuDeal_Click", ClickmenuDeal); }
 void menuReplicate_Click() { Forward("Tavoline:menuReplicate_Click", ClickmenuReplicate); }
 void menuswitchSibling_Click(int item) {
     const QByteArray location = QStringLiteral("Tavoline:menuswitchSibling%1_Click").arg(item).toLatin1();
-    Guard(location.constData(), [item] {
-        session.SwitchTarget = kSiblingTargets[item];
-        session.SwitchPlayerName = players.PlayerName;
-        ClickmenuQuit();
-    });
+    Guard(location.constData(), [item] { SwitchToGame(kSiblingTargets[item]); });
 }
 void menuTerminate_Click() { Forward("Tavoline:menuTerminate_Click", ClickmenuTerminate); }
 void MenuQuit_Click() { Forward("Tavoline:MenuQuit_Click", ClickmenuQuit); }

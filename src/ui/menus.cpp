@@ -301,6 +301,21 @@ void ClickmenuDeal() {
     });
 }
 
+void RestartRoundOrChoose() {
+    if (game.RoundNo == 1) {
+        ClickmenuRestartRound(false);
+        return;
+    }
+    turnfiles.RestartMode = 2;
+    ShowRestartForm();
+}
+
+void SwitchToGame(int target) {
+    session.SwitchTarget = target;
+    session.SwitchPlayerName = players.PlayerName;
+    ClickmenuQuit();
+}
+
 void ClickmenuRestartGame() {
     Guard("Menus:ClickmenuRestartGame", [] {
         if (MenuCommandRefused()) return;
@@ -560,11 +575,6 @@ void clickmenuMusicNowPlaying() {
     });
 }
 
-int ToolBarTopOffset() {
-    // not built yet: no toolbar
-    return 0;
-}
-
 namespace {
 bool AskSure(const QString& title) {
     return ShowMessage(QStringLiteral("Are you sure?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), QString(),
@@ -581,7 +591,12 @@ void Reread(F&& read) {
     options.MenuReread = true;
     layout.DisplayFrozen = true;
     read();
-    // not built yet: the toolbar is shown again when EnableToolbar is on, and the table is laid out again
+    if (prefs.EnableToolbar) {
+        ShowToolbar();
+        toolbar.ToolbarRebuild = true;
+        CheckSoundButts();
+    }
+    // not built yet: the table is laid out again
     if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
     options.MenuReread = reread;
     layout.DisplayFrozen = frozen;
@@ -636,8 +651,6 @@ void clickmenuemailVelmorand() {
     Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }
 
-int ToolBarLeftOffset() { return 0; }  // not built yet: no toolbar
-
 // not built yet: the preferences window and the rules panel's flip record the call
 void ClickmenuConfigure() {
     if (MenuCommandRefused()) return;
@@ -646,6 +659,8 @@ void ClickmenuConfigure() {
 void ClickmenuRulesBonuses() {
     if (MenuCommandRefused()) return;
     ++menus.rulesToggles;
+    game.ScorePanelShown = !game.ScorePanelShown;
+    ShowRules();
 }
 
 void ConfigureAtPage(int page) {

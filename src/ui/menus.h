@@ -47,6 +47,11 @@ void ClearMustWait();
 // ---- Game commands ----
 void ClickmenuDeal();
 void ClickmenuRestartRound(bool skipQuestion);
+// Replay This Round: in round 1 the round is restarted (after the question), later the Restart form offers the
+// rounds of the game.
+void RestartRoundOrChoose();
+// The switch to another of the maker's games (its number 1, 3 to 8): the player goes along, then Exit.
+void SwitchToGame(int target);
 // Restarts the round in play with the same deck: play status 1, redeal count 0, a new deal.
 void DoRoundRestart();
 void ClickmenuRestartGame();
@@ -70,11 +75,6 @@ QString RecallText(int mode);
 void clickmenuMusicNowPlaying();
 // The box's text for the piece now playing (state "Paused: " or "Playing: ").
 QString MusicStatusText();
-
-// The toolbar's height in pixels while it is docked at the top and shown; else 0.
-int ToolBarTopOffset();
-// The toolbar's width when docked at the left and visible, else 0.
-int ToolBarLeftOffset();
 
 // Preferences menu: restore the copy taken before safe mode, and reset the player's preferences to defaults.
 void clickmenuSafeRestore();

@@ -572,6 +572,22 @@ TEST(BackupFiles, ATurnFileNotWrittenOffersNoReturnToIt) {
     EXPECT_EQ(game.PrevReturnTurn, 2);
 }
 
+namespace {
+// The first three held cards laid as a set, which makes the player the knocker.
+void LayFirstThreeAsMeld() {
+    MeldRecord& m = game.MeldTable[1];
+    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+    for (int c = 1; c <= 3; ++c) {
+        m.Cards[c] = game.PlayerHand[c];
+        game.PlayerHand[c] = EmptySlot;
+    }
+    game.MeldCount = 1;
+    game.PlayerGaps = 3;
+    game.PlayerHeld = 8;
+    game.Knocker = SeatPlayer;
+}
+}  // namespace
+
 TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     players.PlayerName = "bob";
     DealRound();
@@ -583,16 +599,7 @@ TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     const GameState base = game;
     // A meld laid this turn.
     BackupGameStatus(SeatPlayer, 2);
-    MeldRecord& m = game.MeldTable[1];
-    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
-    for (int c = 1; c <= 3; ++c) {
-        m.Cards[c] = game.PlayerHand[c];
-        game.PlayerHand[c] = EmptySlot;
-    }
-    game.MeldCount = 1;
-    game.PlayerGaps = 3;
-    game.PlayerHeld = 8;
-    game.Knocker = SeatPlayer;
+    LayFirstThreeAsMeld();
     statusbar.CanUndo = true;
     const GameState live = game;
 
@@ -625,16 +632,7 @@ void HalfMadeKnock() {
     BackupGameStatus(SeatPlayer, 1);
     SetCanUndo(true);
     BackupGameStatus(SeatPlayer, 2);
-    MeldRecord& m = game.MeldTable[1];
-    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
-    for (int c = 1; c <= 3; ++c) {
-        m.Cards[c] = game.PlayerHand[c];
-        game.PlayerHand[c] = EmptySlot;
-    }
-    game.MeldCount = 1;
-    game.PlayerGaps = 3;
-    game.PlayerHeld = 8;
-    game.Knocker = SeatPlayer;
+    LayFirstThreeAsMeld();
     carddisp.SplitSlot = -999;
 }
 }  // namespace

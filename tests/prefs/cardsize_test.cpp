@@ -186,3 +186,29 @@ TEST_F(CardSizeTest, AMissingLayoutFallsBackToTheStandardDesign) {
     EXPECT_TRUE(cardsize.CardSizeLarge);
 }
 }  // namespace
+
+TEST_F(CardSizeTest, TheSizeFlagsNameOneSizeAndItsFit) {
+    struct Case {
+        int size;
+        bool small, standard, large, xlarge;
+    } cases[] = {{1, true, false, false, false}, {2, false, true, false, false}, {3, false, false, true, false},
+                 {4, false, false, false, true},  {0, false, false, false, false}, {5, false, false, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.size);
+        cardsize.StandardFits = cardsize.LargeFits = cardsize.XLargeFits = false;
+        cardsize.SmallFits = true;
+        CheckmenuCards(c.size);
+        EXPECT_EQ(cardsize.CardSizeSmall, c.small);
+        EXPECT_EQ(cardsize.CardSizeStandard, c.standard);
+        EXPECT_EQ(cardsize.CardSizeLarge, c.large);
+        EXPECT_EQ(cardsize.CardSizeXLarge, c.xlarge);
+        // The chosen size fits from now on; the other fit flags stay as they were.
+        EXPECT_EQ(cardsize.StandardFits, c.size == 2);
+        EXPECT_EQ(cardsize.LargeFits, c.size == 3);
+        EXPECT_EQ(cardsize.XLargeFits, c.size == 4);
+        EXPECT_TRUE(cardsize.SmallFits);
+    }
+    cardsize.StandardFits = true;
+    CheckmenuCards(3);
+    EXPECT_TRUE(cardsize.StandardFits);
+}

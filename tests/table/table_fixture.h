@@ -41,6 +41,7 @@ protected:
         prefs = DefaultPrefs();
         prefs.TableEffect = 0;
         prefs.MatEffect = 0;
+        prefs.EnableToolbar = false;  // no room for a toolbar (the toolbar's tests give it its room)
         players.PlayerName = QStringLiteral("alice");
         form = std::make_unique<MainForm>();
         form->picStatusBar->resize(100, 21);  // the bar's design height

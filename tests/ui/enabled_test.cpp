@@ -49,7 +49,7 @@ struct Case {
     // Items expected enabled and expected disabled afterwards; buttons likewise.
     QStringList on, off;
     std::vector<const char*> buttonsOn, buttonsOff;
-    QStringList calls;  // the toolbar rules reached (not built yet)
+    QStringList calls;  // bodies not built yet that the procedure reached
 };
 
 class EnabledTest : public MenusTest {
@@ -73,15 +73,15 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
         {"EnableMenus: all on again",
          [] { All(kTop, false); AllButtons(false); },
          [] { EnableMenus(); },
-         kTop, {}, {"New Game", "Hint", "Switch1"}, {}, {"CheckOnlineButtons"}},
-        {"EnableMenus online: buttons only",
+         kTop, {}, {"New Game", "Hint", "Switch1"}, {}, {}},
+        {"EnableMenus online: buttons only, those of the offline game off again",
          [] { All(kTop, false); AllButtons(false); onlineLink.OnlineGame = true; },
          [] { EnableMenus(); },
-         {}, kTop, {"New Game", "Hint"}, {}, {"CheckOnlineButtons"}},
+         {}, kTop, {"Hint"}, {"New Game", "Preferences", "Switch1"}, {}},
         {"EnableMenus with every card on the table: buttons only",
          [] { All(kTop, false); AllButtons(false); carddisp.ShowingTableCards = true; },
          [] { EnableMenus(); },
-         {}, kTop, {"Hint"}, {}, {"CheckOnlineButtons"}},
+         {}, kTop, {"Hint"}, {}, {}},
         {"EnableMenus after CloseAccess: nothing",
          [] { All(kTop, false); AllButtons(false); shell.AccessClosed = true; },
          [] { EnableMenus(); },
@@ -89,30 +89,30 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
         {"StartMenusEnabled(false), only the start click awaited",
          [] { All(kStartGroup + kPlayerChanges + kOnlineItems, true); },
          [] { StartMenusEnabled(false); },
-         kPlayerChanges, kStartGroup + kOnlineItems, {}, {}, {"CheckStartToolButtons (False)"}},
+         kPlayerChanges, kStartGroup + kOnlineItems, {"Hint", "Preferences"}, {"New Game", "Restart Round"}, {}},
         {"StartMenusEnabled(false) with the cut pending",
          [] { All(kStartGroup + kPlayerChanges, true); game.CutState = 1; },
          [] { StartMenusEnabled(false); },
-         {}, kStartGroup + kPlayerChanges, {}, {}, {"CheckStartToolButtons (False)"}},
+         {}, kStartGroup + kPlayerChanges, {}, {"New Game", "Restart Round"}, {}},
         {"StartMenusEnabled(true): the Online menu as offline",
          [] { All(kStartGroup + kPlayerChanges + kOnlineItems, false); },
          [] { StartMenusEnabled(true); },
          kStartGroup + kPlayerChanges + QStringList{"menuolprefpanel", "menuOnlineSeek", "menuonlinestatus"},
-         {"menuonlinechat", "menuonlinedisconnect"}, {}, {}, {"CheckStartToolButtons (True)"}},
+         {"menuonlinechat", "menuonlinedisconnect"}, {"New Game", "Restart Round"}, {}, {}},
         {"StartMenusEnabled during an online game: nothing",
          [] { All(kStartGroup, true); onlineLink.OnlineGame = true; },
          [] { StartMenusEnabled(false); },
          kStartGroup, {}, {}, {}, {}},
         {"OnlineMenusEnable(false) when connected",
-         [] { All(kOnlineGroup, true); AllButtons(true); },
+         [] { All(kOnlineGroup, true); AllButtons(true); onlineLink.OnlineGame = true; },
          [] { OnlineMenusEnable(false); },
          {"menuHint", "menuGame", "menuView"}, kOnlineGroup, {"Hint"},
-         {"New Game", "Restart Round", "ChangeName", "Preferences", "Update", "Switch1"}, {"CheckOnlineButtons"}},
+         {"New Game", "Restart Round", "ChangeName", "Preferences", "Update", "Switch1"}, {}},
         {"OnlineMenusEnable(true) when the link closes, start button armed",
          [] { All(kOnlineGroup, false); AllButtons(false); game.StartButtonArmed = true; },
          [] { OnlineMenusEnable(true); },
          kOnlineGroup, {}, {"ChangeName", "Preferences", "Update", "Switch1"}, {"New Game", "Restart Round", "Hint"},
-         QStringList(7, Q("CheckStartToolButtons (False)")) << Q("CheckOnlineButtons")},
+         {}},
         {"OnlineMenusEnable at shutdown: nothing",
          [] { All(kOnlineGroup, true); players.PlayerName = Q("!!!Finishing!!!"); },
          [] { OnlineMenusEnable(false); },
@@ -128,7 +128,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_FALSE(tableInput.MouseInhibited);
              EXPECT_FALSE(menus.MenuBusy);
          },
-         kTop, {}, {}, {}, {"CheckOnlineButtons"}},
+         kTop, {}, {}, {}, {}},
         {"ClearMustWait while hosting: released, menus left",
          [] { All(kTop, false); tableInput.MouseInhibited = true; menus.MenuBusy = true; onlineLink.Hosting = true; },
          [] {
@@ -166,7 +166,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_EQ(onlineLink.disconnects, 1);
              EXPECT_FALSE(onlineLink.LinkDropped);
          },
-         kTop, {}, {}, {}, {"CheckOnlineButtons"}},
+         kTop, {}, {}, {}, {}},
         {"CheckGameMenu, game 1 without tournament dealing",
          [] { game.GameNo = 1; prefs.TournamentSequenceCode = -1; },
          [] {

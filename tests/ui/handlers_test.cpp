@@ -63,7 +63,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
-        {"menuenabletoolbar", {"clickmenuEnableToolbar"}, "Tavoline:menuenabletoolbar_Click"},
         {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},

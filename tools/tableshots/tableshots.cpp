@@ -1,14 +1,21 @@
 // Pictures of the real main window with cards on the table, drawn by the card display itself: a dealt table, a
-// table with four melds and a split hand, and the end of a round with the opponent's hand shown.
-// Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, melds.png, roundend.png)
+// table with four melds and a split hand, and the end of a round with the opponent's hand shown; then the
+// scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times).
+// Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, melds.png, roundend.png, sheet-*.png)
 #include <QApplication>
 #include <QDir>
+#include <QPixmap>
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "game/cardctrl.h"
+#include "game/endround.h"
+#include "game/gamectrl.h"
 #include "game/gamestate.h"
+#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoring.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/programstate.h"
@@ -49,6 +56,34 @@ bool Save(MainForm& f, const QString& file) {
     std::printf("%s %s\n", ok ? "wrote" : "could not write", qPrintable(file));
     return ok;
 }
+
+// A game in play from a rounds table (player's and opponent's round values), drawn under a scoring type.
+struct SheetShot {
+    const char* name;
+    int type;
+    std::vector<std::pair<int, int>> rounds;
+    bool banners = false;  // the games won in the banners instead of on the sheet
+};
+
+bool ShootSheet(MainForm& f, const QString& out, const SheetShot& shot) {
+    prefs.HollywoodScoring = shot.type == stHollywood;
+    prefs.SeriesScoring = shot.type == stSeries;
+    prefs.ScoringType = shot.type;
+    prefs.SheetScores = !shot.banners;
+    prefs.ExtraBoxes = 1;
+    prefs.NoRediscard = shot.type == stStandard;
+    prefs.Deal11 = shot.type == stSeries;
+    scoring.RoundCount = 0;
+    for (const auto& [p, o] : shot.rounds) scoring.RoundsTable[++scoring.RoundCount] = RoundRow{2, 0, p, o};
+    game.ScorePanelShown = shot.type == stStandard && !shot.banners;
+    DrawAll(f);
+    const QString name = out + QStringLiteral("/sheet-") + QString::fromLatin1(shot.name);
+    bool ok = Save(f, name + QStringLiteral(".png"));
+    const QPixmap sheet = f.picScoresheet->grab();
+    ok = sheet.scaled(sheet.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+             .save(name + QStringLiteral("-x3.png")) && ok;
+    return ok;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -66,6 +101,8 @@ int main(int argc, char** argv) {
     prefs.CardHiliteColor = 0x00FFFF;
     MainForm window;
     window.picStatusBar->resize(100, 21);
+    window.picScoresheet->SetBackColor(ColorFromValue(prefs.ScoresheetBackColor));
+    window.picRules->SetBackColor(ColorFromValue(prefs.ScoresheetBackColor));
     window.show();
     LoadButtons();
     if (!LoadCards(72)) {
@@ -139,5 +176,23 @@ int main(int argc, char** argv) {
     game.StockPtr = 40;
     DrawAll(window);
     ok = Save(window, out + QStringLiteral("/roundend.png")) && ok;
+
+    // The scoresheet after several rounds: gins (2000 + points) and undercuts (1000 + points) carry box marks.
+    endround.PlayerGamesWon = 2;
+    endround.OppGamesWon = 1;
+    game.GameNo = 4;
+    const SheetShot shots[] = {
+        {"standard", stStandard, {{25, 0}, {0, 2045}, {1018, 0}, {12, 0}, {0, 9}, {7, 0}}},
+        {"standard-closed", stStandard, {{25, 0}, {0, 2045}, {1018, 0}, {2041, 0}, {0, 9}, {17, 0}}},
+        {"standard-long", stStandard, [] {
+             std::vector<std::pair<int, int>> r;
+             for (int i = 0; i < 40; ++i) r.push_back(i % 3 ? std::pair{0, 1 + i % 4} : std::pair{2 + i % 5, 0});
+             return r;
+         }()},
+        {"hollywood", stHollywood, {{25, 0}, {0, 2045}, {18, 0}, {12, 0}, {0, 9}, {2031, 0}, {0, 14}, {6, 0}}},
+        {"series", stSeries, {{60, 0}, {0, 2030}, {45, 0}, {0, 11}, {2026, 0}, {0, 1008}}},
+        {"banners", stStandard, {{25, 0}, {0, 12}}, true},
+    };
+    for (const SheetShot& shot : shots) ok = ShootSheet(window, out, shot) && ok;
     return ok ? 0 : 1;
 }

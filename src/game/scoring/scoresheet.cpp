@@ -1,36 +1,395 @@
 #include "game/scoring/scoresheet.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "game/endround.h"
 #include "game/gamestate.h"
+#include "game/scoring/players.h"
 #include "game/scoring/scoring.h"
+#include "game/seats.h"
+#include "online/link.h"
+#include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "table/cards/carddisp.h"
+#include "table/statusbar.h"
 
-void RedrawScoresheet(int) {
-    // not built yet: the scoresheet's drawing; the columns, the sheet's width and the running scores are real
-    scoring.WideScoresheet = prefs.HollywoodScoring || prefs.SeriesScoring;
-    const int open = CalculateScoresheet();
-    const int last = scoring.WideScoresheet ? 3 : 1;
-    const int c = open < last ? open : last;
-    game.PlayerGameScore = scoring.ScoreColumns[c].Player.Points;
-    game.OppGameScore = scoring.ScoreColumns[c].Opp.Points;
+ScoresheetState scoresheet;
+
+namespace {
+int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+constexpr double kSmallestHeadingSize = 6.0;  // points
+
+int ColumnsInUse() { return scoring.WideScoresheet ? 3 : 1; }
+
+// Cell k's right edge.
+int RightEdge(int labelWidth, int cellWidth, int k) { return labelWidth + k * cellWidth; }
+
+// Writes a whole number right-aligned in cell k, `margin` pixels inside its right edge.
+void WriteInCell(Canvas& s, int labelWidth, int cellWidth, int k, int value, int margin = 2) {
+    const QString text = QString::number(value);
+    s.CurrentX = RightEdge(labelWidth, cellWidth, k) - s.TextWidth(text) - margin;
+    s.Print(text, false);
+}
+
+bool HandwritingInForce(const Canvas& s) { return s.Font.Name == kHandwritingFont; }
+
+// Handwritten rows and lines stand closer together.
+void EndHandwrittenLine(Canvas& s) {
+    s.EndLine();
+    if (HandwritingInForce(s)) s.CurrentY -= 0.33 * s.TextHeight();
+}
+
+void UseHandwritingIfWanted(Canvas& s) {
+    if (prefs.HandwriteScores && s.FontAvailable(kHandwritingFont)) {
+        s.Font.Name = kHandwritingFont;
+        s.ForeColor = kDarkBlue;
+    }
+}
+
+const ScoreSide& SideOf(int column, bool player) {
+    const ScoreColumn& col = scoring.ScoreColumns[column];
+    return player ? col.Player : col.Opp;
+}
+
+// A labelled bonus line: the label in the sheet font and colour, the values that are not 0 in the rows' font.
+void BonusLine(Canvas& s, int lw, int cw, const QString& label, int ScoreSide::*field) {
+    s.CurrentX = 1;
+    s.Font.Name = scoresheet.SheetFontName;
+    s.ForeColor = prefs.ScoresheetTextColor;
+    s.Font.Italic = false;
+    s.Print(label, false);
+    UseHandwritingIfWanted(s);
+    for (int c = 1; c <= ColumnsInUse(); ++c)
+        for (int k : {2 * c - 1, 2 * c}) {
+            const int v = SideOf(c, k % 2 == 1).*field;
+            if (v != 0) WriteInCell(s, lw, cw, k, v);
+        }
+    EndHandwrittenLine(s);
+}
+
+// Drops the last character while the text is wider than 0.95 of a cell, at most six times.
+QString Truncated(const Canvas& s, QString text, int cellWidth) {
+    for (int n = 0; n < 6 && s.TextWidth(text) > 0.95 * cellWidth; ++n) text.chop(1);
+    return text;
+}
+
+void DrawHeadings(Canvas& s, int lw, int cw) {
+    QString a, b;
+    ScoresheetHeadings(a, b);
+    // Scalable faces shrink to any size: the headings stop at a size that can still be read.
+    const double smallest = std::min(s.Font.Size, std::max(kSmallestHeadingSize, 0.6 * s.Font.Size));
+    for (int c = 1; c <= ColumnsInUse(); ++c) {
+        const double widthB = s.TextWidth(b);
+        const double g = widthB > 0 ? s.Font.Size * 0.82 * cw / widthB : s.Font.Size;
+        const bool may = s.Measure().CanShrinkNames(scoring.WideScoresheet ? g : g / 2);
+        if (may && prefs.ShrinkScoresheetNames && std::max(s.TextWidth(a), widthB) > 0.95 * cw)
+            s.Font.Size = std::max(g, smallest);
+        const QString ta = Truncated(s, a, cw), tb = Truncated(s, b, cw);
+        s.CurrentX = lw + (2 * c - 2) * cw + (cw - s.TextWidth(ta)) / 2;
+        s.Print(ta, false);
+        s.CurrentX = lw + (2 * c - 1) * cw + (cw - s.TextWidth(tb)) / 2;
+        s.Print(tb, false);
+    }
+    s.EndLine();
+}
+}  // namespace
+
+void ScoresheetHeadings(QString& player, QString& opponent) {
+    player = QStringLiteral("Me");
+    opponent = QStringLiteral("You");
+    if (prefs.ScoresheetYouMe) {
+        player = QStringLiteral("You");
+        opponent = QStringLiteral("Me");
+    } else if (prefs.ScoresheetNames) {
+        player = QStringLiteral(" ") + players.PlayerName;
+        if (onlineLink.OnlineGame)
+            opponent = onlineLink.PeerSheetText.isEmpty() ? QStringLiteral("Online") : onlineLink.PeerSheetText;
+        else
+            opponent = QStringLiteral(" ") + SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)];
+    }
+}
+
+void ComposeScoresheet(Canvas& s) {
+    const int f = CalculateScoresheet();
+    const bool wide = scoring.WideScoresheet;
+    const int cells = wide ? 6 : 2;
+    scoresheet.SheetFontName = s.Font.Name;
+    s.ForeColor = prefs.ScoresheetTextColor;
+
+    int shutouts = 0;
+    for (int c = 1; c <= 3; ++c)
+        shutouts += scoring.ScoreColumns[c].Player.ShutoutBonus + scoring.ScoreColumns[c].Opp.ShutoutBonus;
+    const int sb = shutouts > 0 ? 1 : 0;
+
+    const double h = s.TextHeight();
+    const int totalsY = f <= 1 ? RoundEven(s.Height - h) : RoundEven(s.Height - (sb + 4) * h);
+    QString suffix;
+    if (wide) suffix = f <= 3 ? QStringLiteral(" Column ") + QString::number(f) : QStringLiteral(" Final");
+
+    s.CurrentY = 0;
+    s.Font.Italic = false;
+    if (prefs.SheetScores) {
+        const QString games = QString::number(endround.PlayerGamesWon) + QStringLiteral(" - ") +
+                              QString::number(endround.OppGamesWon);
+        s.Font.Bold = true;
+        s.CurrentX = (s.Width - s.TextWidth(games)) / 2;
+        s.Print(games);
+        s.Line(1, RoundEven(s.CurrentY), s.Width - 2, RoundEven(s.CurrentY));
+        s.Font.Bold = false;
+    }
+    QString title = QStringLiteral("Game ") + QString::number(game.GameNo);
+    if (prefs.ScoringType != stStandard) title += QStringLiteral(" - ");
+    title += suffix;
+
+    int rows = CalculateScoreLines();
+    const int lw = RoundEven(s.TextWidth(QStringLiteral("BB")) + 2);
+    const int cw = RoundEven((s.Width - lw) / double(cells));
+    scoresheet.ScoresheetLabelWidth = lw;
+    scoresheet.ScoresheetCellWidth = cw;
+
+    s.CurrentX = (s.Width - s.TextWidth(title)) / 2 + (wide ? lw / 2.0 : 0.0);
+    s.Print(title);
+    s.Line(1, RoundEven(s.CurrentY), 6 * cw + lw, RoundEven(s.CurrentY));
+    const int t = RoundEven(s.CurrentY + 1);
+
+    const double kept = s.Font.Size;
+    DrawHeadings(s, lw, cw);
+    s.Font.Size = kept;
+    const int b = RoundEven(s.CurrentY + 1);
+    s.Line(lw, RoundEven(s.CurrentY), lw + cells * cw, RoundEven(s.CurrentY));
+    s.Line(lw, t, lw, s.Height);
+    s.Dotted = true;
+    for (int c = 1; c <= cells / 2; ++c) s.Line(lw + (2 * c - 1) * cw, t, lw + (2 * c - 1) * cw, s.Height);
+    s.Dotted = false;
+    if (wide)
+        for (int k : {2, 4}) s.Line(lw + k * cw, t, lw + k * cw, s.Height);
+
+    UseHandwritingIfWanted(s);
+    s.CurrentY = b;
+    const int p = std::max(RoundEven(s.TextHeight()), 1);
+    const int fit = (totalsY - b - 4) / p;
+    if (fit < rows) {
+        // Fewer than one row left: no rows, the columns as they are.
+        if (fit >= 1) ShrinkSeriesColumns(fit);
+        rows = std::max(fit, 0);
+    }
+    for (int i = 1; i <= rows; ++i) {
+        s.Font.Bold = false;
+        for (int k = 1; k <= cells; ++k) {
+            const int c = (k + 1) / 2;
+            ScoreSide& side = k % 2 == 1 ? scoring.ScoreColumns[c].Player : scoring.ScoreColumns[c].Opp;
+            int v = side.RoundScores[i];
+            if (v == 0) continue;
+            if (i == 1) {
+                s.Font.Bold = v < 0;
+                if (v < 0) side.RoundScores[1] = v = -v;
+            }
+            WriteInCell(s, lw, cw, k, v % 1000);
+            ShowAdditionalBoxMarks(s, k % 2 == 1 ? SeatPlayer : SeatOpponent, c, v);
+        }
+        EndHandwrittenLine(s);
+    }
+    s.Font.Bold = false;
+    scoresheet.sheetRows = rows;
+    scoresheet.sheetTotalsY = totalsY;
+
+    s.CurrentY = totalsY;
+    s.Line(lw, totalsY, 6 * cw + lw, totalsY);
+    ShowBoxTotalLine(s, lw, cw, 800);
+    s.Line(lw, RoundEven(s.CurrentY), 6 * cw + lw, RoundEven(s.CurrentY));
+    s.CurrentX = 0;
+    ShowGameBonusLine(s, lw, cw);
+    if (sb == 1 && !prefs.TwoClubs) ShowShutoutBonusLine(s, lw, cw);
+    ShowBoxBonusLine(s, lw, cw);
+    if (sb == 1 && prefs.TwoClubs) ShowShutoutBonusLine(s, lw, cw);
+    s.Line(lw, RoundEven(s.CurrentY), 6 * cw + lw, RoundEven(s.CurrentY));
+    ShowGrandTotalLine(s, lw, cw);
+
+    s.Font.Name = scoresheet.SheetFontName;
+    s.ForeColor = prefs.ScoresheetTextColor;
+    scoresheet.Sheet = s.Items;
+}
+
+void ShrinkSeriesColumns(int m) {
+    Guard(
+        "Scoring:ShrinkSeriesColumns",
+        [&] {
+            if (m < 1) return;
+            for (int c = 1; c <= 3; ++c)
+                for (ScoreSide* side : {&scoring.ScoreColumns[c].Player, &scoring.ScoreColumns[c].Opp}) {
+                    const int n = side->RoundsWon;
+                    if (n <= m) continue;
+                    const int k = n - m + 1;
+                    int sum = 0;
+                    for (int j = 1; j <= k; ++j) sum += side->RoundScores[j];
+                    side->RoundScores[1] = -sum;
+                    for (int j = 2; j <= m; ++j) side->RoundScores[j] = side->RoundScores[j + n - m];
+                    side->RoundsWon = m;
+                }
+        },
+        m);
+}
+
+void ShowAdditionalBoxMarks(Canvas& s, int seat, int column, int value) {
+    Guard(
+        "Scoring:ShowAdditionalBoxMarks",
+        [&] {
+            if (value < 1000 || prefs.ExtraBoxes <= 0) return;
+            const QString marks(std::min(value / 1000, 6), QLatin1Char('-'));
+            const double keptY = RoundEven(s.CurrentY);
+            const int w = RoundEven(s.TextWidth(marks));
+            // Under the entry: 5 pixels down, 6 above 9 points, and in proportion for larger faces.
+            s.CurrentY = keptY + (s.Font.Size > 9 ? std::max(6, RoundEven(5 * s.Font.Size / 8.25)) : 5);
+            const int lw = scoresheet.ScoresheetLabelWidth, cw = scoresheet.ScoresheetCellWidth;
+            s.CurrentX = cw * (2 * column - 1) + (seat == SeatOpponent ? cw : 0) + lw - w - 2;
+            s.Print(marks, false);
+            s.CurrentY = keptY;
+        },
+        seat, column, value);
+}
+
+void ShowBoxTotalLine(Canvas& s, int lw, int cw, int selector) {
+    Guard(
+        "Scoring:ShowBoxTotalLine",
+        [&] {
+            int margin = 0;
+            bool published = false;
+            for (int c = 1; c <= ColumnsInUse(); ++c) {
+                const ScoreColumn& col = scoring.ScoreColumns[c];
+                if (!col.Status || selector != 800) {
+                    s.Font.Italic = true;
+                    // Series plays its columns one after another: the first open one is the game in play.
+                    if (!published || prefs.ScoringType != stSeries) {
+                        game.PlayerGameScore = col.Player.Points;
+                        game.OppGameScore = col.Opp.Points;
+                        published = true;
+                    }
+                    margin = 2;
+                }
+                if (col.Player.Points != 0 || col.Status) WriteInCell(s, lw, cw, 2 * c - 1, col.Player.Points, 2 + margin);
+                if (col.Opp.Points != 0 || col.Status) WriteInCell(s, lw, cw, 2 * c, col.Opp.Points, 2 + margin);
+            }
+            EndHandwrittenLine(s);
+            s.Font.Italic = false;
+        },
+        lw, cw, selector);
+}
+
+void ShowGameBonusLine(Canvas& s, int lw, int cw) {
+    Guard("Scoring:ShowGameBonusLine", [&] { BonusLine(s, lw, cw, QStringLiteral("GB"), &ScoreSide::GameBonus); },
+          lw, cw);
+}
+
+void ShowShutoutBonusLine(Canvas& s, int lw, int cw) {
+    Guard("Scoring:ShowShutoutBonusLine",
+          [&] { BonusLine(s, lw, cw, QStringLiteral("SB"), &ScoreSide::ShutoutBonus); }, lw, cw);
+}
+
+void ShowBoxBonusLine(Canvas& s, int lw, int cw) {
+    Guard("Scoring:ShowBoxBonusLine", [&] { BonusLine(s, lw, cw, QStringLiteral("BB"), &ScoreSide::BoxBonus); },
+          lw, cw);
+}
+
+void ShowGrandTotalLine(Canvas& s, int lw, int cw) {
+    Guard(
+        "Scoring:ShowGrandTotalLine",
+        [&] {
+            for (int c = 1; c <= ColumnsInUse(); ++c) {
+                const ScoreColumn& col = scoring.ScoreColumns[c];
+                if (!col.Status) continue;
+                WriteInCell(s, lw, cw, 2 * c - 1, col.Player.Total);
+                WriteInCell(s, lw, cw, 2 * c, col.Opp.Total);
+            }
+            s.EndLine();
+        },
+        lw, cw);
+}
+
+// ---- Caption, banners, counters ----
+
+QString CaptionText() {
+    return Guard("Scoring:CaptionText", [] {
+        QString c = kWindowTitle;
+        if (prefs.TournamentSequenceCode > 0)
+            c += QStringLiteral(" (Tournament #") + QString::number(prefs.TournamentSequenceCode) + QLatin1Char(')');
+        if (!prefs.SheetScores && !prefs.StatusScores && prefs.TitlebarScores)
+            c += QStringLiteral(" - ") + players.PlayerName + QLatin1Char(':') +
+                 QString::number(endround.PlayerGamesWon) + QStringLiteral(", ") +
+                 SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)] + QLatin1Char(':') +
+                 QString::number(endround.OppGamesWon);
+        return c;
+    });
+}
+
+void ComposeBanner(Canvas& s, int index, const QString& mainFont, const QString& statusFont, double statusSize) {
+    Guard(
+        "Scoring:ComposeBanner",
+        [&] {
+            if (s.FontAvailable(mainFont)) s.Font.Name = mainFont;
+            s.Font.Size = 1.40 * statusSize;
+            s.Font.Bold = true;
+            s.ForeColor = kDarkRed;
+            const QString name = index == 0 ? players.PlayerName : SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)];
+            s.CurrentY = 3;
+            s.CurrentX = (s.Width - s.TextWidth(name.trimmed())) / 2;
+            s.Print(name);
+            if (s.FontAvailable(statusFont)) s.Font.Name = statusFont;
+            s.Font.Size = statusSize;
+            s.Font.Italic = false;
+            s.ForeColor = kBrightBlue;
+            const int won = index == 0 ? endround.PlayerGamesWon : endround.OppGamesWon;
+            s.CurrentY += 1;
+            s.CurrentX = (s.Width - 10 - s.TextWidth(QString::number(won) + QStringLiteral(" Games"))) / 2;
+            s.Print(QStringLiteral(" ") + QString::number(won) +
+                    (won == 1 ? QStringLiteral(" Game") : QStringLiteral(" Games")));
+            scoresheet.Banners[index] = s.Items;
+        },
+        index);
 }
 
 int PointsinPlayerHand() {
-    int points = 0;
-    for (int s = 1; s <= game.PlayerSlots; ++s)
-        if (game.PlayerHand[s] != EmptySlot) points += GetCardPoints(game.PlayerHand[s]);
-    return points;
+    return Guard("Scoring:PointsinPlayerHand", [] {
+        int points = 0;
+        for (int s = 1; s <= game.PlayerSlots; ++s)
+            if (game.PlayerHand[s] != EmptySlot) points += GetCardPoints(game.PlayerHand[s]);
+        return points;
+    });
 }
 
 int PointsInOpponentHand() {
-    int points = 0;
-    for (int s = 1; s <= game.OppSlots; ++s)
-        if (game.OppHand[s] != EmptySlot) points += GetCardPoints(game.OppHand[s]);
-    return points;
+    return Guard("Scoring:PointsInOpponentHand", [] {
+        int points = 0;
+        for (int s = 1; s <= game.OppSlots; ++s)
+            if (game.OppHand[s] != EmptySlot) points += GetCardPoints(game.OppHand[s]);
+        return points;
+    });
 }
 
-void ResetGameTotals() {}  // not built yet: the hand counters' drawing
+void ResetGameTotals() {
+    Guard("Scoring:ResetGameTotals", [] { ShowPlayerHandCounts(); });
+}
 
-// not built yet: the single-suit bonus and the hand counters
-void ShowPointsInHand() {}
-void ShowPlayerHandCounts() {}
+void ShowGameCounters() {
+    Guard("Scoring:ShowGameCounters", [] {
+        DisplayGameCounter();
+        ResetGameTotals();
+    });
+}
+
+void ShowPlayerHandCounts() {
+    Guard("Scoring:ShowPlayerHandCounts", [] {
+        if (game.PlayStatus == psNoRound || game.PlayStatus == psDealing) return;
+        DrawButtonDown(13);
+        DrawButtonDown(14);
+        RefreshStatusBar();
+    });
+}
+
+void ShowPointsInHand() {
+    Guard("Scoring:ShowPointsInHand", [] {
+        game.PlayerDeadwood = PointsinPlayerHand();
+        ShowPlayerHandCounts();
+    });
+}

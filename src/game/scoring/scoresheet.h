@@ -1,18 +1,67 @@
 #pragma once
-// The scoresheet beside the table and the hand counters, as the deal uses them.
+// The scoresheet beside the table, the window's caption, the two name banners and the hand counters. What the
+// sheet and the banners show is composed here on a canvas (no widget); the table's panels paint it.
+#include <QString>
 
+#include "platform/canvas.h"
+
+struct ScoresheetState {
+    int ScoresheetLabelWidth = 0;  // the label column at the left edge ("GB", "SB", "BB")
+    int ScoresheetCellWidth = 0;   // one score cell
+    QString SheetFontName;         // the main window's font, which the sheet's labels keep
+    // What was composed last, for the tests of the rules (the window paints the same).
+    QList<CanvasItem> Sheet;
+    QList<CanvasItem> Banners[2];
+    int sheetRows = 0;     // round rows drawn by the last redraw
+    int sheetTotalsY = 0;  // the top of the totals block of the last redraw
+};
+extern ScoresheetState scoresheet;
+
+inline constexpr int kDarkBlue = 128 * 65536;  // the handwriting's ink
+inline constexpr int kDarkRed = 128;           // the banners' names
+inline constexpr int kBrightBlue = 255 * 65536;  // the banners' games
+inline const QString kHandwritingFont = QStringLiteral("Velmorand");
+inline const QString kWindowTitle = QStringLiteral("Rev Orari by Velmorand Games");
+
+// ---- The sheet ----
 // Recomputes the sheet's columns and redraws it; 800 the whole sheet.
 void RedrawScoresheet(int selector);
+// Widens the scoresheet (taking the width from the mat) for three-column scoring, narrows it back otherwise;
+// 800 redraws both hands afterwards, 803 leaves them to the caller.
+void CheckScoresheetWidth(int selector);
+// Composes the whole sheet on a canvas the size of its inside, in the sheet font and ScoresheetTextColor:
+// games line, title, headings, grid, rows and the totals block. Publishes the running game scores.
+void ComposeScoresheet(Canvas& sheet);
+// Merges the oldest entries of every column side that holds more rounds than rows, so that it fits.
+void ShrinkSeriesColumns(int rows);
+// The headings over the player's and the opponent's cells.
+void ScoresheetHeadings(QString& player, QString& opponent);
+// The lines of the totals block and the box marks under a round entry.
+void ShowAdditionalBoxMarks(Canvas& sheet, int seat, int column, int value);
+void ShowBoxTotalLine(Canvas& sheet, int labelWidth, int cellWidth, int selector);
+void ShowGameBonusLine(Canvas& sheet, int labelWidth, int cellWidth);
+void ShowShutoutBonusLine(Canvas& sheet, int labelWidth, int cellWidth);
+void ShowBoxBonusLine(Canvas& sheet, int labelWidth, int cellWidth);
+void ShowGrandTotalLine(Canvas& sheet, int labelWidth, int cellWidth);
+
+// ---- Caption, banners, counters ----
+// The window caption for the options, the tournament and the games won.
+QString CaptionText();
+// Sets the caption, shows or hides and draws the banners, and redraws the scoresheet.
+void CheckScoremasts();
+// Composes banner 0 (the player's) or 1 (the opponent's) on a canvas in the banner's font: the name in the
+// main font and the games won in the status bar's font.
+void ComposeBanner(Canvas& banner, int index, const QString& mainFont, const QString& statusFont,
+                   double statusSize);
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
 // The same over the opponent's hand.
 int PointsInOpponentHand();
 // Redraws the two hand counters of the status bar; changes no data.
 void ResetGameTotals();
-// Redraw the status bar's hand-points and card-count fields.
+// The round and turn counters, then the hand counters.
+void ShowGameCounters();
+// The hand's points into PlayerDeadwood, then the counters.
 void ShowPointsInHand();
+// The "Hand:" and "Dead:" counters, unless no hand is dealt.
 void ShowPlayerHandCounts();
-// The window's caption and the two name banners with the names and games won.
-void CheckScoremasts();
-// Widens the scoresheet (taking the width from the mat) for three-column scoring, narrows it back otherwise.
-void CheckScoresheetWidth(int selector);

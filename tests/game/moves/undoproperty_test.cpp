@@ -183,6 +183,7 @@ protected:
             }
         }
         DealPack(ids);
+        game.PlayerDeadwood = PointsinPlayerHand();  // as the deal counts it
         game.TurnNo = 3;
         game.TookDiscard = 1;
         SetPlayStatus(2);
