@@ -502,6 +502,8 @@ TEST_P(WholeGame, SeveralRoundsByMouseAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AgainstTheComputer, WholeGame,
-                         ::testing::Values(Setting{"Standard", 2, 2, false, 4100.5}, Setting{"Master", 5, 3, false, 733.25}),
+                         ::testing::Values(Setting{"Standard", 2, 2, false, 4100.5}, Setting{"Master", 5, 3, false, 733.25},
+                                           Setting{"StandardAnimated", 2, 3, true, 91.75},
+                                           Setting{"MasterAnimated", 5, 2, true, 2600.5}),
                          [](const auto& info) { return std::string(info.param.name); });
 }  // namespace
