@@ -115,6 +115,7 @@ void AfterRound() {
         sound.SpeechText = GetRandomText(8);
     }
     AddGameToScoreboard(game.GameNo, playerTotal, oppTotal);
+    CheckScoremasts();  // the games won in the caption, the banners or on the sheet
 
     if (autoPlay.AutoPlayActive) {
         SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
@@ -216,6 +217,7 @@ void EndRound() {
         if (r.Winner == SeatOpponent) PlaySoundEffect(prefs.SoundRoundLose, false, false);
         if (r.Winner != SeatNone) endround.LastRoundWinner = r.Winner;
 
+        ShowGameCounters();
         // A round without a knocker scores for nobody and is not recorded.
         RoundRow recorded;
         const bool record = r.Winner != SeatNone;

@@ -13,6 +13,7 @@
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
+#include "game/scoring/scoresheet.h"
 #include "game/undo.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
@@ -97,6 +98,11 @@ TEST(EndRound, PlayerGinIsScoredShownAndRecorded) {
     EXPECT_EQ(game.PlayerStats[4], 15);  // turn 7 lies more than 2 below 16
     EXPECT_EQ(game.RoundNo, 2);           // the next round is dealt
     EXPECT_EQ(game.PlayerGameScore, 46);
+    // The sheet shows the round and the counters were drawn again.
+    QStringList texts;
+    for (const CanvasItem& i : scoresheet.Sheet) texts << i.text;
+    EXPECT_TRUE(texts.contains("46"));
+    EXPECT_TRUE(statusbar.drawnFields.contains(13));
 }
 
 TEST(EndRound, EqualDeadwoodIsAnUndercutForTheOpponent) {
@@ -273,6 +279,10 @@ TEST(EndRound, GameOverAsksToPlayAnotherAndStartsAGame) {
     EXPECT_EQ(a.boxes[0].captions, (QStringList{"Yes", "No", "Scores", ""}));
     EXPECT_EQ(endround.PlayerGamesWon, 1);
     EXPECT_EQ(endround.LastGameWinner, SeatPlayer);
+    // The new game's sheet: the games won on its first line, no rounds yet.
+    ASSERT_FALSE(scoresheet.Sheet.isEmpty());
+    EXPECT_EQ(scoresheet.Sheet[0].text, "1 - 0");
+    EXPECT_EQ(scoresheet.sheetRows, 0);
     EXPECT_EQ(game.GameNo, 2);
     EXPECT_EQ(game.RoundNo, 1);
     EXPECT_EQ(scoring.RoundCount, 0);
