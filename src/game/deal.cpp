@@ -141,7 +141,7 @@ void DealOne(int seat, int code, bool quick) {
     if (quick) return;
     DrawButtonDown(15);
     if (!prefs.NoAnimation) {
-        FloatCardToDeck(true);
+        FloatCardToDeck(false);  // dealt face down
         const bool player = seat == SeatPlayer;
         const int x = (player ? carddisp.PlayerAreaLeft + carddisp.PlayerLeft +
                                     (slot - 1) * carddisp.PlayerSpacing
@@ -317,8 +317,8 @@ void NewDeal() {
         game.StockPtr = 1;
         if (game.RoundNo == 1) game.DoublingAnnounced = false;
 
-        // The deal: the stock moves to the dealer's edge of the table.
-        FloatCardToDeck(true);
+        // The deal: the stock moves to the dealer's edge of the table, face down.
+        FloatCardToDeck(false);
         const int dealTop = game.RoundStarter == SeatPlayer
                                 ? carddisp.TableTop + 10
                                 : carddisp.TableTop + carddisp.TableHeight - layout.CardHeight - 10;
@@ -383,7 +383,7 @@ void NewDeal() {
         } else {
             WaitForSilence();
             const bool turnOver = !prefs.NoFlip && !prefs.NoAnimation;
-            if (turnOver) FloatCardToPlayer(-1, 1);  // keeps the dealt face-down row in sight
+            if (turnOver) PlayerRowToFloat();  // keeps the dealt face-down row in sight
             ClearPlayer(false);
             ShowHandArea(SeatPlayer, false);
             SortPlayer(selNormal);
@@ -391,15 +391,18 @@ void NewDeal() {
             if (!turnOver || AutoPlayStopPending()) {
                 SetPlayerStagger(100);
                 ShowPlayer(true);
+                if (turnOver) HideFloatCard();
                 PlayCardPlace();
             } else {
                 // The row of backs turns over in place into the sorted hand.
                 SetPlayerStagger(0);
                 ShowPlayer(false);
+                FloatRowOfBacks();
                 SetFloatCorners(false);
                 SetFlipInfo(game.PlayerSlots, 1, game.PlayerHand[1]);
-                MoveFloatCard(1, true, carddisp.PlayerAreaLeft, carddisp.PlayerAreaTop);
+                MoveFloatCard(1, true, floatCard.Left, floatCard.Top);
                 ShowHandArea(SeatPlayer, true);
+                ShowPlayer(true);
                 HideFloatCard();
                 PlayCardPlace();
                 if (prefs.StaggerActive) SlideStagger(100);

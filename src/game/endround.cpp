@@ -20,6 +20,7 @@
 #include "shell/message.h"
 #include "shell/selectors.h"
 #include "table/cards/carddisp.h"
+#include "table/images/animation.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
@@ -183,7 +184,8 @@ void EndRound() {
         SetCanUndo(false);
         if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
             SortOpponent();
-            ShowOpponent(true);  // not built yet: the turn of the hand face up
+            ShowOpponent(true);
+            FlipOpponent();
         }
 
         RoundScoreInput in;

@@ -340,6 +340,21 @@ MsClock SetMsClock(MsClock clock) {
     return old;
 }
 
+void SleepInEvents(qint64 ms) {
+    if (EventsHeld()) return;
+    if (InjectedClock() || ms <= 0) {
+        GoDoEvents();
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
+    wake.start(static_cast<int>(std::min<qint64>(ms, 1000)));
+    general.InDoEvents = true;
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    general.InDoEvents = false;
+}
+
 bool TimeSlicedEvents() {
     if (EventsHeld()) return false;
     const qint64 now = NowMs();

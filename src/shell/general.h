@@ -114,6 +114,9 @@ inline bool EventsHeld() { return general.eventHolds > 0; }
 // The program's monotonic ms clock; tests put their own in (an empty function restores the real one).
 using MsClock = std::function<qint64()>;
 MsClock SetMsClock(MsClock clock);
+// Sleeps in the event loop until an event comes or ms pass, so that a wait keeps no core busy; with a test clock
+// in place, one pass without sleeping.
+void SleepInEvents(qint64 ms);
 // Mode 1 starts the program-wide stopwatch and gives 0; any other mode gives the ms since the last start.
 qint64 ElapsedTime(int mode);
 void ForceWait(qint64 ms);

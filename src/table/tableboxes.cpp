@@ -23,8 +23,8 @@ BoxRect TableBoxRect(TableBox box) {
     case boxStatusBar: p = f->picStatusBar; break;
     }
     if (!p) return {};
-    // Boxes may sit inside the table mat; their places are taken in the window.
-    const QPoint at = p->mapTo(f, QPoint(0, 0));
+    // Places in the client area (the floating card's coordinates), whatever box holds the box.
+    const QPoint at = p->mapTo(f->Surface, QPoint(0, 0));
     return {at.x(), at.y(), p->width(), p->height(), p->isVisible()};
 }
 
@@ -46,7 +46,7 @@ void BlankPlayer(int x, int width) {
 bool PointerToWindow(int x, int y) {
     MainForm* f = MainWindow();
     if (!f) return false;
-    QCursor::setPos(f->mapToGlobal(QPoint(x, y)));
+    QCursor::setPos(f->Surface->mapToGlobal(QPoint(x, y)));
     return true;
 }
 
@@ -58,5 +58,5 @@ void RefreshTableBoxes() {
                        static_cast<QWidget*>(f->MeldArea), static_cast<QWidget*>(f->DiscardArea),
                        static_cast<QWidget*>(f->OpponentArea), static_cast<QWidget*>(f->picScoresheet),
                        static_cast<QWidget*>(f->picRules)})
-        if (w) w->repaint();
+        if (w) w->update();
 }

@@ -8,12 +8,12 @@ struct BoxRect {
 
 enum TableBox : int { boxDeck, boxDiscard, boxPlayer, boxMeld, boxTable, boxStatusBar };
 
-// The box's place in window pixels; all zero without a main window.
+// The box's place in pixels of the window's client area; all zero without a main window.
 BoxRect TableBoxRect(TableBox box);
 
 // Repaints the strip from x, width wide, over the whole height of the hand box with the table.
 void BlankPlayer(int x, int width);
-// Puts the screen's pointer on a point of the main window (window pixels); false without a window.
+// Puts the screen's pointer on a point of the main window's client area; false without a window.
 bool PointerToWindow(int x, int y);
-// Repaints the floating card, the table's boxes and the window at once (the trail of a dragged card).
+// Repaints the floating card, the table's boxes and the window (the trail of a dragged card).
 void RefreshTableBoxes();

@@ -275,9 +275,10 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     EXPECT_EQ(game.PlayerHand[4], first);
     EXPECT_EQ(game.PlayerHeld, 11);
     EXPECT_TRUE(EveryCardOnce());
-    // Dropped on the discard pile: discarded.
+    // Dropped on the discard pile: discarded. The carried card's corner is the drop point: the card was taken
+    // half a slot right of its left edge.
     const int card = game.PlayerHand[6];
-    const QPointF pile = window->DiscardArea->mapTo(window.get(), QPointF(5, 5)) -
+    const QPointF pile = window->DiscardArea->mapTo(window.get(), QPointF(5 + carddisp.PlayerSpacing / 2, 5)) -
                          window->PlayerArea->mapTo(window.get(), QPointF(0, 0));
     Drag(window->PlayerArea, {SlotX(6), 30}, pile);
     EXPECT_EQ(game.PlayerHeld, 10);

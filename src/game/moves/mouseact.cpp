@@ -111,8 +111,7 @@ void CarryFloatCard(double x, double y, int dragSlot) {
             SuperSlidePrepare(dragSlot, left, top);
             SuperSlideApply(803, true);
         } else {
-            floatCard.Left = left;
-            floatCard.Top = top;
+            PositionFloatCard(left, top);
             SetFloatCorners(false);
         }
         mouseAct.FloatPrevX = Round(x);

@@ -218,7 +218,9 @@ void ShowPlayer(bool showBox) {
         ShowPointsInHand();
         if (box) box->setEnabled(true);
         RefreshPlayer();
-        if (autoPlay.AutoPlayActive || game.PlayStatus == psDealing) GoDoEvents();
+        // Automatic play passes through the loop at most once per slice.
+        if (autoPlay.AutoPlayActive) TimeSlicedEvents();
+        else if (game.PlayStatus == psDealing) GoDoEvents();
     }, showBox);
 }
 
@@ -292,7 +294,8 @@ void ShowOpponent(int relayout) {
             s += k;
         }
         RefreshOpponent();
-        if (autoPlay.AutoPlayActive || onlineLink.OnlineGame || game.PlayStatus == psDealing) GoDoEvents();
+        if (autoPlay.AutoPlayActive && !onlineLink.OnlineGame) TimeSlicedEvents();
+        else if (onlineLink.OnlineGame || game.PlayStatus == psDealing) GoDoEvents();
     }, relayout);
 }
 

@@ -1,43 +1,107 @@
 #pragma once
+// The floating card: one picture above the table's boxes that carries every card that moves (dragged or flown).
+// Its place and size live here, so the rules run without a window; with one, picFloatCard follows them.
+// Flights run inside their caller on the shared stopwatch (ElapsedTime), sleeping in the event loop between
+// frames; the hand slide composes the player's row around the card off-screen (Icons().PlayerSuperSlideArea).
+// All positions are pixels of the main window's client area.
+#include <QImage>
+#include <QRgb>
 #include <QtGlobal>
-// The floating card that carries moving cards above the table, until card animation is built.
 
-void FloatCardToDeck(bool showFace);
-void FloatCardToPlayer(int card, int slot);
-void FloatCardToOpponent(int card, int slot, bool flag);
-void SetFlipInfo(int count, int kind, int card);
-void MoveFloatCard(int speedDivisor, bool flip, int x, int y);
-void HideFloatCard();
-void ReturnCardsToStock();
+#include <array>
 
-// The floating card and the hand slide as the player's moves use them.
 struct FloatCardState {
+    // The floating card as the rules see it; parked at Left -300 while idle.
     bool Visible = false;
-    int Left = 0, Top = 0;
-    bool SlideActive = false;   // the hand parts around a carried card
-    int SlideInsertSlot = 0;    // slot after which the gap stands; negative before the first card
-    int SlideDragSlot = 0;
-    bool DragInProgress = false;
-    bool StockCardLifted = false;
-    bool OppFlipped = false;    // the opponent's cards are being turned over
+    int Left = -300, Top = 0, Width = 71, Height = 96;
+    bool DragInProgress = false;   // the player drags a card picture
+    bool StockCardLifted = false;  // the press on the stock lifted its top card
+    bool OppFlipped = false;       // the opponent's cards are being turned over
+    bool CardsReturning = false;   // the next sweep to the stock is skipped (set when automatic play ends)
+    // The flight.
+    bool FloatBusy = false;        // a flight runs
+    int FlipCount = 1;             // cards of the stack the flip reveals
+    int FlipCard = 999;            // the card revealed at the stack's left (999 a back)
+    int FramesDrawn = 0;           // frames the last flight drew
+    std::array<QRgb, 12> CornerColours{};  // corner c (0..3) pixel j (0..2) at c * 3 + j
+    QImage Picture;                // the card's whole picture: rows a cropped box gets back when it grows
+    // The hand slide.
+    bool SlideActive = false;      // the hand parts around the carried card
+    int SlideDragSlot = -998;      // the slot taken out of the row; -998 the card comes from outside the hand
+    int SlideInsertSlot = 0;       // the card lies after the cards up to this slot (0 or -1: before slot 1)
+    int SlideState = 0;            // -1 once the card was clear of the row
+    bool SlideLeftArea = false;    // the card was clear of the row at the last composition
+    int SlidePreparedSlot = -998;  // the drag slot of a composition waiting to be copied; -998 none
+    int SlideLastX = 0;            // the card's x in the row when the row was copied last
+    int SlideFloatAreaX = 0;       // the card's x in the row in the current composition
+    int SlideDirection = 1;        // 1 moving right or standing, -1 moving left
+    int SlideFloatX = 0, SlideFloatY = 0;  // where SuperSlideApply places the card
+    int SlideFloatHeight = 96;     // the height the slide leaves the card (its rows above the hand box)
+    int SlideFloatInside = 0;      // 1 when the card's top edge is inside the hand box
+    bool SlideFloatBehind = false; // the card is sent behind the other controls
+    std::array<QRgb, 12> SlideCornerColours{};
 };
 extern FloatCardState floatCard;
-void FloatCardToDiscard(int n);
+
+// ---- The floating card ----
+// Suppressed: no drag and NoAnimation, or a drag and NoCardDrag.
+bool FloatSuppressed();
+// Shows the floating card where it stands, or hides it (without parking it).
+void ShowFloatCard(bool visible);
+// Draws a card at (0, 0): a face always plain; 999 the back in use with rop (SRCCOPY or NOTSRCCOPY).
+void ShowFloatCard(quint32 rop, int card);
+// A card of the player's hand (selected: inverted); card -1 the selected cards as a column.
+void ShowPlayerFloatCard(int card, int slot);
+// The pile's top card.
+void ShowDiscardFloatArray(int first);
+void PositionFloatCard(double x, double y);
+// Back to idle: hidden, parked, one card in size, cleared; ends a hand slide.
+void HideFloatCard();
+void HideTempFloat();
+// Samples the colours under the card's twelve outer corner pixels for a card of that size at (x, y).
+void GetFloatCorners(int x, int y, int width, int height);
+// Paints the sampled corners; force bypasses the suppression rule.
+void SetFloatCorners(bool force);
+
+// ---- The flight ----
+// The base flight time for AnimationRate (100 .. 1000 ms; 0 outside 1..8).
+int NormalFightTime();
+void SetFlipInfo(int count, int kind, int card);
+void FlipFloat();
+// Flies the floating card to (x, y): mode 0 the base time, 1 scaled by the distance, 2 half of mode 1,
+// 3 like 1 (a third of the base time with ConstantSpeed); flip turns it over on the way.
+void MoveFloatCard(int mode, bool flip, int x, int y);
+
+// ---- Flights between table places ----
+void FloatCardToDeck(bool faceUp);
+void FloatCardToDiscard(int first);
+void FloatCardToOpponent(int card, int slot, bool extra);
+void FloatCardToPlayer(int card, int slot);
+// The carried card flies back to its slot (DragSlot).
 void ReturnFloatCardToPlayer();
-void SuperSlideInit(int left, int dragSlot, int insertSlot, bool flag);
-void SuperSlidePrepare(int slot, int left, int top);
-void SuperSlideApply(int selector, bool moveCard);
+// The opponent's hand turns face up in place, sorted.
+void FlipOpponent();
 // Slides the stock box to a new place and redraws it there.
 void SlideDeckBox(int x, int y);
-// Samples the table under the four rounded corners of a card placed at (left, top) (TrueCorners only), and
-// paints the sampled colours into the floating card's corners.
-void GetFloatCorners(int left, int top, int width, int height);
-void SetFloatCorners(bool useSaved);
-// Shows the floating card or hides it.
-void ShowFloatCard(bool visible);
-// Draws a card on the floating card with a raster code (999: the back in use).
-void ShowFloatCard(quint32 rop, int card);
-// Slides the hand's suit stagger to percent (0 flat, 100 full) over the normal flight time.
-void SlideStagger(int percent);
-// With a right button held during a drag: lets the slide pop the carried card.
+// The dealt row: its picture onto the floating card laid over the player's row, the hand box hidden; then
+// the row redrawn on the floating card as a back at each slot.
+void PlayerRowToFloat();
+void FloatRowOfBacks();
+
+// ---- The return of the cards to the stock ----
+void ReturnCardsToStock();
+// Slides the hand's suit stagger to target (0 flat, otherwise full) over half the base flight time.
+void SlideStagger(int target);
+
+// ---- The hand slide ----
+void SuperSlideInit(int startX, int dragSlot, int insertSlot, bool flag);
+// Recomputes the insertion slot for the card at (x, y) (-998, -998: where it stands) and composes the row.
+void SuperSlidePrepare(int dragSlot, int x, int y);
+// Copies the composition into the hand (803 the changed strip only); move places and stacks the card.
+void SuperSlideApply(int mode, bool move);
 void SuperSlideCheckPop();
+void SuperSlideEnd();
+// The card wholly above or below the hand row.
+bool SuperSlideFloatIsClear();
+// Sends the card behind the other controls (1) or brings it to the front (0).
+void SuperSlideXorderSet(int which);
