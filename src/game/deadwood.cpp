@@ -59,7 +59,7 @@ void DescribeDeadwood() {
     Guard("Playr:DescribeDeadwood", [] {
         game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
         const QString text = DeadwoodAnalysisText(playerSide.DeadwoodList, playerSide.DeadwoodListCount,
-                                                  hints.HintText, game.DeadwoodValue);
+                                                  HintText(), game.DeadwoodValue);
         ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Deadwood Analysis"));
     });
 }

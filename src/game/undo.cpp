@@ -172,6 +172,11 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     g.TakenDiscard = s[wTakenDiscard];
 }
 
+int SnapshotHandCard(const UndoSnapshot& s, int slot) {
+    if (slot < 1 || slot > s[wSlots]) return 0;
+    return s[wHand0 + slot];
+}
+
 bool TakeBackKnockWithoutMelds(GameState& g) {
     if (g.MeldCount >= 1) return false;
     g.Knocker = SeatNone;

@@ -32,6 +32,9 @@ inline constexpr int MaxUndoPushes = 30;
 // Pure forms on a given state: seat 100 the player's side, 5 the opponent's.
 UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras);
 void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras);
+// The card a snapshot holds in a hand slot (0 past its last slot): what restoring it would put there.
+int SnapshotHandCard(const UndoSnapshot& s, int slot);
+
 // With no meld left on the table the knock is taken back (Knocker and KnockMeldCount to 0); true when so.
 bool TakeBackKnockWithoutMelds(GameState& g);
 

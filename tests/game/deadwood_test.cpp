@@ -53,6 +53,6 @@ TEST(DeadwoodAnalysis, TheBoxShowsTheEnginesReading) {
     EXPECT_EQ(boxes[0].style, 1);
     // The box words the engine's reading of the hand.
     EXPECT_EQ(boxes[0].text, DeadwoodAnalysisText(playerSide.DeadwoodList, playerSide.DeadwoodListCount,
-                                                  hints.HintText, game.DeadwoodValue));
+                                                  HintText(), game.DeadwoodValue));
     EXPECT_EQ(game.DeadwoodValue, DeadwoodCount(803));
 }

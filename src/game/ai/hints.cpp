@@ -64,85 +64,131 @@ void ConstructHintText(int selector) {
         for (int s = 1; s <= length; ++s)
             if (plan[s].Kind < stepTakeMade && plan[s].Kind != stepGoOut) ++actions;
         const bool numbered = actions >= 2;
-        int counter = 0;
-        auto number = [&]() -> QString {
-            if (!numbered) return {};
-            ++counter;
-            return RightFormat(counter, QStringLiteral("@@@")) + QStringLiteral(". ");
-        };
 
+        // What the words name is read now; the wording is kept only once every read has succeeded.
         hints.HintTargetCard = 0;
-        QString text;
-        QString prefix = QStringLiteral("      Meldable: ");
+        int drawnCard = 0, opening = 0;
+        bool newCardToo = false;
+        Checked<int, 0, 25> pileCard;
         if (hint) {
-            if (hints.HintContinues) {
-                text += QStringLiteral("You need to complete your turn") + LB + QStringLiteral("(The ") +
-                        DescribeCard(game.Deck[game.StockPtr - 1]) + QStringLiteral(" was added from the stock)") +
-                        LB + LB;
-            }
+            if (hints.HintContinues) drawnCard = game.Deck[game.StockPtr - 1];
             // After the opponent's knock going out is laying off, never a gin.
             if (game.Knocker == SeatOpponent)
-                text += QStringLiteral("You could...");
+                opening = 1;
             else if (length >= 1 && plan[length].Kind == stepGoOut)
-                text += QStringLiteral("You could gin off!");
-            else if (LiveScenarioCount() < 2)
-                text += QStringLiteral("You could...");
+                opening = 2;
             else
-                text += QStringLiteral("You could knock!");
-            text += LB + LB;
-            prefix = QStringLiteral("Meld the ");
+                opening = LiveScenarioCount() < 2 ? 1 : 3;
         }
-        auto target = [&](const ScenarioStep& step) {
-            if (hints.HintTargetCard == 0) hints.HintTargetCard = step.Cards[1];
-        };
-
         for (int s = 1; s <= length; ++s) {
             const ScenarioStep& step = plan[s];
             switch (step.Kind) {
-            case stepTakeStock:
-                if (hint) text += number() + QStringLiteral("Take a new card from the stock") + LB;
-                break;
             case stepTakeDiscard:
-                if (hint)
-                    text += number() + QStringLiteral("Take the ") + DescribeCard(game.DiscardPile[step.Cards[1]]) + LB;
+                if (hint) pileCard[s] = game.DiscardPile[step.Cards[1]];
                 break;
             case stepNewSet:
-                text += (hint ? number() : QString()) + prefix + SetText(step) + (hint ? PointsPart(step) : QString()) + LB;
-                target(step);
-                break;
             case stepNewLowRun:
             case stepNewRun:
-                text += (hint ? number() : QString()) + prefix + ValueList(step) + (hint ? PointsPart(step) : QString()) + LB;
-                target(step);
-                break;
             case stepLayOff:
-                text += (hint ? number() : QString()) + prefix +
-                        (step.Count == 1 ? DescribeCard(step.Cards[1]) : ValueList(step)) +
-                        (hint ? PointsPart(step) : QString()) + LB;
-                target(step);
+                if (hints.HintTargetCard == 0) hints.HintTargetCard = step.Cards[1];
                 break;
             case stepDiscard:
                 if (!hint) break;
-                if (numbered)
-                    text += number();
-                else
-                    hints.HintTargetCard = game.OppHand[oppnent.DiscardSlot];
-                text += QStringLiteral("Discard ") +
-                        (game.TakenPileIndex == 0 ? QStringLiteral("the new card or ") : QString()) +
-                        QStringLiteral("the ") + DescribeCard(step.Cards[1]);
-                break;
-            case stepTapTable:
-                if (hint) text += number() + QStringLiteral("Tap the table to go out");
-                break;
-            case stepGoOut:
-                if (hint) text += LB + LB + QString(16, QLatin1Char(' ')) + QStringLiteral("... and you're out!");
+                if (!numbered) hints.HintTargetCard = game.OppHand[oppnent.DiscardSlot];
+                newCardToo = game.TakenPileIndex == 0;
                 break;
             default:
-                break;  // empty steps and a take already made
+                break;
             }
         }
-        hints.HintText = text;
+        HintWording& w = hints.Wording;
+        w.hint = hint;
+        w.length = length;
+        for (int s = 1; s <= length; ++s) w.plan[s] = plan[s];
+        w.continues = hints.HintContinues;
+        w.drawnCard = drawnCard;
+        w.opening = opening;
+        w.pileCard = pileCard;
+        w.newCardToo = newCardToo;
+        w.worded = false;
     }, selector);
+}
+
+const QString& HintText() {
+    HintWording& w = hints.Wording;
+    if (w.worded) return w.text;
+    const bool hint = w.hint;
+    const auto& plan = w.plan;
+    const int length = w.length;
+
+    int actions = 0;
+    for (int s = 1; s <= length; ++s)
+        if (plan[s].Kind < stepTakeMade && plan[s].Kind != stepGoOut) ++actions;
+    const bool numbered = actions >= 2;
+    int counter = 0;
+    auto number = [&]() -> QString {
+        if (!numbered) return {};
+        ++counter;
+        return RightFormat(counter, QStringLiteral("@@@")) + QStringLiteral(". ");
+    };
+
+    QString text;
+    QString prefix = QStringLiteral("      Meldable: ");
+    if (hint) {
+        if (w.continues) {
+            text += QStringLiteral("You need to complete your turn") + LB + QStringLiteral("(The ") +
+                    DescribeCard(w.drawnCard) + QStringLiteral(" was added from the stock)") + LB + LB;
+        }
+        if (w.opening == 2)
+            text += QStringLiteral("You could gin off!");
+        else if (w.opening == 3)
+            text += QStringLiteral("You could knock!");
+        else
+            text += QStringLiteral("You could...");
+        text += LB + LB;
+        prefix = QStringLiteral("Meld the ");
+    }
+
+    for (int s = 1; s <= length; ++s) {
+        const ScenarioStep& step = plan[s];
+        switch (step.Kind) {
+        case stepTakeStock:
+            if (hint) text += number() + QStringLiteral("Take a new card from the stock") + LB;
+            break;
+        case stepTakeDiscard:
+            if (hint) text += number() + QStringLiteral("Take the ") + DescribeCard(w.pileCard[s]) + LB;
+            break;
+        case stepNewSet:
+            text += (hint ? number() : QString()) + prefix + SetText(step) + (hint ? PointsPart(step) : QString()) + LB;
+            break;
+        case stepNewLowRun:
+        case stepNewRun:
+            text += (hint ? number() : QString()) + prefix + ValueList(step) + (hint ? PointsPart(step) : QString()) + LB;
+            break;
+        case stepLayOff:
+            text += (hint ? number() : QString()) + prefix +
+                    (step.Count == 1 ? DescribeCard(step.Cards[1]) : ValueList(step)) +
+                    (hint ? PointsPart(step) : QString()) + LB;
+            break;
+        case stepDiscard:
+            if (!hint) break;
+            if (numbered) text += number();
+            text += QStringLiteral("Discard ") + (w.newCardToo ? QStringLiteral("the new card or ") : QString()) +
+                    QStringLiteral("the ") + DescribeCard(step.Cards[1]);
+            break;
+        case stepTapTable:
+            if (hint) text += number() + QStringLiteral("Tap the table to go out");
+            break;
+        case stepGoOut:
+            if (hint) text += LB + LB + QString(16, QLatin1Char(' ')) + QStringLiteral("... and you're out!");
+            break;
+        default:
+            break;  // empty steps and a take already made
+        }
+    }
+    w.text = std::move(text);
+    w.worded = true;
+    return w.text;
 }
 
 void DoHint() {
@@ -206,7 +252,7 @@ void DoHint() {
                     SetMousePointer(ptNormal);
                     QString title = QStringLiteral("Rev Orari") + QStringLiteral(" Hint");
                     if (hints.HintContinues) title += QStringLiteral(" (Continued)");
-                    const int answer = ShowMessage(hints.HintText, 5, QStringLiteral("Do It"),
+                    const int answer = ShowMessage(HintText(), 5, QStringLiteral("Do It"),
                                                    QStringLiteral("No Thanks"), {}, {}, 1, title);
                     if (answer == 1) autoPlay.HintGiven = -1;
                 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -469,6 +470,14 @@ bool BuildOpponentScenario() {
         skips.Reset();
         for (int w = 0; w <= withheldRounds; ++w) {
             for (int p = 1; p <= passes; ++p) {
+                const bool lastPass = w == withheldRounds && p == passes;
+                // A pass the search of its combination already answered leaves nothing the next pass does not
+                // set up anew: only its discard choice is carried out.
+                if (skill == 5 && !lastPass && IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w)) &&
+                    skips.CanSkip(p, w)) {
+                    skips.Skip(p);
+                    continue;
+                }
                 BackupGameStatus(SeatOpponent, 3);
                 int keptCard = 0;
                 int withheld = 0;
@@ -479,7 +488,6 @@ bool BuildOpponentScenario() {
                 }
                 InitMeldabilityTest(5, 800);
                 InitScenario();
-                const bool lastPass = w == withheldRounds && p == passes;
                 if (skill == 5 && keptCard != 0 && !lastPass && skips.CanSkip(p, w)) {
                     game.OppHand[w] = keptCard;
                     skips.Skip(p);
@@ -757,7 +765,9 @@ void ScoreKeeps(int skill, int slotCount) {
 // lower levels) are never cached.
 constexpr int kKeyWords = 1024;  // more than every hand, meld, stock, pile and guess word together
 struct KeepCacheEntry {
-    std::vector<int> key;
+    std::uint64_t hash = 0;
+    int keyLength = 0;
+    std::array<int, kKeyWords> key{};
     Checked<int, 0, 70> keep;
     CardGridTable grid;
     Checked<bool, 0, 13> tableValues;
@@ -768,6 +778,7 @@ struct KeepCache {
     int next = 0;
     std::array<int, kKeyWords> key{};  // the key being looked up
     int keyLength = 0;
+    std::uint64_t hash = 0;            // the hash of its hand and melds: entries with another are passed over
 };
 KeepCache keepCache;
 
@@ -792,6 +803,7 @@ void KeepKey(int skill) {
         put(game.MeldTable[m].Count);
         putRange(game.MeldTable[m].Cards, 1, game.MeldTable[m].Count);
     }
+    const int hashed = n;  // the words that change from pass to pass of one search
     put(game.PlayerSlots);
     putRange(game.PlayerHand, 1, game.PlayerSlots);
     put(game.StockPtr);
@@ -802,11 +814,14 @@ void KeepKey(int skill) {
     put(autoPlay.GuessCount);
     putRange(autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount);
     keepCache.keyLength = n;
+    std::uint64_t h = 14695981039346656037ull;
+    for (int i = 0; i < hashed; ++i) h = (h ^ static_cast<std::uint32_t>(out[i])) * 1099511628211ull;
+    keepCache.hash = h;
 }
 
-bool SameKey(const std::vector<int>& key) {
-    return static_cast<int>(key.size()) == keepCache.keyLength &&
-           std::equal(key.begin(), key.end(), keepCache.key.begin());
+bool SameKey(const KeepCacheEntry& entry) {
+    return entry.hash == keepCache.hash && entry.keyLength == keepCache.keyLength &&
+           std::equal(entry.key.begin(), entry.key.begin() + entry.keyLength, keepCache.key.begin());
 }
 
 // The searches score the same hand over and over: the scores of a hand already scored are taken as they were.
@@ -819,7 +834,7 @@ void ScoreKeepsCached(int skill, int slotCount) {
     KeepKey(skill);
     for (int e = 0; e < cache.used; ++e) {
         KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
-        if (!SameKey(entry.key)) continue;
+        if (!SameKey(entry)) continue;
         for (int i = 1; i <= 56; ++i) game.HandSwap[i] = entry.keep[i];
         oppnent.CardGrid = entry.grid;
         if (skill == 5) oppnent.TableMeldValues = entry.tableValues;
@@ -829,7 +844,9 @@ void ScoreKeepsCached(int skill, int slotCount) {
     KeepCacheEntry& entry = cache.entries[static_cast<size_t>(cache.next)];
     cache.next = (cache.next + 1) % static_cast<int>(cache.entries.size());
     cache.used = std::min(cache.used + 1, static_cast<int>(cache.entries.size()));
-    entry.key.assign(cache.key.begin(), cache.key.begin() + cache.keyLength);
+    entry.hash = cache.hash;
+    entry.keyLength = cache.keyLength;
+    std::copy_n(cache.key.begin(), cache.keyLength, entry.key.begin());
     entry.keep = game.HandSwap;
     entry.grid = oppnent.CardGrid;
     entry.tableValues = oppnent.TableMeldValues;

@@ -11,6 +11,7 @@
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "game/scoring/scoresheet.h"
+#include "game/undo.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "shell/selectors.h"
@@ -222,6 +223,17 @@ void BuildPlayerScenario() {
             for (int w = 0; w <= withheldRounds; ++w) {
                 for (int p = 1; p <= passes; ++p) {
                     const int mode = p <= 4 ? 2 : 1;
+                    const bool lastPass = w == withheldRounds && p == passes;
+                    const int firstKind = autoPlay.Scenario[1].Kind;
+                    const bool takes = firstKind == stepTakeDiscard || firstKind == stepTakeStock;
+                    // A pass the search of its combination already answered leaves nothing the next pass does
+                    // not set up anew: only its bound and its discard choice are carried out.
+                    if (skill == 5 && !lastPass && game.TakenPileIndex != 0 && !(takes && p == 1 && bound == 999) &&
+                        IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w)) && skips.CanSkip(p, w)) {
+                        if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
+                        skips.Skip(p);
+                        continue;
+                    }
                     const int taken = game.TakenDiscard;
                     BackupGameStatus(SeatOpponent, 3);
                     game.TakenDiscard = taken;
@@ -233,8 +245,7 @@ void BuildPlayerScenario() {
                         wpts = GetCardPoints(withheldCard);
                     }
 
-                    const int firstKind = autoPlay.Scenario[1].Kind;
-                    if (firstKind == stepTakeDiscard || firstKind == stepTakeStock) {
+                    if (takes) {
                         if (firstKind == stepTakeDiscard) {
                             AddToPlannedHand(game.DiscardPile[game.DiscardTop]);
                             game.TookDiscard = KeepACard(knocked);
@@ -259,7 +270,6 @@ void BuildPlayerScenario() {
                         if (withheldCard != 0) game.OppHand[w] = withheldCard;
                         continue;
                     }
-                    const bool lastPass = w == withheldRounds && p == passes;
                     if (skill == 5 && withheldCard != 0 && !lastPass && skips.CanSkip(p, w)) {
                         game.OppHand[w] = withheldCard;
                         skips.Skip(p);

@@ -216,7 +216,9 @@ void ShowMeld(int m) {
         }
         HideFloatCard();
         if (ownPointer) MouseInhibit(false);
-        if (autoPlay.AutoPlayActive || game.PlayStatus == psDealing) GoDoEvents();
+        // Automatic play passes through the loop at most once per slice.
+        if (autoPlay.AutoPlayActive) TimeSlicedEvents();
+        else if (game.PlayStatus == psDealing) GoDoEvents();
     }, m);
 }
 

@@ -119,7 +119,9 @@ void ShowDiscard() {
     Guard("Carddisp:ShowDiscard", [] {
         if (game.StartButtonArmed) return;
         if (game.DiscardTop > 0) PutImageDiscard(game.DiscardPile(game.DiscardTop), 1);
-        if (autoPlay.AutoPlayActive || game.PlayStatus == psDealing) GoDoEvents();
+        // Automatic play passes through the loop at most once per slice.
+        if (autoPlay.AutoPlayActive) TimeSlicedEvents();
+        else if (game.PlayStatus == psDealing) GoDoEvents();
     });
 }
 

@@ -49,7 +49,7 @@ TEST_F(Deadwood, ThreeSetsAndALooseCardBeforeTheTake) {
     EXPECT_EQ(DeadwoodCount(803), 6);
     EXPECT_EQ(Roles(), "3C:1 3D:1 3H:1 7S:1 7C:1 7H:1 KD:1 KC:1 KH:1 6D:3");
     EXPECT_EQ(game.DecisionSkill, 1);  // the count plays at Master and gives the skill back
-    EXPECT_NE(hints.HintText.indexOf("      Meldable: Kings of"), -1);
+    EXPECT_NE(HintText().indexOf("      Meldable: Kings of"), -1);
 }
 
 TEST_F(Deadwood, HoldingTheExtraCardTheBestDiscardIsNotCounted) {

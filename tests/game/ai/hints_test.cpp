@@ -44,7 +44,7 @@ protected:
     void SetUp() override {
         ResetProgramState();
     }
-    std::string Text() { return hints.HintText.toStdString(); }
+    std::string Text() { return ::HintText().toStdString(); }
 };
 
 }  // namespace
