@@ -12,6 +12,7 @@
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
+#include "platform/metrics.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/selectors.h"
@@ -67,19 +68,16 @@ void CutCardFlight(int seat, int card) {
     GetFloatCorners(x, y, layout.CardWidth, layout.CardHeight);
     MoveFloatCard(0, true, x, y);
     SetFloatCorners(false);
+    PlaceHandArea(seat, x, y, layout.CardWidth, layout.CardHeight);
+    ShowCutCardInHandArea(seat, card);
+    (player ? carddisp.PlayerAreaCard : carddisp.OppAreaCard) = card;
     if (player) {
-        carddisp.PlayerAreaLeft = x;
-        carddisp.PlayerAreaTop = y;
-        carddisp.PlayerAreaCard = card;
-        carddisp.PlayerAreaShown = true;
+        ShowHandArea(seat, true);
         HideFloatCard();
         PlayCardPlace();
     } else {
-        carddisp.OppAreaLeft = x;
-        carddisp.OppAreaTop = y;
-        carddisp.OppAreaCard = card;
         PlayCardPlace();
-        carddisp.OppAreaShown = true;
+        ShowHandArea(seat, true);
         HideFloatCard();
     }
 }
@@ -91,7 +89,7 @@ void CutCardReturnFlight(int seat, int card) {
     else FloatCardToOpponent(card, 1, false);
     SetFloatCorners(true);
     ShowFloatCard(true);
-    (player ? carddisp.PlayerAreaShown : carddisp.OppAreaShown) = false;
+    ShowHandArea(seat, false);
     SetFlipInfo(1, 1, EmptySlot);
     MoveFloatCard(0, true, carddisp.DeckLeft, carddisp.DeckTop);
     (player ? carddisp.PlayerAreaCard : carddisp.OppAreaCard) = 0;
@@ -234,7 +232,8 @@ void NewDeal() {
         ClearMeldArea(true);
         ClearPlayer(false);
         ClearOpponent();
-        carddisp.PlayerAreaShown = carddisp.OppAreaShown = false;
+        ShowHandArea(SeatPlayer, false);
+        ShowHandArea(SeatOpponent, false);
         ShowDeckBack(999);
         game.TurnNo = 0;
         CleanupTurnBackups();
@@ -302,16 +301,16 @@ void NewDeal() {
         if (game.DealByCut) {
             CutForDeal(oldSeed);
             // The hand areas go back to their rows, the player's below the table, the opponent's above it.
-            carddisp.PlayerAreaLeft = 3;
-            carddisp.PlayerAreaTop = carddisp.TableTop + carddisp.TableHeight;
+            PlaceHandArea(SeatPlayer, 3, carddisp.TableTop + carddisp.TableHeight,
+                          MainOuterWidth() - 2 * SystemMetric(SM_CXFRAME) - 2, layout.CardHeight);
             ClearPlayer(false);
-            carddisp.PlayerAreaShown = true;
-            carddisp.OppAreaShown = false;
+            ShowHandArea(SeatPlayer, true);
+            ShowHandArea(SeatOpponent, false);
             game.RoundStarter = WhoStartsRound(game.RoundNo);
-            carddisp.OppAreaLeft = carddisp.TableLeft + 6;
-            carddisp.OppAreaTop = ToolBarTopOffset() + 1;
+            PlaceHandArea(SeatOpponent, carddisp.TableLeft + 6, ToolBarTopOffset() + 1, carddisp.TableWidth - 12,
+                          layout.CardHeight);
             ClearOpponent();
-            carddisp.OppAreaShown = true;
+            ShowHandArea(SeatOpponent, true);
         } else if (!(game.DoctoredHand && !onlineLink.OnlineGame)) {
             if (game.RoundNo == 1) game.GameStarter = WhoStartsGame(game.GameNo);
             game.RoundStarter = WhoStartsRound(game.RoundNo);
@@ -389,7 +388,7 @@ void NewDeal() {
             const bool turnOver = !prefs.NoFlip && !prefs.NoAnimation;
             if (turnOver) PlayerRowToFloat();  // keeps the dealt face-down row in sight
             ClearPlayer(false);
-            carddisp.PlayerAreaShown = false;
+            ShowHandArea(SeatPlayer, false);
             SortPlayer(selNormal);
             ShowOpponent(true);
             if (!turnOver || AutoPlayStopPending()) {
@@ -405,7 +404,7 @@ void NewDeal() {
                 SetFloatCorners(false);
                 SetFlipInfo(game.PlayerSlots, 1, game.PlayerHand[1]);
                 MoveFloatCard(1, true, floatCard.Left, floatCard.Top);
-                carddisp.PlayerAreaShown = true;
+                ShowHandArea(SeatPlayer, true);
                 ShowPlayer(true);
                 HideFloatCard();
                 PlayCardPlace();
@@ -498,6 +497,7 @@ void DealCards() {
         }
         const bool quick = prefs.QuickDeal;
         if (!quick) ShowDeckBack(999);
+        ShowHandArea(SeatPlayer, true);
         game.CardsDealt = true;
         game.DealAnimating = true;
 

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QPainter>
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
@@ -217,19 +218,33 @@ bool AnyOf(const QString& key, std::initializer_list<const char*> keys) {
     return false;
 }
 
-// The toolbar follows the window's client area: the whole width on top, the whole height at the left.
+// The toolbar follows the window's client area: the whole width on top; at the left the height down to the
+// status bar, so that the bar's overflow button stays in view above it.
 class BarFitter : public QObject {
 public:
     explicit BarFitter(QToolBar* bar) : QObject(bar), bar_(bar) { setObjectName(S("ToolbarFitter")); }
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Resize) Fit(*bar_, *static_cast<QWidget*>(watched));
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide: Fit(*bar_); break;
+        default: break;
+        }
         return false;
     }
-    static void Fit(QToolBar& bar, const QWidget& surface) {
-        if (bar.property(kAlign).toInt() == kAlignLeft)
-            bar.setGeometry(0, 0, kBarSize, surface.height());
-        else
+    static void Fit(QToolBar& bar) {
+        MainForm* form = MainWindow();
+        if (!form) return;
+        const QWidget& surface = *form->Surface;
+        if (bar.property(kAlign).toInt() == kAlignLeft) {
+            const QWidget& status = *form->picStatusBar;
+            int height = surface.height();
+            if (!status.isHidden() && status.y() > 0 && status.y() < height) height = status.y();
+            bar.setGeometry(0, 0, kBarSize, height);
+        } else {
             bar.setGeometry(0, 0, surface.width(), kBarSize);
+        }
     }
 
 private:
@@ -284,7 +299,7 @@ public:
         setLayout(lists);
         for (QListWidget* l : {available_, current_}) {
             l->setIconSize(QSize(16, 16));
-            l->setMinimumSize(220, 320);
+            l->setMinimumSize(300, 360);
         }
         close_->setDefault(true);
         connect(add_, &QPushButton::clicked, this, [this] { Add(); });
@@ -318,7 +333,17 @@ private:
     void Item(QListWidget* list, const QString& id, const QString& text, const QAction* a) {
         auto* item = new QListWidgetItem(text, list);
         item->setData(Qt::UserRole, id);
-        if (a && !IsSeparator(a)) item->setIcon(a->icon());
+        if (a && !IsSeparator(a)) {
+            item->setIcon(a->icon());
+        } else {
+            // A separator's line in place of a picture, so that every text starts at the same place.
+            QPixmap line(16, 16);
+            line.fill(Qt::transparent);
+            QPainter p(&line);
+            p.setPen(palette().color(QPalette::Mid));
+            p.drawLine(8, 1, 8, 14);
+            item->setIcon(QIcon(line));
+        }
     }
 
     // Both lists from the bar; `row` is the bar's entry to select.
@@ -419,8 +444,10 @@ void LoadToolBar() {
         bar.setFloatable(false);
         bar.setContextMenuPolicy(Qt::PreventContextMenu);
         if (!bar.findChild<BarFitter*>(S("ToolbarFitter"), Qt::FindDirectChildrenOnly)) {
-            form->Surface->installEventFilter(new BarFitter(&bar));
-            BarFitter::Fit(bar, *form->Surface);
+            auto* fitter = new BarFitter(&bar);
+            form->Surface->installEventFilter(fitter);
+            form->picStatusBar->installEventFilter(fitter);
+            BarFitter::Fit(bar);
         }
         musicHooks.checkMuteButtons = CheckMuteButtons;
         LoadToolbarButtons();
@@ -487,7 +514,7 @@ void ShowToolbar() {
         const bool left = prefs.LeftToolbar;
         bar.setOrientation(left ? Qt::Vertical : Qt::Horizontal);
         bar.setProperty(kAlign, left ? kAlignLeft : kAlignTop);
-        BarFitter::Fit(bar, *form->Surface);
+        BarFitter::Fit(bar);
         bar.setProperty(kAppearance, left ? 0 : 1);
         FlattenToolbar();
         bar.show();

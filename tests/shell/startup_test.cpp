@@ -20,6 +20,9 @@
 #include "platform/errors.h"
 #include "platform/registry.h"
 #include "platform/savefile.h"
+#include "platform/picturebox.h"
+#include "table/cards/carddisp.h"
+#include "table/layout.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
@@ -128,6 +131,26 @@ TEST_F(Startup, StartDealsTheFirstRound) {
     EXPECT_FALSE(game.StartButtonArmed);
     EXPECT_FALSE(game.RoundIdle);
     EXPECT_GE(game.PlayerHeld, 10);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+// With the flights and the turn-over of the hand (animation on, the default), the hand boxes are hidden while the
+// cards are dealt and the row turns over; both must be in sight with their cards once the deal is done.
+TEST_F(Startup, AnAnimatedDealLeavesBothHandsInSight) {
+    Launch();
+    ASSERT_TRUE(game.StartButtonArmed);
+    prefs.NoAnimation = prefs.QuickDeal = prefs.NoFlip = false;
+    ClickButtonToStart();
+    ASSERT_GE(game.PlayerHeld, 10);
+    for (PictureBox* hand : {window->PlayerArea, window->OpponentArea}) {
+        ASSERT_TRUE(hand->isVisible()) << hand->objectName().toStdString();
+        const QRect shown = hand->geometry().intersected(window->Surface->rect());
+        EXPECT_GE(shown.height(), hand->height()) << hand->objectName().toStdString();
+    }
+    // The first card's face stands where the row begins.
+    const QImage& row = window->PlayerArea->Image();
+    const int x = carddisp.PlayerLeft + layout.CardWidth / 2, y = layout.CardHeight / 2;
+    EXPECT_NE(row.pixel(x, y), ColorFromValue(prefs.MainTableColor).rgb());
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 

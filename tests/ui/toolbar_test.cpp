@@ -232,6 +232,14 @@ TEST_F(ToolbarTest, TheBarDocksOnTopOrAtTheLeftWithItsSizeAndTheRoomItTakes) {
     EXPECT_FALSE(Bar().isHidden());
     EXPECT_EQ(Bar().orientation(), Qt::Vertical);
     EXPECT_EQ(Bar().geometry(), QRect(0, 0, 26, form->Surface->height()));
+    // At the left it reaches down to the status bar, and follows it.
+    form->picStatusBar->setGeometry(0, 500, 800, 21);
+    form->picStatusBar->show();
+    EXPECT_EQ(Bar().geometry(), QRect(0, 0, 26, 500));
+    form->picStatusBar->move(0, 520);
+    EXPECT_EQ(Bar().height(), 520);
+    form->picStatusBar->hide();
+    EXPECT_EQ(Bar().height(), form->Surface->height());
     EXPECT_EQ(ToolBarTopOffset(), 0);
     EXPECT_EQ(ToolBarLeftOffset(), 26);
     prefs.LeftToolbar = false;

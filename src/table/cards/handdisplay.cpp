@@ -6,6 +6,7 @@
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
+#include "game/seats.h"
 #include "game/scoring/scoresheet.h"
 #include "online/link.h"
 #include "platform/errors.h"
@@ -75,6 +76,40 @@ int PlayerAreaWidth() {
 int OpponentAreaWidth() {
     if (PictureBox* b = OppBox()) return b->width();
     return carddisp.TableWidth - 12;
+}
+
+namespace {
+PictureBox* HandBox(int seat) { return seat == SeatPlayer ? PlayerBox() : OppBox(); }
+}  // namespace
+
+void PlaceHandArea(int seat, int left, int top, int width, int height) {
+    Guard("Carddisp:PlaceHandArea", [&] {
+        (seat == SeatPlayer ? carddisp.PlayerAreaLeft : carddisp.OppAreaLeft) = left;
+        (seat == SeatPlayer ? carddisp.PlayerAreaTop : carddisp.OppAreaTop) = top;
+        if (PictureBox* box = HandBox(seat)) box->setGeometry(left, top, std::max(width, 1), std::max(height, 1));
+    }, seat, left, top, width, height);
+}
+
+void ShowHandArea(int seat, bool visible) {
+    Guard("Carddisp:ShowHandArea", [&] {
+        (seat == SeatPlayer ? carddisp.PlayerAreaShown : carddisp.OppAreaShown) = visible;
+        if (PictureBox* box = HandBox(seat)) box->setVisible(visible);
+    }, seat, visible);
+}
+
+bool HandAreaVisible(int seat) {
+    if (PictureBox* box = HandBox(seat)) return box->isVisible();
+    return seat == SeatPlayer ? carddisp.PlayerAreaShown : carddisp.OppAreaShown;
+}
+
+void ShowCutCardInHandArea(int seat, int card) {
+    Guard("Carddisp:ShowCutCardInHandArea", [&] {
+        PictureBox* box = HandBox(seat);
+        if (!box) return;
+        SetImageCoords(card);
+        CrdBlt(*box, 0, 0, layout.CardWidth, layout.CardHeight, carddisp.ImageSrcX, carddisp.ImageSrcY, SRCCOPY);
+        box->Refresh();
+    }, seat, card);
 }
 
 void SetSlices() {

@@ -36,6 +36,13 @@ void RefreshOpponent();
 // The hand boxes' widths (the window's boxes, or the table's extent without a window).
 int PlayerAreaWidth();
 int OpponentAreaWidth();
+// A side's hand box (SeatPlayer or SeatOpponent): moved and sized, shown or hidden; the rules' mirror of its
+// place in carddisp follows. The cut shows its card in the box moved beside the stock.
+void PlaceHandArea(int seat, int left, int top, int width, int height);
+void ShowHandArea(int seat, bool visible);
+bool HandAreaVisible(int seat);
+// Draws the card's face into the side's card-sized hand box, corners blended as the box's cards are.
+void ShowCutCardInHandArea(int seat, int card);
 
 // Moves the card of slot `from` after slot `to` (0 in front); to -1 splits it off behind a gap.
 void ShiftPlayerCards(const int& from, const int& to);
