@@ -3,6 +3,7 @@
 #include "windowfixture.h"
 
 #include "game/ai/oppnent.h"
+#include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/moves/pointer.h"
 #include "game/seats.h"
@@ -229,11 +230,14 @@ TEST_F(MousePlayTest, TheStockAndTheTableTakeInputOnlyWhilePlayEnablesThem) {
     window->Table->setEnabled(false);
     game.StartButtonState = true;  // started from the Start button: the deal does not wait for it
     game.GameStarter = game.RoundStarter = SeatPlayer;
+    SetSeedClock([] { return 1234.5; });
     NewDeal();
     ASSERT_EQ(game.TurnOwner, SeatPlayer);
     EXPECT_TRUE(window->DeckBox->isEnabled()) << "the deal enables the stock";
     EXPECT_FALSE(window->Table->isEnabled());
     Row();
+    game.TurnNo = 3;  // past the first turn's up-card offer
+    game.UpcardOfferState = 0;
     Click(window->DeckBox, Qt::LeftButton, 10, 10);
     ASSERT_EQ(game.PlayStatus, psHoldsExtra);
     EXPECT_TRUE(window->DeckBox->isEnabled()) << "enabled again after the draw";
