@@ -320,7 +320,7 @@ void ShowPlayerFloatCard(int card, int slot) {
             int n = 0;
             for (int s = game.PlayerSlots; s >= 1; --s)
                 if (game.PlayerHiliteFlags[s]) ++n;
-            const int height = floatCard.Height + (n - 1) * step;
+            const int height = floatCard.Height + (std::max(n, 1) - 1) * step;
             PlaceFloat(floatCard.Left, hand.top() - (height - hand.height()), floatCard.Width, height);
             int y = -step;
             for (int s = game.PlayerSlots; s >= 1; --s) {
@@ -507,6 +507,7 @@ void MoveFloatCard(int mode, bool flip, int x, int y) {
 
             const double V = std::nearbyint(double(T) * i / F);
             WaitPast(double(T) * (i - 1) / F);
+            if (!(b = Float())) return;  // the window went away meanwhile
             const qint64 reading = ElapsedTime(3);
             if (i != 1 && i != F && reading > V) continue;  // late: skipped
             if (!(w > 2 && (h > 2 || floatCard.SlideActive))) continue;

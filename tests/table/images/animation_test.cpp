@@ -4,6 +4,7 @@
 
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "game/cardctrl.h"
@@ -551,4 +552,26 @@ TEST_F(AnimationTest, NoSlideWhenInterleavingIsOffOrDuringTheDealOrTheOpponentsT
         SuperSlideInit(carddisp.PlayerLeft, -998, -998, false);
         EXPECT_FALSE(floatCard.SlideActive) << c.name;
     }
+}
+
+TEST_F(AnimationTest, AFlightIntoTheHandOpensItFrameByFrame) {
+    Row("AC 2C 3C 4C 5C 6C");
+    CardOverStock(500);
+    SuperSlideInit(carddisp.PlayerLeft, -998, 3, false);
+    carddisp.DragSlot = 0;
+    // From above the hand down into it, over slot 3: the card keeps its insertion slot while it flies, and the
+    // part of it left above the hand box shrinks frame by frame.
+    floatCard.Left = 1 + 10 + 2 * 20;
+    floatCard.Top = 460 - layout.CardHeight - 50;
+    RunClock();
+    MoveFloatCard(1, false, floatCard.Left, 460);
+    ElapsedTime(3);
+    EXPECT_EQ(floatCard.SlideInsertSlot, 3);
+    std::vector<int> heights;
+    for (const Frame& f : frames) heights.push_back(f.height);
+    EXPECT_TRUE(std::is_sorted(heights.rbegin(), heights.rend())) << "never taller again";
+    EXPECT_EQ(heights.back(), 0) << "at last wholly in the row";
+    EXPECT_LT(heights[heights.size() / 2], layout.CardHeight);
+    EXPECT_EQ(Player(10 + 2 * 20 + 3, 40), FaceColour(500)) << "over slot 3";
+    EXPECT_EQ(Player(10 + 3 * 20 + 3, 40), FaceColour(game.PlayerHand[4])) << "under slot 4";
 }
