@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 
 #include <cmath>
@@ -21,11 +22,36 @@ QFont ToQFont(const CanvasFont& f) {
 }
 }  // namespace
 
-double TextMeasure::Width(const CanvasFont& font, const QString& text) const {
-    return QFontMetrics(ToQFont(font)).horizontalAdvance(text);
+namespace {
+// The sheets and panels measure the same names and figures at every redraw: what the font system measured once
+// is kept (the key holds the whole font and the text; the store is emptied when it grows large).
+struct MeasureKey {
+    CanvasFont font;
+    QString text;
+    bool height = false;
+    bool operator==(const MeasureKey&) const = default;
+};
+size_t qHash(const MeasureKey& k, size_t seed = 0) {
+    const int flags = (k.font.Bold ? 1 : 0) | (k.font.Italic ? 2 : 0) | (k.font.Underline ? 4 : 0) | (k.height ? 8 : 0);
+    return qHashMulti(seed, k.font.Name, k.font.Size, flags, k.text);
 }
 
-double TextMeasure::Height(const CanvasFont& font) const { return QFontMetrics(ToQFont(font)).height(); }
+double MeasuredOnce(const CanvasFont& font, const QString& text, bool height) {
+    static QHash<MeasureKey, double> measured;
+    MeasureKey key{font, text, height};
+    const auto found = measured.constFind(key);
+    if (found != measured.cend()) return *found;
+    const QFontMetrics metrics(ToQFont(font));
+    const double value = height ? metrics.height() : metrics.horizontalAdvance(text);
+    if (measured.size() >= 20000) measured.clear();
+    measured.insert(std::move(key), value);
+    return value;
+}
+}  // namespace
+
+double TextMeasure::Width(const CanvasFont& font, const QString& text) const { return MeasuredOnce(font, text, false); }
+
+double TextMeasure::Height(const CanvasFont& font) const { return MeasuredOnce(font, QString(), true); }
 
 bool TextMeasure::FontAvailable(const QString& name) const {
     return QFontDatabase::families().contains(name, Qt::CaseInsensitive);

@@ -512,7 +512,8 @@ bool BuildOpponentScenario() {
                 }
                 if (skill == 5 && w == 0) skips.Searched(p);
                 if (keptCard != 0) game.OppHand[w] = keptCard;
-                SeekScenarioSingles();
+                // A combination's search ends by laying off what it can: with no card given back nothing is left.
+                if (!(skill == 5 && keptCard == 0)) SeekScenarioSingles();
                 if (!layingOff) SeekScenarioDiscard();
                 if (skill == 5 && w == 0) skips.Discarded(p, choicesBefore);
                 if (Stopped()) {
@@ -656,17 +657,19 @@ void ScoreKeeps(int skill, int slotCount) {
         }
     }
     const int handCount = InitMeldabilityTest(5, 800);
+    std::array<int, 71> handWorth{};  // the worth of each slot against the hand alone
     for (int i = 1; i <= slotCount; ++i) {
         if (!held(i) || keep[i] != 0) continue;
         const int w = worthOf(i, 800);
+        handWorth[static_cast<size_t>(i)] = w;
         if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
     }
     int middle = 0;
     if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
-        // The grid still holds the hand as loaded above.
+        // The grid still holds the hand as loaded above: every slot left was valued by the loop above.
         for (int i = 1; i <= slotCount; ++i) {
             if (!held(i) || keep[i] != 0) continue;
-            const int w = worthOf(i, 800);
+            const int w = handWorth[static_cast<size_t>(i)];
             if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
                 keep[i] = ranked ? 3000 + w : 3000;
                 ++middle;

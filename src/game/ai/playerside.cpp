@@ -279,7 +279,8 @@ void BuildPlayerScenario() {
                     SearchPass(skill, passes, p, mode);
                     if (skill == 5 && w == 0) skips.Searched(p);
                     if (withheldCard != 0) game.OppHand[w] = withheldCard;
-                    SeekScenarioSingles();
+                    // A combination's search ends by laying off what it can: with no card given back nothing is left.
+                    if (!(skill == 5 && withheldCard == 0)) SeekScenarioSingles();
                     if (knocked)
                         AppendStep(game.OppHeld < 1 ? stepGoOut : stepTapTable);
                     else
