@@ -19,6 +19,7 @@
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
 #include "table/cards/handdisplay.h"
+#include "table/cards/stockdisplay.h"
 #include "table/layout.h"
 #include "ui/menus.h"
 #include "ui/toolbar.h"
@@ -110,8 +111,7 @@ bool StockAtDealPlace() {
 
 void PlaceStock(int x, int y, bool slide) {
     if (slide) SlideDeckBox(x, y);
-    carddisp.DeckLeft = x;
-    carddisp.DeckTop = y;
+    PlaceDeckBox(x, y);
 }
 
 void StockToRest(bool fly) {

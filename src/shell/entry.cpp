@@ -185,6 +185,8 @@ void ProcessHandOver() {
 
 int Main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The program ends by its own roads out; a start-up box closed before the main window shows must not end it.
+    QApplication::setQuitOnLastWindowClosed(false);
     InstallErrorReporter();
     InstallFontSubstitutions();
     const int code = GuardOr("General:Main", 1, [&] {

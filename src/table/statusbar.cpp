@@ -584,13 +584,8 @@ void ShowStartButton(bool announce) {
         const int x = tableLeft + Round(tableWidth - layout.CardWidth) / 2;
         const int y = WhoStartsRound(game.RoundNo) == SeatPlayer ? tableTop + 10
                                                                  : tableTop + tableHeight - layout.CardHeight - 10;
-        if (!prefs.QuickDeal && !prefs.NoAnimation) {
-            SlideDeckBox(x, y);
-        } else if (f) {
-            f->DeckBox->move(x, y);
-        }
-        carddisp.DeckLeft = x;
-        carddisp.DeckTop = y;
+        if (!prefs.QuickDeal && !prefs.NoAnimation) SlideDeckBox(x, y);
+        PlaceDeckBox(x, y);
     }, announce);
 }
 

@@ -596,10 +596,11 @@ void Reread(F&& read) {
         toolbar.ToolbarRebuild = true;
         CheckSoundButts();
     }
-    // not built yet: the table is laid out again
-    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
+    AdjustTableLayout();
     options.MenuReread = reread;
     layout.DisplayFrozen = frozen;
+    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
+    AdjustTableLayout();
     RedrawDisplay();
     if (safe) options.SafeModeActive = true;
 }

@@ -135,7 +135,8 @@ TEST_F(Startup, StartDealsTheFirstRound) {
 }
 
 // With the flights and the turn-over of the hand (animation on, the default), the hand boxes are hidden while the
-// cards are dealt and the row turns over; both must be in sight with their cards once the deal is done.
+// cards are dealt and the row turns over; both must be in sight with their cards once the deal is done, and the
+// stock back at its rest.
 TEST_F(Startup, AnAnimatedDealLeavesBothHandsInSight) {
     Launch();
     ASSERT_TRUE(game.StartButtonArmed);
@@ -147,6 +148,9 @@ TEST_F(Startup, AnAnimatedDealLeavesBothHandsInSight) {
         const QRect shown = hand->geometry().intersected(window->Surface->rect());
         EXPECT_GE(shown.height(), hand->height()) << hand->objectName().toStdString();
     }
+    // The stock went back to its rest beside the table, box and mirror alike.
+    EXPECT_EQ(window->DeckBox->pos(), QPoint(carddisp.DeckLeft, carddisp.DeckTop));
+    EXPECT_LE(window->DeckBox->x() + window->DeckBox->width(), window->Table->x());
     // The first card's face stands where the row begins.
     const QImage& row = window->PlayerArea->Image();
     const int x = carddisp.PlayerLeft + layout.CardWidth / 2, y = layout.CardHeight / 2;

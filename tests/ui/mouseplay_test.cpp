@@ -7,10 +7,13 @@
 #include "game/gamectrl.h"
 #include "game/moves/pointer.h"
 #include "game/seats.h"
+#include "shell/general.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 
 #include <QCursor>
+
+#include <vector>
 
 namespace {
 class MousePlayTest : public WindowTest {
@@ -294,6 +297,34 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
     EXPECT_TRUE(fx::EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, ADraggedCardFollowsThePointerAndARefusedDropFliesBack) {
+    Round();  // the player must take a card first: a hand card dropped on the mat is refused
+    prefs.NoAnimation = false;
+    prefs.NoSuperSlide = true;
+    qint64 now = 0;
+    std::vector<QPoint> places;
+    SetMsClock([&] {
+        const QPoint at = window->picFloatCard->pos();
+        if (places.empty() || places.back() != at) places.push_back(at);
+        return ++now;
+    });
+    const int card = game.PlayerHand[2];
+    const QPoint slot = window->PlayerArea->pos() + QPoint(carddisp.PlayerLeft + carddisp.PlayerSpacing, 0);
+    Press(window->PlayerArea, Qt::LeftButton, SlotX(2), 30);
+    Move(window->PlayerArea, Qt::LeftButton, SlotX(2) + 8, 22);
+    const QPointF mat = HandIn(window->PlayerArea, SlotX(2) + 40, -150);
+    Move(window->PlayerArea, Qt::LeftButton, mat.x(), mat.y());
+    // Carried: the card stands where the pointer took it, moved by the pointer's way.
+    EXPECT_TRUE(window->picFloatCard->isVisible());
+    EXPECT_EQ(window->picFloatCard->pos(), slot + QPoint(40, -180));
+    Release(window->PlayerArea, Qt::LeftButton, mat.x(), mat.y());
+    SetMsClock({});
+    ASSERT_GE(places.size(), 3u) << "the card flew back in frames";
+    EXPECT_EQ(places.back(), slot) << "into its own slot";
+    EXPECT_FALSE(window->picFloatCard->isVisible());
+    EXPECT_EQ(game.PlayerHand[2], card);
 }
 
 // ---- Automatic pointer moves ----

@@ -677,3 +677,21 @@ TEST_F(ToolbarTest, TheTableLayoutPutsTheLayoutBackOnceAfterTheBarIsShown) {
 }
 
 }  // namespace
+
+namespace {
+TEST_F(ToolbarTest, TheResetOfThePreferencesShowsTheHiddenBarAgainWithThePlayersLayout) {
+    Build(false);
+    form->show();
+    ShowToolbar();
+    RegistryWrite(Q("Rev Orari\\Short Toolbar"), Q("alice"), Q("TVTB1;Help;Exit"));
+    SetMenuCaption(Q("menuenabletoolbar"), Q("Hide &Toolbar"));
+    clickmenuEnableToolbar();
+    ASSERT_TRUE(Bar().isHidden());
+    answer = 1;
+    ClickMenuResetReg();
+    EXPECT_FALSE(Bar().isHidden());
+    EXPECT_FALSE(toolbar.ToolbarRebuild);  // the layout that followed put the player's layout back
+    EXPECT_EQ(Entries(), QStringList({"Help", "Exit", "(~)"}));
+    EXPECT_EQ(form->Table->y(), layout.CardHeight + 26 + 1);
+}
+}  // namespace

@@ -74,6 +74,14 @@ void ShowDeckFace() {
     });
 }
 
+void PlaceDeckBox(int x, int y) {
+    Guard("Carddisp:PlaceDeckBox", [&] {
+        carddisp.DeckLeft = x;
+        carddisp.DeckTop = y;
+        if (MainForm* f = MainWindow()) f->DeckBox->move(x, y);
+    }, x, y);
+}
+
 void ShowDeckNone() {
     Guard("Carddisp:ShowDeckNone", [] {
         tableInput.DeckFaceShown = false;

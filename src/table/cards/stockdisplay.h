@@ -13,6 +13,8 @@ void ShowDeck();
 void ShowDeckBack(int rasterOp);
 // The next stock card face up.
 void ShowDeckFace();
+// Puts the stock box at (x, y) at once; the rules' mirror of its place follows.
+void PlaceDeckBox(int x, int y);
 // The no-stock look; hides the stock box.
 void ShowDeckNone();
 // The cards left in the stock.
