@@ -397,7 +397,15 @@ int DateCodeOfBuildCode(const QString& code) {
     });
 }
 
-int DateCodeOfBuild() { return DateCodeOfBuildCode(runstate::kBuild); }
+// The age the advisory tells is this build's own: the date it was configured (YYMMDD), not the build number the
+// program reports, which is a fixed value of the settings.
+int DateCodeOfBuild() {
+#ifdef TAVOLINE_BUILD_DATE
+    return DateCodeOfBuildCode(QStringLiteral(TAVOLINE_BUILD_DATE));
+#else
+    return DateCodeOfBuildCode(runstate::kBuild);
+#endif
+}
 
 bool CheckUpdateAdvisory() {
     return GuardOr("General:CheckUpdateAdvisory", false, [] {

@@ -109,6 +109,8 @@ TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
     EXPECT_EQ(ReadLastPlayer(), "Player");
     EXPECT_EQ(ReadAutoResume(), 0);  // derived on the first start and stored
     EXPECT_EQ(ReadLastUpdateAdvisory(), DateCodeOfBuild());
+    // The build's age counts from its own date, not from the fixed build number (19 October 2007).
+    EXPECT_GE(DateCodeOfBuild(), DateCodeOfBuildCode("260101"));
     EXPECT_TRUE(BoxTitled("Welcome To Rev Orari"));
     EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
     EXPECT_TRUE(UnhandledErrors().empty());
