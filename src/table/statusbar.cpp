@@ -584,7 +584,8 @@ void ShowStartButton(bool announce) {
         const int x = tableLeft + Round(tableWidth - layout.CardWidth) / 2;
         const int y = WhoStartsRound(game.RoundNo) == SeatPlayer ? tableTop + 10
                                                                  : tableTop + tableHeight - layout.CardHeight - 10;
-        if (!prefs.QuickDeal && !prefs.NoAnimation) SlideDeckBox(x, y);
+        // A slide nobody can see (the window not shown yet, at start-up) only delays the window.
+        if (!prefs.QuickDeal && !prefs.NoAnimation && f && f->isVisible()) SlideDeckBox(x, y);
         PlaceDeckBox(x, y);
     }, announce);
 }

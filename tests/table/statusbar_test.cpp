@@ -5,6 +5,7 @@
 
 #include "game/undo.h"
 #include "media/speech.h"
+#include "table/images/animation.h"
 #include "prefs/options.h"
 
 namespace {
@@ -198,6 +199,13 @@ TEST_F(StatusBarTest, TheStartButtonArmsAndPlacesTheStockOnTheDealersSide) {
     DrawButtonDown(16);
     DrawButtonUp(2);
     EXPECT_TRUE(bar().Image() == before);
+    // With the animation on, a window not shown yet gets the stock at once, without a slide.
+    prefs.QuickDeal = prefs.NoAnimation = false;
+    floatCard.FramesDrawn = -1;
+    form->DeckBox->move(5, 5);
+    ShowStartButton(false);
+    EXPECT_EQ(form->DeckBox->pos(), QPoint(x, top));
+    EXPECT_EQ(floatCard.FramesDrawn, -1);
     prefs.NewGameDealCut = true;
     form->DeckBox->move(5, 5);
     ShowStartButton(false);
