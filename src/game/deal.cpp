@@ -24,6 +24,7 @@
 #include "ui/menus.h"
 #include "ui/toolbar.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
 #include "ui/tableinput.h"
 #include "game/ai/narration.h"
 #include "game/ai/oppnent.h"
@@ -371,6 +372,8 @@ void NewDeal() {
         game.PlayerDeadwood = PointsinPlayerHand();
         DrawButtonDown(15);
         RefreshStatusBar();
+        EnableTableBox(boxTable, false);
+        EnableTableBox(boxDeck, true);
         MouseInhibit(false);
 
         // Showing the hands.

@@ -17,6 +17,7 @@
 #include "shell/startup.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
 #include "ui/tableinput.h"
 
 namespace {
@@ -80,6 +81,7 @@ void FinishLoading() {
         // not built yet: the tip of the day
         if (startup.GameResumed) {
             SpeakOut(0, GetRandomText(24));
+            EnableTableBox(boxDeck, true);
             if (game.PlayStatus == psMustTake)
                 AutoMouseToDeck();
             else

@@ -273,6 +273,15 @@ void MouseTimer_Timer() {
         } else if (pointers.CurrentPointer == 1 && pointers.PointerPending) {
             SetMousePointer(pointers.PendingPointer);
         }
+        // Inside or outside the window nothing changes until the pointer crosses the window's edge or the next
+        // pointer change, which start the timer again; only the sizing frame is watched.
+        if (pointers.CurrentPointer != 0) MouseTimer().stop();
+    });
+}
+
+void PointerCrossedWindow() {
+    Guard("Tavoline:PointerCrossedWindow", [] {
+        if (!prefs.StandardPointers && !MouseTimer().isActive()) MouseTimer().start();
     });
 }
 

@@ -55,6 +55,8 @@ void AssignMouseIcon(int target, int code, bool force);
 void AssignMousePointer(int target, int kind);
 // One tick of the main window's 100 ms pointer timer.
 void MouseTimer_Timer();
+// The pointer entered or left the main window: the pointer timer looks again (custom pointers only).
+void PointerCrossedWindow();
 bool MouseTimerRunning();
 // Stops the pointer timer (the end procedure and going to sleep); the next request starts it again.
 void StopMouseTimer();

@@ -7,6 +7,7 @@
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "ui/mainwindow.h"
+#include "ui/tableinput.h"
 
 #include <QCursor>
 
@@ -26,6 +27,32 @@ BoxRect TableBoxRect(TableBox box) {
     // Places in the client area (the floating card's coordinates), whatever box holds the box.
     const QPoint at = p->mapTo(f->Surface, QPoint(0, 0));
     return {at.x(), at.y(), p->width(), p->height(), p->isVisible()};
+}
+
+void EnableTableBox(TableBox box, bool on) {
+    MainForm* f = MainWindow();
+    PictureBox* p = nullptr;
+    switch (box) {
+    case boxDeck:
+        tableInput.DeckBoxEnabled = on;
+        if (f) p = f->DeckBox;
+        break;
+    case boxPlayer:
+        tableInput.PlayerAreaEnabled = on;
+        if (f) p = f->PlayerArea;
+        break;
+    case boxMeld:
+        tableInput.MeldAreaEnabled = on;
+        if (f) p = f->MeldArea;
+        break;
+    case boxTable:
+        tableInput.TableEnabled = on;
+        if (f) p = f->Table;
+        break;
+    default:
+        break;
+    }
+    if (p) p->setEnabled(on);
 }
 
 void BlankPlayer(int x, int width) {

@@ -474,6 +474,16 @@ void MainForm::RestoreAndRaise() {
     activateWindow();
 }
 
+// The pointer timer watches the sizing frame only while the pointer may be on it.
+void MainForm::enterEvent(QEnterEvent* event) {
+    PointerCrossedWindow();
+    QMainWindow::enterEvent(event);
+}
+void MainForm::leaveEvent(QEvent* event) {
+    PointerCrossedWindow();
+    QMainWindow::leaveEvent(event);
+}
+
 void MainForm::closeEvent(QCloseEvent* event) {
     bool cancel = false;
     // A close box or the window system is the user's close; a close by the program itself is reason 1.

@@ -234,4 +234,25 @@ void Select(const std::vector<int>& slotList) {
     game.HiliteCount = static_cast<int>(slotList.size());
 }
 
+testing::AssertionResult EveryCardOnce(int carried) {
+    std::vector<int> seen(53, 0);
+    const auto count = [&](int code) {
+        const int id = code / 10;
+        if (id >= 1 && id <= 52) ++seen[id];
+    };
+    for (int p = std::max(game.StockPtr, 1); p <= game.StockSize; ++p) count(game.Deck[p]);
+    for (int s = 1; s <= game.PlayerSlots; ++s)
+        if (game.PlayerHand[s] != EmptySlot) count(game.PlayerHand[s]);
+    for (int s = 1; s <= game.OppSlots; ++s)
+        if (game.OppHand[s] != EmptySlot) count(game.OppHand[s]);
+    for (int p = 1; p <= game.DiscardTop; ++p) count(game.DiscardPile[p]);
+    for (int m = 1; m <= game.MeldCount; ++m)
+        for (int i = 1; i <= game.MeldTable[m].Count; ++i) count(game.MeldTable[m].Cards[i]);
+    if (carried != 0 && seen[carried / 10] == 0) ++seen[carried / 10];
+    for (int id = 1; id <= 52; ++id)
+        if (seen[id] != 1)
+            return testing::AssertionFailure() << Name(id * 10) << " is in " << seen[id] << " places";
+    return testing::AssertionSuccess();
+}
+
 }  // namespace fx

@@ -5,6 +5,7 @@
 // "XC" "XD" "XS" "XH". A trailing ".n" sets the tag digit ("QS.2" is code 322). "--" is an emptied slot (999).
 // Lists are blank-separated; meld lists separate melds with "|": "AS 2S 3S | KH KS KD".
 #include <QString>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -40,5 +41,9 @@ std::string MeldsText();  // every meld, "|" between
 // Selected player slots as "1 4 5".
 std::string SelectedSlots();
 void Select(const std::vector<int>& slotList);
+
+// Every card of the pack in exactly one place: the stock, a hand, the pile or a meld. `carried` (a code, 0 none)
+// may be in none of them: it is on the floating card, lifted from the pile.
+testing::AssertionResult EveryCardOnce(int carried = 0);
 
 }  // namespace fx

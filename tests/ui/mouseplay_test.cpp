@@ -3,34 +3,19 @@
 #include "windowfixture.h"
 
 #include "game/ai/oppnent.h"
+#include "game/cardctrl.h"
+#include "game/gamectrl.h"
 #include "game/moves/pointer.h"
 #include "game/seats.h"
+#include "shell/general.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 
 #include <QCursor>
 
-namespace {
-// Every card of the pack in exactly one place: stock, hands, pile or melds.
-testing::AssertionResult EveryCardOnce() {
-    std::vector<int> seen(53, 0);
-    const auto count = [&](int code) {
-        const int id = code / 10;
-        if (id >= 1 && id <= 52) ++seen[id];
-    };
-    for (int p = game.StockPtr; p <= game.StockSize; ++p) count(game.Deck[p]);
-    for (int s = 1; s <= game.PlayerSlots; ++s)
-        if (game.PlayerHand[s] != EmptySlot) count(game.PlayerHand[s]);
-    for (int s = 1; s <= game.OppSlots; ++s)
-        if (game.OppHand[s] != EmptySlot) count(game.OppHand[s]);
-    for (int p = 1; p <= game.DiscardTop; ++p) count(game.DiscardPile[p]);
-    for (int m = 1; m <= game.MeldCount; ++m)
-        for (int i = 1; i <= game.MeldTable[m].Count; ++i) count(game.MeldTable[m].Cards[i]);
-    for (int id = 1; id <= 52; ++id)
-        if (seen[id] != 1) return testing::AssertionFailure() << "card " << id << " is in " << seen[id] << " places";
-    return testing::AssertionSuccess();
-}
+#include <vector>
 
+namespace {
 class MousePlayTest : public WindowTest {
 protected:
     void SetUp() override {
@@ -209,12 +194,12 @@ TEST_F(MousePlayTest, AClickOnTheStockDrawsItsTopCard) {
     EXPECT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.PlayStatus, psHoldsExtra);
     EXPECT_NE(fx::PlayerHandText().find(fx::Name(top)), std::string::npos);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
     // A second click refuses: the player already holds the extra card.
     Click(window->DeckBox, Qt::LeftButton, 10, 10);
     EXPECT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(message.LastErrorCode, 2);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 TEST_F(MousePlayTest, TheStockCardDraggedIntoTheHandGoesWhereItIsDropped) {
@@ -225,7 +210,7 @@ TEST_F(MousePlayTest, TheStockCardDraggedIntoTheHandGoesWhereItIsDropped) {
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.PlayerHand[3], third);
     EXPECT_EQ(game.PlayerHand[4] / 10, top / 10);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 TEST_F(MousePlayTest, TheDiscardIsTakenByClickOrByDragIntoAChosenSlot) {
@@ -239,7 +224,35 @@ TEST_F(MousePlayTest, TheDiscardIsTakenByClickOrByDragIntoAChosenSlot) {
     ASSERT_EQ(game.PlayerHeld, 11);
     EXPECT_EQ(game.PlayerHand[2] / 10, upcard / 10);
     EXPECT_EQ(game.DiscardTop, 0);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, TheStockAndTheTableTakeInputOnlyWhilePlayEnablesThem) {
+    // As the window is made: the stock and the table are disabled and receive no mouse events.
+    window->DeckBox->setEnabled(false);
+    window->Table->setEnabled(false);
+    game.StartButtonState = true;  // started from the Start button: the deal does not wait for it
+    game.GameStarter = game.RoundStarter = SeatPlayer;
+    SetSeedClock([] { return 1234.5; });
+    NewDeal();
+    ASSERT_EQ(game.TurnOwner, SeatPlayer);
+    EXPECT_TRUE(window->DeckBox->isEnabled()) << "the deal enables the stock";
+    EXPECT_FALSE(window->Table->isEnabled());
+    Row();
+    game.TurnNo = 3;  // past the first turn's up-card offer
+    game.UpcardOfferState = 0;
+    Click(window->DeckBox, Qt::LeftButton, 10, 10);
+    ASSERT_EQ(game.PlayStatus, psHoldsExtra);
+    EXPECT_TRUE(window->DeckBox->isEnabled()) << "enabled again after the draw";
+    // Selected cards make the table a drop target; a click on it lays them as a new meld.
+    fx::SetPlayerHand("AS 2S 3S 9H 9C 9D KC QD 5H 7C 8D");
+    Row();
+    for (int s : {1, 2, 3}) Click(window->PlayerArea, Qt::LeftButton, SlotX(s), 30);
+    EXPECT_TRUE(window->Table->isEnabled());
+    Click(window->Table, Qt::LeftButton, 480, 280);
+    EXPECT_EQ(game.MeldCount, 1);
+    EXPECT_EQ(game.PlayerHeld, 8);
+    EXPECT_FALSE(window->Table->isEnabled()) << "nothing selected any more";
 }
 
 // ---- The hand ----
@@ -260,7 +273,7 @@ TEST_F(MousePlayTest, ClicksSelectRightClicksDiscard) {
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
     EXPECT_EQ(opponentTurns, 1);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
 
 TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
@@ -274,7 +287,7 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     EXPECT_EQ(game.PlayerHand[3], fourth);
     EXPECT_EQ(game.PlayerHand[4], first);
     EXPECT_EQ(game.PlayerHeld, 11);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
     // Dropped on the discard pile: discarded. The carried card's corner is the drop point: the card was taken
     // half a slot right of its left edge.
     const int card = game.PlayerHand[6];
@@ -283,7 +296,35 @@ TEST_F(MousePlayTest, DraggingACardRearrangesTheHandOrDiscardsIt) {
     Drag(window->PlayerArea, {SlotX(6), 30}, pile);
     EXPECT_EQ(game.PlayerHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop] / 10, card / 10);
-    EXPECT_TRUE(EveryCardOnce());
+    EXPECT_TRUE(fx::EveryCardOnce());
+}
+
+TEST_F(MousePlayTest, ADraggedCardFollowsThePointerAndARefusedDropFliesBack) {
+    Round();  // the player must take a card first: a hand card dropped on the mat is refused
+    prefs.NoAnimation = false;
+    prefs.NoSuperSlide = true;
+    qint64 now = 0;
+    std::vector<QPoint> places;
+    SetMsClock([&] {
+        const QPoint at = window->picFloatCard->pos();
+        if (places.empty() || places.back() != at) places.push_back(at);
+        return ++now;
+    });
+    const int card = game.PlayerHand[2];
+    const QPoint slot = window->PlayerArea->pos() + QPoint(carddisp.PlayerLeft + carddisp.PlayerSpacing, 0);
+    Press(window->PlayerArea, Qt::LeftButton, SlotX(2), 30);
+    Move(window->PlayerArea, Qt::LeftButton, SlotX(2) + 8, 22);
+    const QPointF mat = HandIn(window->PlayerArea, SlotX(2) + 40, -150);
+    Move(window->PlayerArea, Qt::LeftButton, mat.x(), mat.y());
+    // Carried: the card stands where the pointer took it, moved by the pointer's way.
+    EXPECT_TRUE(window->picFloatCard->isVisible());
+    EXPECT_EQ(window->picFloatCard->pos(), slot + QPoint(40, -180));
+    Release(window->PlayerArea, Qt::LeftButton, mat.x(), mat.y());
+    SetMsClock({});
+    ASSERT_GE(places.size(), 3u) << "the card flew back in frames";
+    EXPECT_EQ(places.back(), slot) << "into its own slot";
+    EXPECT_FALSE(window->picFloatCard->isVisible());
+    EXPECT_EQ(game.PlayerHand[2], card);
 }
 
 // ---- Automatic pointer moves ----

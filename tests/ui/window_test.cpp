@@ -1,5 +1,7 @@
 // The main window's controls, its tutorial bar, its timers and voices, and its close.
 #include <QCloseEvent>
+#include <QCursor>
+#include <QEnterEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -169,6 +171,45 @@ TEST_F(MainWindowTest, ThePointerTimerIsTheWindowsOwn) {
     prefs.StandardPointers = true;
     window->MouseTimer->start();
     SetMousePointer(96);
+    EXPECT_FALSE(window->MouseTimer->isActive());
+    prefs.StandardPointers = false;
+}
+
+// The pointer timer only runs while it has something to watch, so a window waiting for the player never wakes.
+TEST_F(MainWindowTest, ThePointerTimerStopsOnceThePointerRestsAwayFromTheFrame) {
+    prefs.StandardPointers = false;
+    const QRect frame = window->frameGeometry();
+    const auto tickWithPointerAt = [](QPoint p) {
+        QCursor::setPos(p);
+        MouseTimer_Timer();
+    };
+    SetMousePointer(90);
+    ASSERT_TRUE(window->MouseTimer->isActive());
+    tickWithPointerAt(frame.center());  // inside, nothing pending
+    EXPECT_EQ(pointers.CurrentPointer, 1);
+    EXPECT_FALSE(window->MouseTimer->isActive());
+    // Crossing the window's edge starts it; on the sizing frame it keeps watching.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(window.get(), &leave);
+    ASSERT_TRUE(window->MouseTimer->isActive());
+    tickWithPointerAt(QPoint(frame.left(), frame.center().y()));
+    EXPECT_EQ(pointers.CurrentPointer, 0);
+    EXPECT_TRUE(pointers.PointerPending);
+    EXPECT_TRUE(window->MouseTimer->isActive());
+    tickWithPointerAt(QPoint(frame.left() - 20, frame.center().y()));
+    EXPECT_EQ(pointers.CurrentPointer, -1);
+    EXPECT_FALSE(window->MouseTimer->isActive());
+    // Back inside: the pending pointer is put back, then the timer rests again.
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(window->mapToGlobal(QPoint(5, 5))));
+    QApplication::sendEvent(window.get(), &enter);
+    ASSERT_TRUE(window->MouseTimer->isActive());
+    tickWithPointerAt(frame.center());
+    EXPECT_FALSE(pointers.PointerPending);
+    EXPECT_EQ(pointers.appKind, 99);
+    EXPECT_FALSE(window->MouseTimer->isActive());
+    // With the system's pointers nothing is watched.
+    prefs.StandardPointers = true;
+    QApplication::sendEvent(window.get(), &leave);
     EXPECT_FALSE(window->MouseTimer->isActive());
     prefs.StandardPointers = false;
 }

@@ -1309,6 +1309,7 @@ void OpponentsTurn() {
                 DrawButtonDown(14);
             }
             SetPlayStatus(psHoldsExtra);
+            UpdateTableEnabled();  // the player lays off, then taps the table
             if (SavingTurns()) WriteBackup(bkTurnFile);
             game.TookDiscard = 0;
             BackupGameStatus(SeatPlayer, 1);

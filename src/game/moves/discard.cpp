@@ -83,7 +83,7 @@ void PlayerDiscard() {
 
         // The card goes to the pile.
         tableInput.PlayerAreaEnabled = false;
-        tableInput.TableEnabled = false;
+        EnableTableBox(boxTable, false);
         SetCanUndo(false);
         game.UpcardOffer = 0;
         ++game.DiscardTop;

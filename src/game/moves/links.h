@@ -28,4 +28,5 @@
 #include "table/images/animation.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
 #include "ui/tableinput.h"

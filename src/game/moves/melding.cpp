@@ -325,7 +325,7 @@ void PlayerToMeld(int target) {
         meld.Low = moves.NewMeldLow;
         meld.Suit = moves.NewMeldSuit;
         meld.Kind = moves.NewMeldKind;
-        if (game.Knocker != SeatOpponent) tableInput.TableEnabled = false;
+        if (game.Knocker != SeatOpponent) EnableTableBox(boxTable, false);
         SetPlayStatus(game.PlayStatus);
         TransferMelded(meld.Count + 1);
         game.HiliteCount = 0;

@@ -64,6 +64,8 @@ extern MovesState moves;
 
 // Selection of hand cards.
 void PlayerHilite(int slot);
+// The table takes drops and clicks while cards are selected or the opponent has knocked.
+void UpdateTableEnabled();
 void AutoHilite();
 void CheckPlayerHiliteCount();
 int PlayerSeq(int card);

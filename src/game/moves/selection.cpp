@@ -9,12 +9,6 @@ bool HoldsCard(int slot) {
     return slot >= 1 && slot <= game.PlayerSlots && game.PlayerHand[slot] != EmptySlot;
 }
 
-// The table takes drops and clicks while cards are selected or the opponent has knocked.
-void UpdateTableEnabled() {
-    const bool on = game.HiliteCount > 0 || game.Knocker == SeatOpponent;
-    if (tableInput.TableEnabled != on) tableInput.TableEnabled = on;
-}
-
 void SelectIfFree(int slot) {
     if (HoldsCard(slot) && !game.PlayerHiliteFlags[slot]) PlayerHilite(slot);
 }
@@ -23,6 +17,11 @@ void DeselectIfSelected(int slot) {
     if (HoldsCard(slot) && game.PlayerHiliteFlags[slot]) PlayerHilite(slot);
 }
 }  // namespace
+
+void UpdateTableEnabled() {
+    const bool on = game.HiliteCount > 0 || game.Knocker == SeatOpponent;
+    if (tableInput.TableEnabled != on) EnableTableBox(boxTable, on);
+}
 
 void PlayerHilite(int slot) {
     Guard("Playr:PlayerHilite", [slot] {

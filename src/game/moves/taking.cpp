@@ -135,7 +135,7 @@ void DeckToPlayer() {
             ++carddisp.SplitSlot;
         }
 
-        tableInput.DeckBoxEnabled = false;
+        EnableTableBox(boxDeck, false);
         tableInput.PlayerAreaEnabled = false;
         ++game.StockPtr;
         WaitForSilence();
@@ -180,7 +180,7 @@ void DeckToPlayer() {
         BackupGameStatus(SeatPlayer, 1);
         game.TakenDiscard = 0;
         tableInput.PlayerAreaEnabled = true;
-        tableInput.DeckBoxEnabled = true;
+        EnableTableBox(boxDeck, true);
         game.DeadwoodValue = DeadwoodCount(selNormal);
         DrawButtonDown(15);
         DrawButtonDown(14);

@@ -15,7 +15,9 @@
 #include "table/cards/cardcell.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
 #include "ui/mainwindow.h"
+#include "ui/menus.h"
 #include "ui/tableinput.h"
 
 #include <cmath>
@@ -50,7 +52,7 @@ void InitializeGame() {
         carddisp.MeldRowStep = SmallerOf(double(layout.CardHeight) / carddisp.MeldSplitAt,
                                          static_cast<int>(std::lrint(double(MeldAreaHeight()))) / 5);
         ResetMeldArray();
-        if (f) f->Table->setEnabled(false);
+        EnableTableBox(boxTable, false);
         SetPlayStatus(game.PlayStatus);
         for (int s = 1; s <= 70; ++s) {
             carddisp.DiscardHilite[s] = false;
@@ -109,10 +111,12 @@ void ShowCardsOnTable(bool show, int mode) {
                 f->MeldArea->setVisible(carddisp.SavedMeldVisible);
             }
             carddisp.ShowingTableCards = false;
+            EnableMenus();
             return;
         }
         if (mode == 800) {
             carddisp.ShowingTableCards = true;
+            DisableMenus();
             if (f) {
                 carddisp.SavedDiscardVisible = !f->DiscardArea->isHidden();
                 carddisp.SavedTableEnabled = f->Table->isEnabled();

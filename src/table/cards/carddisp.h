@@ -36,7 +36,7 @@ struct CardDisplayState {
     int MeldSplitAt = 6;        // divisor of the card height in the row step
     bool MeldOverlap = false;   // columns squeezed closer than a card width
     int NextColumnBottom = 0;   // y below the last card of the column right of the one being drawn
-    int DiscardSpread = 14;     // x step between pile cards
+    int DiscardSpread = 0;      // x step between pile cards: 0, the pile is drawn as one stack
     int MeldAreaLeft = 0, MeldAreaTop = 0, MeldAreaHeight = 400, MeldAreaWidth = 0;
     int DiscardAreaLeft = 0, DiscardAreaTop = 0;
     Checked<bool, 0, 70> DiscardHilite;  // highlighted discard-pile positions

@@ -4,6 +4,7 @@
 #include "display_fixture.h"
 #include "game/moves/moves.h"
 #include "support/fixtures.h"
+#include "ui/menutree.h"
 
 namespace {
 
@@ -46,10 +47,16 @@ void BigTable(MainForm& f) {
 TEST_F(TableView, GridOfAllCardsWithTheHandTinted) {
     BigTable(*window);
     fx::SetPlayerHand("2C AH 7S");
+    const QStringList menuBar{"menuGame", "menuOnline", "menuPlayer", "menuEdit", "menuView",
+                              "menuAdmin", "menuexplore", "menuAssistant", "menuHelp"};
+    for (const QString& m : menuBar) SetMenuEnabled(m, true);
     ShowCardsOnTable(true, 800);
     EXPECT_TRUE(carddisp.ShowingTableCards);
     EXPECT_TRUE(window->DiscardArea->isHidden());
     EXPECT_TRUE(window->MeldArea->isHidden());
+    for (const QString& m : menuBar) EXPECT_FALSE(MenuEnabled(m)) << m.toStdString() << " while the view is open";
+    ShowCardsOnTable(true, 803);  // a redraw after a swap leaves them as they are
+    EXPECT_FALSE(MenuEnabled("menuGame"));
     PictureBox& t = *window->Table;
     const double px = 627 / 12.0, py = 302 / 3.0;
     const auto at = [&](int c, int r) { return t.Point(static_cast<int>(std::lrint(c * px)) + 30, static_cast<int>(std::lrint(r * py)) + 40); };
@@ -66,6 +73,7 @@ TEST_F(TableView, GridOfAllCardsWithTheHandTinted) {
     EXPECT_FALSE(carddisp.ShowingTableCards);
     EXPECT_FALSE(window->DiscardArea->isHidden());
     EXPECT_FALSE(window->MeldArea->isHidden());
+    for (const QString& m : menuBar) EXPECT_TRUE(MenuEnabled(m)) << m.toStdString() << " after the view";
 }
 
 TEST_F(TableView, SwapsTakeTheCardFromWhereverItLies) {
