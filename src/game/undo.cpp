@@ -1,5 +1,7 @@
 #include "game/undo.h"
 
+#include <algorithm>
+
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
@@ -123,9 +125,9 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     g.KnockMeldCount = s[wKnockMeldCount];
     int pos = 1;
     // The records are written whole: no card of an undone meld or lay-off stays behind in the table.
-    for (int m = 0; m <= g.MeldTable.upper; ++m) {
-        if (m < 1 || m > g.MeldCount) g.MeldTable[m] = MeldRecord{};
-    }
+    const MeldRecord blank{};
+    g.MeldTable[0] = blank;
+    for (int m = std::max(g.MeldCount + 1, 1); m <= g.MeldTable.upper; ++m) g.MeldTable[m] = blank;
     for (int m = 1; m <= g.MeldCount; ++m) {
         MeldRecord& meld = g.MeldTable[m];
         meld = MeldRecord{};

@@ -397,15 +397,16 @@ int DateCodeOfBuildCode(const QString& code) {
     });
 }
 
-// The age the advisory tells is this build's own: the date it was configured (YYMMDD), not the build number the
-// program reports, which is a fixed value of the settings.
-int DateCodeOfBuild() {
-#ifdef TAVOLINE_BUILD_DATE
-    return DateCodeOfBuildCode(QStringLiteral(TAVOLINE_BUILD_DATE));
-#else
-    return DateCodeOfBuildCode(runstate::kBuild);
-#endif
+namespace {
+// The day this program was compiled as a YYMMDD build code: the advisory counts the age of this build, not of
+// the version text the settings and reports carry.
+QString CompiledBuildCode() {
+    const QDate day = QDate::fromString(QString::fromLatin1(__DATE__).simplified(), QStringLiteral("MMM d yyyy"));
+    return day.isValid() ? day.toString(QStringLiteral("yyMMdd")) : runstate::kBuild;
 }
+}  // namespace
+
+int DateCodeOfBuild() { return DateCodeOfBuildCode(CompiledBuildCode()); }
 
 bool CheckUpdateAdvisory() {
     return GuardOr("General:CheckUpdateAdvisory", false, [] {

@@ -36,7 +36,8 @@ void Timer2_Timer();
 // splash; nothing without a main window.
 void ShowMainWindow();
 
-// The build's date code (days since 1 January 1994) from the build code "YMMDD" or "YYMMDD".
+// The date code (days since 1 January 1994) of the day this build was compiled, and of a build code "YMMDD"
+// or "YYMMDD".
 int DateCodeOfBuild();
 int DateCodeOfBuildCode(const QString& buildCode);
 // True when the user asked to check for an update now.

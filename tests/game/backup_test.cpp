@@ -43,6 +43,19 @@ void DealRound() {
     game.ImpasseCard = -1;
 }
 
+// The first three held cards laid as a set, which makes the player the knocker.
+void LayFirstThreeAsMeld() {
+    MeldRecord& m = game.MeldTable[1];
+    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+    for (int c = 1; c <= 3; ++c) {
+        m.Cards[c] = game.PlayerHand[c];
+        game.PlayerHand[c] = EmptySlot;
+    }
+    game.MeldCount = 1;
+    game.PlayerGaps = 3;
+    game.PlayerHeld = 8;
+    game.Knocker = SeatPlayer;
+}
 // The player has drawn, melded three cards, and the opponent holds a gap.
 void MidRound() {
     DealRound();
@@ -53,21 +66,9 @@ void MidRound() {
     game.PlayerSlots = 11;
     game.StockPtr = 23;
     // a "meld" of the player's first three cards (the format does not judge meld rules)
-    MeldRecord& m = game.MeldTable[1];
-    m.Kind = MeldSet;
-    m.Suit = 999;
-    m.Count = 3;
-    m.High = m.Low = 5;
-    for (int c = 1; c <= 3; ++c) {
-        m.Cards[c] = game.PlayerHand[c];
-        game.PlayerHand[c] = EmptySlot;
-    }
-    game.MeldCount = 1;
-    game.PlayerGaps = 3;
-    game.PlayerHeld = 8;
+    LayFirstThreeAsMeld();
     game.OppHand[4] = game.OppHand[4] + 1;  // shown by the opponent
     game.PlayStatus = 3;
-    game.Knocker = SeatPlayer;
     game.PlayerStats[4] = 15;
     game.OppStats[0] = 999;
     game.OppGameScore = 44;
@@ -571,22 +572,6 @@ TEST(BackupFiles, ATurnFileNotWrittenOffersNoReturnToIt) {
     EXPECT_EQ(game.ReturnTurn, 4);
     EXPECT_EQ(game.PrevReturnTurn, 2);
 }
-
-namespace {
-// The first three held cards laid as a set, which makes the player the knocker.
-void LayFirstThreeAsMeld() {
-    MeldRecord& m = game.MeldTable[1];
-    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
-    for (int c = 1; c <= 3; ++c) {
-        m.Cards[c] = game.PlayerHand[c];
-        game.PlayerHand[c] = EmptySlot;
-    }
-    game.MeldCount = 1;
-    game.PlayerGaps = 3;
-    game.PlayerHeld = 8;
-    game.Knocker = SeatPlayer;
-}
-}  // namespace
 
 TEST(BackupFiles, WritingDuringATurnStoresTheTurnsStartAndLeavesTheGame) {
     players.PlayerName = "bob";

@@ -122,6 +122,7 @@ TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
     ASSERT_TRUE(shell.StartupComplete);
     EXPECT_FALSE(BoxTitled("Welcome To Rev Orari"));
     EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+    EXPECT_FALSE(BoxTitled("Outdated Version Advisory"));  // a build of these days is not outdated
 }
 
 TEST_F(Startup, StartDealsTheFirstRound) {

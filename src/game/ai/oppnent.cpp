@@ -29,6 +29,7 @@
 #include "shell/message.h"
 #include "shell/selectors.h"
 #include "table/cards/carddisp.h"
+#include "table/images/animation.h"
 #include "table/statusbar.h"
 #include "ui/menutree.h"
 #include "ui/tableinput.h"
@@ -1447,6 +1448,12 @@ void OpponentDiscard() {
             ShowOpponent(true);
         }
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
+        if (game.Knocker == SeatOpponent && game.OppHeld > 0 && !game.OppFaceUp) {
+            // The knocker's remaining cards turn face up for the lay-offs.
+            FlipOpponent();
+            WaitForSilence();
+            PlaySoundEffect(prefs.SoundCardPlace, false, false);
+        }
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
         DrawButtonDown(18);

@@ -44,7 +44,11 @@ void InitializeGame() {
         }
         game.StockPtr = 0;
         MainForm* f = MainWindow();
-        if (f) f->DiscardArea->resize(layout.CardWidth, f->DiscardArea->height());
+        if (f) {
+            // A pile emptied to no width grows back to a card: what it uncovers is mat, not the box's own colour.
+            f->DiscardArea->resize(layout.CardWidth, f->DiscardArea->height());
+            ClearDiscard(false);
+        }
         SetMeldAreaWidth(0);
         carddisp.MeldSpacing = layout.CardWidth;
         carddisp.MeldOverlap = false;

@@ -100,6 +100,7 @@ TEST_F(OpponentTurn, KnocksAndLetsThePlayerLayOff) {
     EXPECT_EQ(fx::Name(game.DiscardPile[game.DiscardTop]), "5S.1");
     EXPECT_GT(game.OppMeldedPoints, 0);
     for (int m = 1; m <= 3; ++m) EXPECT_EQ(game.MeldTable[m].Cards[1] % 10, 1);
+    EXPECT_TRUE(game.OppFaceUp) << "the knocker's card left is shown for the lay-offs";
     EXPECT_EQ(CardPlaces(), "");
 }
 

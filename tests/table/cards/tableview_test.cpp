@@ -37,6 +37,20 @@ TEST(DealReset, RowStepAndMatStateWithoutWaiting) {
 
 using TableView = DisplayTest;
 
+// A pile taken to nothing before a redeal grows back to a card's width showing the mat's cloth, not the
+// box's plain colour.
+TEST_F(TableView, TheEmptiedPileGrowsBackAsMat) {
+    prefs.AutoStart = true;
+    prefs.MatEffect = -1;
+    window->DiscardArea->show();
+    window->DiscardArea->resize(0, window->DiscardArea->height());
+    InitializeGame();
+    ASSERT_EQ(window->DiscardArea->width(), layout.CardWidth);
+    const QImage grown = window->DiscardArea->Image().copy();
+    ClearDiscard(false);
+    EXPECT_TRUE(window->DiscardArea->Image() == grown);
+}
+
 // The table of the swap examples: 700 x 400 with 71 x 96 cards.
 void BigTable(MainForm& f) {
     f.Table->resize(700, 400);
