@@ -5,6 +5,7 @@
 // - whole flights on the real clock (rate 2 and 8 in the base time, mode 0; rate 2 from the stock to the hand,
 //   mode 1): frames drawn per second, and the processor time against the wall time (the waits between frames
 //   sleep in the event loop).
+#include "benchmain.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -136,15 +137,4 @@ BENCHMARK(BM_Flight)->Args({72, 2, 0})->Args({112, 2, 0})->Args({112, 8, 0})->Ar
     ->UseRealTime();
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir home;  // settings the run writes stay out of the user's own
-    ::setenv("HOME", qPrintable(home.path()), 1);
-    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + "/.config"), 1);
-    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + "/.local/share"), 1);
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

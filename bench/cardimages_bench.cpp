@@ -1,5 +1,6 @@
 // Times building the card-image strip of the shipped design at each card size, as the start-up and every change
 // of card size or design do: the layout read, the sheet loaded and checked, 60 cards drawn into the strip.
+#include "benchmain.h"
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
@@ -24,11 +25,4 @@ BENCHMARK(BM_BuildStrip)->Arg(58)->Arg(72)->Arg(90)->Arg(112)->Unit(benchmark::k
     ->ReportAggregatesOnly(true);
 }  // namespace
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,4 +1,5 @@
 // Times one full redraw of a dealt table (both effect pictures on) at the card sizes 72 and 112.
+#include "benchmain.h"
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -46,15 +47,4 @@ BENCHMARK(BM_RedrawDisplay)->Arg(72)->Arg(112)->Unit(benchmark::kMillisecond)->R
     ->ReportAggregatesOnly(true);
 }  // namespace
 
-int main(int argc, char** argv) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QTemporaryDir home;  // settings the run writes stay out of the user's own
-    ::setenv("HOME", qPrintable(home.path()), 1);
-    ::setenv("XDG_CONFIG_HOME", qPrintable(home.path() + "/.config"), 1);
-    ::setenv("XDG_DATA_HOME", qPrintable(home.path() + "/.local/share"), 1);
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    ::benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }

@@ -1,5 +1,6 @@
 // Whole offline rounds played by the computer on both sides (animation off, headless): rounds per second at
 // each skill level.
+#include "benchmain.h"
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -89,18 +90,4 @@ BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->MinTime(2.0)->UseRealTime()->Unit(b
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    // Headless, and every file the rounds write lands in a folder of its own.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    const QByteArray h = home.path().toUtf8();
-    qputenv("HOME", h);
-    qputenv("XDG_DATA_HOME", h + "/.local/share");
-    qputenv("XDG_CONFIG_HOME", h + "/.config");
-    qputenv("XDG_RUNTIME_DIR", h + "/run");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
