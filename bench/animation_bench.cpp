@@ -6,6 +6,7 @@
 //   mode 1): frames drawn per second, and the processor time against the wall time (the waits between frames
 //   sleep in the event loop).
 #include "benchmain.h"
+#include "benchtable.h"
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -30,29 +31,6 @@
 #include "ui/mainwindow.h"
 
 namespace {
-std::unique_ptr<MainForm> DealtTable(int size) {
-    prefs = DefaultPrefs();
-    prefs.TableEffect = prefs.MatEffect = -1;
-    prefs.QuickDeal = true;
-    prefs.TrueCorners = true;
-    auto form = std::make_unique<MainForm>();
-    form->picStatusBar->resize(100, 21);
-    LoadButtons();
-    LoadCards(size);
-    if (size >= 112) SwitchToRes1280();
-    else SwitchToRes800();
-    game.DealSeed = 424242;
-    game.StockPtr = 1;
-    Shuffle();
-    DealCards();
-    SortPlayer(800);
-    game.RoundIdle = false;
-    game.PlayStatus = 3;
-    form->show();
-    RedrawDisplay();
-    QCoreApplication::processEvents();
-    return form;
-}
 
 // Paints what changed now (the window's backing store), as the screen would get it.
 void PaintNow(MainForm& form, const QRect& before) {
@@ -62,7 +40,7 @@ void PaintNow(MainForm& form, const QRect& before) {
 
 void BM_FloatFrame(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    auto form = DealtTable(size);
+    auto form = DealtTable(size, true, true);
     FloatCardToDeck(true);
     const QRect table = form->Table->geometry();
     int i = 0;
@@ -82,7 +60,7 @@ BENCHMARK(BM_FloatFrame)->Arg(72)->Arg(112)->Unit(benchmark::kMicrosecond)->Repe
 
 void BM_FlipFrame(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    auto form = DealtTable(size);
+    auto form = DealtTable(size, true, true);
     FloatCardToDeck(false);
     SetFlipInfo(1, 1, game.Deck[5]);
     FlipFloat();
@@ -109,7 +87,7 @@ BENCHMARK(BM_FlipFrame)->Arg(72)->Arg(112)->Unit(benchmark::kMicrosecond)->Repet
 // works (cpu/wall: 1 would be a core kept busy).
 void BM_Flight(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    auto form = DealtTable(size);
+    auto form = DealtTable(size, true, true);
     prefs.AnimationRate = static_cast<int>(state.range(1));
     const int mode = static_cast<int>(state.range(2));
     const QRect table = form->Table->geometry();

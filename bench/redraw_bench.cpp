@@ -1,5 +1,6 @@
 // Times one full redraw of a dealt table (both effect pictures on) at the card sizes 72 and 112.
 #include "benchmain.h"
+#include "benchtable.h"
 #include <QApplication>
 #include <QTemporaryDir>
 
@@ -21,23 +22,7 @@
 namespace {
 void BM_RedrawDisplay(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
-    prefs = DefaultPrefs();
-    prefs.TableEffect = prefs.MatEffect = -1;
-    prefs.QuickDeal = true;
-    auto form = std::make_unique<MainForm>();
-    form->picStatusBar->resize(100, 21);
-    LoadButtons();
-    LoadCards(size);  // the card images at that size, with the bounds of the size step
-    if (size >= 112) SwitchToRes1280();
-    else SwitchToRes800();
-    game.DealSeed = 424242;
-    game.StockPtr = 1;
-    Shuffle();
-    DealCards();
-    SortPlayer(800);
-    game.RoundIdle = false;
-    game.PlayStatus = 3;
-    RedrawDisplay();  // the effect pictures are read once, at the first redraw
+    auto form = DealtTable(size, false, false);
     for (auto _ : state) {
         RedrawDisplay();
         benchmark::DoNotOptimize(form->Surface->Image().constBits());
