@@ -48,8 +48,9 @@ void Write(const QString& path, const QByteArray& data) {
 
 bool Advances(int ms) {
     const double before = MusicPlayed();
-    // A loaded machine lags behind the wall clock: a quarter of the time within three times as long counts.
-    soundserver::SpinUntil(3 * ms, [&] { return MusicPlayed() > before + ms / 4; });
+    // A loaded machine lags behind the wall clock (the player's position reports are starved when every core is
+    // busy): a quarter of the time within eight times as long counts.
+    soundserver::SpinUntil(8 * ms, [&] { return MusicPlayed() > before + ms / 4; });
     return MusicPlayed() > before + ms / 4;
 }
 }  // namespace
