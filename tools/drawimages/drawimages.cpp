@@ -1,5 +1,6 @@
 // Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs.
 // Usage: drawimages ASSETS_DIR   (writes ASSETS_DIR/cursors/*.png, ASSETS_DIR/icons/dialog.png and game.png)
+#include "../common/savepng.h"
 #include <QDir>
 #include <QFont>
 #include <QGuiApplication>
@@ -158,13 +159,6 @@ QImage Harden(const QImage& in) {
     });
 }
 
-bool Save(const QImage& img, const QString& path) {
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,8 +198,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     for (const Item& it : items) {
         const QImage colour = Harden(Draw(it.paint));
-        ok &= Save(colour, root + "/cursors/" + it.name + ".png");
-        ok &= Save(Mono(colour), root + "/cursors/bw" + it.name + ".png");
+        ok &= SavePng(colour, root + "/cursors/" + it.name + ".png");
+        ok &= SavePng(Mono(colour), root + "/cursors/bw" + it.name + ".png");
     }
     // The box's icon: the word Gin in green on a dark figure.
     const QImage icon = Harden(Draw([](QPainter& p) {
@@ -220,7 +214,7 @@ int main(int argc, char** argv) {
         p.setPen(kGreen);
         p.drawText(QRect(2, 14, 28, 16), Qt::AlignCenter, QStringLiteral("Gin"));
     }));
-    ok &= Save(icon, root + "/icons/dialog.png");
+    ok &= SavePng(icon, root + "/icons/dialog.png");
     // The game's own icon: a card back with an ace of hearts fanned over it.
     const QImage game = Harden(Draw([](QPainter& p) {
         p.setPen(QPen(kBlack, 1));
@@ -242,6 +236,6 @@ int main(int argc, char** argv) {
         p.setPen(kRed);
         p.drawText(QRect(-9, -11, 17, 21), Qt::AlignCenter, QStringLiteral("\u2665"));
     }));
-    ok &= Save(game, root + "/icons/game.png");
+    ok &= SavePng(game, root + "/icons/game.png");
     return ok ? 0 : 1;
 }

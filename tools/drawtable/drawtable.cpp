@@ -2,6 +2,7 @@
 // bar's button art (three grids of 5 x 11 square cells of 27, 20 and 15 pixels on one uniform key colour).
 // Usage: drawtable ASSETS_DIR   (writes ASSETS_DIR/Effects/Mahogany.png, ASSETS_DIR/Effects/GreenCloth.png and
 // ASSETS_DIR/Cards/allbutts.png)
+#include "../common/savepng.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -317,14 +318,6 @@ QImage ButtonArt() {
     return img;
 }
 
-bool Save(const QImage& img, const QString& path) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    if (!img.save(path, "PNG")) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -334,8 +327,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    bool ok = Save(Mahogany(), dir + "/Effects/Mahogany.png");
-    ok = Save(GreenCloth(), dir + "/Effects/GreenCloth.png") && ok;
-    ok = Save(ButtonArt(), dir + "/Cards/allbutts.png") && ok;
+    bool ok = SavePng(Mahogany(), dir + "/Effects/Mahogany.png");
+    ok = SavePng(GreenCloth(), dir + "/Effects/GreenCloth.png") && ok;
+    ok = SavePng(ButtonArt(), dir + "/Cards/allbutts.png") && ok;
     return ok ? 0 : 1;
 }

@@ -1,7 +1,8 @@
 // Pictures of the real main window with cards on the table, drawn by the card display itself: a dealt table, a
 // table with four melds and a split hand, and the end of a round with the opponent's hand shown; then the
 // scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times).
-// Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, melds.png, roundend.png, sheet-*.png)
+// Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, dealt-tip.png, dealt-plain.png, melds.png,
+// roundend.png, sheet-*.png)
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -135,6 +136,16 @@ int main(int argc, char** argv) {
     game.HiliteCount = 0;
     DrawAll(window);
     bool ok = Save(window, out + QStringLiteral("/dealt.png"));
+    // The same with a status-bar button's tip shown, and with the plain table and mat colours.
+    ButtonHilite(-99, 3);
+    ShowButtonDesc();
+    QApplication::processEvents();
+    ok = Save(window, out + QStringLiteral("/dealt-tip.png")) && ok;
+    ClearButtonHilite();
+    prefs.TableEffect = prefs.MatEffect = 0;
+    DrawAll(window);
+    ok = Save(window, out + QStringLiteral("/dealt-plain.png")) && ok;
+    prefs.TableEffect = prefs.MatEffect = -1;
 
     // Four melds on the mat and a split hand with a selected card.
     game.MeldTable[1] = MeldRecord{MeldRun, 4, 4, {}, 12, 9};

@@ -97,11 +97,6 @@ void ShowHandArea(int seat, bool visible) {
     }, seat, visible);
 }
 
-bool HandAreaVisible(int seat) {
-    if (PictureBox* box = HandBox(seat)) return box->isVisible();
-    return seat == SeatPlayer ? carddisp.PlayerAreaShown : carddisp.OppAreaShown;
-}
-
 void ShowCutCardInHandArea(int seat, int card) {
     Guard("Carddisp:ShowCutCardInHandArea", [&] {
         PictureBox* box = HandBox(seat);

@@ -40,7 +40,6 @@ int OpponentAreaWidth();
 // place in carddisp follows. The cut shows its card in the box moved beside the stock.
 void PlaceHandArea(int seat, int left, int top, int width, int height);
 void ShowHandArea(int seat, bool visible);
-bool HandAreaVisible(int seat);
 // Draws the card's face into the side's card-sized hand box, corners blended as the box's cards are.
 void ShowCutCardInHandArea(int seat, int card);
 

@@ -699,9 +699,7 @@ void SlideDeckBox(int x, int y) {
         FloatCardToDeck(false);
         f->DeckBox->hide();
         MoveFloatCard(3, false, x, y);
-        f->DeckBox->move(x, y);
-        carddisp.DeckLeft = x;
-        carddisp.DeckTop = y;
+        PlaceDeckBox(x, y);
         ClearDeckBox();
         ShowDeckBack(SRCCOPY);
         f->DeckBox->show();

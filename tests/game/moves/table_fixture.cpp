@@ -1,5 +1,7 @@
 #include "table_fixture.h"
 
+#include "support/dealtround.h"
+
 #include "shell/programstate.h"
 
 int LastRefusal() { return moves.LastRefusal; }
@@ -48,18 +50,8 @@ void TableTest::Turn(int status, const std::string& hand, const std::string& sto
 }
 
 void TableTest::DealPack(const std::vector<int>& ids) {
-    game.StockSize = 52;
-    for (int p = 1; p <= 52; ++p) game.Deck[p] = ids[p - 1] * 10;
-    for (int i = 1; i <= 10; ++i) {
-        game.PlayerHand[i] = game.Deck[2 * i - 1];
-        game.OppHand[i] = game.Deck[2 * i];
-    }
-    game.PlayerSlots = game.PlayerHeld = game.OppSlots = game.OppHeld = 10;
-    game.DiscardPile[1] = game.Deck[21];
-    game.DiscardTop = 1;
+    fx::DealPack(ids);
     game.Upcard = game.DiscardPile[1];
-    game.StockPtr = 22;
-    game.RoundIdle = false;
     game.KnockLevel = 10;
 }
 
