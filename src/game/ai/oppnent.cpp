@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "game/ai/autoplay.h"
@@ -768,16 +769,19 @@ void ScoreKeeps(int skill, int slotCount) {
 // What the scoring reads of the game, in one array: equal keys give equal scores. Random increments (the
 // lower levels) are never cached.
 constexpr int kKeyWords = 1024;  // more than every hand, meld, stock, pile and guess word together
+constexpr int kKeepSlots = 56;   // hands of more slots are scored afresh
+constexpr int kKeepEntries = 32;
+// What a hit writes back lies together, ahead of the key, so that a hit reads one stretch of memory.
 struct KeepCacheEntry {
-    std::uint64_t hash = 0;
     int keyLength = 0;
-    std::array<int, kKeyWords> key{};
-    Checked<int, 0, 70> keep;
+    std::array<int, kKeepSlots> keep{};  // slots 1..56
     CardGridTable grid;
     Checked<bool, 0, 13> tableValues;
+    std::array<int, kKeyWords> key{};
 };
 struct KeepCache {
-    std::array<KeepCacheEntry, 32> entries;
+    std::array<std::uint64_t, kKeepEntries> hashes{};  // apart from the entries: a lookup scans them alone
+    std::array<KeepCacheEntry, kKeepEntries> entries;
     int used = 0;
     int next = 0;
     std::array<int, kKeyWords> key{};  // the key being looked up
@@ -786,13 +790,40 @@ struct KeepCache {
 };
 KeepCache keepCache;
 
-void KeepKey(int skill) {
-    int* out = keepCache.key.data();
-    int n = 0;
-    auto put = [&](int v) { out[n++] = v; };
-    auto putRange = [&](const auto& array, int from, int to) {
-        for (int i = from; i <= to; ++i) out[n++] = array[i];
+// Copies array[from..to] to out (nothing when to < from); both ends are bounds-checked as each read would be.
+template <class Array>
+int* PutRange(int* out, const Array& array, int from, int to) {
+    if (to < from) return out;
+    const int* first = &array[from];
+    (void)array[to];
+    const auto n = static_cast<std::size_t>(to - from + 1);
+    std::memcpy(out, first, n * sizeof(int));
+    return out + n;
+}
+
+// Two 64-bit lanes over word pairs: the words of a hand hash in a quarter of the steps of one word at a time.
+std::uint64_t HashWords(const int* words, int n) {
+    constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    std::uint64_t a = 0x243f6a8885a308d3ull, b = 0x13198a2e03707344ull;
+    const auto pair = [&](int i) {
+        return static_cast<std::uint32_t>(words[i]) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(words[i + 1])) << 32;
     };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a = (a ^ pair(i)) * kMul;
+        b = (b ^ pair(i + 2)) * kMul;
+        a ^= a >> 29;
+        b ^= b >> 29;
+    }
+    for (; i < n; ++i) a = (a ^ static_cast<std::uint32_t>(words[i])) * kMul;
+    const std::uint64_t h = (a ^ (b * 0xbf58476d1ce4e5b9ull)) + static_cast<std::uint64_t>(n);
+    return h ^ (h >> 31);
+}
+
+void KeepKey(int skill) {
+    int* const start = keepCache.key.data();
+    int* out = start;
+    const auto put = [&](int v) { *out++ = v; };
     put(skill);
     put(game.TurnNo);
     put(game.TurnOwner);
@@ -801,57 +832,61 @@ void KeepKey(int skill) {
     put(game.PlayerGameScore);
     put((prefs.RunMeldsOnly ? 1 : 0) | (prefs.SameRankMeldsOnly ? 2 : 0) | (prefs.AceCanMeldHigh ? 4 : 0));
     put(game.OppSlots);
-    putRange(game.OppHand, 1, game.OppSlots);
+    out = PutRange(out, game.OppHand, 1, game.OppSlots);
     put(game.MeldCount);
     for (int m = 1; m <= game.MeldCount; ++m) {
-        put(game.MeldTable[m].Count);
-        putRange(game.MeldTable[m].Cards, 1, game.MeldTable[m].Count);
+        const MeldRecord& meld = game.MeldTable[m];
+        put(meld.Count);
+        out = PutRange(out, meld.Cards, 1, meld.Count);
     }
-    const int hashed = n;  // the words that change from pass to pass of one search
+    const int hashed = static_cast<int>(out - start);  // the words that change from pass to pass of one search
     put(game.PlayerSlots);
-    putRange(game.PlayerHand, 1, game.PlayerSlots);
+    out = PutRange(out, game.PlayerHand, 1, game.PlayerSlots);
     put(game.StockPtr);
     put(game.StockSize);
-    putRange(game.Deck, std::max(game.StockPtr, 1), game.StockSize);
+    out = PutRange(out, game.Deck, std::max(game.StockPtr, 1), game.StockSize);
     put(game.DiscardTop);
-    putRange(game.DiscardPile, 1, game.DiscardTop);
+    out = PutRange(out, game.DiscardPile, 1, game.DiscardTop);
     put(autoPlay.GuessCount);
-    putRange(autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount);
-    keepCache.keyLength = n;
-    std::uint64_t h = 14695981039346656037ull;
-    for (int i = 0; i < hashed; ++i) h = (h ^ static_cast<std::uint32_t>(out[i])) * 1099511628211ull;
-    keepCache.hash = h;
+    out = PutRange(out, autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount);
+    keepCache.keyLength = static_cast<int>(out - start);
+    keepCache.hash = HashWords(start, hashed);
 }
 
 bool SameKey(const KeepCacheEntry& entry) {
-    return entry.hash == keepCache.hash && entry.keyLength == keepCache.keyLength &&
-           std::equal(entry.key.begin(), entry.key.begin() + entry.keyLength, keepCache.key.begin());
+    return entry.keyLength == keepCache.keyLength &&
+           std::memcmp(entry.key.data(), keepCache.key.data(),
+                       static_cast<std::size_t>(entry.keyLength) * sizeof(int)) == 0;
 }
 
 // The searches score the same hand over and over: the scores of a hand already scored are taken as they were.
 void ScoreKeepsCached(int skill, int slotCount) {
-    if (skill < 3 || slotCount > 56) {
+    if (skill < 3 || slotCount > kKeepSlots) {
         ScoreKeeps(skill, slotCount);
         return;
     }
     KeepCache& cache = keepCache;
     KeepKey(skill);
-    for (int e = 0; e < cache.used; ++e) {
-        KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
+    // Newest first: a search mostly returns to the hand it scored last.
+    for (int k = 1; k <= cache.used; ++k) {
+        const int e = (cache.next - k + kKeepEntries) % kKeepEntries;
+        if (cache.hashes[static_cast<size_t>(e)] != cache.hash) continue;
+        const KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
         if (!SameKey(entry)) continue;
-        for (int i = 1; i <= 56; ++i) game.HandSwap[i] = entry.keep[i];
+        std::copy(entry.keep.begin(), entry.keep.end(), &game.HandSwap[1]);
         oppnent.CardGrid = entry.grid;
         if (skill == 5) oppnent.TableMeldValues = entry.tableValues;
         return;
     }
     ScoreKeeps(skill, slotCount);
-    KeepCacheEntry& entry = cache.entries[static_cast<size_t>(cache.next)];
-    cache.next = (cache.next + 1) % static_cast<int>(cache.entries.size());
-    cache.used = std::min(cache.used + 1, static_cast<int>(cache.entries.size()));
-    entry.hash = cache.hash;
+    const int e = cache.next;
+    KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
+    cache.next = (cache.next + 1) % kKeepEntries;
+    cache.used = std::min(cache.used + 1, kKeepEntries);
+    cache.hashes[static_cast<size_t>(e)] = cache.hash;
     entry.keyLength = cache.keyLength;
     std::copy_n(cache.key.begin(), cache.keyLength, entry.key.begin());
-    entry.keep = game.HandSwap;
+    std::copy_n(&game.HandSwap[1], kKeepSlots, entry.keep.begin());
     entry.grid = oppnent.CardGrid;
     entry.tableValues = oppnent.TableMeldValues;
 }
