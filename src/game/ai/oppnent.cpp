@@ -790,6 +790,9 @@ struct KeepCache {
 };
 KeepCache keepCache;
 
+// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
+[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
+
 // Copies array[from..to] to out (nothing when to < from); both ends are bounds-checked as each read would be.
 template <class Array>
 int* PutRange(int* out, const Array& array, int from, int to) {
@@ -797,7 +800,7 @@ int* PutRange(int* out, const Array& array, int from, int to) {
     const int* first = &array[from];
     (void)array[to];
     const auto n = static_cast<std::size_t>(to - from + 1);
-    std::memcpy(out, first, n * sizeof(int));
+    CopyBytes(out, first, n * sizeof(int));
     return out + n;
 }
 
@@ -873,8 +876,8 @@ void ScoreKeepsCached(int skill, int slotCount) {
         if (cache.hashes[static_cast<size_t>(e)] != cache.hash) continue;
         const KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
         if (!SameKey(entry)) continue;
-        std::copy(entry.keep.begin(), entry.keep.end(), &game.HandSwap[1]);
-        oppnent.CardGrid = entry.grid;
+        CopyBytes(&game.HandSwap[1], entry.keep.data(), sizeof(entry.keep));
+        CopyBytes(&oppnent.CardGrid, &entry.grid, sizeof(CardGridTable));
         if (skill == 5) oppnent.TableMeldValues = entry.tableValues;
         return;
     }
@@ -885,9 +888,9 @@ void ScoreKeepsCached(int skill, int slotCount) {
     cache.used = std::min(cache.used + 1, kKeepEntries);
     cache.hashes[static_cast<size_t>(e)] = cache.hash;
     entry.keyLength = cache.keyLength;
-    std::copy_n(cache.key.begin(), cache.keyLength, entry.key.begin());
-    std::copy_n(&game.HandSwap[1], kKeepSlots, entry.keep.begin());
-    entry.grid = oppnent.CardGrid;
+    CopyBytes(entry.key.data(), cache.key.data(), static_cast<std::size_t>(cache.keyLength) * sizeof(int));
+    CopyBytes(entry.keep.data(), &game.HandSwap[1], sizeof(entry.keep));
+    CopyBytes(&entry.grid, &oppnent.CardGrid, sizeof(CardGridTable));
     entry.tableValues = oppnent.TableMeldValues;
 }
 
