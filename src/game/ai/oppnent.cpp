@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -41,7 +42,8 @@ namespace {
 
 int Identity(int code) { return code / 10; }
 
-bool IsCard(int code) { return code != EmptySlot && code != kWithheldCard && code != 0; }
+// Without branches: which slots hold a card is no pattern a predictor learns.
+bool IsCard(int code) { return (code != EmptySlot) & (code != kWithheldCard) & (code != 0); }
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
@@ -146,6 +148,21 @@ int InitMeldabilityTest(int selector, int extra) {
 
 // ---- Card worth ----
 
+namespace {
+// The worth of each score under 60 (57 and 59 are taken before).
+constexpr std::array<int, 60> kLowScoreWorth = [] {
+    std::array<int, 60> t{};
+    t[58] = 500;
+    t[43] = 400;
+    t[29] = 350;
+    t[30] = 300;
+    t[28] = 250;
+    t[44] = 200;
+    t[14] = 100;
+    return t;
+}();
+}  // namespace
+
 int GetOppCardWorth(int card, int mode) {
     if (card == 0) return 0;
     const int suit = SuitOf(card);
@@ -154,45 +171,33 @@ int GetOppCardWorth(int card, int mode) {
     const auto& grid = oppnent.CardGrid;
     const bool runsOnly = prefs.RunMeldsOnly;
     const bool setsOnly = prefs.SameRankMeldsOnly;
-    const bool high = AceCanBeHigh();
-    const bool low = AceCanBeLow();
-    int score = 0;
-    int same = 0;
-    if (!runsOnly) {
-        for (int s = 1; s <= 4; ++s) {
-            if (s != suit && grid[s][value] != 0) {
-                score += 29;
-                ++same;
-            }
-        }
-    }
+    // Sums without branches: the cells met are no pattern a predictor learns. 1 <= value <= 14 here.
+    const auto at = [&](int s) { return static_cast<int>((&grid[s][0])[value] != 0) & static_cast<int>(s != suit); };
+    const int same = runsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
+    int score = 29 * same;
     if (value != 14 && !setsOnly) {
+        const bool high = AceCanBeHigh();
+        const bool low = AceCanBeLow();
         // Every value asked for below lies within the row (1 <= value <= 13).
         const int* row = &grid[suit][0];
-        const auto neighbour = [&](int w) { score += row[w] != 0 ? 30 : 0; };
-        const auto twoAway = [&](int w, int between) {
-            if (row[w] != 0) score += row[between] != 0 ? 30 : 14;
-        };
+        const auto on = [&](int w) { return static_cast<int>(row[w] != 0); };
+        const auto neighbour = [&](int w) { return 30 * on(w); };
+        const auto twoAway = [&](int w, int between) { return on(w) * (on(between) != 0 ? 30 : 14); };
         if (value == 1) {
-            if (low) neighbour(2);
-            if (high) neighbour(13);
-            if (low) twoAway(3, 2);
-            if (high) twoAway(12, 13);
+            if (low) score += neighbour(2) + twoAway(3, 2);
+            if (high) score += neighbour(13) + twoAway(12, 13);
         } else if (value == 13) {
-            if (high) neighbour(1);
-            neighbour(12);
-            twoAway(11, 12);
+            if (high) score += neighbour(1);
+            score += neighbour(12) + twoAway(11, 12);
         } else {
-            neighbour(value + 1);
-            neighbour(value - 1);
+            score += neighbour(value + 1) + neighbour(value - 1);
             if (value == 2) {
-                twoAway(4, 3);
+                score += twoAway(4, 3);
             } else if (value == 12) {
-                twoAway(10, 11);
-                if (high) twoAway(1, 13);
+                score += twoAway(10, 11);
+                if (high) score += twoAway(1, 13);
             } else {
-                twoAway(value - 2, value - 1);
-                twoAway(value + 2, value + 1);
+                score += twoAway(value - 2, value - 1) + twoAway(value + 2, value + 1);
             }
         }
     }
@@ -209,16 +214,7 @@ int GetOppCardWorth(int card, int mode) {
         if (score == 90) return 675;
         return same == 3 ? 650 : 600;
     }
-    switch (score) {
-    case 58: return 500;
-    case 43: return 400;
-    case 29: return 350;
-    case 30: return 300;
-    case 28: return 250;
-    case 44: return 200;
-    case 14: return 100;
-    default: return 0;
-    }
+    return kLowScoreWorth[static_cast<size_t>(score)];
 }
 
 // ---- Meld search ----
@@ -641,11 +637,41 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
+// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over the held cards.
+class HeldSlots {
+public:
+    explicit HeldSlots(int count) {
+        for (int i = 1; i <= count; ++i)
+            bits[static_cast<size_t>(i >> 6)] |= static_cast<std::uint64_t>(IsCard(game.OppHand[i])) << (i & 63);
+    }
+    bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
+    int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
+    void Drop(int i) { bits[static_cast<size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63)); }
+    // body(slot) for each held slot, lowest first.
+    template <class F>
+    void Ascending(F&& body) const {
+        for (size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t b = bits[w]; b != 0; b &= b - 1) body(64 * static_cast<int>(w) + std::countr_zero(b));
+    }
+    // body(slot) for each held slot, highest first.
+    template <class F>
+    void Descending(F&& body) const {
+        for (size_t w = bits.size(); w-- > 0;)
+            for (std::uint64_t b = bits[w]; b != 0;) {
+                const int top = 63 - std::countl_zero(b);
+                b &= ~(std::uint64_t{1} << top);
+                body(64 * static_cast<int>(w) + top);
+            }
+    }
+
+private:
+    std::array<std::uint64_t, 2> bits{};  // slots 0..127
+};
+
 // The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
 void ScoreKeeps(int skill, int slotCount) {
     auto& keep = game.HandSwap;
-    for (int i = 1; i <= 56; ++i) keep[i] = 0;
-    auto held = [&](int i) { return IsCard(game.OppHand[i]); };
+    std::fill_n(&keep[1], 56, 0);
     auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
@@ -659,30 +685,31 @@ void ScoreKeeps(int skill, int slotCount) {
         }
     }
     const int handCount = InitMeldabilityTest(5, 800);
+    const HeldSlots held(slotCount);  // the scoring never changes the hand
     std::array<int, 71> handWorth{};  // the worth of each slot against the hand alone
-    for (int i = 1; i <= slotCount; ++i) {
-        if (!held(i) || keep[i] != 0) continue;
+    held.Ascending([&](int i) {
+        if (keep[i] != 0) return;
         const int w = worthOf(i, 800);
         handWorth[static_cast<size_t>(i)] = w;
         if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
-    }
+    });
     int middle = 0;
     if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
         // The grid still holds the hand as loaded above: every slot left was valued by the loop above.
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] != 0) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] != 0) return;
             const int w = handWorth[static_cast<size_t>(i)];
             if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
                 keep[i] = ranked ? 3000 + w : 3000;
                 ++middle;
             }
-        }
+        });
     }
     if (skill >= 4 && middle > 0) {
         InitMeldabilityTest(550, 803);
         InitMeldabilityTest(700, 803);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] < 3000 || keep[i] > 3999) return;
             const int card = game.OppHand[i];
             const int w = keep[i] - 3000;
             const int w2 = worthOf(i, 800);
@@ -700,7 +727,7 @@ void ScoreKeeps(int skill, int slotCount) {
                 if (v >= 9 && v <= 13 && oppnent.TableMeldValues[v]) keep[i] = 0;
             }
             if (keep[i] > 0) keep[i] = skill == 5 ? 3000 + w2 : 3000 + w;
-        }
+        });
         int limit = 3;
         if (skill == 4) {
             const int margin = MyGameMargin();
@@ -708,9 +735,9 @@ void ScoreKeeps(int skill, int slotCount) {
         }
         int n = 0;
         int best = 0;
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
-            if (GetCardPoints(game.OppHand[i]) < 9) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] < 3000 || keep[i] > 3999) return;
+            if (GetCardPoints(game.OppHand[i]) < 9) return;
             n += 1;
             if (!(game.TurnNo <= limit + 5 && (game.TurnNo <= limit + 3 || n <= 2))) {
                 if (best != 0 && keep[i] >= keep[best])
@@ -720,24 +747,24 @@ void ScoreKeeps(int skill, int slotCount) {
                 n -= 1;
             }
             if (best == 0 || keep[best] <= 0 || keep[i] < keep[best] || skill == 4) best = i;
-        }
+        });
     }
     if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
         InitMeldabilityTest(500, 800);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] > 0) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] > 0) return;
             const int w = worthOf(i, 800);
             if (w >= 350) keep[i] = 2000 + w;
-        }
+        });
     }
     if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
         autoPlay.GuessCount <= 15) {
         InitMeldabilityTest(670, 800);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] > 0) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] > 0) return;
             const int w = worthOf(i, 800);
             if (w >= 700) keep[i] = 1000 + w;
-        }
+        });
     }
     if (skill >= 3) {
         const int top = game.DiscardTop;
@@ -750,19 +777,17 @@ void ScoreKeeps(int skill, int slotCount) {
         if (skill == 4) depth = larger(top * 80 / 100.0, 12);
         const int first = std::max(top - depth, 1);
         InitMeldabilityTest(200, first);
-        for (int i = 1; i <= slotCount; ++i)
-            if (held(i) && keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+        held.Ascending([&](int i) {
+            if (keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+        });
         if (top > 1)
-            for (int i = 1; i <= slotCount; ++i)
-                if (held(i) && keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
-    }
-    if (skill >= 3) {
-        for (int i = 1; i <= slotCount; ++i)
-            if (held(i)) keep[i] += 15 - ValueOf(game.OppHand[i]);
+            held.Ascending([&](int i) {
+                if (keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
+            });
+        held.Ascending([&](int i) { keep[i] += 15 - ValueOf(game.OppHand[i]); });
     } else {
         RandomizeFromClock();
-        for (int i = 1; i <= slotCount; ++i)
-            if (held(i)) keep[i] += static_cast<int>(Rnd() * 14) + 1;
+        held.Ascending([&](int i) { keep[i] += static_cast<int>(Rnd() * 14) + 1; });
     }
 }
 
@@ -913,31 +938,36 @@ int SelectOppDiscard() {
         const int skill = game.DecisionSkill;
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
-        auto held = [&](int i) { return IsCard(game.OppHand[i]); };
+        HeldSlots held(slotCount);
+        HeldSlots choosable = held;
+        if (game.TakenDiscard != 0)
+            held.Ascending([&](int i) {
+                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
+            });
         int lowest = 20000;
-        for (int i = slotCount; i >= 1; --i) {
-            if (!held(i) || IsTakenCard(game.OppHand[i])) continue;
+        choosable.Descending([&](int i) {
             if (keep[i] < lowest) {
                 lowest = keep[i];
                 oppnent.DiscardSlot = i;
             }
-        }
+        });
         const int chosen = keep[oppnent.DiscardSlot];
         oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
-        int empty = 0, middleBand = 0, others = 0;
         DiscardChoiceTrace& trace = oppnent.LastDiscardChoice;
-        for (int i = 1; i <= slotCount; ++i) {
-            if (i == oppnent.DiscardSlot) continue;
-            if (!held(i)) {
-                ++empty;
-            } else if (keep[i] >= 3000 && keep[i] <= 3999) {
+        // Every slot but the chosen one: empty, in the middle band, or another card.
+        const bool chosenInHand = oppnent.DiscardSlot <= slotCount;
+        if (chosenInHand && held.Has(oppnent.DiscardSlot)) held.Drop(oppnent.DiscardSlot);
+        const int empty = slotCount - held.Count() - (chosenInHand ? 1 : 0);
+        int middleBand = 0, others = 0;
+        held.Ascending([&](int i) {
+            if (keep[i] >= 3000 && keep[i] <= 3999) {
                 ++middleBand;
             } else {
                 ++others;
                 game.OppStats[statLastOtherSlot] = i;
                 trace.WroteLastOther = true;
             }
-        }
+        });
         game.OppStats[statEmptySlots] = empty;
         game.OppStats[statMiddleBandCards] = middleBand;
         game.OppStats[statOtherCards] = others;
@@ -987,11 +1017,11 @@ int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
         int best = 0;
         int bestPoints = -1;
+        const bool skipTaken = game.OppHeld > 1;
         for (int i = 1; i <= game.OppSlots; ++i) {
             const int code = game.OppHand[i];
-            if (!IsCard(code)) continue;
-            if (IsTakenCard(code) && game.OppHeld > 1) continue;
-            const int points = GetCardPoints(code);
+            const bool choosable = IsCard(code) & !(skipTaken && IsTakenCard(code));
+            const int points = choosable ? GetCardPoints(code) : -1;
             if (points > bestPoints) {
                 bestPoints = points;
                 best = i;
