@@ -977,10 +977,14 @@ int SelectOppDiscard() {
     });
 }
 
-void ReplayDiscardChoice(const DiscardChoiceTrace& trace) {
+void ReplayDiscardDraws() {
     // A ranked choice draws once after seeding from the clock.
     RandomizeFromClock();
     Rnd();
+}
+
+void ReplayDiscardChoice(const DiscardChoiceTrace& trace) {
+    ReplayDiscardDraws();
     for (int k = 0; k <= 2; ++k) game.OppStats[k] = trace.Stats[k];
     if (trace.WroteLastOther) game.OppStats[statLastOtherSlot] = trace.Stats[statLastOtherSlot];
 }

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "game/ai/autoplay.h"
+#include "game/ai/bestdeadwood.h"
 #include "game/ai/helpasst.h"
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
@@ -79,6 +80,25 @@ int PlanPoints() {
         pts -= GetCardPoints(autoPlay.Scenario[length - 1].Cards[1]);
     }
     return pts;
+}
+
+// The least points any plan of the hand being planned can leave, as PlanPoints counts them (0 when not known:
+// melds on the table to lay off on, or a card outside the pack). Every plan lays its cards in melds the exact
+// search also weighs, so no plan leaves less.
+int PlanFloor(int w, int withheldCard) {
+    if (game.MeldCount != 0) return 0;
+    CardMask hand = 0;
+    for (int i = 1; i <= game.OppSlots; ++i) {
+        const int code = i == w && withheldCard != 0 ? withheldCard : game.OppHand[i];
+        if (!IsCard(code)) continue;
+        const int identity = Identity(code);
+        if (identity < 1 || identity > 52) return 0;
+        hand |= CardBit(identity);
+    }
+    const MeldRules rules = CurrentMeldRules();
+    const int whole = BestDeadwood(hand, rules);
+    if (whole == 0 || (playerSide.DeadwoodCounting && !playerSide.DiscardToCome)) return whole;
+    return BestDeadwoodAfterDiscard(hand, rules);
 }
 
 }  // namespace
@@ -218,6 +238,7 @@ void BuildPlayerScenario() {
                 withheldRounds = game.OppSlots;
             }
             int bound = 999;
+            int floor = -1;  // PlanFloor of the hand, once the first pass has set it up
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
@@ -233,6 +254,15 @@ void BuildPlayerScenario() {
                         if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
                         skips.Skip(p);
                         continue;
+                    }
+                    // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
+                    // is held by nothing, and only its discard choice's draws are carried out.
+                    if (playerSide.DeadwoodCounting && !lastPass && floor > 0 && game.TakenPileIndex != 0) {
+                        const int card = SnapshotHandCard(undo.OppUndoSnapshot, w);
+                        if ((IsCard(card) ? GetCardPoints(card) : 0) + floor > bound) {
+                            if (!knocked) ReplayDiscardDraws();
+                            continue;
+                        }
                     }
                     const int taken = game.TakenDiscard;
                     BackupGameStatus(SeatOpponent, 3);
@@ -264,6 +294,7 @@ void BuildPlayerScenario() {
                     }
                     if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
 
+                    if (floor < 0 && playerSide.DeadwoodCounting) floor = PlanFloor(w, withheldCard);
                     InitMeldabilityTest(5, 800);
                     InitScenario();
                     if (game.TakenPileIndex == 0) {
