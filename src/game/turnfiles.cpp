@@ -4,7 +4,10 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <ctime>
 
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
@@ -34,14 +37,40 @@ struct TurnFileId {
     int turn = 0;
 };
 
+// The folder's stamp: its identity and the time its entries last changed; false when it cannot be read.
+bool StampOf(const QString& folder, TurnFolderStamp& stamp) {
+    struct stat st;
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    stamp = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return true;
+}
+
+// The files of the folder, sorted by name. A folder whose entries change gets a new stamp, so the files seen
+// under an unchanged stamp are still the files there; a stamp under two seconds old when the files were read
+// is not relied on (a change in the same tick of the file system's clock keeps the stamp).
+QStringList TurnFolderFiles() {
+    const QString folder = TurnDataFolder();
+    TurnFolderStamp stamp;
+    const bool stamped = StampOf(folder, stamp);
+    TurnFilesState::Listing& seen = turnfiles.LastListing;
+    if (stamped && seen.Valid && seen.Folder == folder && seen.Stamp == stamp) return seen.Files;
+    seen.Valid = false;
+    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    if (stamped && now.tv_sec - stamp.Seconds >= 2) seen = {true, folder, stamp, files};
+    return files;
+}
+
 // The player's turn files in the folder, each with its numbers; names that do not parse exactly are skipped.
 QList<QPair<QString, TurnFileId>> ListTurnFiles() {
     QList<QPair<QString, TurnFileId>> out;
     const QString name = players.PlayerName.trimmed().toLower();
     if (!ValidPlayerName(name)) return out;
+    const QStringList files = TurnFolderFiles();
+    if (files.isEmpty()) return out;
     const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(name) +
                                 QStringLiteral("~g(\\d{1,5})r(\\d{1,5})t(\\d{1,5})\\.tvt$"));
-    const QStringList files = QDir(TurnDataFolder()).entryList(QDir::Files, QDir::Name);
     for (const QString& f : files) {
         const auto m = re.match(f);
         if (!m.hasMatch()) continue;

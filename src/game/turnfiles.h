@@ -6,8 +6,22 @@
 
 #include <functional>
 
+// The Turn Data folder's identity and the time its entries last changed.
+struct TurnFolderStamp {
+    quint64 Device = 0, Inode = 0;
+    qint64 Seconds = 0, Nanoseconds = 0;
+    bool operator==(const TurnFolderStamp&) const = default;
+};
+
 struct TurnFilesState {
     int RestartMode = 1;  // 1 an earlier turn of this round, 2 a round of this game to deal again
+    // The folder's files as last read, with its stamp then (read again whenever the stamp differs).
+    struct Listing {
+        bool Valid = false;
+        QString Folder;
+        TurnFolderStamp Stamp;
+        QStringList Files;
+    } LastListing;
 };
 extern TurnFilesState turnfiles;
 

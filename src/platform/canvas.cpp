@@ -6,8 +6,10 @@
 #include <QHash>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/picturebox.h"
 
@@ -20,38 +22,51 @@ QFont ToQFont(const CanvasFont& f) {
     font.setUnderline(f.Underline);
     return font;
 }
-}  // namespace
 
-namespace {
-// The sheets and panels measure the same names and figures at every redraw: what the font system measured once
-// is kept (the key holds the whole font and the text; the store is emptied when it grows large).
-struct MeasureKey {
+// The sheets and panels measure the same names and figures in the same few fonts at every redraw: what the font
+// system measured once is kept, per font (the whole font: face, size, bold, italic, underline), the line height
+// and the width of each text; a font's widths are dropped when they grow large.
+struct FontMeasures {
     CanvasFont font;
-    QString text;
-    bool height = false;
-    bool operator==(const MeasureKey&) const = default;
+    double height = -1;  // not measured yet
+    QHash<QString, double> widths;
 };
-size_t qHash(const MeasureKey& k, size_t seed = 0) {
-    const int flags = (k.font.Bold ? 1 : 0) | (k.font.Italic ? 2 : 0) | (k.font.Underline ? 4 : 0) | (k.height ? 8 : 0);
-    return qHashMulti(seed, k.font.Name, k.font.Size, flags, k.text);
+
+bool SameFont(const CanvasFont& a, const CanvasFont& b) {
+    return a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline &&
+           a.Name == b.Name;
 }
 
-double MeasuredOnce(const CanvasFont& font, const QString& text, bool height) {
-    static QHash<MeasureKey, double> measured;
-    MeasureKey key{font, text, height};
-    const auto found = measured.constFind(key);
-    if (found != measured.cend()) return *found;
-    const QFontMetrics metrics(ToQFont(font));
-    const double value = height ? metrics.height() : metrics.horizontalAdvance(text);
-    if (measured.size() >= 20000) measured.clear();
-    measured.insert(std::move(key), value);
+// The measures of the font, the fonts last asked for kept at the front.
+FontMeasures& MeasuresOf(const CanvasFont& font) {
+    static std::vector<FontMeasures> fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (!SameFont(fonts[i].font, font)) continue;
+        if (i > 0) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
+                               fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return fonts.front();
+    }
+    if (fonts.size() >= 64) fonts.pop_back();
+    fonts.insert(fonts.begin(), FontMeasures{font});
+    return fonts.front();
+}
+}  // namespace
+
+double TextMeasure::Width(const CanvasFont& font, const QString& text) const {
+    FontMeasures& m = MeasuresOf(font);
+    const auto found = m.widths.constFind(text);
+    if (found != m.widths.cend()) return *found;
+    const double value = QFontMetrics(ToQFont(font)).horizontalAdvance(text);
+    if (m.widths.size() >= 20000) m.widths.clear();
+    m.widths.insert(text, value);
     return value;
 }
-}  // namespace
 
-double TextMeasure::Width(const CanvasFont& font, const QString& text) const { return MeasuredOnce(font, text, false); }
-
-double TextMeasure::Height(const CanvasFont& font) const { return MeasuredOnce(font, QString(), true); }
+double TextMeasure::Height(const CanvasFont& font) const {
+    FontMeasures& m = MeasuresOf(font);
+    if (m.height < 0) m.height = QFontMetrics(ToQFont(font)).height();
+    return m.height;
+}
 
 bool TextMeasure::FontAvailable(const QString& name) const {
     return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
@@ -75,7 +90,7 @@ void Canvas::Print(const QString& text, bool newLine) {
     item.text = text;
     item.font = Font;
     item.colour = ForeColor;
-    Items.append(item);
+    Items.append(std::move(item));
     if (newLine) EndLine();
     else CurrentX += TextWidth(text);
 }
@@ -94,7 +109,7 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
     item.y2 = y2;
     item.colour = ForeColor;
     item.dotted = Dotted;
-    Items.append(item);
+    Items.append(std::move(item));
     CurrentX = x2;
     CurrentY = y2;
 }

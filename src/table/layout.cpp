@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QToolBar>
 
 #include <cmath>
@@ -43,12 +44,30 @@ int Short(double v) {
     return static_cast<int>(v);
 }
 
-// The smallest point size the box's font can show (what asking for size 1 gives back).
+// The smallest point size the box's font can show (what asking for size 1 gives back). The font system's
+// answer for the last font asked about is kept while the same font is asked about, its face has the same
+// substitutes and the installed fonts have not changed.
 double SmallestFontSize(const QFont& font) {
+    static QFont asked;
+    static QStringList askedSubstitutes;
+    static double answer = -1;
+    static bool watching = false;
+    if (!watching && qApp) {
+        QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { answer = -1; });
+        watching = true;
+    }
+    QStringList substitutes = QFont::substitutes(font.family());
+    if (answer >= 0 && font == asked && substitutes == askedSubstitutes) return answer;
     const QString family = QFontInfo(font).family();
-    if (QFontDatabase::isSmoothlyScalable(family) || QFontDatabase::isScalable(family)) return 1.0;
-    const QList<int> sizes = QFontDatabase::pointSizes(family);
-    return sizes.isEmpty() ? 1.0 : sizes.first();
+    double smallest = 1.0;
+    if (!QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isScalable(family)) {
+        const QList<int> sizes = QFontDatabase::pointSizes(family);
+        if (!sizes.isEmpty()) smallest = sizes.first();
+    }
+    asked = font;
+    askedSubstitutes = std::move(substitutes);
+    answer = watching ? smallest : -1;
+    return smallest;
 }
 
 void SetFontSize(QWidget& w, double points) {

@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
@@ -81,6 +83,34 @@ TEST(TurnFiles, CleanupKeepsOnlyThisRoundsEarlierTurns) {
     game.ReturnTurn = -99;
     CleanupTurnBackups();
     EXPECT_EQ(Files(), (QStringList{"ann~g2r3t1.tvt", "bob2~g1r1t1.tvt", "bob~g2r3t1.tvtoff", "bob~gxr3t1.tvt"}));
+}
+
+// The files seen in a folder unchanged for a while are not read again; any file added or removed since, by
+// anyone, is seen at the next cleanup.
+TEST(TurnFiles, CleanupSeesFilesAddedSinceTheLastLook) {
+    Dealt();
+    game.GameNo = 2;
+    game.RoundNo = 3;
+    game.TurnNo = 1;
+    game.ReturnTurn = -99;
+    Touch("ann~g1r1t1.tvt");
+    const auto ageFolder = [] {
+        const utimbuf old{1000000000, 1000000000};
+        ASSERT_EQ(utime(QFile::encodeName(TurnData()).constData(), &old), 0);
+    };
+    ageFolder();
+    CleanupTurnBackups();  // read, and kept as read
+    CleanupTurnBackups();  // the same folder: nothing read
+    EXPECT_EQ(Files(), QStringList{"ann~g1r1t1.tvt"});
+    Touch("bob~g1r1t1.tvt");
+    CleanupTurnBackups();
+    EXPECT_EQ(Files(), QStringList{"ann~g1r1t1.tvt"});
+    ageFolder();
+    CleanupTurnBackups();
+    QFile::remove(TurnData() + "/ann~g1r1t1.tvt");
+    Touch("bob~g2r3t9.tvt");
+    CleanupTurnBackups();
+    EXPECT_TRUE(Files().isEmpty());
 }
 
 TEST(TurnFiles, TheNextDealRemovesTheRoundsFiles) {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "game/ai/autoplay.h"
@@ -40,7 +42,8 @@ namespace {
 
 int Identity(int code) { return code / 10; }
 
-bool IsCard(int code) { return code != EmptySlot && code != kWithheldCard && code != 0; }
+// Without branches: which slots hold a card is no pattern a predictor learns.
+bool IsCard(int code) { return (code != EmptySlot) & (code != kWithheldCard) & (code != 0); }
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
@@ -145,6 +148,21 @@ int InitMeldabilityTest(int selector, int extra) {
 
 // ---- Card worth ----
 
+namespace {
+// The worth of each score under 60 (57 and 59 are taken before).
+constexpr std::array<int, 60> kLowScoreWorth = [] {
+    std::array<int, 60> t{};
+    t[58] = 500;
+    t[43] = 400;
+    t[29] = 350;
+    t[30] = 300;
+    t[28] = 250;
+    t[44] = 200;
+    t[14] = 100;
+    return t;
+}();
+}  // namespace
+
 int GetOppCardWorth(int card, int mode) {
     if (card == 0) return 0;
     const int suit = SuitOf(card);
@@ -153,45 +171,33 @@ int GetOppCardWorth(int card, int mode) {
     const auto& grid = oppnent.CardGrid;
     const bool runsOnly = prefs.RunMeldsOnly;
     const bool setsOnly = prefs.SameRankMeldsOnly;
-    const bool high = AceCanBeHigh();
-    const bool low = AceCanBeLow();
-    int score = 0;
-    int same = 0;
-    if (!runsOnly) {
-        for (int s = 1; s <= 4; ++s) {
-            if (s != suit && grid[s][value] != 0) {
-                score += 29;
-                ++same;
-            }
-        }
-    }
+    // Sums without branches: the cells met are no pattern a predictor learns. 1 <= value <= 14 here.
+    const auto at = [&](int s) { return static_cast<int>((&grid[s][0])[value] != 0) & static_cast<int>(s != suit); };
+    const int same = runsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
+    int score = 29 * same;
     if (value != 14 && !setsOnly) {
+        const bool high = AceCanBeHigh();
+        const bool low = AceCanBeLow();
         // Every value asked for below lies within the row (1 <= value <= 13).
         const int* row = &grid[suit][0];
-        const auto neighbour = [&](int w) { score += row[w] != 0 ? 30 : 0; };
-        const auto twoAway = [&](int w, int between) {
-            if (row[w] != 0) score += row[between] != 0 ? 30 : 14;
-        };
+        const auto on = [&](int w) { return static_cast<int>(row[w] != 0); };
+        const auto neighbour = [&](int w) { return 30 * on(w); };
+        const auto twoAway = [&](int w, int between) { return on(w) * (on(between) != 0 ? 30 : 14); };
         if (value == 1) {
-            if (low) neighbour(2);
-            if (high) neighbour(13);
-            if (low) twoAway(3, 2);
-            if (high) twoAway(12, 13);
+            if (low) score += neighbour(2) + twoAway(3, 2);
+            if (high) score += neighbour(13) + twoAway(12, 13);
         } else if (value == 13) {
-            if (high) neighbour(1);
-            neighbour(12);
-            twoAway(11, 12);
+            if (high) score += neighbour(1);
+            score += neighbour(12) + twoAway(11, 12);
         } else {
-            neighbour(value + 1);
-            neighbour(value - 1);
+            score += neighbour(value + 1) + neighbour(value - 1);
             if (value == 2) {
-                twoAway(4, 3);
+                score += twoAway(4, 3);
             } else if (value == 12) {
-                twoAway(10, 11);
-                if (high) twoAway(1, 13);
+                score += twoAway(10, 11);
+                if (high) score += twoAway(1, 13);
             } else {
-                twoAway(value - 2, value - 1);
-                twoAway(value + 2, value + 1);
+                score += twoAway(value - 2, value - 1) + twoAway(value + 2, value + 1);
             }
         }
     }
@@ -208,16 +214,7 @@ int GetOppCardWorth(int card, int mode) {
         if (score == 90) return 675;
         return same == 3 ? 650 : 600;
     }
-    switch (score) {
-    case 58: return 500;
-    case 43: return 400;
-    case 29: return 350;
-    case 30: return 300;
-    case 28: return 250;
-    case 44: return 200;
-    case 14: return 100;
-    default: return 0;
-    }
+    return kLowScoreWorth[static_cast<size_t>(score)];
 }
 
 // ---- Meld search ----
@@ -640,11 +637,41 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
+// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over the held cards.
+class HeldSlots {
+public:
+    explicit HeldSlots(int count) {
+        for (int i = 1; i <= count; ++i)
+            bits[static_cast<size_t>(i >> 6)] |= static_cast<std::uint64_t>(IsCard(game.OppHand[i])) << (i & 63);
+    }
+    bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
+    int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
+    void Drop(int i) { bits[static_cast<size_t>(i >> 6)] &= ~(std::uint64_t{1} << (i & 63)); }
+    // body(slot) for each held slot, lowest first.
+    template <class F>
+    void Ascending(F&& body) const {
+        for (size_t w = 0; w < bits.size(); ++w)
+            for (std::uint64_t b = bits[w]; b != 0; b &= b - 1) body(64 * static_cast<int>(w) + std::countr_zero(b));
+    }
+    // body(slot) for each held slot, highest first.
+    template <class F>
+    void Descending(F&& body) const {
+        for (size_t w = bits.size(); w-- > 0;)
+            for (std::uint64_t b = bits[w]; b != 0;) {
+                const int top = 63 - std::countl_zero(b);
+                b &= ~(std::uint64_t{1} << top);
+                body(64 * static_cast<int>(w) + top);
+            }
+    }
+
+private:
+    std::array<std::uint64_t, 2> bits{};  // slots 0..127
+};
+
 // The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
 void ScoreKeeps(int skill, int slotCount) {
     auto& keep = game.HandSwap;
-    for (int i = 1; i <= 56; ++i) keep[i] = 0;
-    auto held = [&](int i) { return IsCard(game.OppHand[i]); };
+    std::fill_n(&keep[1], 56, 0);
     auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
@@ -658,30 +685,31 @@ void ScoreKeeps(int skill, int slotCount) {
         }
     }
     const int handCount = InitMeldabilityTest(5, 800);
+    const HeldSlots held(slotCount);  // the scoring never changes the hand
     std::array<int, 71> handWorth{};  // the worth of each slot against the hand alone
-    for (int i = 1; i <= slotCount; ++i) {
-        if (!held(i) || keep[i] != 0) continue;
+    held.Ascending([&](int i) {
+        if (keep[i] != 0) return;
         const int w = worthOf(i, 800);
         handWorth[static_cast<size_t>(i)] = w;
         if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
-    }
+    });
     int middle = 0;
     if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
         // The grid still holds the hand as loaded above: every slot left was valued by the loop above.
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] != 0) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] != 0) return;
             const int w = handWorth[static_cast<size_t>(i)];
             if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
                 keep[i] = ranked ? 3000 + w : 3000;
                 ++middle;
             }
-        }
+        });
     }
     if (skill >= 4 && middle > 0) {
         InitMeldabilityTest(550, 803);
         InitMeldabilityTest(700, 803);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] < 3000 || keep[i] > 3999) return;
             const int card = game.OppHand[i];
             const int w = keep[i] - 3000;
             const int w2 = worthOf(i, 800);
@@ -699,7 +727,7 @@ void ScoreKeeps(int skill, int slotCount) {
                 if (v >= 9 && v <= 13 && oppnent.TableMeldValues[v]) keep[i] = 0;
             }
             if (keep[i] > 0) keep[i] = skill == 5 ? 3000 + w2 : 3000 + w;
-        }
+        });
         int limit = 3;
         if (skill == 4) {
             const int margin = MyGameMargin();
@@ -707,9 +735,9 @@ void ScoreKeeps(int skill, int slotCount) {
         }
         int n = 0;
         int best = 0;
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] < 3000 || keep[i] > 3999) continue;
-            if (GetCardPoints(game.OppHand[i]) < 9) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] < 3000 || keep[i] > 3999) return;
+            if (GetCardPoints(game.OppHand[i]) < 9) return;
             n += 1;
             if (!(game.TurnNo <= limit + 5 && (game.TurnNo <= limit + 3 || n <= 2))) {
                 if (best != 0 && keep[i] >= keep[best])
@@ -719,24 +747,24 @@ void ScoreKeeps(int skill, int slotCount) {
                 n -= 1;
             }
             if (best == 0 || keep[best] <= 0 || keep[i] < keep[best] || skill == 4) best = i;
-        }
+        });
     }
     if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
         InitMeldabilityTest(500, 800);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] > 0) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] > 0) return;
             const int w = worthOf(i, 800);
             if (w >= 350) keep[i] = 2000 + w;
-        }
+        });
     }
     if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
         autoPlay.GuessCount <= 15) {
         InitMeldabilityTest(670, 800);
-        for (int i = 1; i <= slotCount; ++i) {
-            if (!held(i) || keep[i] > 0) continue;
+        held.Ascending([&](int i) {
+            if (keep[i] > 0) return;
             const int w = worthOf(i, 800);
             if (w >= 700) keep[i] = 1000 + w;
-        }
+        });
     }
     if (skill >= 3) {
         const int top = game.DiscardTop;
@@ -749,35 +777,36 @@ void ScoreKeeps(int skill, int slotCount) {
         if (skill == 4) depth = larger(top * 80 / 100.0, 12);
         const int first = std::max(top - depth, 1);
         InitMeldabilityTest(200, first);
-        for (int i = 1; i <= slotCount; ++i)
-            if (held(i) && keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+        held.Ascending([&](int i) {
+            if (keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+        });
         if (top > 1)
-            for (int i = 1; i <= slotCount; ++i)
-                if (held(i) && keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
-    }
-    if (skill >= 3) {
-        for (int i = 1; i <= slotCount; ++i)
-            if (held(i)) keep[i] += 15 - ValueOf(game.OppHand[i]);
+            held.Ascending([&](int i) {
+                if (keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
+            });
+        held.Ascending([&](int i) { keep[i] += 15 - ValueOf(game.OppHand[i]); });
     } else {
         RandomizeFromClock();
-        for (int i = 1; i <= slotCount; ++i)
-            if (held(i)) keep[i] += static_cast<int>(Rnd() * 14) + 1;
+        held.Ascending([&](int i) { keep[i] += static_cast<int>(Rnd() * 14) + 1; });
     }
 }
 
 // What the scoring reads of the game, in one array: equal keys give equal scores. Random increments (the
 // lower levels) are never cached.
 constexpr int kKeyWords = 1024;  // more than every hand, meld, stock, pile and guess word together
+constexpr int kKeepSlots = 56;   // hands of more slots are scored afresh
+constexpr int kKeepEntries = 32;
+// What a hit writes back lies together, ahead of the key, so that a hit reads one stretch of memory.
 struct KeepCacheEntry {
-    std::uint64_t hash = 0;
     int keyLength = 0;
-    std::array<int, kKeyWords> key{};
-    Checked<int, 0, 70> keep;
+    std::array<int, kKeepSlots> keep{};  // slots 1..56
     CardGridTable grid;
     Checked<bool, 0, 13> tableValues;
+    std::array<int, kKeyWords> key{};
 };
 struct KeepCache {
-    std::array<KeepCacheEntry, 32> entries;
+    std::array<std::uint64_t, kKeepEntries> hashes{};  // apart from the entries: a lookup scans them alone
+    std::array<KeepCacheEntry, kKeepEntries> entries;
     int used = 0;
     int next = 0;
     std::array<int, kKeyWords> key{};  // the key being looked up
@@ -786,13 +815,43 @@ struct KeepCache {
 };
 KeepCache keepCache;
 
-void KeepKey(int skill) {
-    int* out = keepCache.key.data();
-    int n = 0;
-    auto put = [&](int v) { out[n++] = v; };
-    auto putRange = [&](const auto& array, int from, int to) {
-        for (int i = from; i <= to; ++i) out[n++] = array[i];
+// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
+[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
+
+// Copies array[from..to] to out (nothing when to < from); both ends are bounds-checked as each read would be.
+template <class Array>
+int* PutRange(int* out, const Array& array, int from, int to) {
+    if (to < from) return out;
+    const int* first = &array[from];
+    (void)array[to];
+    const auto n = static_cast<std::size_t>(to - from + 1);
+    CopyBytes(out, first, n * sizeof(int));
+    return out + n;
+}
+
+// Two 64-bit lanes over word pairs: the words of a hand hash in a quarter of the steps of one word at a time.
+std::uint64_t HashWords(const int* words, int n) {
+    constexpr std::uint64_t kMul = 0x9e3779b97f4a7c15ull;
+    std::uint64_t a = 0x243f6a8885a308d3ull, b = 0x13198a2e03707344ull;
+    const auto pair = [&](int i) {
+        return static_cast<std::uint32_t>(words[i]) | static_cast<std::uint64_t>(static_cast<std::uint32_t>(words[i + 1])) << 32;
     };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        a = (a ^ pair(i)) * kMul;
+        b = (b ^ pair(i + 2)) * kMul;
+        a ^= a >> 29;
+        b ^= b >> 29;
+    }
+    for (; i < n; ++i) a = (a ^ static_cast<std::uint32_t>(words[i])) * kMul;
+    const std::uint64_t h = (a ^ (b * 0xbf58476d1ce4e5b9ull)) + static_cast<std::uint64_t>(n);
+    return h ^ (h >> 31);
+}
+
+void KeepKey(int skill) {
+    int* const start = keepCache.key.data();
+    int* out = start;
+    const auto put = [&](int v) { *out++ = v; };
     put(skill);
     put(game.TurnNo);
     put(game.TurnOwner);
@@ -801,58 +860,62 @@ void KeepKey(int skill) {
     put(game.PlayerGameScore);
     put((prefs.RunMeldsOnly ? 1 : 0) | (prefs.SameRankMeldsOnly ? 2 : 0) | (prefs.AceCanMeldHigh ? 4 : 0));
     put(game.OppSlots);
-    putRange(game.OppHand, 1, game.OppSlots);
+    out = PutRange(out, game.OppHand, 1, game.OppSlots);
     put(game.MeldCount);
     for (int m = 1; m <= game.MeldCount; ++m) {
-        put(game.MeldTable[m].Count);
-        putRange(game.MeldTable[m].Cards, 1, game.MeldTable[m].Count);
+        const MeldRecord& meld = game.MeldTable[m];
+        put(meld.Count);
+        out = PutRange(out, meld.Cards, 1, meld.Count);
     }
-    const int hashed = n;  // the words that change from pass to pass of one search
+    const int hashed = static_cast<int>(out - start);  // the words that change from pass to pass of one search
     put(game.PlayerSlots);
-    putRange(game.PlayerHand, 1, game.PlayerSlots);
+    out = PutRange(out, game.PlayerHand, 1, game.PlayerSlots);
     put(game.StockPtr);
     put(game.StockSize);
-    putRange(game.Deck, std::max(game.StockPtr, 1), game.StockSize);
+    out = PutRange(out, game.Deck, std::max(game.StockPtr, 1), game.StockSize);
     put(game.DiscardTop);
-    putRange(game.DiscardPile, 1, game.DiscardTop);
+    out = PutRange(out, game.DiscardPile, 1, game.DiscardTop);
     put(autoPlay.GuessCount);
-    putRange(autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount);
-    keepCache.keyLength = n;
-    std::uint64_t h = 14695981039346656037ull;
-    for (int i = 0; i < hashed; ++i) h = (h ^ static_cast<std::uint32_t>(out[i])) * 1099511628211ull;
-    keepCache.hash = h;
+    out = PutRange(out, autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount);
+    keepCache.keyLength = static_cast<int>(out - start);
+    keepCache.hash = HashWords(start, hashed);
 }
 
 bool SameKey(const KeepCacheEntry& entry) {
-    return entry.hash == keepCache.hash && entry.keyLength == keepCache.keyLength &&
-           std::equal(entry.key.begin(), entry.key.begin() + entry.keyLength, keepCache.key.begin());
+    return entry.keyLength == keepCache.keyLength &&
+           std::memcmp(entry.key.data(), keepCache.key.data(),
+                       static_cast<std::size_t>(entry.keyLength) * sizeof(int)) == 0;
 }
 
 // The searches score the same hand over and over: the scores of a hand already scored are taken as they were.
 void ScoreKeepsCached(int skill, int slotCount) {
-    if (skill < 3 || slotCount > 56) {
+    if (skill < 3 || slotCount > kKeepSlots) {
         ScoreKeeps(skill, slotCount);
         return;
     }
     KeepCache& cache = keepCache;
     KeepKey(skill);
-    for (int e = 0; e < cache.used; ++e) {
-        KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
+    // Newest first: a search mostly returns to the hand it scored last.
+    for (int k = 1; k <= cache.used; ++k) {
+        const int e = (cache.next - k + kKeepEntries) % kKeepEntries;
+        if (cache.hashes[static_cast<size_t>(e)] != cache.hash) continue;
+        const KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
         if (!SameKey(entry)) continue;
-        for (int i = 1; i <= 56; ++i) game.HandSwap[i] = entry.keep[i];
-        oppnent.CardGrid = entry.grid;
+        CopyBytes(&game.HandSwap[1], entry.keep.data(), sizeof(entry.keep));
+        CopyBytes(&oppnent.CardGrid, &entry.grid, sizeof(CardGridTable));
         if (skill == 5) oppnent.TableMeldValues = entry.tableValues;
         return;
     }
     ScoreKeeps(skill, slotCount);
-    KeepCacheEntry& entry = cache.entries[static_cast<size_t>(cache.next)];
-    cache.next = (cache.next + 1) % static_cast<int>(cache.entries.size());
-    cache.used = std::min(cache.used + 1, static_cast<int>(cache.entries.size()));
-    entry.hash = cache.hash;
+    const int e = cache.next;
+    KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
+    cache.next = (cache.next + 1) % kKeepEntries;
+    cache.used = std::min(cache.used + 1, kKeepEntries);
+    cache.hashes[static_cast<size_t>(e)] = cache.hash;
     entry.keyLength = cache.keyLength;
-    std::copy_n(cache.key.begin(), cache.keyLength, entry.key.begin());
-    entry.keep = game.HandSwap;
-    entry.grid = oppnent.CardGrid;
+    CopyBytes(entry.key.data(), cache.key.data(), static_cast<std::size_t>(cache.keyLength) * sizeof(int));
+    CopyBytes(entry.keep.data(), &game.HandSwap[1], sizeof(entry.keep));
+    CopyBytes(&entry.grid, &oppnent.CardGrid, sizeof(CardGridTable));
     entry.tableValues = oppnent.TableMeldValues;
 }
 
@@ -875,31 +938,36 @@ int SelectOppDiscard() {
         const int skill = game.DecisionSkill;
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
-        auto held = [&](int i) { return IsCard(game.OppHand[i]); };
+        HeldSlots held(slotCount);
+        HeldSlots choosable = held;
+        if (game.TakenDiscard != 0)
+            held.Ascending([&](int i) {
+                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
+            });
         int lowest = 20000;
-        for (int i = slotCount; i >= 1; --i) {
-            if (!held(i) || IsTakenCard(game.OppHand[i])) continue;
+        choosable.Descending([&](int i) {
             if (keep[i] < lowest) {
                 lowest = keep[i];
                 oppnent.DiscardSlot = i;
             }
-        }
+        });
         const int chosen = keep[oppnent.DiscardSlot];
         oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
-        int empty = 0, middleBand = 0, others = 0;
         DiscardChoiceTrace& trace = oppnent.LastDiscardChoice;
-        for (int i = 1; i <= slotCount; ++i) {
-            if (i == oppnent.DiscardSlot) continue;
-            if (!held(i)) {
-                ++empty;
-            } else if (keep[i] >= 3000 && keep[i] <= 3999) {
+        // Every slot but the chosen one: empty, in the middle band, or another card.
+        const bool chosenInHand = oppnent.DiscardSlot <= slotCount;
+        if (chosenInHand && held.Has(oppnent.DiscardSlot)) held.Drop(oppnent.DiscardSlot);
+        const int empty = slotCount - held.Count() - (chosenInHand ? 1 : 0);
+        int middleBand = 0, others = 0;
+        held.Ascending([&](int i) {
+            if (keep[i] >= 3000 && keep[i] <= 3999) {
                 ++middleBand;
             } else {
                 ++others;
                 game.OppStats[statLastOtherSlot] = i;
                 trace.WroteLastOther = true;
             }
-        }
+        });
         game.OppStats[statEmptySlots] = empty;
         game.OppStats[statMiddleBandCards] = middleBand;
         game.OppStats[statOtherCards] = others;
@@ -909,10 +977,14 @@ int SelectOppDiscard() {
     });
 }
 
-void ReplayDiscardChoice(const DiscardChoiceTrace& trace) {
+void ReplayDiscardDraws() {
     // A ranked choice draws once after seeding from the clock.
     RandomizeFromClock();
     Rnd();
+}
+
+void ReplayDiscardChoice(const DiscardChoiceTrace& trace) {
+    ReplayDiscardDraws();
     for (int k = 0; k <= 2; ++k) game.OppStats[k] = trace.Stats[k];
     if (trace.WroteLastOther) game.OppStats[statLastOtherSlot] = trace.Stats[statLastOtherSlot];
 }
@@ -949,11 +1021,11 @@ int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
         int best = 0;
         int bestPoints = -1;
+        const bool skipTaken = game.OppHeld > 1;
         for (int i = 1; i <= game.OppSlots; ++i) {
             const int code = game.OppHand[i];
-            if (!IsCard(code)) continue;
-            if (IsTakenCard(code) && game.OppHeld > 1) continue;
-            const int points = GetCardPoints(code);
+            const bool choosable = IsCard(code) & !(skipTaken && IsTakenCard(code));
+            const int points = choosable ? GetCardPoints(code) : -1;
             if (points > bestPoints) {
                 bestPoints = points;
                 best = i;

@@ -88,6 +88,8 @@ void ProcessOKCombo(int combo);
 int SelectOppDiscard();
 // The effects of a replayable discard choice on the random generator and the side statistics, as if made again.
 void ReplayDiscardChoice(const DiscardChoiceTrace& trace);
+// Its draws alone.
+void ReplayDiscardDraws();
 
 // The Master search's passes that withhold a card: a pass whose combination did not use that card when nothing
 // was withheld finds the same plan again, and that plan can never beat the bound it had to beat then (the

@@ -1,5 +1,6 @@
 // The scoreboard and finished-games file formats.
 #include <QDate>
+#include <QDateTime>
 #include <QStringList>
 
 #include <cmath>
@@ -157,8 +158,16 @@ int DateCodeOf(int year, int month, int day) {
 }
 
 int DateCode() {
-    const QDate today = QDate::currentDate();
-    return DateCodeOf(today.year(), today.month(), today.day());
+    // A day begins on a whole second: the local date found for a second of the clock holds for all of it.
+    static qint64 second = std::numeric_limits<qint64>::min();
+    static int code = 0;
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    if (now != second) {
+        const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
+        code = DateCodeOf(today.year(), today.month(), today.day());
+        second = now;
+    }
+    return code;
 }
 
 int DateDecode(int code) {
