@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 
@@ -67,6 +68,21 @@ double TextMeasure::Height(const CanvasFont& font) const {
     if (m.height < 0) m.height = QFontMetrics(ToQFont(font)).height();
     return m.height;
 }
+
+namespace {
+quint64 fontsGeneration = 0;
+}
+
+quint64 FontsGeneration() {
+    static bool watching = false;
+    if (!watching && qApp) {
+        QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { FontsChanged(); });
+        watching = true;
+    }
+    return fontsGeneration;
+}
+
+void FontsChanged() { ++fontsGeneration; }
 
 bool TextMeasure::FontAvailable(const QString& name) const {
     return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
