@@ -35,7 +35,7 @@ struct FontMeasures {
 
 bool SameFont(const CanvasFont& a, const CanvasFont& b) {
     return a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline &&
-           a.Name == b.Name;
+           (a.Name.isSharedWith(b.Name) || a.Name == b.Name);
 }
 
 // The measures of the font, the fonts last asked for kept at the front.

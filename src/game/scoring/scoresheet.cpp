@@ -160,6 +160,7 @@ void RestoreSheetOutcome(const SheetOutcome& o) {
 }
 
 void ComposeScoresheet(Canvas& s) {
+    s.Items.reserve(s.Items.size() + 96);  // a sheet's texts and lines
     scoresheet.scoresPublished = false;
     const int f = CalculateScoresheet();
     const bool wide = scoring.WideScoresheet;
