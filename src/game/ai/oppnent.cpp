@@ -637,12 +637,20 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
-// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over the held cards.
+// The slots 1..count of the opponent's hand whose card passes a test, as bits, for the loops over those slots.
 class HeldSlots {
 public:
-    explicit HeldSlots(int count) {
-        for (int i = 1; i <= count; ++i)
-            bits[static_cast<size_t>(i >> 6)] |= static_cast<std::uint64_t>(IsCard(game.OppHand[i])) << (i & 63);
+    // The slots that hold a card.
+    explicit HeldSlots(int count) : HeldSlots(count, IsCard) {}
+    template <class Test>
+    HeldSlots(int count, Test&& test) {
+        if (count < 1) return;
+        const int* hand = &game.OppHand[0];
+        (void)game.OppHand[count];  // the same bound as reading each slot
+        std::uint64_t low = 0, high = 0;
+        for (int i = 1; i <= std::min(count, 63); ++i) low |= static_cast<std::uint64_t>(test(hand[i])) << i;
+        for (int i = 64; i <= count; ++i) high |= static_cast<std::uint64_t>(test(hand[i])) << (i - 64);
+        bits = {low, high};
     }
     bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
     int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
@@ -939,18 +947,16 @@ int SelectOppDiscard() {
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
         HeldSlots held(slotCount);
-        HeldSlots choosable = held;
-        if (game.TakenDiscard != 0)
-            held.Ascending([&](int i) {
-                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
-            });
+        const HeldSlots choosable(slotCount, [](int code) { return IsCard(code) & !IsTakenCard(code); });
         int lowest = 20000;
+        int lowestSlot = oppnent.DiscardSlot;
         choosable.Descending([&](int i) {
-            if (keep[i] < lowest) {
-                lowest = keep[i];
-                oppnent.DiscardSlot = i;
-            }
+            // Without a branch: whether a score is lower is no pattern a predictor learns.
+            const bool lower = keep[i] < lowest;
+            lowest = lower ? keep[i] : lowest;
+            lowestSlot = lower ? i : lowestSlot;
         });
+        oppnent.DiscardSlot = lowestSlot;
         const int chosen = keep[oppnent.DiscardSlot];
         oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
         DiscardChoiceTrace& trace = oppnent.LastDiscardChoice;
@@ -1021,15 +1027,17 @@ int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
         int best = 0;
         int bestPoints = -1;
-        const bool skipTaken = game.OppHeld > 1;
+        // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
+        const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
+        const int taken = Identity(game.TakenDiscard);
         for (int i = 1; i <= game.OppSlots; ++i) {
             const int code = game.OppHand[i];
-            const bool choosable = IsCard(code) & !(skipTaken && IsTakenCard(code));
-            const int points = choosable ? GetCardPoints(code) : -1;
-            if (points > bestPoints) {
-                bestPoints = points;
-                best = i;
-            }
+            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken));
+            const int cardPoints = GetCardPoints(code);
+            const int points = choosable ? cardPoints : -1;
+            const bool better = points > bestPoints;
+            bestPoints = better ? points : bestPoints;
+            best = better ? i : best;
         }
         return best;
     });
