@@ -35,11 +35,16 @@ RandomState randomState = kStart;
 void ResetRandom() { randomState = kStart; }
 
 void SeedRandom(std::uint64_t value) {
+    RandomState r = randomState;  // worked on in registers, stored once
     std::uint64_t x = value;
-    for (auto& word : randomState.s) word ^= SplitMix(x);
-    if ((randomState.s[0] | randomState.s[1] | randomState.s[2] | randomState.s[3]) == 0) randomState.s[0] = 1;
+    r.s[0] ^= SplitMix(x);
+    r.s[1] ^= SplitMix(x);
+    r.s[2] ^= SplitMix(x);
+    r.s[3] ^= SplitMix(x);
+    if ((r.s[0] | r.s[1] | r.s[2] | r.s[3]) == 0) r.s[0] = 1;
     // Stir so that nearby seeds part at once.
-    for (int i = 0; i < 8; ++i) Next(randomState);
+    for (int i = 0; i < 8; ++i) Next(r);
+    randomState = r;
 }
 
 void SeedRandom(double value) {

@@ -45,6 +45,9 @@ int Identity(int code) { return code / 10; }
 // Without branches: which slots hold a card is no pattern a predictor learns.
 bool IsCard(int code) { return (code != EmptySlot) & (code != kWithheldCard) & (code != 0); }
 
+// a when pick, else b, without a branch (the compiler turns a plain ?: on such a test back into one).
+int Pick(bool pick, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(pick)); }
+
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
 [[gnu::always_inline]] inline void SetEntry(int code, int entry) {
@@ -161,21 +164,25 @@ constexpr std::array<int, 60> kLowScoreWorth = [] {
     t[14] = 100;
     return t;
 }();
-}  // namespace
 
-int GetOppCardWorth(int card, int mode) {
-    if (card == 0) return 0;
+// What a card's worth is read from: its score against the grid and the count of its value in other suits.
+struct CardScore {
+    int value = 0;  // 0: no card of the pack
+    int score = 0;
+    int same = 0;
+};
+
+CardScore ScoreCard(int card) {
+    if (card == 0) return {};
     const int suit = SuitOf(card);
     const int value = ValueOf(card);
-    if (value < 1) return 0;  // no card of the pack
+    if (value < 1) return {};  // no card of the pack
     const auto& grid = oppnent.CardGrid;
-    const bool runsOnly = prefs.RunMeldsOnly;
-    const bool setsOnly = prefs.SameRankMeldsOnly;
     // Sums without branches: the cells met are no pattern a predictor learns. 1 <= value <= 14 here.
     const auto at = [&](int s) { return static_cast<int>((&grid[s][0])[value] != 0) & static_cast<int>(s != suit); };
-    const int same = runsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
+    const int same = prefs.RunMeldsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
     int score = 29 * same;
-    if (value != 14 && !setsOnly) {
+    if (value != 14 && !prefs.SameRankMeldsOnly) {
         const bool high = AceCanBeHigh();
         const bool low = AceCanBeLow();
         // Every value asked for below lies within the row (1 <= value <= 13).
@@ -201,21 +208,30 @@ int GetOppCardWorth(int card, int mode) {
             }
         }
     }
+    return {value, score, same};
+}
+
+int WorthOfScore(const CardScore& card, int mode) {
+    if (card.value == 0) return 0;
+    const int score = card.score;
     if (mode == 999) {
-        if (value == 14) return 0;
+        if (card.value == 14) return 0;
         if (score == 102) return 2;
         if (score == 44 || score == 58) return 1;
         return 0;
     }
     if (mode == 803) return score;
     if (score == 57 || score == 59 || score == 73) return 450;
-    if (score >= 118 && !setsOnly && !runsOnly) return same == 3 ? 750 : 700;
+    if (score >= 118 && !prefs.SameRankMeldsOnly && !prefs.RunMeldsOnly) return card.same == 3 ? 750 : 700;
     if (score >= 60) {
         if (score == 90) return 675;
-        return same == 3 ? 650 : 600;
+        return card.same == 3 ? 650 : 600;
     }
     return kLowScoreWorth[static_cast<size_t>(score)];
 }
+}  // namespace
+
+int GetOppCardWorth(int card, int mode) { return WorthOfScore(ScoreCard(card), mode); }
 
 // ---- Meld search ----
 
@@ -785,13 +801,15 @@ void ScoreKeeps(int skill, int slotCount) {
         if (skill == 4) depth = larger(top * 80 / 100.0, 12);
         const int first = std::max(top - depth, 1);
         InitMeldabilityTest(200, first);
+        // One score serves both tests of a card.
         held.Ascending([&](int i) {
-            if (keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+            if (keep[i] != 0) return;
+            const CardScore card = ScoreCard(game.OppHand[i]);
+            if (WorthOfScore(card, 999) == 2)
+                keep[i] = -3000;
+            else if (top > 1 && WorthOfScore(card, 800) >= 200)
+                keep[i] = -2000;
         });
-        if (top > 1)
-            held.Ascending([&](int i) {
-                if (keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
-            });
         held.Ascending([&](int i) { keep[i] += 15 - ValueOf(game.OppHand[i]); });
     } else {
         RandomizeFromClock();
@@ -953,8 +971,8 @@ int SelectOppDiscard() {
         choosable.Descending([&](int i) {
             // Without a branch: whether a score is lower is no pattern a predictor learns.
             const bool lower = keep[i] < lowest;
-            lowest = lower ? keep[i] : lowest;
-            lowestSlot = lower ? i : lowestSlot;
+            lowest = Pick(lower, keep[i], lowest);
+            lowestSlot = Pick(lower, i, lowestSlot);
         });
         oppnent.DiscardSlot = lowestSlot;
         const int chosen = keep[oppnent.DiscardSlot];
@@ -1033,11 +1051,10 @@ int HighestOpponentCard() {
         for (int i = 1; i <= game.OppSlots; ++i) {
             const int code = game.OppHand[i];
             const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken));
-            const int cardPoints = GetCardPoints(code);
-            const int points = choosable ? cardPoints : -1;
+            const int points = Pick(choosable, GetCardPoints(code), -1);
             const bool better = points > bestPoints;
-            bestPoints = better ? points : bestPoints;
-            best = better ? i : best;
+            bestPoints = Pick(better, points, bestPoints);
+            best = Pick(better, i, best);
         }
         return best;
     });
