@@ -172,7 +172,8 @@ struct CardScore {
     int same = 0;
 };
 
-CardScore ScoreCard(int card) {
+// Inlined: a score handed back through memory stalls its reader.
+[[gnu::always_inline]] inline CardScore ScoreCard(int card) {
     if (card == 0) return {};
     const int suit = SuitOf(card);
     const int value = ValueOf(card);
@@ -211,7 +212,7 @@ CardScore ScoreCard(int card) {
     return {value, score, same};
 }
 
-int WorthOfScore(const CardScore& card, int mode) {
+[[gnu::always_inline]] inline int WorthOfScore(const CardScore& card, int mode) {
     if (card.value == 0) return 0;
     const int score = card.score;
     if (mode == 999) {
@@ -701,16 +702,14 @@ void ScoreKeeps(int skill, int slotCount) {
 
     if (skill == 5) {
         InitMeldabilityTest(300, 800);
-        for (int v = 1; v <= 13; ++v) {
-            bool any = false;
-            for (int s = 1; s <= 4; ++s)
-                if (oppnent.CardGrid[s][v] != 0) any = true;
-            oppnent.TableMeldValues[v] = any;
-        }
+        const auto& grid = oppnent.CardGrid;
+        for (int v = 1; v <= 13; ++v)
+            oppnent.TableMeldValues[v] = (grid[1][v] | grid[2][v] | grid[3][v] | grid[4][v]) != 0;
     }
     const int handCount = InitMeldabilityTest(5, 800);
     const HeldSlots held(slotCount);  // the scoring never changes the hand
-    std::array<int, 71> handWorth{};  // the worth of each slot against the hand alone
+    // The worth of each slot against the hand alone; the loop below reads only the slots this loop writes.
+    std::array<int, 71> handWorth;
     held.Ascending([&](int i) {
         if (keep[i] != 0) return;
         const int w = worthOf(i, 800);
