@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
 
@@ -117,6 +118,38 @@ QSoundEffect* LoadWave(const QString& file) {
 
 // ---------------------------------------------------------------- MIDI through FluidSynth
 
+// FluidSynth and the many libraries it brings are opened with the first MIDI piece, not when the program starts.
+#define TAVOLINE_FLUID_CALLS(X)                                                                                   \
+    X(fluid_set_log_function) X(new_fluid_settings) X(delete_fluid_settings) X(fluid_settings_setstr)           \
+    X(fluid_settings_setint) X(fluid_settings_setnum) X(new_fluid_synth) X(delete_fluid_synth)                  \
+    X(fluid_synth_sfload) X(fluid_synth_all_sounds_off) X(fluid_synth_system_reset) X(new_fluid_audio_driver)   \
+    X(delete_fluid_audio_driver) X(new_fluid_player) X(delete_fluid_player) X(fluid_player_add)                 \
+    X(fluid_player_play) X(fluid_player_stop) X(fluid_player_seek) X(fluid_player_get_status)                   \
+    X(fluid_player_get_current_tick)
+
+struct FluidCalls {
+#define TAVOLINE_FLUID_POINTER(name) decltype(&::name) name = nullptr;
+    TAVOLINE_FLUID_CALLS(TAVOLINE_FLUID_POINTER)
+#undef TAVOLINE_FLUID_POINTER
+};
+
+// The library's calls, or null when it cannot be opened (no music then, as without a sound font).
+const FluidCalls* Fluid() {
+    static const FluidCalls* calls = []() -> const FluidCalls* {
+        void* lib = dlopen(TAVOLINE_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        static FluidCalls loaded;
+        bool complete = true;
+#define TAVOLINE_FLUID_LOOKUP(name)                                                  \
+    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    complete = complete && loaded.name;
+        TAVOLINE_FLUID_CALLS(TAVOLINE_FLUID_LOOKUP)
+#undef TAVOLINE_FLUID_LOOKUP
+        return complete ? &loaded : nullptr;
+    }();
+    return calls;
+}
+
 void Quiet(int, const char*, void*) {}
 
 class Midi {
@@ -132,10 +165,10 @@ public:
         const double length = timing.LengthMs();
         if (length < 1.0 || length > 24.0 * 3600 * 1000) return false;
         if (!Ready()) return false;
-        driver_ = new_fluid_audio_driver(settings_, synth_);
+        driver_ = fl_->new_fluid_audio_driver(settings_, synth_);
         if (!driver_) return false;
-        player_ = new_fluid_player(synth_);
-        if (!player_ || fluid_player_add(player_, QFile::encodeName(file).constData()) != FLUID_OK) {
+        player_ = fl_->new_fluid_player(synth_);
+        if (!player_ || fl_->fluid_player_add(player_, QFile::encodeName(file).constData()) != FLUID_OK) {
             Close();
             return false;
         }
@@ -146,33 +179,33 @@ public:
 
     bool Play(int fromMs) {
         if (!player_) return false;
-        fluid_synth_all_sounds_off(synth_, -1);
-        fluid_player_seek(player_, int(timing_.TickAt(std::max(0, fromMs))));
+        fl_->fluid_synth_all_sounds_off(synth_, -1);
+        fl_->fluid_player_seek(player_, int(timing_.TickAt(std::max(0, fromMs))));
         seekedTo_ = std::max(0, fromMs);
         paused_ = false;
-        return fluid_player_play(player_) == FLUID_OK;
+        return fl_->fluid_player_play(player_) == FLUID_OK;
     }
 
     bool Pause() {
         if (!player_) return false;
         seekedTo_ = Position();
         paused_ = true;
-        fluid_player_stop(player_);
-        fluid_synth_all_sounds_off(synth_, -1);
+        fl_->fluid_player_stop(player_);
+        fl_->fluid_synth_all_sounds_off(synth_, -1);
         return true;
     }
 
     bool Close() {
         const bool open = player_ != nullptr;
         // The driver's thread drives the player: end it first.
-        if (driver_) delete_fluid_audio_driver(driver_);
+        if (driver_) fl_->delete_fluid_audio_driver(driver_);
         driver_ = nullptr;
         if (player_) {
-            fluid_player_stop(player_);
-            delete_fluid_player(player_);
+            fl_->fluid_player_stop(player_);
+            fl_->delete_fluid_player(player_);
         }
         player_ = nullptr;
-        if (synth_) fluid_synth_system_reset(synth_);
+        if (synth_) fl_->fluid_synth_system_reset(synth_);
         seekedTo_ = 0;
         paused_ = true;
         return open;
@@ -183,12 +216,12 @@ public:
     int Position() const {
         if (!player_) return -1;
         if (paused_) return seekedTo_;
-        if (fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return int(std::lround(timing_.LengthMs()));
-        return int(std::lround(timing_.MsAt(fluid_player_get_current_tick(player_))));
+        if (fl_->fluid_player_get_status(player_) == FLUID_PLAYER_DONE) return int(std::lround(timing_.LengthMs()));
+        return int(std::lround(timing_.MsAt(fl_->fluid_player_get_current_tick(player_))));
     }
 
     bool Sounding() const {
-        return player_ && !paused_ && fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
+        return player_ && !paused_ && fl_->fluid_player_get_status(player_) == FLUID_PLAYER_PLAYING;
     }
 
 private:
@@ -196,8 +229,10 @@ private:
     bool Ready() {
         if (synth_) return true;
         if (failed_) return false;
+        fl_ = Fluid();
+        if (!fl_) return Fail();
         for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG}) {
-            fluid_set_log_function(level, Quiet, nullptr);
+            fl_->fluid_set_log_function(level, Quiet, nullptr);
         }
         const char* fonts[] = {"/usr/share/sounds/sf2/default-GM.sf2", "/usr/share/sounds/sf2/FluidR3_GM.sf2",
                                "/usr/share/sounds/sf2/TimGM6mb.sf2"};
@@ -208,17 +243,17 @@ private:
                 break;
             }
         }
-        settings_ = new_fluid_settings();
+        settings_ = fl_->new_fluid_settings();
         if (font.isEmpty() || !settings_) return Fail();
-        fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
-        fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
-        fluid_settings_setint(settings_, "audio.period-size", 1024);
-        fluid_settings_setint(settings_, "audio.periods", 4);  // about 90 ms between a pause and silence
-        fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
-        fluid_settings_setnum(settings_, "synth.gain", 1.2);
-        fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
-        synth_ = new_fluid_synth(settings_);
-        if (!synth_ || fluid_synth_sfload(synth_, font.constData(), 1) == FLUID_FAILED) return Fail();
+        fl_->fluid_settings_setstr(settings_, "audio.driver", "pulseaudio");
+        fl_->fluid_settings_setstr(settings_, "audio.pulseaudio.media-role", "music");
+        fl_->fluid_settings_setint(settings_, "audio.period-size", 1024);
+        fl_->fluid_settings_setint(settings_, "audio.periods", 4);  // about 90 ms between a pause and silence
+        fl_->fluid_settings_setnum(settings_, "synth.sample-rate", 44100.0);
+        fl_->fluid_settings_setnum(settings_, "synth.gain", 1.2);
+        fl_->fluid_settings_setint(settings_, "synth.dynamic-sample-loading", 1);
+        synth_ = fl_->new_fluid_synth(settings_);
+        if (!synth_ || fl_->fluid_synth_sfload(synth_, font.constData(), 1) == FLUID_FAILED) return Fail();
         return true;
     }
 
@@ -229,12 +264,13 @@ private:
     }
 
     void Release() {
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (synth_) fl_->delete_fluid_synth(synth_);
+        if (settings_) fl_->delete_fluid_settings(settings_);
         synth_ = nullptr;
         settings_ = nullptr;
     }
 
+    const FluidCalls* fl_ = nullptr;  // set with the synthesiser; every call below has one
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;

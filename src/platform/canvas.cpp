@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QHash>
 #include <QPainter>
 
@@ -34,7 +35,7 @@ struct FontMeasures {
 
 bool SameFont(const CanvasFont& a, const CanvasFont& b) {
     return a.Size == b.Size && a.Bold == b.Bold && a.Italic == b.Italic && a.Underline == b.Underline &&
-           a.Name == b.Name;
+           (a.Name.isSharedWith(b.Name) || a.Name == b.Name);
 }
 
 // The measures of the font, the fonts last asked for kept at the front.
@@ -67,6 +68,21 @@ double TextMeasure::Height(const CanvasFont& font) const {
     if (m.height < 0) m.height = QFontMetrics(ToQFont(font)).height();
     return m.height;
 }
+
+namespace {
+quint64 fontsGeneration = 0;
+}
+
+quint64 FontsGeneration() {
+    static bool watching = false;
+    if (!watching && qApp) {
+        QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { FontsChanged(); });
+        watching = true;
+    }
+    return fontsGeneration;
+}
+
+void FontsChanged() { ++fontsGeneration; }
 
 bool TextMeasure::FontAvailable(const QString& name) const {
     return QFontDatabase::families().contains(name, Qt::CaseInsensitive);

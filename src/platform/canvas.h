@@ -68,6 +68,11 @@ private:
     const TextMeasure* measure;
 };
 
+// Counts the changes of the installed fonts and of the font substitutions (what is kept of the font system's
+// answers is kept for one count): the application's font database signal counts one, and so does FontsChanged.
+quint64 FontsGeneration();
+void FontsChanged();
+
 // The measure of the picture boxes: the font system's metrics.
 const TextMeasure& BoxMeasure();
 

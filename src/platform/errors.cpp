@@ -44,7 +44,14 @@ ErrorSink SetErrorSink(ErrorSink next) {
     return previous;
 }
 
+namespace {
+quint64 delivered = 0;
+}
+
+quint64 DeliveredErrorCount() { return delivered; }
+
 void DeliverError(const ProgramError& error) {
+    ++delivered;
     if (sink) {
         sink(error);
     } else {

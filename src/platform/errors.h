@@ -62,6 +62,8 @@ using ErrorSink = std::function<void(const ProgramError&)>;
 ErrorSink SetErrorSink(ErrorSink sink);
 void DeliverError(const ProgramError& error);
 
+// How many errors were delivered so far (to the sink or the log).
+quint64 DeliveredErrorCount();
 // Errors delivered while no sink was installed, oldest first.
 const std::vector<ProgramError>& UnhandledErrors();
 void ClearUnhandledErrors();

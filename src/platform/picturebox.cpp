@@ -48,9 +48,10 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop) {
 
 void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
     if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
-    const QImage s = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
-    // A copy within one image reads the source as it was before the copy.
-    const QImage source = (&src == &dest) ? s.copy() : s;
+    QImage source = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
+    // A copy within one image reads the source as it was before the copy (a deep copy, so that dest is not
+    // shared and copied once more when it is written).
+    if (&src == &dest) source = source.copy();
     if (rop == SRCCOPY) {  // plain copies row by row, clipped to both images
         const int x0 = std::max({0, dx, dx - sx}), x1 = std::min({dest.width(), dx + w, dx + source.width() - sx});
         if (x1 <= x0) return;
@@ -143,8 +144,15 @@ void PictureBox::SetBackColor(const QColor& colour) {
 }
 
 void PictureBox::Cls() {
-    Sync();
-    image.fill(BackColor);
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    if (size == image.size()) {
+        blank = false;
+        image.fill(BackColor);
+    } else {
+        blank = true;
+        blankSize = size;
+        blankColour = BackColor;
+    }
     CurrentX = 0;
     CurrentY = 0;
     update();
@@ -271,12 +279,21 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
 
 void PictureBox::Sync() const {
     const int w = std::max(width(), 1), h = std::max(height(), 1);
-    if (w == image.width() && h == image.height()) return;
+    if (!blank && w == image.width() && h == image.height()) return;
     QImage next(w, h, QImage::Format_RGB32);
-    next.fill(BackColor);
-    QPainter p(&next);
-    p.drawImage(0, 0, image);
-    p.end();
+    if (blank) {
+        if (blankColour != BackColor && (w > blankSize.width() || h > blankSize.height())) {
+            next.fill(BackColor);
+            QPainter(&next).fillRect(QRect(QPoint(0, 0), blankSize), blankColour);
+        } else {
+            next.fill(blankColour);
+        }
+        blank = false;
+    } else {
+        next.fill(BackColor);
+        QPainter p(&next);
+        p.drawImage(0, 0, image);
+    }
     image = next;
 }
 

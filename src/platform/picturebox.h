@@ -104,4 +104,10 @@ private:
     // Keeps the image the size of the box (a hidden box gets its resize event only when shown).
     void Sync() const;
     mutable QImage image;
+    // A clear while the image is not the box's size makes no image yet: Sync makes it at the size it is needed at,
+    // blank, as the clear and the growth since would have left it (blankSize of the clear's colour, the rest of
+    // BackColor's).
+    mutable bool blank = false;
+    mutable QSize blankSize;
+    mutable QColor blankColour;
 };

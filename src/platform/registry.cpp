@@ -4,12 +4,18 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QtGlobal>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
 
 #include <memory>
 
@@ -17,6 +23,21 @@
 #include "platform/savefile.h"
 
 RegistryState registry;
+
+StoreLock::StoreLock(const QString& path) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    // A holder that does not let go within two seconds is waited for no longer: the change is still made.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= giveUp) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+StoreLock::~StoreLock() {
+    if (fd_ >= 0) ::close(fd_);  // closing lets the lock go
+}
 
 namespace {
 
@@ -201,15 +222,13 @@ void Flush() {
 }
 
 // Another process (a second instance, the updater) may change the store at the same time: a change reads the
-// file, alters it and writes it back under a lock file, so neither loses the other's values.
-std::unique_ptr<QLockFile> LockStore() {
+// file, alters it and writes it back under an exclusive lock of the lock file beside it, so neither loses the
+// other's values. The kernel lets the lock go with its holder however that ends, so no lock is ever stale.
+std::unique_ptr<StoreLock> LockStore() {
     if (registry.batchDepth > 0) return nullptr;  // the batch holds the lock
     const QString path = RegistryStoreFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    auto lock = std::make_unique<QLockFile>(path + QStringLiteral(".lock"));
-    lock->setStaleLockTime(5000);
-    lock->tryLock(2000);  // when it cannot be had, the change is still made
-    return lock;
+    return std::make_unique<StoreLock>(path + QStringLiteral(".lock"));
 }
 
 RegistryKey* FindKey(const QString& section) {

@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class QLockFile;
 
 struct RegistryValue {
     QString name;
@@ -68,6 +67,19 @@ QString RegistryExportEscape(const QString& text);
 // The report of a store file that could not be read and was kept aside; empty once taken or when none.
 QString RegistryNotice();
 
+// The exclusive lock of the store's lock file, held while one change (or one batch) reads, alters and writes
+// the store; let go when it ends.
+class StoreLock {
+public:
+    explicit StoreLock(const QString& path);
+    ~StoreLock();
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 // Groups many changes into one write of the store: the file is written once, when the outermost batch ends
 // with Commit(). A batch that ends without Commit() (an error on the way) leaves store and file as they were.
 class RegistryBatch {
@@ -79,7 +91,7 @@ public:
     void Commit();
 
 private:
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<StoreLock> lock_;
     QList<RegistryKey> snapshot_;
     bool done_ = false;
 };

@@ -6,9 +6,14 @@
 #include <QFileInfo>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QLockFile>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <memory>
 
 #include "platform/errors.h"
@@ -29,11 +34,35 @@ ShellState shell;
 namespace {
 const QString kInstanceName = QStringLiteral("RAVUDIVORUR");
 
+// The running copy holds an flock of the lock file, which the kernel lets go however the process ends.
 struct InstanceLock {
-    std::unique_ptr<QLockFile> lock;
+    int fd = -1;
     std::unique_ptr<QLocalServer> server;
 };
 InstanceLock instance;
+
+// 1 when this process now holds the lock, 0 when another running copy does, -1 when the file cannot be made.
+int TakeInstanceLock() {
+    const QByteArray path = QFile::encodeName(InstanceLockPath());
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) return -1;
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            ::close(fd);
+            return held ? 0 : -1;
+        }
+        // A holder that ended meanwhile removed the file it held: this lock is on a name no longer there.
+        struct stat locked {}, named {};
+        if (::fstat(fd, &locked) == 0 && ::stat(path.constData(), &named) == 0 && locked.st_ino == named.st_ino &&
+            locked.st_dev == named.st_dev) {
+            instance.fd = fd;
+            return 1;
+        }
+        ::close(fd);
+    }
+    return -1;
+}
 
 void DefaultWake() {
     if (!shell.StartupComplete) return;  // still starting: nothing visible happens
@@ -94,16 +123,15 @@ WakeHandler SetWakeHandler(WakeHandler handler) {
     return previous;
 }
 
-bool MutexHeld() { return instance.lock != nullptr; }
+bool MutexHeld() { return instance.fd >= 0; }
 
 void SetMutex() {
     Guard("General:SetMutex", [] {
         QCoreApplication::processEvents();
-        if (instance.lock) return;
-        auto lock = std::make_unique<QLockFile>(InstanceLockPath());
-        lock->setStaleLockTime(0);  // stale only when its process has gone
-        if (!lock->tryLock(0)) {
-            if (lock->error() != QLockFile::LockFailedError) {
+        if (MutexHeld()) return;
+        const int taken = TakeInstanceLock();
+        if (taken != 1) {
+            if (taken < 0) {
                 ShowMessage(kProgramTitle +
                                 QStringLiteral(" cannot tell whether it is already running: the lock file ") +
                                 InstanceLockPath() + QStringLiteral(" cannot be created."),
@@ -111,7 +139,6 @@ void SetMutex() {
             }
             return;
         }
-        instance.lock = std::move(lock);
         Listen();
     });
 }
@@ -119,8 +146,11 @@ void SetMutex() {
 void CloseMutex() {
     try {
         instance.server.reset();
-        if (instance.lock) instance.lock->unlock();
-        instance.lock.reset();
+        if (MutexHeld()) {
+            ::unlink(QFile::encodeName(InstanceLockPath()).constData());  // removed while still held
+            ::close(instance.fd);
+            instance.fd = -1;
+        }
     } catch (...) {
     }
 }

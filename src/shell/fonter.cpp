@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 
+#include "platform/canvas.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
 
@@ -39,6 +40,7 @@ QStringList FontSubstitutes(const QString& name) {
 
 void InstallFontSubstitutions() {
     for (const Substitution& s : kSubstitutions) QFont::insertSubstitutions(QString::fromUtf8(s.name), s.families);
+    FontsChanged();
 }
 
 double FontSizeOfHeight(int height) { return height * -0.75; }

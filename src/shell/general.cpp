@@ -18,6 +18,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 
 #include "game/ai/autoplay.h"
 #include "media/sound.h"
@@ -244,6 +245,7 @@ QString PathFile(const QString& path) {
 void KillFile(const QString& path) {
     if (!FileExists(path)) return;
     QFile::remove(path);
+    if (!FileExists(path)) return;
     QElapsedTimer bound;
     bound.start();
     QTimer wake;  // the passes sleep until an event or the next tick instead of polling
@@ -355,9 +357,20 @@ void SleepInEvents(qint64 ms) {
     general.InDoEvents = false;
 }
 
+namespace {
+// The clock of the event slices: the program clock while a test replaces it, else the system's tick clock
+// (monotonic, a tick fine; cheaper to read than the precise one, and read before every drawn hand).
+qint64 SliceClockMs() {
+    if (InjectedClock()) return InjectedClock()();
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &t);
+    return static_cast<qint64>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+}  // namespace
+
 bool TimeSlicedEvents() {
     if (EventsHeld()) return false;
-    const qint64 now = NowMs();
+    const qint64 now = SliceClockMs();
     if (now - general.lastSlicedPass < kEventSliceMs && now >= general.lastSlicedPass) return false;
     GoDoEvents();
     return true;
@@ -368,7 +381,7 @@ void GoDoEvents() {
     general.InDoEvents = true;
     Guard("General:GoDoEvents", [] { QCoreApplication::processEvents(QEventLoop::AllEvents); });
     general.InDoEvents = false;
-    general.lastSlicedPass = NowMs();
+    general.lastSlicedPass = SliceClockMs();
 }
 
 qint64 ElapsedTime(int mode) {

@@ -1,5 +1,6 @@
 #include "shell/runstate.h"
 
+#include "platform/registry.h"
 #include "prefs/options.h"
 #include "shell/general.h"
 
@@ -31,10 +32,12 @@ void WriteLastPlayer(const QString& name) { IniWrite(kBaseSection, LastPlayer, n
 int ReadAutoResume() { return IniReadInteger(kBaseSection, AutoResume, kMissingAutoResume); }
 
 void WriteStartValues() {
+    RegistryBatch batch;  // one write of the store for the four
     IniWrite(kBaseSection, VersionNumber, kVersion, kAlways);
     IniWrite(kBaseSection, BuildNumber, kBuild, kAlways);
     IniWrite(kBaseSection, RunPath, ProgramFolder() + QLatin1Char('/'), kAlways);
     IniWrite(QString(), LastGameRun, kBaseSection, kAlways);
+    batch.Commit();
 }
 
 int ReadLastMainLeft(const QString& player) { return IniReadLong(player, LastMainLeft, kMissingMainPosition); }

@@ -15,6 +15,7 @@
 #include "game/scoring/roster.h"
 #include "media/mutecheck.h"
 #include "platform/picturebox.h"
+#include "platform/registry.h"
 #include "game/endround.h"
 #include "game/finishload.h"
 #include "game/gamestate.h"
@@ -170,8 +171,12 @@ void Form_Load() {
         InitMuteCheck();
         players.PlayerName = QStringLiteral("Player");
         startup.FirstStart = ReadLastPlayer().isEmpty() && ReadRunState() == runstate::kMissingRunState;
-        WriteRunningHwnd(QCoreApplication::applicationPid());
-        WriteRunState(1);
+        {
+            RegistryBatch batch;  // one write of the store for the two
+            WriteRunningHwnd(QCoreApplication::applicationPid());
+            WriteRunState(1);
+            batch.Commit();
+        }
 
         if (!Step(QStringLiteral("Checking Fonts"))) return;
         layout.DisplayFrozen = true;
@@ -355,8 +360,12 @@ void Timer2_Timer() {
         FinishLoading();
         if (shell.ProgramEnded) return;  // ended while a notice was open
         shell.StartupComplete = true;
-        WriteRunningHwnd(QCoreApplication::applicationPid());
-        WriteRunState(2);
+        {
+            RegistryBatch batch;
+            WriteRunningHwnd(QCoreApplication::applicationPid());
+            WriteRunState(2);
+            batch.Commit();
+        }
         if (startup.CheckSprecState == 2) {
             startup.CheckSprecState = 3;
             WriteCheckSprec(3);

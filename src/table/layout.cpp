@@ -3,7 +3,6 @@
 #include <QFontDatabase>
 #include <QFrame>
 #include <QFontInfo>
-#include <QGuiApplication>
 #include <QToolBar>
 
 #include <cmath>
@@ -12,6 +11,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
+#include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
@@ -45,19 +45,13 @@ int Short(double v) {
 }
 
 // The smallest point size the box's font can show (what asking for size 1 gives back). The font system's
-// answer for the last font asked about is kept while the same font is asked about, its face has the same
-// substitutes and the installed fonts have not changed.
+// answer for the last font asked about is kept while the same font is asked about and the fonts are unchanged.
 double SmallestFontSize(const QFont& font) {
     static QFont asked;
-    static QStringList askedSubstitutes;
+    static quint64 generation = 0;
     static double answer = -1;
-    static bool watching = false;
-    if (!watching && qApp) {
-        QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { answer = -1; });
-        watching = true;
-    }
-    QStringList substitutes = QFont::substitutes(font.family());
-    if (answer >= 0 && font == asked && substitutes == askedSubstitutes) return answer;
+    const quint64 fonts = FontsGeneration();
+    if (answer >= 0 && generation == fonts && font == asked) return answer;
     const QString family = QFontInfo(font).family();
     double smallest = 1.0;
     if (!QFontDatabase::isSmoothlyScalable(family) && !QFontDatabase::isScalable(family)) {
@@ -65,8 +59,8 @@ double SmallestFontSize(const QFont& font) {
         if (!sizes.isEmpty()) smallest = sizes.first();
     }
     asked = font;
-    askedSubstitutes = std::move(substitutes);
-    answer = watching ? smallest : -1;
+    generation = fonts;
+    answer = smallest;
     return smallest;
 }
 
@@ -265,13 +259,17 @@ void CheckResizeOK() {
     });
 }
 
+QFont ShrinkNamesFont() {
+    MainForm* f = MainWindow();
+    QFont font = f ? f->picScoresheet->font() : QFont();
+    if (!layout.MasterFontName.isEmpty()) font.setFamily(layout.MasterFontName);
+    return font;
+}
+
 bool CanShrinkNames(double size) {
     return GuardOr("Layout:CanShrinkNames", false, [&] {
-        MainForm* f = MainWindow();
-        QFont font = f ? f->picScoresheet->font() : QFont();
-        if (!layout.MasterFontName.isEmpty()) font.setFamily(layout.MasterFontName);
         const double half = size / 2;
-        const double shown = std::max(half, SmallestFontSize(font));
+        const double shown = std::max(half, SmallestFontSize(ShrinkNamesFont()));
         return shown <= size;
     }, size);
 }

@@ -7,6 +7,7 @@
 #include "table/background.h"  // DrawBackground, which every clearing box uses
 
 class PictureBox;
+class QFont;
 class QWidget;
 
 struct LayoutState {
@@ -58,6 +59,8 @@ void AutoSizeCards();
 void CheckResizeOK();
 // Whether the master font can be drawn at the size or smaller when half of it is asked for.
 bool CanShrinkNames(double size);
+// The font that question is asked about: the scoresheet's, in the master font's face.
+QFont ShrinkNamesFont();
 
 // ---- Window size and position ----
 void SetTaskBarAdjust();

@@ -83,6 +83,38 @@ Canvas PanelCanvas(MainForm& f) {
     return Canvas(panel.width(), panel.height(), FontOf(panel, QString()), SystemColor(8), BoxMeasure());
 }
 
+// The sheet composed last, with all it was composed from: the inputs, the canvas, and what the sheet measure's
+// answers depend on. Asked for again from the same, it is given back as composed instead of composed again.
+struct KeptSheet {
+    bool Valid = false;
+    SheetInputs Inputs;
+    int Width = 0, Height = 0;
+    CanvasFont Font;
+    QFont ShrinkFont;
+    quint64 Fonts = 0;
+    SheetOutcome Outcome;
+    bool Matches(const KeptSheet& o) const {
+        return Width == o.Width && Height == o.Height && Fonts == o.Fonts && Font == o.Font &&
+               ShrinkFont == o.ShrinkFont && Inputs == o.Inputs;
+    }
+};
+
+// Composes the sheet on a fresh canvas, or gives back the sheet kept from the same inputs.
+void ComposeOrKeep(Canvas& sheet) {
+    static KeptSheet kept;
+    KeptSheet now{true, CurrentSheetInputs(), sheet.Width, sheet.Height, sheet.Font, ShrinkNamesFont(), FontsGeneration()};
+    if (kept.Valid && kept.Matches(now)) {
+        RestoreSheetOutcome(kept.Outcome);
+        sheet.Items = kept.Outcome.Sheet;
+        return;
+    }
+    const quint64 errors = DeliveredErrorCount();
+    ComposeScoresheet(sheet);
+    now.Outcome = CurrentSheetOutcome();
+    now.Valid = DeliveredErrorCount() == errors;  // a failed composing is not kept
+    kept = std::move(now);
+}
+
 CanvasFont MainCanvasFont(const MainForm& f) {
     CanvasFont font;
     font.Name = MainFontName(&f);
@@ -112,7 +144,7 @@ void RedrawScoresheet(int selector) {
             } else if (scoring.WideScoresheet) {
                 sheet.Width = kModelWideWidth;
             }
-            ComposeScoresheet(sheet);
+            ComposeOrKeep(sheet);
         },
         selector);
     if (!f || layout.DisplayFrozen) return;

@@ -147,6 +147,45 @@ TEST(PictureBox, ACopyFromAGrownBoxReadsItsNewPartAsBackground) {
     EXPECT_EQ(Pixels(dest), (std::vector<QRgb>{0x123456, 0x123456}));
 }
 
+// A clear before the box is drawn at its size makes its image only when it is needed; what the box then holds is
+// what clearing it at once would have left, whatever it was resized to and whichever colour it has since.
+TEST(PictureBox, AClearWaitingForItsImageReadsAsAClearAtOnce) {
+    const QRgb red = 0xFF0000, blue = 0x0000FF;
+    struct Case {
+        const char* what;
+        QSize clearedAt, readAt;
+        bool recolour;  // BackColor changed after the clear, without a clear
+        std::vector<QRgb> pixels;
+    };
+    const Case cases[] = {
+        {"read at its size", {2, 1}, {2, 1}, true, {red, red}},
+        {"grown, recoloured", {2, 1}, {3, 2}, true, {red, red, blue, blue, blue, blue}},
+        {"grown, same colour", {2, 1}, {3, 2}, false, {red, red, red, red, red, red}},
+        {"shrunk", {3, 2}, {1, 1}, true, {red}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureBox box;
+        box.BackColor = Qt::white;
+        box.resize(c.clearedAt);
+        box.BackColor = QColor::fromRgb(red);
+        box.Cls();
+        if (c.recolour) box.BackColor = QColor::fromRgb(blue);
+        box.resize(c.readAt);
+        EXPECT_EQ(Pixels(box), c.pixels);
+    }
+    // Drawn after the clear at its size, then grown: the drawing stays.
+    PictureBox box;
+    box.resize(1, 1);
+    box.Image();
+    box.resize(2, 1);
+    box.BackColor = QColor::fromRgb(red);
+    box.Cls();
+    box.PSet(1, 0, QColor::fromRgb(blue));
+    box.resize(3, 1);
+    EXPECT_EQ(Pixels(box), (std::vector<QRgb>{red, blue, red}));
+}
+
 TEST(PictureBox, StretchedAndMirroredCopies) {
     const QImage strip = Fixture(2, 1, {0xAA0000, 0x0000BB});
     PictureBox dest;

@@ -322,6 +322,29 @@ TEST_F(Startup, SigtermInAChildLosesNothing) {
 }  // namespace
 
 namespace {
+// The MIDI synthesiser's library is opened with the first piece: a start with the music off does not load it.
+TEST_F(Startup, AStartWithoutMusicLoadsNoSynthesiser) {
+    QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
+    IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
+    IniWrite(kBaseSection, "LastExitOK", -1, 99);
+    for (const char* player : {"Ann", "Player"}) IniWrite(player, "MusicEnabled", 2, 99);  // off
+    QProcess child;
+    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    child.start(TAVOLINE_EXE, {});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadRunState() != 2 && clock.elapsed() < 20000) WaitAMoment(50);
+    ASSERT_EQ(ReadRunState(), 2);
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(child.processId()));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    EXPECT_TRUE(mapped.contains("libQt6Widgets"));  // the map read is the started program's
+    EXPECT_FALSE(mapped.contains("libfluidsynth"));
+    child.terminate();
+    ASSERT_TRUE(child.waitForFinished(10000));
+}
+
 TEST_F(Startup, ExitAsksAreYouSureAndNoKeepsTheSession) {
     Launch();
     ASSERT_TRUE(shell.StartupComplete);

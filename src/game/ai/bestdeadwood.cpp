@@ -18,7 +18,7 @@ constexpr std::array<int, kCards> kPoints = [] {
 
 // The melds of one hand, listed by their lowest card.
 struct HandMelds {
-    std::array<std::array<CardMask, 32>, kCards> byLow{};
+    std::array<std::array<CardMask, 32>, kCards> byLow;  // only the first count[low] of a row are read
     std::array<std::uint8_t, kCards> count{};
     void Add(CardMask m) {
         const int low = std::countr_zero(m);
@@ -73,20 +73,23 @@ int Loose(CardMask m) {
     return pts;
 }
 
-int Search(const HandMelds& melds, CardMask rest) {
+// Points of a loose card; a free card counts none.
+int Weight(int bit, CardMask free) { return free >> bit & 1 ? 0 : kPoints[static_cast<size_t>(bit)]; }
+
+int Search(const HandMelds& melds, CardMask rest, CardMask free) {
     if (rest == 0) return 0;
     const int low = std::countr_zero(rest);
     const CardMask bit = CardMask{1} << low;
-    int best = kPoints[static_cast<size_t>(low)] + Search(melds, rest & ~bit);
+    int best = Weight(low, free) + Search(melds, rest & ~bit, free);
     for (int i = 0; i < melds.count[static_cast<size_t>(low)] && best > 0; ++i) {
         const CardMask m = melds.byLow[static_cast<size_t>(low)][static_cast<size_t>(i)];
-        if ((m & rest) == m) best = std::min(best, Search(melds, rest & ~m));
+        if ((m & rest) == m) best = std::min(best, Search(melds, rest & ~m, free));
     }
     return best;
 }
 
 // Least (loose points - highest loose card) over the arrangements that leave at least one card loose.
-void SearchDiscard(const HandMelds& melds, CardMask rest, int loose, int highest, int& best) {
+void SearchDiscard(const HandMelds& melds, CardMask rest, CardMask free, int loose, int highest, int& best) {
     if (rest == 0) {
         if (highest >= 0) best = std::min(best, loose - highest);
         return;
@@ -95,11 +98,11 @@ void SearchDiscard(const HandMelds& melds, CardMask rest, int loose, int highest
     if (highest >= 0 && loose - highest >= best) return;
     const int low = std::countr_zero(rest);
     const CardMask bit = CardMask{1} << low;
-    const int p = kPoints[static_cast<size_t>(low)];
-    SearchDiscard(melds, rest & ~bit, loose + p, std::max(highest, p), best);
+    const int p = Weight(low, free);
+    SearchDiscard(melds, rest & ~bit, free, loose + p, std::max(highest, p), best);
     for (int i = 0; i < melds.count[static_cast<size_t>(low)]; ++i) {
         const CardMask m = melds.byLow[static_cast<size_t>(low)][static_cast<size_t>(i)];
-        if ((m & rest) == m) SearchDiscard(melds, rest & ~m, loose, highest, best);
+        if ((m & rest) == m) SearchDiscard(melds, rest & ~m, free, loose, highest, best);
     }
 }
 
@@ -112,7 +115,7 @@ MeldRules CurrentMeldRules() {
 int BestDeadwood(CardMask hand, const MeldRules& rules) {
     HandMelds melds;
     FindMelds(hand, rules, melds);
-    return Search(melds, hand);
+    return Search(melds, hand, 0);
 }
 
 int BestDeadwoodAfterDiscard(CardMask hand, const MeldRules& rules) {
@@ -120,6 +123,59 @@ int BestDeadwoodAfterDiscard(CardMask hand, const MeldRules& rules) {
     HandMelds melds;
     FindMelds(hand, rules, melds);
     int best = Loose(hand);
-    SearchDiscard(melds, hand, 0, -1, best);
+    SearchDiscard(melds, hand, 0, 0, -1, best);
     return best;
+}
+
+void HandMeldList::Load(CardMask hand, const MeldRules& rules, CardMask free) {
+    hand_ = hand;
+    free_ = free;
+    count_ = 0;
+    complete_ = true;
+    HandMelds melds;
+    FindMelds(hand, rules, melds);
+    for (int low = 0; low < kCards; ++low) {
+        const int n = melds.count[static_cast<size_t>(low)];
+        if (n == static_cast<int>(melds.byLow[0].size())) complete_ = false;  // the row may have dropped some
+        for (int i = 0; i < n; ++i) {
+            if (count_ == static_cast<int>(melds_.size())) {
+                complete_ = false;
+                return;
+            }
+            melds_[static_cast<size_t>(count_++)] = melds.byLow[static_cast<size_t>(low)][static_cast<size_t>(i)];
+        }
+    }
+}
+
+int HandMeldList::Figure(bool every, const CardMask* cores, int coreCount, bool afterDiscard) const {
+    HandMelds melds;
+    CardMask allowed = 0;
+    for (int i = 0; i < count_; ++i) {
+        const CardMask m = melds_[static_cast<size_t>(i)];
+        if (!every) {
+            bool holds = false;
+            for (int c = 0; c < coreCount && !holds; ++c) holds = (m & cores[c]) == cores[c];
+            if (!holds) continue;
+        }
+        melds.Add(m);
+        allowed |= m;
+    }
+    // Cards no counted meld can take stay loose whatever the arrangement.
+    const CardMask fixed = hand_ & ~allowed & ~free_;
+    const CardMask rest = hand_ & allowed;
+    const int least = Loose(fixed) + Search(melds, rest, free_);
+    if (!afterDiscard || least == 0) return least;
+    int best = Loose(hand_ & ~free_);
+    SearchDiscard(melds, hand_, free_, 0, -1, best);
+    return best;
+}
+
+int HandMeldList::Least(bool afterDiscard) const {
+    if (!complete_) return 0;
+    return Figure(true, nullptr, 0, afterDiscard);
+}
+
+int HandMeldList::LeastWith(const CardMask* cores, int coreCount, bool afterDiscard) const {
+    if (!complete_) return 0;
+    return Figure(false, cores, coreCount, afterDiscard);
 }

@@ -59,8 +59,11 @@ bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == 
 // Stop test of the seekers: a running automatic session has been asked to stop.
 bool Stopped() { return AutoPlayStopped(); }
 
-void PumpEvents() {
-    if (autoPlay.AutoPlayActive && !EventsHeld()) TimeSlicedEvents();
+// True when events were dispatched (a handler may have changed anything).
+bool PumpEvents() {
+    if (!autoPlay.AutoPlayActive || EventsHeld()) return false;
+    TimeSlicedEvents();
+    return true;
 }
 
 // Hand test: a new meld is sought only while enough cards are held.
@@ -88,6 +91,29 @@ int SetStepValue(int value, int n) {
 
 // Value of the entry's run position (v = 14 means the ace at value 1).
 int GridValue(int v) { return v == 14 ? 1 : v; }
+
+// ValidTestRun on one row, the ace rules given.
+bool RunInRow(const CardGridRow& row, int start, bool high, bool low) {
+    if (start == 12) return high && row[12] != 0 && row[13] != 0 && row[1] != 0;
+    if (start == 1) return low && row[1] != 0 && row[2] != 0 && row[3] != 0;
+    return row[start] != 0 && row[start + 1] != 0 && row[start + 2] != 0;
+}
+
+// The filled cells of a grid row as bits (bit v for value v), for RunInMask.
+unsigned RowMask(const CardGridRow& row) {
+    unsigned m = 0;
+    for (int v = 1; v <= 14; ++v) m |= static_cast<unsigned>(row[v] != 0) << v;
+    return m;
+}
+
+// RunInRow on a row's mask (starts 1 to 12; any other start is asked of the row).
+[[gnu::always_inline]] inline bool RunInMask(unsigned m, const CardGridRow& row, int start, bool high, bool low) {
+    constexpr unsigned three = 7u;
+    if (start == 12) return high && (m >> 12 & 3u) == 3u && (m >> 1 & 1u) != 0;
+    if (start == 1) return low && (m >> 1 & three) == three;
+    if (start < 1 || start > 12) return RunInRow(row, start, high, low);
+    return (m >> start & three) == three;
+}
 
 }  // namespace
 
@@ -245,9 +271,7 @@ bool ValidTestRun(int suit, int start) {
         "Oppnent:ValidTestRun",
         [&] {
             const auto& row = oppnent.CardGrid[suit];
-            if (start == 12) return AceCanBeHigh() && row[12] != 0 && row[13] != 0 && row[1] != 0;
-            if (start == 1) return AceCanBeLow() && row[1] != 0 && row[2] != 0 && row[3] != 0;
-            return row[start] != 0 && row[start + 1] != 0 && row[start + 2] != 0;
+            return RunInRow(row, start, start == 12 && AceCanBeHigh(), start == 1 && AceCanBeLow());
         },
         suit, start);
 }
@@ -270,14 +294,36 @@ void SeekScenarioRuns(int stop, int order) {
                 for (int i = 0; i < 12; ++i) starts[startCount++] = order == 1 ? i + 1 : 12 - i;
             }
             auto& grid = oppnent.CardGrid;
+            const bool high = AceCanBeHigh(), low = AceCanBeLow();
+            unsigned rows[5] = {};
+            // The starts (bits 1 to 12) where some row holds a run. With no events to dispatch only a meld changes
+            // what the tests read, so a start where none does is passed over.
+            unsigned runStarts = 0;
+            const auto readStarts = [&] {
+                runStarts = 0;
+                for (int b = 0; b < suitCount; ++b) {
+                    const unsigned m = rows[suits[b]];
+                    unsigned r = m & (m >> 1) & (m >> 2) & 0xFFEu;
+                    if (!low) r &= ~2u;
+                    if (high && (m >> 12 & 3u) == 3u && (m & 2u) != 0) r |= 1u << 12;
+                    runStarts |= r;
+                }
+            };
+            const auto readRows = [&] {
+                for (int b = 0; b < suitCount; ++b) rows[suits[b]] = RowMask(grid[suits[b]]);
+                readStarts();
+            };
+            readRows();
+            const bool quiet = !autoPlay.AutoPlayActive || EventsHeld();
             for (int a = 0; a < startCount; ++a) {
                 const int v = starts[a];
+                if (quiet && v >= 1 && v <= 12 && (runStarts >> v & 1u) == 0) continue;
                 for (int b = 0; b < suitCount; ++b) {
                     const int s = suits[b];
                     if (Stopped()) return;
                     if (!RoomForMeld()) return;
                     if (v == 1 && !A23_OK(s)) continue;
-                    if (!ValidTestRun(s, v)) continue;
+                    if (!RunInMask(rows[s], grid[s], v, high, low)) continue;
                     moves.MeldCandidate = true;
                     game.MeldCount += 1;
                     const int m = game.MeldCount;
@@ -296,7 +342,9 @@ void SeekScenarioRuns(int stop, int order) {
                         const int w = GridValue(v + k);
                         TakeOutOfHand(grid[s][w]);
                         grid[s][w] = 0;
+                        rows[s] &= ~(1u << w);
                     }
+                    readStarts();
                     autoPlay.ScenarioLength += 1;
                     ScenarioStep& step = autoPlay.Scenario[autoPlay.ScenarioLength];
                     step.Kind = meld.Kind;
@@ -309,7 +357,7 @@ void SeekScenarioRuns(int stop, int order) {
                     step.Value = RunStepValue(v);
                     if (stop == 1) return;
                 }
-                PumpEvents();
+                if (PumpEvents()) readRows();
             }
         },
         stop, order);
@@ -572,17 +620,26 @@ void SeekMeldCombos() {
             ++n;
             oppnent.MeldCandidates[n] = MeldCandidateEntry{a, b, c, kind};
         };
-        for (int s = 1; s <= 4; ++s)
+        const bool high = AceCanBeHigh(), low = AceCanBeLow();
+        unsigned rows[5] = {};
+        for (int s = 1; s <= 4; ++s) {
+            const unsigned row = rows[s] = RowMask(grid[s]);
+            if (row == 0) continue;
             for (int v = 1; v <= 12; ++v)
-                if (ValidTestRun(s, v))
+                if (RunInMask(row, grid[s], v, high, low))
                     addCandidate(game.OppHand[grid[s][v]], game.OppHand[grid[s][v + 1]],
                                  game.OppHand[grid[s][GridValue(v + 2)]], 1);
+        }
         static const int triples[4][3] = {{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
-        for (int v = 1; v <= 14; ++v)
+        for (int v = 1; v <= 14; ++v) {
+            unsigned column = 0;  // bit s: the row of suit s holds value v
+            for (int s = 1; s <= 4; ++s) column |= (rows[s] >> v & 1u) << s;
+            if (std::popcount(column) < 3) continue;
             for (const auto& t : triples)
-                if (grid[t[0]][v] != 0 && grid[t[1]][v] != 0 && grid[t[2]][v] != 0)
+                if ((column >> t[0] & column >> t[1] & column >> t[2] & 1u) != 0)
                     addCandidate(game.OppHand[grid[t[0]][v]], game.OppHand[grid[t[1]][v]],
                                  game.OppHand[grid[t[2]][v]], 2);
+        }
         oppnent.CandidateCount = n;
         auto addCombo = [&](int x, int y, int z) {
             if (oppnent.MeldComboCount >= 100) return;
@@ -592,10 +649,23 @@ void SeekMeldCombos() {
             combo[2] = y;
             combo[3] = z;
         };
+        // CandidateCollide on the list just made.
+        std::array<std::array<int, 3>, 101> cards;  // 0 and 1..n read
+        cards[0] = {0, 0, 0};
+        for (int c = 1; c <= n; ++c) {
+            const MeldCandidateEntry& e = oppnent.MeldCandidates[c];
+            cards[static_cast<size_t>(c)] = {e.Card1, e.Card2, e.Card3};
+        }
+        const auto collide = [&](int a, int b) {
+            for (int i : cards[static_cast<size_t>(a)])
+                for (int j : cards[static_cast<size_t>(b)])
+                    if (i == j && i != 0) return true;
+            return false;
+        };
         for (int a = 1; a <= n; ++a) {
             bool found = false;
             for (int b = a + 1; b <= n; ++b) {
-                if (!CandidateCollide(a, b)) {
+                if (!collide(a, b)) {
                     addCombo(a, b, 0);
                     found = true;
                 }
@@ -607,7 +677,7 @@ void SeekMeldCombos() {
             for (int e = 1; e <= pairs; ++e) {
                 const int x = oppnent.MeldCombos[e][1];
                 const int y = oppnent.MeldCombos[e][2];
-                if (!CandidateCollide(c, x) && !CandidateCollide(c, y) && c > x && c > y) addCombo(x, y, c);
+                if (!collide(c, x) && !collide(c, y) && c > x && c > y) addCombo(x, y, c);
             }
         }
         if (oppnent.MeldComboCount == 0) addCombo(0, 0, 0);

@@ -82,24 +82,83 @@ int PlanPoints() {
     return pts;
 }
 
-// The least points any plan of the hand being planned can leave, as PlanPoints counts them (0 when not known:
-// melds on the table to lay off on, or a card outside the pack). Every plan lays its cards in melds the exact
-// search also weighs, so no plan leaves less.
-int PlanFloor(int w, int withheldCard) {
-    if (game.MeldCount != 0) return 0;
-    CardMask hand = 0;
-    for (int i = 1; i <= game.OppSlots; ++i) {
-        const int code = i == w && withheldCard != 0 ? withheldCard : game.OppHand[i];
-        if (!IsCard(code)) continue;
-        const int identity = Identity(code);
-        if (identity < 1 || identity > 52) return 0;
-        hand |= CardBit(identity);
+// Cards of the hand that might go onto the melds on the table, one after another.
+CardMask LayableOnTable(CardMask hand) {
+    CardMask out = 0;
+    auto at = [](int suit, int value) { return CardBit(13 * (suit - 1) + value); };
+    for (int m = 1; m <= game.MeldCount; ++m) {
+        const MeldRecord& meld = game.MeldTable[m];
+        if (meld.Kind == MeldSet) {
+            if (meld.Low >= 1 && meld.Low <= 13)
+                for (int s = 1; s <= 4; ++s) out |= hand & at(s, meld.Low);
+            continue;
+        }
+        if (meld.Suit < 1 || meld.Suit > 4) continue;
+        for (int v = meld.Low - 1; v >= 1 && (hand & at(meld.Suit, v)); --v) out |= at(meld.Suit, v);
+        int v = meld.High + 1;
+        for (; v <= 13 && (hand & at(meld.Suit, v)); ++v) out |= at(meld.Suit, v);
+        if (v == 14 && AceCanBeHigh()) out |= hand & at(meld.Suit, 1);
     }
-    const MeldRules rules = CurrentMeldRules();
-    const int whole = BestDeadwood(hand, rules);
-    if (whole == 0 || (playerSide.DeadwoodCounting && !playerSide.DiscardToCome)) return whole;
-    return BestDeadwoodAfterDiscard(hand, rules);
+    return out;
 }
+
+// The least points a plan of the hand being planned can leave, as PlanPoints counts them. Every plan lays its
+// cards in melds the exact search also weighs, or onto the melds on the table, and a combination's plan makes
+// new melds only around its own candidates; none is known (0) with a card outside the pack.
+class PlanFloors {
+public:
+    // The hand as a pass sets it up (the withheld card given back), and the combinations' candidates.
+    void Load(int w, int withheldCard) {
+        known = false;
+        keeps = game.TookDiscard;
+        CardMask hand = 0;
+        for (int i = 1; i <= game.OppSlots; ++i) {
+            const int code = i == w && withheldCard != 0 ? withheldCard : game.OppHand[i];
+            if (!IsCard(code)) continue;
+            const int identity = Identity(code);
+            if (identity < 1 || identity > 52) return;
+            hand |= CardBit(identity);
+        }
+        for (int m = 1; m <= game.MeldCount; ++m)
+            for (int k = 1; k <= game.MeldTable[m].Count; ++k) {
+                const int identity = Identity(game.MeldTable[m].Cards[k]);
+                if (identity < 1 || identity > 52) return;
+            }
+        afterDiscard = !(playerSide.DeadwoodCounting && !playerSide.DiscardToCome);
+        melds.Load(hand, CurrentMeldRules(), LayableOnTable(hand));
+        for (int c = 1; c <= oppnent.CandidateCount; ++c) {
+            const MeldCandidateEntry& e = oppnent.MeldCandidates[c];
+            cores[static_cast<size_t>(c)] = CardBit(Identity(e.Card1)) | CardBit(Identity(e.Card2)) |
+                                            CardBit(Identity(e.Card3));
+        }
+        whole = melds.Least(afterDiscard);
+        known = true;
+    }
+    bool Known() const { return known; }
+    int Whole() const { return whole; }
+    // The card count a pass keeps back from the melds (at least one left to discard when above 0).
+    int Keeps() const { return keeps; }
+    // The floor of the combination's plan with the card withheld (0 none): its candidates without that card.
+    int OfCombo(int combo, int withheld) const {
+        CardMask kept[3];
+        int n = 0;
+        const CardMask out = withheld != 0 ? CardBit(Identity(withheld)) : 0;
+        for (int col = 1; col <= 3; ++col) {
+            const int c = oppnent.MeldCombos[combo][col];
+            if (c == 0) break;
+            if ((cores[static_cast<size_t>(c)] & out) == 0) kept[n++] = cores[static_cast<size_t>(c)];
+        }
+        return melds.LeastWith(kept, n, afterDiscard);
+    }
+
+private:
+    HandMeldList melds;
+    std::array<CardMask, 101> cores{};
+    bool known = false;
+    bool afterDiscard = false;
+    int keeps = 0;
+    int whole = 0;
+};
 
 }  // namespace
 
@@ -175,7 +234,8 @@ int DeadwoodCount(int selector) {
 void BuildPlayerScenario() {
     Guard("Autoplay:BuildPlayerScenario", [] {
         const int skill = game.DecisionSkill;
-        if (skill == 5) {
+        // With the take already made the combinations are sought below, for the same hand.
+        if (skill == 5 && game.PlayStatus == psMustTake) {
             InitMeldabilityTest(5, 800);
             SeekMeldCombos();
         }
@@ -238,7 +298,8 @@ void BuildPlayerScenario() {
                 withheldRounds = game.OppSlots;
             }
             int bound = 999;
-            int floor = -1;  // PlanFloor of the hand, once the first pass has set it up
+            static PlanFloors floors;  // loaded by the first pass of a count
+            bool floorsLoaded = false;
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
@@ -257,9 +318,15 @@ void BuildPlayerScenario() {
                     }
                     // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
                     // is held by nothing, and only its discard choice's draws are carried out.
-                    if (playerSide.DeadwoodCounting && !lastPass && floor > 0 && game.TakenPileIndex != 0) {
-                        const int card = SnapshotHandCard(undo.OppUndoSnapshot, w);
-                        if ((IsCard(card) ? GetCardPoints(card) : 0) + floor > bound) {
+                    if (floorsLoaded && floors.Known() && !lastPass && game.TakenPileIndex != 0 && bound < 999) {
+                        const int card = IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w))
+                                             ? SnapshotHandCard(undo.OppUndoSnapshot, w)
+                                             : 0;
+                        const int wpts = card != 0 ? GetCardPoints(card) : 0;
+                        int floor = floors.Whole();
+                        if (wpts + floor <= bound && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
+                        // Some card is left for the discard choice when the floor is above 0 or one is kept back.
+                        if ((floor > 0 || (wpts > 0 && floors.Keeps() > 0)) && wpts + floor > bound) {
                             if (!knocked) ReplayDiscardDraws();
                             continue;
                         }
@@ -294,7 +361,10 @@ void BuildPlayerScenario() {
                     }
                     if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
 
-                    if (floor < 0 && playerSide.DeadwoodCounting) floor = PlanFloor(w, withheldCard);
+                    if (!floorsLoaded && playerSide.DeadwoodCounting) {
+                        floors.Load(w, withheldCard);
+                        floorsLoaded = true;
+                    }
                     InitMeldabilityTest(5, 800);
                     InitScenario();
                     if (game.TakenPileIndex == 0) {

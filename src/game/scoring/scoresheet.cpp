@@ -83,8 +83,8 @@ void DrawHeadings(Canvas& s, int lw, int cw) {
     for (int c = 1; c <= ColumnsInUse(); ++c) {
         const double widthB = s.TextWidth(b);
         const double g = widthB > 0 ? s.Font.Size * 0.82 * cw / widthB : s.Font.Size;
-        const bool may = s.Measure().CanShrinkNames(scoring.WideScoresheet ? g : g / 2);
-        if (may && prefs.ShrinkScoresheetNames && std::max(s.TextWidth(a), widthB) > 0.95 * cw)
+        if (prefs.ShrinkScoresheetNames && std::max(s.TextWidth(a), widthB) > 0.95 * cw &&
+            s.Measure().CanShrinkNames(scoring.WideScoresheet ? g : g / 2))
             s.Font.Size = std::max(g, smallest);
         const QString ta = Truncated(s, a, cw), tb = Truncated(s, b, cw);
         s.CurrentX = lw + (2 * c - 2) * cw + (cw - s.TextWidth(ta)) / 2;
@@ -111,7 +111,57 @@ void ScoresheetHeadings(QString& player, QString& opponent) {
     }
 }
 
+SheetInputs CurrentSheetInputs() {
+    SheetInputs in;
+    in.RoundsTable = scoring.RoundsTable;
+    in.RoundCount = scoring.RoundCount;
+    for (int c = 1; c <= 3; ++c) {
+        in.ColumnTotals[c - 1][0] = scoring.ScoreColumns[c].Player.Total;
+        in.ColumnTotals[c - 1][1] = scoring.ScoreColumns[c].Opp.Total;
+    }
+    in.WideScoresheet = scoring.WideScoresheet;
+    in.ScoringType = prefs.ScoringType;
+    in.Rules = CurrentScoringRules();
+    in.TextColor = prefs.ScoresheetTextColor;
+    in.SheetScores = prefs.SheetScores;
+    in.HandwriteScores = prefs.HandwriteScores;
+    in.ShrinkNames = prefs.ShrinkScoresheetNames;
+    in.YouMe = prefs.ScoresheetYouMe;
+    in.Names = prefs.ScoresheetNames;
+    in.OpponentSkill = prefs.OpponentSkill;
+    in.PlayerName = players.PlayerName;
+    in.OnlineGame = onlineLink.OnlineGame;
+    in.PeerSheetText = onlineLink.PeerSheetText;
+    in.PlayerGamesWon = endround.PlayerGamesWon;
+    in.OppGamesWon = endround.OppGamesWon;
+    in.GameNo = game.GameNo;
+    return in;
+}
+
+SheetOutcome CurrentSheetOutcome() {
+    const ScoresheetState& s = scoresheet;
+    return {scoring.ScoreColumns, s.scoresPublished, game.PlayerGameScore, game.OppGameScore, s.ScoresheetLabelWidth,
+            s.ScoresheetCellWidth, s.SheetFontName, s.Sheet, s.sheetRows, s.sheetTotalsY};
+}
+
+void RestoreSheetOutcome(const SheetOutcome& o) {
+    ScoresheetState& s = scoresheet;
+    scoring.ScoreColumns = o.Columns;
+    s.scoresPublished = o.Published;
+    s.ScoresheetLabelWidth = o.LabelWidth;
+    s.ScoresheetCellWidth = o.CellWidth;
+    s.SheetFontName = o.SheetFontName;
+    s.Sheet = o.Sheet;
+    s.sheetRows = o.Rows;
+    s.sheetTotalsY = o.TotalsY;
+    if (!o.Published) return;
+    game.PlayerGameScore = o.PlayerGameScore;
+    game.OppGameScore = o.OppGameScore;
+}
+
 void ComposeScoresheet(Canvas& s) {
+    s.Items.reserve(s.Items.size() + 96);  // a sheet's texts and lines
+    scoresheet.scoresPublished = false;
     const int f = CalculateScoresheet();
     const bool wide = scoring.WideScoresheet;
     const int cells = wide ? 6 : 2;
@@ -265,6 +315,7 @@ void ShowBoxTotalLine(Canvas& s, int lw, int cw, int selector) {
                         game.PlayerGameScore = col.Player.Points;
                         game.OppGameScore = col.Opp.Points;
                         published = true;
+                        scoresheet.scoresPublished = true;
                     }
                     margin = 2;
                 }

@@ -3,6 +3,7 @@
 // sheet and the banners show is composed here on a canvas (no widget); the table's panels paint it.
 #include <QString>
 
+#include "game/scoring/scoring.h"
 #include "platform/canvas.h"
 
 struct ScoresheetState {
@@ -14,8 +15,45 @@ struct ScoresheetState {
     QList<CanvasItem> Banners[2];
     int sheetRows = 0;     // round rows drawn by the last redraw
     int sheetTotalsY = 0;  // the top of the totals block of the last redraw
+    bool scoresPublished = false;  // the last redraw published the running game scores
 };
 extern ScoresheetState scoresheet;
+
+// Everything ComposeScoresheet reads besides its canvas and the answers of the canvas's measure: a sheet
+// composed from equal inputs on an equal canvas is the same sheet. A field the composing comes to read must be
+// added here.
+struct SheetInputs {
+    RoundsTableRows RoundsTable;
+    int RoundCount = 0;
+    int ColumnTotals[3][2] = {};  // what the columns keep of their totals while open
+    bool WideScoresheet = false;
+    int ScoringType = 0;
+    ScoringRules Rules;
+    int TextColor = 0;
+    bool SheetScores = false, HandwriteScores = false, ShrinkNames = false, YouMe = false, Names = false;
+    int OpponentSkill = 0;
+    QString PlayerName;
+    bool OnlineGame = false;
+    QString PeerSheetText;
+    int PlayerGamesWon = 0, OppGamesWon = 0;
+    int GameNo = 0;
+    bool operator==(const SheetInputs&) const = default;
+};
+SheetInputs CurrentSheetInputs();
+// What composing the sheet leaves besides the canvas: the columns, the published scores and the sheet's
+// measures and items in `scoresheet`.
+struct SheetOutcome {
+    ScoreColumnSet Columns;
+    bool Published = false;
+    int PlayerGameScore = 0, OppGameScore = 0;
+    int LabelWidth = 0, CellWidth = 0;
+    QString SheetFontName;
+    QList<CanvasItem> Sheet;
+    int Rows = 0, TotalsY = 0;
+};
+SheetOutcome CurrentSheetOutcome();
+// Puts an outcome back as composing left it.
+void RestoreSheetOutcome(const SheetOutcome& outcome);
 
 inline constexpr int kDarkBlue = 128 * 65536;  // the handwriting's ink
 inline constexpr int kDarkRed = 128;           // the banners' names

@@ -41,6 +41,7 @@ struct ScoringRules {
     int LineBonusPoints = 25;
     int ExtraBoxes = 0;      // above 0: a round's boxes count on the sheet
     bool TwoClubs = false;   // the box bonus joins the shutout bonus
+    bool operator==(const ScoringRules&) const = default;
 };
 
 enum ScoringTypes : int { stStandard = 0, stHollywood = 1, stSeries = 2 };

@@ -225,6 +225,8 @@ void PutImagePlayer(int s, int w, int mode) {
         if (Bare(s) && mode != HandClearOnly) return;
         const int card = game.PlayerHand[s];
         SetImageCoords(card);
+        PictureBox* box = PlayerBox();
+        if (!box) return;
         const bool holds = !Empty(s);
         const int y = prefs.StaggerActive && mode != HandBack && holds && !Carried(s)
                           ? carddisp.SuitStagger[SuitOf(card)]
@@ -236,8 +238,6 @@ void PutImagePlayer(int s, int w, int mode) {
         if (s >= last) d = carddisp.PlayerWidth - (s - 1) * carddisp.PlayerSpacing;
         const int c = SplitDrawnWidth(d, prefs.TrueCorners || prefs.StaggerActive, mode);
         const int x = carddisp.PlayerLeft + (s - 1) * carddisp.PlayerSpacing;
-        PictureBox* box = PlayerBox();
-        if (!box) return;
         const int H = layout.CardHeight;
         if (d != 0) {
             if (game.PlayerHiliteFlags[s]) {
@@ -300,6 +300,8 @@ void PutImageOpponent(int s, int w, int mode) {
         if (OppEmpty(s) && mode != HandClearOnly) return;
         const int card = game.OppHand[s];
         SetImageCoords(card);
+        PictureBox* box = OppBox();
+        if (!box) return;
         int last = 0;
         for (int t = 1; t <= game.OppSlots; ++t)
             if (!OppEmpty(t)) last = t;
@@ -307,8 +309,6 @@ void PutImageOpponent(int s, int w, int mode) {
         if (s >= last) d = mode == HandBack ? layout.CardWidth : carddisp.OppWidth - (s - 1) * carddisp.OppSpacing;
         const int c = SplitDrawnWidth(d, prefs.TrueCorners, mode);
         const int x = carddisp.OppLeft + (s - 1) * carddisp.OppSpacing;
-        PictureBox* box = OppBox();
-        if (!box) return;
         const int H = layout.CardHeight;
         if (d != 0) {
             if (mode == HandBack) {

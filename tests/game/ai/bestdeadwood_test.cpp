@@ -139,6 +139,78 @@ TEST(BestDeadwood, MatchesTheBruteForceUnderEveryRule) {
     }
 }
 
+namespace {
+
+// The brute force again, weighing only the melds that hold one of the cores (all melds with no list), a free
+// card loose at no points.
+int BruteFloor(std::vector<int> cards, const MeldRules& rules, const std::vector<CardMask>* cores, CardMask free) {
+    if (cards.empty()) return 0;
+    const int first = cards[0];
+    std::vector<int> rest(cards.begin() + 1, cards.end());
+    int best = (free & CardBit(first) ? 0 : CardPoints(first)) + BruteFloor(rest, rules, cores, free);
+    const unsigned n = static_cast<unsigned>(rest.size());
+    for (unsigned pick = 1; pick < (1u << n); ++pick) {
+        if (std::popcount(pick) < 2) continue;
+        std::vector<int> meld{first}, left;
+        for (unsigned i = 0; i < n; ++i) ((pick >> i & 1u) ? meld : left).push_back(rest[i]);
+        if (!ValidMeld(meld, rules)) continue;
+        const CardMask m = MaskOf(meld);
+        bool holds = cores == nullptr;
+        for (size_t c = 0; cores != nullptr && c < cores->size() && !holds; ++c) holds = (m & (*cores)[c]) == (*cores)[c];
+        if (holds) best = std::min(best, BruteFloor(left, rules, cores, free));
+    }
+    return best;
+}
+
+int BruteFloorAfterDiscard(const std::vector<int>& cards, const MeldRules& rules, const std::vector<CardMask>* cores,
+                           CardMask free) {
+    if (BruteFloor(cards, rules, cores, free) == 0) return 0;
+    int best = 999;
+    for (size_t d = 0; d < cards.size(); ++d) {
+        std::vector<int> left = cards;
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(d));
+        best = std::min(best, BruteFloor(left, rules, cores, free));
+    }
+    return best;
+}
+
+}  // namespace
+
+TEST(BestDeadwood, FloorsAroundCoresWithFreeCardsMatchTheBruteForce) {
+    const MeldRules ruleSets[] = {{false, false, false}, {true, false, false}};
+    std::mt19937 rng(20261218);
+    for (const MeldRules& rules : ruleSets) {
+        for (int k = 0; k < 150; ++k) {
+            const std::vector<int> hand = RandomHand(rng, k % 2 ? 11 : 10, k % 4 != 0);
+            // Up to two disjoint three-card melds of the hand as the cores.
+            std::vector<CardMask> cores;
+            CardMask taken = 0;
+            for (size_t a = 0; a < hand.size(); ++a)
+                for (size_t b = a + 1; b < hand.size(); ++b)
+                    for (size_t c = b + 1; c < hand.size(); ++c) {
+                        const CardMask m = MaskOf({hand[a], hand[b], hand[c]});
+                        if (cores.size() < 2 && !(m & taken) && rng() % 3 == 0 &&
+                            ValidMeld({hand[a], hand[b], hand[c]}, rules)) {
+                            cores.push_back(m);
+                            taken |= m;
+                        }
+                    }
+            CardMask free = 0;
+            for (int id : hand)
+                if (k % 3 == 0 && rng() % 4 == 0) free |= CardBit(id);
+            SCOPED_TRACE(HandText(hand) + " cores " + std::to_string(cores.size()) + " free " + std::to_string(free));
+            HandMeldList list;
+            list.Load(MaskOf(hand), rules, free);
+            EXPECT_EQ(list.Least(false), BruteFloor(hand, rules, nullptr, free));
+            EXPECT_EQ(list.Least(true), BruteFloorAfterDiscard(hand, rules, nullptr, free));
+            EXPECT_EQ(list.LeastWith(cores.data(), static_cast<int>(cores.size()), false),
+                      BruteFloor(hand, rules, &cores, free));
+            EXPECT_EQ(list.LeastWith(cores.data(), static_cast<int>(cores.size()), true),
+                      BruteFloorAfterDiscard(hand, rules, &cores, free));
+        }
+    }
+}
+
 TEST(BestDeadwood, KnownHands) {
     const MeldRules rules;
     const auto ids = Ids;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 
@@ -327,6 +328,54 @@ TEST_F(ScoresheetLines, RedrawWithoutWindowPublishesTheRunningScores) {
     prefs.ScoringType = stHollywood;
     RedrawScoresheet(800);
     EXPECT_TRUE(scoring.WideScoresheet);
+}
+
+// A redraw asked for again with nothing changed gives back the same sheet, columns and published scores; every
+// change of what the sheet shows is drawn.
+TEST_F(ScoresheetLines, RedrawAgainKeepsTheSheetAndFollowsEveryChange) {
+    prefs.HollywoodScoring = false;
+    prefs.SeriesScoring = false;
+    P(35);
+    O(20);
+    const auto texts = [] {
+        QStringList t;
+        for (const CanvasItem& i : scoresheet.Sheet) t << i.text;
+        return t;
+    };
+    RedrawScoresheet(800);
+    const QStringList first = texts();
+    const ScoreColumnSet columns = scoring.ScoreColumns;
+    game.PlayerGameScore = game.OppGameScore = 0;
+    scoresheet.Sheet.clear();
+    scoring.ScoreColumns[1].Player.Points = 0;
+    RedrawScoresheet(800);
+    EXPECT_EQ(texts(), first);
+    EXPECT_EQ(game.PlayerGameScore, 35);
+    EXPECT_EQ(game.OppGameScore, 20);
+    EXPECT_TRUE(scoring.ScoreColumns == columns);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"a round", [this] { P(10); }},
+        {"a round's value", [] { scoring.RoundsTable[1].PlayerValue = 36; }},
+        {"the game", [] { game.GameNo = 7; }},
+        {"the games line", [] { prefs.SheetScores = true; }},
+        {"the games won", [] { endround.OppGamesWon = 3; }},
+        {"the headings", [] { prefs.ScoresheetYouMe = true; }},
+        {"the names", [] { prefs.ScoresheetYouMe = false; prefs.ScoresheetNames = true; }},
+        {"the player", [] { players.PlayerName = QStringLiteral("Zed"); }},
+        {"the game's end", [] { scoring.RoundsTable[1].PlayerValue = 136; }},
+    };
+    QStringList previous = texts();
+    for (const auto& [what, change] : changes) {
+        change();
+        RedrawScoresheet(800);
+        EXPECT_NE(texts(), previous) << what;
+        previous = texts();
+    }
+    const int colour = prefs.ScoresheetTextColor + 1;
+    prefs.ScoresheetTextColor = colour;
+    RedrawScoresheet(800);
+    EXPECT_EQ(scoresheet.Sheet[0].colour, colour);
 }
 
 TEST(Caption, ScoresGoToOnePlace) {
