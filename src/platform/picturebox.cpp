@@ -1,5 +1,6 @@
 #include "platform/picturebox.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
@@ -10,7 +11,43 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include "platform/metrics.h"
+
+PicturePreloadState picturePreload;
+
+namespace {
+PreloadedPicture StampOf(const QString& file) {
+    PreloadedPicture p;
+    struct stat st {};
+    if (!file.startsWith(QLatin1Char(':')) && ::stat(QFile::encodeName(file).constData(), &st) == 0) {
+        p.inode = static_cast<qint64>(st.st_ino);
+        p.size = static_cast<qint64>(st.st_size);
+        p.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return p;
+}
+}  // namespace
+
+void PreloadPicture(const QString& file) {
+    PreloadedPicture p = StampOf(file);
+    p.picture = QImageReader(file).read();
+    if (!p.picture.isNull()) picturePreload.pictures.insert(file, p);
+}
+
+QImage ReadPicture(const QString& file) {
+    const auto found = picturePreload.pictures.constFind(file);
+    if (found != picturePreload.pictures.constEnd()) {
+        const PreloadedPicture p = *found;
+        picturePreload.pictures.erase(found);
+        const PreloadedPicture now = StampOf(file);
+        if (now.inode == p.inode && now.size == p.size && now.mtimeNs == p.mtimeNs) return p.picture;
+    }
+    return QImageReader(file).read();
+}
+
+void DropPreloadedPictures() { picturePreload.pictures.clear(); }
 
 QColor ColorFromValue(int value) {
     const auto v = static_cast<quint32>(value);
@@ -264,8 +301,7 @@ void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int
 }
 
 bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
-    QImageReader reader(file);
-    const QImage picture = reader.read();
+    const QImage picture = ReadPicture(file);
     if (picture.isNull()) return false;
     if (autoSize) resize(picture.size());
     Sync();

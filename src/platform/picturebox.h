@@ -4,6 +4,7 @@
 // Raster copies between boxes and images follow the classic raster operations.
 #include <QColor>
 #include <QFont>
+#include <QHash>
 #include <QImage>
 #include <QRgb>
 #include <QWidget>
@@ -30,6 +31,20 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop);
 
 // Copies a w x h block from src (sx, sy) into dest (dx, dy) with rop; parts outside either image are skipped.
 void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop);
+// Pictures read ahead of their use (the start reads its pictures while its splash pauses). ReadPicture gives the
+// picture read ahead for a file once, when the file has not changed since; otherwise it reads the file.
+struct PreloadedPicture {
+    QImage picture;
+    qint64 inode = -1, size = -1, mtimeNs = -1;
+};
+struct PicturePreloadState {
+    QHash<QString, PreloadedPicture> pictures;
+};
+extern PicturePreloadState picturePreload;
+void PreloadPicture(const QString& file);
+QImage ReadPicture(const QString& file);
+void DropPreloadedPictures();
+
 // Stretches the source area (sx, sy, sw, sh) into the destination area (dx, dy, dw, dh). A negative dw (dh)
 // mirrors: column i of the area goes to dx - i (the usual "x + w - 1, -w" form mirrors into x .. x + w - 1).
 // COLORONCOLOR picks the nearest source pixel; HALFTONE averages (smooth scaling) and then applies rop.

@@ -24,6 +24,7 @@
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
+#include "platform/picturebox.h"
 #include "platform/registry.h"
 #include "prefs/cardsize.h"
 #include "prefs/dialog/config.h"
@@ -87,6 +88,7 @@ void ResetProgramState() {
     players = {};
     playerSide = {};
     pointers = {};
+    picturePreload = {};
     prefs = {};
     ResetRandom();  // randomState
     registry = {};

@@ -57,6 +57,16 @@ void DeleteMarkerLeftovers() {
     QDir().mkpath(DataFolder() + QStringLiteral("/Turn Data"));
 }
 
+// Reads the pictures that the later steps draw with (the installed card sheet of the first card size, the
+// status-bar buttons, the table and mat effects as preset, the toolbar) so they are at hand when needed.
+void ReadPicturesAhead() {
+    const PrefsState preset = DefaultPrefs();
+    for (const QString& file : {ProgramFolder() + QStringLiteral("/Cards/Images/Standard2.bmp"), ButtonArtFile(),
+                                preset.TableEffectFile, preset.MatEffectFile, QStringLiteral(":/icons/toolbar.png"),
+                                QStringLiteral(":/icons/toolbar@2x.png")})
+        PreloadPicture(file);
+}
+
 void CardImageError() {
     UnloadSplash();
     SetMousePointer(ptSystemDefault);
@@ -193,6 +203,7 @@ void Form_Load() {
         if (!Step(QStringLiteral("Displaying Intro Splash"))) return;
         if (!shell.SilentStart) ShowSplash();
         GoDoEvents();
+        QTimer::singleShot(0, [] { ReadPicturesAhead(); });  // while the pause waits
         WaitAMoment(250);
         if (!Step(QStringLiteral("Checking Registry"))) return;
         if (!Step(QStringLiteral("Writing Registry Start Info"))) return;
@@ -358,6 +369,7 @@ void Timer2_Timer() {
             return;
         }
         FinishLoading();
+        DropPreloadedPictures();  // those the start did not use
         if (shell.ProgramEnded) return;  // ended while a notice was open
         shell.StartupComplete = true;
         {

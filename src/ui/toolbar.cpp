@@ -430,8 +430,8 @@ void LoadToolBar() {
         MainForm* form = MainWindow();
         if (!form) return;
         if (form->ToolbarImages.isEmpty()) {
-            const QPixmap strip(S(":/icons/toolbar.png"));
-            const QPixmap large(S(":/icons/toolbar@2x.png"));
+            const QPixmap strip = QPixmap::fromImage(ReadPicture(S(":/icons/toolbar.png")));
+            const QPixmap large = QPixmap::fromImage(ReadPicture(S(":/icons/toolbar@2x.png")));
             for (int i = 0; i < kPictureCount; ++i) {
                 QIcon icon(strip.copy(i * 16, 0, 16, 16));
                 if (!large.isNull()) icon.addPixmap(large.copy(i * 32, 0, 32, 32));

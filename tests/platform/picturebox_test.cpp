@@ -1,10 +1,16 @@
 #include <QApplication>
+#include <QBuffer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
@@ -184,6 +190,43 @@ TEST(PictureBox, AClearWaitingForItsImageReadsAsAClearAtOnce) {
     box.PSet(1, 0, QColor::fromRgb(blue));
     box.resize(3, 1);
     EXPECT_EQ(Pixels(box), (std::vector<QRgb>{red, blue, red}));
+}
+
+// A picture read ahead is given once, while its file is as it was read; a file changed since is read again.
+TEST(PictureBox, APictureReadAheadIsGivenOnceWhileItsFileIsUnchanged) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("picture.bmp");
+    const QImage first = Fixture(2, 1, {0xFF0000, 0x0000FF}), second = Fixture(2, 1, {0x00FF00, 0x00FF00});
+    ASSERT_TRUE(first.save(path));
+    PreloadPicture(path);
+    EXPECT_EQ(picturePreload.pictures.size(), 1);
+    // Rewritten in place with the same size and time: the stamp is unchanged, so the read-ahead picture is given.
+    struct stat written {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        second.save(&buffer, "BMP");
+        ASSERT_EQ(bytes.size(), f.size());
+        f.write(bytes);
+    }
+    const timespec times[2] = {written.st_atim, written.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
+    EXPECT_EQ(Pixels(ReadPicture(path)), Pixels(first));
+    EXPECT_TRUE(picturePreload.pictures.isEmpty());  // given once
+    EXPECT_EQ(Pixels(ReadPicture(path)), Pixels(second));
+    // Changed after it was read ahead: read again.
+    PreloadPicture(path);
+    ASSERT_TRUE(Fixture(3, 1, {1, 2, 3}).save(path));
+    EXPECT_EQ(ReadPicture(path).width(), 3);
+    // A missing file is not kept; what was read ahead and not used goes.
+    PreloadPicture(dir.filePath("missing.png"));
+    EXPECT_TRUE(picturePreload.pictures.isEmpty());
+    PreloadPicture(path);
+    DropPreloadedPictures();
+    EXPECT_TRUE(picturePreload.pictures.isEmpty());
 }
 
 TEST(PictureBox, StretchedAndMirroredCopies) {

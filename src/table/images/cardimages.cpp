@@ -129,7 +129,7 @@ QImage ReadSheet(const QString& file, int& index) {
         index = 0;
         return {};
     }
-    QImage picture = reader.read();
+    QImage picture = ReadPicture(file);
     if (picture.isNull() || SheetIndex(picture.size()) != index) {
         index = 0;
         return {};
