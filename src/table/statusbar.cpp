@@ -37,6 +37,13 @@ StatusBarState statusbar;
 StatusFieldState statusField;
 
 namespace {
+// The record of what was drawn keeps the latest draws only: a long session would otherwise grow it without end.
+constexpr qsizetype kDrawnKept = 4096;
+template <class T>
+void Record(QList<T>& list, const T& item) {
+    if (list.size() >= 2 * kDrawnKept) list.remove(0, list.size() - kDrawnKept);
+    list.append(item);
+}
 StatusBarState& sb = statusbar;
 
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
@@ -240,8 +247,8 @@ void ClearStatusBar() {
 // ---- Fields, buttons and counters ----
 
 void DrawButtonDown(int id) {
-    statusbar.drawnFields.append(id);
-    if (id == 11) statusbar.drawnMessages.append(statusField.StatusMessage);
+    Record(statusbar.drawnFields, id);
+    if (id == 11) Record(statusbar.drawnMessages, statusField.StatusMessage);
     Guard("Layout:DrawButtonDown", [&] {
         if ((layout.DisplayFrozen || autoPlay.AutoPlayButtons) && !(autoPlay.AutoPlayActive && (id == 3 || id >= 10)))
             return;
@@ -368,7 +375,7 @@ void DrawButtonDown(int id) {
 }
 
 void DrawButtonUp(int id) {
-    statusbar.drawnFields.append(-id);
+    Record(statusbar.drawnFields, -id);
     Guard("Layout:DrawButtonUp", [&] {
         if ((autoPlay.AutoPlayButtons || layout.DisplayFrozen) && !(autoPlay.AutoPlayActive && (id == 3 || id == 999)))
             return;

@@ -29,7 +29,8 @@ struct StatusBarState {
     bool CanUndo = false;             // an undo of the player's actions is possible
     double fontSize = 8.25;           // point size of the bar's font (the message box follows it)
     // What the game asked the bar to draw, in order (ids of DrawButtonDown; DrawButtonUp as negative ids), and
-    // the refusal shown at each draw of field 11: what the rules' tests read without a window.
+    // the refusal shown at each draw of field 11: what the rules' tests read without a window (the latest few
+    // thousand).
     QList<int> drawnFields;
     QStringList drawnMessages;
     int hiliteClears = 0;         // calls of ClearButtonHilite

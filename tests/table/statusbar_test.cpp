@@ -351,3 +351,18 @@ TEST_F(StatusBarTest, TheFullRedrawHoldsTheRefreshAndShowsTheBar) {
     EXPECT_EQ(bar().Point(5, 5), qRgb(255, 0, 0));
 }
 }  // namespace
+
+// The record of the draws keeps the latest ones in order, however long the session.
+TEST(DrawnRecord, KeepsTheLatestDraws) {
+    statusbar.drawnFields.clear();
+    for (int i = 0; i < 20000; ++i) {
+        DrawButtonDown(13);
+        DrawButtonUp(3);
+    }
+    DrawButtonDown(14);
+    EXPECT_LE(statusbar.drawnFields.size(), 8192);
+    EXPECT_GE(statusbar.drawnFields.size(), 4096);
+    EXPECT_EQ(statusbar.drawnFields.back(), 14);
+    EXPECT_EQ(statusbar.drawnFields[statusbar.drawnFields.size() - 2], -3);
+    EXPECT_EQ(statusbar.drawnFields[statusbar.drawnFields.size() - 3], 13);
+}

@@ -198,7 +198,7 @@ void ShowPlayer(bool showBox) {
         }
         PictureBox* box = PlayerBox();
         if (showBox && box && box->isHidden()) box->show();
-        const int slotCount = game.PlayerSlots;
+        const int slotCount = box ? game.PlayerSlots : 0;  // no window: nothing to draw
         for (int s = 1; s <= slotCount; ++s) {
             if (Bare(s)) {
                 PutImagePlayer(s, carddisp.PlayerSpacing, HandClearOnly);
@@ -274,7 +274,7 @@ void ShowOpponent(int relayout) {
         if (relayout != 0) AdjustOpponentDisplay();
         PictureBox* box = OppBox();
         if (!floatCard.OppFlipped && box && box->isHidden()) box->show();
-        for (int s = 1; s <= game.OppSlots; ++s) {
+        for (int s = 1; box && s <= game.OppSlots; ++s) {  // no window: nothing to draw
             if (OppEmpty(s)) {
                 if (game.OppFaceUp) PutImageOpponent(s, carddisp.OppSpacing, HandClearOnly);
                 continue;
