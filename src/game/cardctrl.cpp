@@ -13,13 +13,30 @@
 #include <utility>
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QTime>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
-double ClockNow() { return QTime::currentTime().msecsSinceStartOfDay() / 1000.0; }
+// The value QTime::currentTime() gives, for a hundredth of its cost: the local time of day is converted once a
+// second (no offset from UTC changes within one), and the milliseconds since that second are added to it.
+double ClockNow() {
+    struct Second {
+        qint64 start = std::numeric_limits<qint64>::min();  // milliseconds since the epoch
+        qint64 ofDay = 0;                                  // its milliseconds since local midnight
+    };
+    static Second second;
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const qint64 start = now - ((now % 1000) + 1000) % 1000;
+    if (start != second.start) {
+        second.start = start;
+        second.ofDay = QDateTime::fromMSecsSinceEpoch(start).time().msecsSinceStartOfDay();
+    }
+    return static_cast<double>(second.ofDay + (now - start)) / 1000.0;
+}
 
 SeedClock& Clock() {
     static SeedClock clock = ClockNow;

@@ -28,6 +28,15 @@ std::uint64_t Next(RandomState& r) {
     r.s[3] = Rotl(r.s[3], 45);
     return result;
 }
+
+// The words a seed value mixes in, kept for the last value: the clock gives one value to many seedings in a row.
+struct SeedWords {
+    bool known = false;
+    std::uint64_t value = 0;
+    std::uint64_t words[4] = {};
+};
+SeedWords lastSeed;
+
 }  // namespace
 
 RandomState randomState = kStart;
@@ -35,11 +44,22 @@ RandomState randomState = kStart;
 void ResetRandom() { randomState = kStart; }
 
 void SeedRandom(std::uint64_t value) {
-    std::uint64_t x = value;
-    for (auto& word : randomState.s) word ^= SplitMix(x);
-    if ((randomState.s[0] | randomState.s[1] | randomState.s[2] | randomState.s[3]) == 0) randomState.s[0] = 1;
+    SeedWords& seed = lastSeed;
+    if (!seed.known || seed.value != value) {
+        std::uint64_t x = value;
+        for (auto& word : seed.words) word = SplitMix(x);
+        seed.known = true;
+        seed.value = value;
+    }
+    RandomState r = randomState;  // worked on in registers, stored once
+    r.s[0] ^= seed.words[0];
+    r.s[1] ^= seed.words[1];
+    r.s[2] ^= seed.words[2];
+    r.s[3] ^= seed.words[3];
+    if ((r.s[0] | r.s[1] | r.s[2] | r.s[3]) == 0) r.s[0] = 1;
     // Stir so that nearby seeds part at once.
-    for (int i = 0; i < 8; ++i) Next(randomState);
+    for (int i = 0; i < 8; ++i) Next(r);
+    randomState = r;
 }
 
 void SeedRandom(double value) {

@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTime>
 
 #include <gtest/gtest.h>
 
@@ -191,6 +192,22 @@ TEST(Shuffle, LinkLostWhileWaitingLeavesAnEmptyDeck) {
     Shuffle();
     EXPECT_EQ(game.Deck[1], 0);
     EXPECT_EQ(game.DealSeed, 77);
+}
+
+// The real seed clock converts the local time once a second: within a millisecond it gives what QTime does.
+TEST(SeedClock, TheRealClockGivesTheLocalTimeOfDayAsQTimeDoes) {
+    SetSeedClock({});
+    const SeedClock real = SetSeedClock({});
+    int compared = 0;
+    for (int i = 0; i < 5000 && compared < 300; ++i) {
+        const int before = QTime::currentTime().msecsSinceStartOfDay();
+        const double value = real();
+        const int after = QTime::currentTime().msecsSinceStartOfDay();
+        if (before != after) continue;  // a millisecond went by: no one value to expect
+        EXPECT_EQ(value, before / 1000.0);
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST(CardCodes, NormalizeToTheStoredTag) {

@@ -45,6 +45,9 @@ int Identity(int code) { return code / 10; }
 // Without branches: which slots hold a card is no pattern a predictor learns.
 bool IsCard(int code) { return (code != EmptySlot) & (code != kWithheldCard) & (code != 0); }
 
+// a when pick, else b, without a branch (the compiler turns a plain ?: on such a test back into one).
+int Pick(bool pick, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(pick)); }
+
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
 [[gnu::always_inline]] inline void SetEntry(int code, int entry) {
@@ -187,21 +190,26 @@ constexpr std::array<int, 60> kLowScoreWorth = [] {
     t[14] = 100;
     return t;
 }();
-}  // namespace
 
-int GetOppCardWorth(int card, int mode) {
-    if (card == 0) return 0;
+// What a card's worth is read from: its score against the grid and the count of its value in other suits.
+struct CardScore {
+    int value = 0;  // 0: no card of the pack
+    int score = 0;
+    int same = 0;
+};
+
+// Inlined: a score handed back through memory stalls its reader.
+[[gnu::always_inline]] inline CardScore ScoreCard(int card) {
+    if (card == 0) return {};
     const int suit = SuitOf(card);
     const int value = ValueOf(card);
-    if (value < 1) return 0;  // no card of the pack
+    if (value < 1) return {};  // no card of the pack
     const auto& grid = oppnent.CardGrid;
-    const bool runsOnly = prefs.RunMeldsOnly;
-    const bool setsOnly = prefs.SameRankMeldsOnly;
     // Sums without branches: the cells met are no pattern a predictor learns. 1 <= value <= 14 here.
     const auto at = [&](int s) { return static_cast<int>((&grid[s][0])[value] != 0) & static_cast<int>(s != suit); };
-    const int same = runsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
+    const int same = prefs.RunMeldsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
     int score = 29 * same;
-    if (value != 14 && !setsOnly) {
+    if (value != 14 && !prefs.SameRankMeldsOnly) {
         const bool high = AceCanBeHigh();
         const bool low = AceCanBeLow();
         // Every value asked for below lies within the row (1 <= value <= 13).
@@ -227,21 +235,30 @@ int GetOppCardWorth(int card, int mode) {
             }
         }
     }
+    return {value, score, same};
+}
+
+[[gnu::always_inline]] inline int WorthOfScore(const CardScore& card, int mode) {
+    if (card.value == 0) return 0;
+    const int score = card.score;
     if (mode == 999) {
-        if (value == 14) return 0;
+        if (card.value == 14) return 0;
         if (score == 102) return 2;
         if (score == 44 || score == 58) return 1;
         return 0;
     }
     if (mode == 803) return score;
     if (score == 57 || score == 59 || score == 73) return 450;
-    if (score >= 118 && !setsOnly && !runsOnly) return same == 3 ? 750 : 700;
+    if (score >= 118 && !prefs.SameRankMeldsOnly && !prefs.RunMeldsOnly) return card.same == 3 ? 750 : 700;
     if (score >= 60) {
         if (score == 90) return 675;
-        return same == 3 ? 650 : 600;
+        return card.same == 3 ? 650 : 600;
     }
     return kLowScoreWorth[static_cast<size_t>(score)];
 }
+}  // namespace
+
+int GetOppCardWorth(int card, int mode) { return WorthOfScore(ScoreCard(card), mode); }
 
 // ---- Meld search ----
 
@@ -707,12 +724,20 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
-// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over the held cards.
+// The slots 1..count of the opponent's hand whose card passes a test, as bits, for the loops over those slots.
 class HeldSlots {
 public:
-    explicit HeldSlots(int count) {
-        for (int i = 1; i <= count; ++i)
-            bits[static_cast<size_t>(i >> 6)] |= static_cast<std::uint64_t>(IsCard(game.OppHand[i])) << (i & 63);
+    // The slots that hold a card.
+    explicit HeldSlots(int count) : HeldSlots(count, IsCard) {}
+    template <class Test>
+    HeldSlots(int count, Test&& test) {
+        if (count < 1) return;
+        const int* hand = &game.OppHand[0];
+        (void)game.OppHand[count];  // the same bound as reading each slot
+        std::uint64_t low = 0, high = 0;
+        for (int i = 1; i <= std::min(count, 63); ++i) low |= static_cast<std::uint64_t>(test(hand[i])) << i;
+        for (int i = 64; i <= count; ++i) high |= static_cast<std::uint64_t>(test(hand[i])) << (i - 64);
+        bits = {low, high};
     }
     bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
     int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
@@ -747,16 +772,14 @@ void ScoreKeeps(int skill, int slotCount) {
 
     if (skill == 5) {
         InitMeldabilityTest(300, 800);
-        for (int v = 1; v <= 13; ++v) {
-            bool any = false;
-            for (int s = 1; s <= 4; ++s)
-                if (oppnent.CardGrid[s][v] != 0) any = true;
-            oppnent.TableMeldValues[v] = any;
-        }
+        const auto& grid = oppnent.CardGrid;
+        for (int v = 1; v <= 13; ++v)
+            oppnent.TableMeldValues[v] = (grid[1][v] | grid[2][v] | grid[3][v] | grid[4][v]) != 0;
     }
     const int handCount = InitMeldabilityTest(5, 800);
     const HeldSlots held(slotCount);  // the scoring never changes the hand
-    std::array<int, 71> handWorth{};  // the worth of each slot against the hand alone
+    // The worth of each slot against the hand alone; the loop below reads only the slots this loop writes.
+    std::array<int, 71> handWorth;
     held.Ascending([&](int i) {
         if (keep[i] != 0) return;
         const int w = worthOf(i, 800);
@@ -847,13 +870,15 @@ void ScoreKeeps(int skill, int slotCount) {
         if (skill == 4) depth = larger(top * 80 / 100.0, 12);
         const int first = std::max(top - depth, 1);
         InitMeldabilityTest(200, first);
+        // One score serves both tests of a card.
         held.Ascending([&](int i) {
-            if (keep[i] == 0 && worthOf(i, 999) == 2) keep[i] = -3000;
+            if (keep[i] != 0) return;
+            const CardScore card = ScoreCard(game.OppHand[i]);
+            if (WorthOfScore(card, 999) == 2)
+                keep[i] = -3000;
+            else if (top > 1 && WorthOfScore(card, 800) >= 200)
+                keep[i] = -2000;
         });
-        if (top > 1)
-            held.Ascending([&](int i) {
-                if (keep[i] == 0 && worthOf(i, 800) >= 200) keep[i] = -2000;
-            });
         held.Ascending([&](int i) { keep[i] += 15 - ValueOf(game.OppHand[i]); });
     } else {
         RandomizeFromClock();
@@ -1009,18 +1034,16 @@ int SelectOppDiscard() {
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
         HeldSlots held(slotCount);
-        HeldSlots choosable = held;
-        if (game.TakenDiscard != 0)
-            held.Ascending([&](int i) {
-                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
-            });
+        const HeldSlots choosable(slotCount, [](int code) { return IsCard(code) & !IsTakenCard(code); });
         int lowest = 20000;
+        int lowestSlot = oppnent.DiscardSlot;
         choosable.Descending([&](int i) {
-            if (keep[i] < lowest) {
-                lowest = keep[i];
-                oppnent.DiscardSlot = i;
-            }
+            // Without a branch: whether a score is lower is no pattern a predictor learns.
+            const bool lower = keep[i] < lowest;
+            lowest = Pick(lower, keep[i], lowest);
+            lowestSlot = Pick(lower, i, lowestSlot);
         });
+        oppnent.DiscardSlot = lowestSlot;
         const int chosen = keep[oppnent.DiscardSlot];
         oppnent.DiscardDanger = chosen >= 1000 && chosen <= 2999;
         DiscardChoiceTrace& trace = oppnent.LastDiscardChoice;
@@ -1091,15 +1114,16 @@ int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
         int best = 0;
         int bestPoints = -1;
-        const bool skipTaken = game.OppHeld > 1;
+        // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
+        const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
+        const int taken = Identity(game.TakenDiscard);
         for (int i = 1; i <= game.OppSlots; ++i) {
             const int code = game.OppHand[i];
-            const bool choosable = IsCard(code) & !(skipTaken && IsTakenCard(code));
-            const int points = choosable ? GetCardPoints(code) : -1;
-            if (points > bestPoints) {
-                bestPoints = points;
-                best = i;
-            }
+            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken));
+            const int points = Pick(choosable, GetCardPoints(code), -1);
+            const bool better = points > bestPoints;
+            bestPoints = Pick(better, points, bestPoints);
+            best = Pick(better, i, best);
         }
         return best;
     });

@@ -107,13 +107,13 @@ CardMask LayableOnTable(CardMask hand) {
 // new melds only around its own candidates; none is known (0) with a card outside the pack.
 class PlanFloors {
 public:
-    // The hand as a pass sets it up (the withheld card given back), and the combinations' candidates.
-    void Load(int w, int withheldCard) {
+    // The hand as every pass sets it up (a count's: no card is taken), then the combinations' candidates.
+    void Load() {
         known = false;
         keeps = game.TookDiscard;
         CardMask hand = 0;
         for (int i = 1; i <= game.OppSlots; ++i) {
-            const int code = i == w && withheldCard != 0 ? withheldCard : game.OppHand[i];
+            const int code = game.OppHand[i];
             if (!IsCard(code)) continue;
             const int identity = Identity(code);
             if (identity < 1 || identity > 52) return;
@@ -126,13 +126,16 @@ public:
             }
         afterDiscard = !(playerSide.DeadwoodCounting && !playerSide.DiscardToCome);
         melds.Load(hand, CurrentMeldRules(), LayableOnTable(hand));
+        whole = melds.Least(afterDiscard);
+        known = true;
+    }
+    void LoadCores() {
+        if (!known) return;
         for (int c = 1; c <= oppnent.CandidateCount; ++c) {
             const MeldCandidateEntry& e = oppnent.MeldCandidates[c];
             cores[static_cast<size_t>(c)] = CardBit(Identity(e.Card1)) | CardBit(Identity(e.Card2)) |
                                             CardBit(Identity(e.Card3));
         }
-        whole = melds.Least(afterDiscard);
-        known = true;
     }
     bool Known() const { return known; }
     int Whole() const { return whole; }
@@ -278,18 +281,31 @@ void BuildPlayerScenario() {
 
         if (game.PlayStatus == psHoldsExtra) {
             const bool knocked = game.Knocker == SeatOpponent;
-            if (knocked) {
-                game.TookDiscard = 0;
-                AppendStep(stepTapTable);
+            static PlanFloors floors;  // a count's
+            const bool floorsLoaded =
+                playerSide.DeadwoodCounting && skill == 5 && autoPlay.Scenario[1].Kind >= stepTakeMade;
+            if (floorsLoaded) floors.Load();
+            // A count's first pass is always searched and held over the plan that only discards, and with a card
+            // always left every pass makes its own discard choice: that plan's choice only draws.
+            const bool heldOver = floorsLoaded && !knocked && game.TakenPileIndex != 0 && game.OppHeld > 1 &&
+                                  (floors.Keeps() > 0 || (floors.Known() && floors.Whole() > 0));
+            if (heldOver) {
+                ReplayDiscardDraws();
             } else {
-                SeekScenarioDiscard();
+                if (knocked) {
+                    game.TookDiscard = 0;
+                    AppendStep(stepTapTable);
+                } else {
+                    SeekScenarioDiscard();
+                }
+                HoldPreferredScenario();  // a plan that only discards or taps
             }
-            HoldPreferredScenario();  // a plan that only discards or taps
 
             if (skill == 5) {
                 InitMeldabilityTest(5, 800);
                 SeekMeldCombos();
             }
+            if (floorsLoaded) floors.LoadCores();
             int passes = 1, withheldRounds = 0;
             if (skill == 2 || skill == 3) passes = 2;
             if (skill == 4) passes = 3;
@@ -298,8 +314,6 @@ void BuildPlayerScenario() {
                 withheldRounds = game.OppSlots;
             }
             int bound = 999;
-            static PlanFloors floors;  // loaded by the first pass of a count
-            bool floorsLoaded = false;
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
@@ -324,7 +338,7 @@ void BuildPlayerScenario() {
                                              : 0;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
                         int floor = floors.Whole();
-                        if (wpts + floor <= bound && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
+                        if ((wpts + floor <= bound || floor == 0) && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
                         // Some card is left for the discard choice when the floor is above 0 or one is kept back.
                         if ((floor > 0 || (wpts > 0 && floors.Keeps() > 0)) && wpts + floor > bound) {
                             if (!knocked) ReplayDiscardDraws();
@@ -361,10 +375,6 @@ void BuildPlayerScenario() {
                     }
                     if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
 
-                    if (!floorsLoaded && playerSide.DeadwoodCounting) {
-                        floors.Load(w, withheldCard);
-                        floorsLoaded = true;
-                    }
                     InitMeldabilityTest(5, 800);
                     InitScenario();
                     if (game.TakenPileIndex == 0) {

@@ -412,8 +412,10 @@ int PointsinPlayerHand() {
 int PointsInOpponentHand() {
     return Guard("Scoring:PointsInOpponentHand", [] {
         int points = 0;
-        for (int s = 1; s <= game.OppSlots; ++s)
-            if (game.OppHand[s] != EmptySlot) points += GetCardPoints(game.OppHand[s]);
+        for (int s = 1; s <= game.OppSlots; ++s) {
+            const int code = game.OppHand[s];
+            points += GetCardPoints(code) * static_cast<int>(code != EmptySlot);  // no branch on the gaps
+        }
         return points;
     });
 }
