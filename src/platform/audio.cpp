@@ -140,7 +140,7 @@ const FluidCalls* Fluid() {
         if (!lib) return nullptr;
         static FluidCalls loaded;
         bool complete = true;
-#define TAVOLINE_FLUID_LOOKUP(name)                                                  \
+#define TAVOLINE_FLUID_LOOKUP(name)                                        \
     loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
     complete = complete && loaded.name;
         TAVOLINE_FLUID_CALLS(TAVOLINE_FLUID_LOOKUP)

@@ -1,6 +1,5 @@
 #include "platform/picturebox.h"
 
-#include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
@@ -11,27 +10,12 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include <sys/stat.h>
-
 #include "platform/metrics.h"
 
 PicturePreloadState picturePreload;
 
-namespace {
-PreloadedPicture StampOf(const QString& file) {
-    PreloadedPicture p;
-    struct stat st {};
-    if (!file.startsWith(QLatin1Char(':')) && ::stat(QFile::encodeName(file).constData(), &st) == 0) {
-        p.inode = static_cast<qint64>(st.st_ino);
-        p.size = static_cast<qint64>(st.st_size);
-        p.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    }
-    return p;
-}
-}  // namespace
-
 void PreloadPicture(const QString& file) {
-    PreloadedPicture p = StampOf(file);
+    PreloadedPicture p{QImage(), FileStampOf(file)};
     p.picture = QImageReader(file).read();
     if (!p.picture.isNull()) picturePreload.pictures.insert(file, p);
 }
@@ -41,8 +25,7 @@ QImage ReadPicture(const QString& file) {
     if (found != picturePreload.pictures.constEnd()) {
         const PreloadedPicture p = *found;
         picturePreload.pictures.erase(found);
-        const PreloadedPicture now = StampOf(file);
-        if (now.inode == p.inode && now.size == p.size && now.mtimeNs == p.mtimeNs) return p.picture;
+        if (FileStampOf(file) == p.stamp) return p.picture;
     }
     return QImageReader(file).read();
 }

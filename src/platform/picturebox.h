@@ -9,6 +9,8 @@
 #include <QRgb>
 #include <QWidget>
 
+#include "platform/savefile.h"
+
 // Raster operations of the copies (the classic codes).
 enum RasterOp : quint32 {
     SRCCOPY = 0x00CC0020,     // dest = src
@@ -35,7 +37,7 @@ void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, i
 // picture read ahead for a file once, when the file has not changed since; otherwise it reads the file.
 struct PreloadedPicture {
     QImage picture;
-    qint64 inode = -1, size = -1, mtimeNs = -1;
+    FileStamp stamp;  // of the file when it was read
 };
 struct PicturePreloadState {
     QHash<QString, PreloadedPicture> pictures;

@@ -10,7 +10,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -87,21 +86,6 @@ bool Unescape(const QString& text, QString& out) {
     return true;
 }
 
-struct FileStamp {
-    qint64 inode = -1, size = -1, mtimeNs = -1;
-};
-
-FileStamp StampOf(const QString& path) {
-    FileStamp s;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
-        s.inode = static_cast<qint64>(st.st_ino);
-        s.size = static_cast<qint64>(st.st_size);
-        s.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    }
-    return s;
-}
-
 void Remember(const FileStamp& s) {
     registry.fileInode = s.inode;
     registry.fileSize = s.size;
@@ -164,7 +148,7 @@ void KeepAside(const QString& path, const QString& why) {
         registry.writeBlocked = true;
         registry.notice = QStringLiteral("The settings file ") + path + QStringLiteral(" could not be read (") + why +
                           QStringLiteral("). It has been left as it is and no settings will be saved in this run.");
-        Remember(StampOf(path));
+        Remember(FileStampOf(path));
     }
     qWarning("%s", qPrintable(registry.notice));
 }
@@ -173,7 +157,7 @@ void LoadFromDisk() {
     const QString path = RegistryStoreFile();
     registry.keys.clear();
     registry.loaded = true;
-    const FileStamp stamp = StampOf(path);
+    const FileStamp stamp = FileStampOf(path);
     if (stamp.inode < 0) {  // no store yet
         Remember(stamp);
         return;
@@ -202,7 +186,7 @@ void Refresh() {
         return;
     }
     if (registry.writeBlocked) return;
-    const FileStamp now = StampOf(RegistryStoreFile());
+    const FileStamp now = FileStampOf(RegistryStoreFile());
     if (now.inode != registry.fileInode || now.size != registry.fileSize || now.mtimeNs != registry.fileMtimeNs)
         LoadFromDisk();
 }
@@ -217,7 +201,7 @@ void Flush() {
     QDir().mkpath(QFileInfo(path).absolutePath());
     if (WriteFileWhole(path, Serialise(registry.keys))) {  // a failed write is silent
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        Remember(StampOf(path));
+        Remember(FileStampOf(path));
     }
 }
 

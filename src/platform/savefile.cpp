@@ -119,3 +119,14 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
     }
     return false;
 }
+
+FileStamp FileStampOf(const QString& path) {
+    FileStamp s;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        s.inode = static_cast<qint64>(st.st_ino);
+        s.size = static_cast<qint64>(st.st_size);
+        s.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    }
+    return s;
+}

@@ -15,3 +15,11 @@ bool IsSaveTemporaryName(const QString& fileName, const QString& ofName = {});
 void RemoveStaleTemporaries(const QString& path);
 // The same for every file of a folder (not its subfolders).
 void RemoveStaleTemporariesIn(const QString& folder);
+
+// What tells a file's version apart cheaply: its inode, size and change time (all -1 when it is missing). A file
+// replaced or rewritten since has another stamp.
+struct FileStamp {
+    qint64 inode = -1, size = -1, mtimeNs = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+FileStamp FileStampOf(const QString& path);

@@ -488,6 +488,13 @@ int SmallerOf(double a, double b) {
 
 double ReverseDigits(double value) {
     return Guard("General:ReverseDigits", [&]() -> double {
+        // A whole number below 1E+15 is written as its digits alone: they are reversed without the text.
+        const double whole = std::fabs(value);
+        if (whole < 1e15 && whole == std::floor(whole)) {
+            double result = 0.0;
+            for (auto n = static_cast<qint64>(whole); n > 0; n /= 10) result = result * 10.0 + static_cast<double>(n % 10);
+            return result;
+        }
         const QString text = NumberText(value).trimmed();
         QString reversed(text.size(), QChar());
         for (qsizetype i = 0; i < text.size(); ++i) reversed[i] = text[text.size() - 1 - i];

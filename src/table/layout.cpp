@@ -259,9 +259,13 @@ void CheckResizeOK() {
     });
 }
 
-QFont ShrinkNamesFont() {
+QFont ShrinkNamesBaseFont() {
     MainForm* f = MainWindow();
-    QFont font = f ? f->picScoresheet->font() : QFont();
+    return f ? f->picScoresheet->font() : QFont();
+}
+
+QFont ShrinkNamesFont() {
+    QFont font = ShrinkNamesBaseFont();
     if (!layout.MasterFontName.isEmpty()) font.setFamily(layout.MasterFontName);
     return font;
 }

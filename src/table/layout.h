@@ -59,8 +59,10 @@ void AutoSizeCards();
 void CheckResizeOK();
 // Whether the master font can be drawn at the size or smaller when half of it is asked for.
 bool CanShrinkNames(double size);
-// The font that question is asked about: the scoresheet's, in the master font's face.
+// The font that question is asked about: the scoresheet's (the application's without a window), in the master
+// font's face when one is set; and the font it starts from, before the face.
 QFont ShrinkNamesFont();
+QFont ShrinkNamesBaseFont();
 
 // ---- Window size and position ----
 void SetTaskBarAdjust();

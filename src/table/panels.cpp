@@ -90,19 +90,21 @@ struct KeptSheet {
     SheetInputs Inputs;
     int Width = 0, Height = 0;
     CanvasFont Font;
-    QFont ShrinkFont;
+    QFont ShrinkBase;  // with the master face, what CanShrinkNames asks about
+    QString MasterFont;
     quint64 Fonts = 0;
     SheetOutcome Outcome;
     bool Matches(const KeptSheet& o) const {
         return Width == o.Width && Height == o.Height && Fonts == o.Fonts && Font == o.Font &&
-               ShrinkFont == o.ShrinkFont && Inputs == o.Inputs;
+               MasterFont == o.MasterFont && ShrinkBase == o.ShrinkBase && Inputs == o.Inputs;
     }
 };
 
 // Composes the sheet on a fresh canvas, or gives back the sheet kept from the same inputs.
 void ComposeOrKeep(Canvas& sheet) {
     static KeptSheet kept;
-    KeptSheet now{true, CurrentSheetInputs(), sheet.Width, sheet.Height, sheet.Font, ShrinkNamesFont(), FontsGeneration()};
+    KeptSheet now{true,        CurrentSheetInputs(),  sheet.Width,           sheet.Height,
+                  sheet.Font,  ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration()};
     if (kept.Valid && kept.Matches(now)) {
         RestoreSheetOutcome(kept.Outcome);
         sheet.Items = kept.Outcome.Sheet;

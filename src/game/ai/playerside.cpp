@@ -107,13 +107,13 @@ CardMask LayableOnTable(CardMask hand) {
 // new melds only around its own candidates; none is known (0) with a card outside the pack.
 class PlanFloors {
 public:
-    // The hand as a pass sets it up (the withheld card given back), and the combinations' candidates.
-    void Load(int w, int withheldCard) {
+    // The hand as every pass sets it up (a count's: no card is taken), then the combinations' candidates.
+    void Load() {
         known = false;
         keeps = game.TookDiscard;
         CardMask hand = 0;
         for (int i = 1; i <= game.OppSlots; ++i) {
-            const int code = i == w && withheldCard != 0 ? withheldCard : game.OppHand[i];
+            const int code = game.OppHand[i];
             if (!IsCard(code)) continue;
             const int identity = Identity(code);
             if (identity < 1 || identity > 52) return;
@@ -126,38 +126,51 @@ public:
             }
         afterDiscard = !(playerSide.DeadwoodCounting && !playerSide.DiscardToCome);
         melds.Load(hand, CurrentMeldRules(), LayableOnTable(hand));
+        whole = -1;
+        known = true;
+    }
+    void LoadCores() {
+        if (!known) return;
         for (int c = 1; c <= oppnent.CandidateCount; ++c) {
             const MeldCandidateEntry& e = oppnent.MeldCandidates[c];
             cores[static_cast<size_t>(c)] = CardBit(Identity(e.Card1)) | CardBit(Identity(e.Card2)) |
                                             CardBit(Identity(e.Card3));
         }
-        whole = melds.Least(afterDiscard);
-        known = true;
+        for (int combo = 1; combo <= oppnent.MeldComboCount; ++combo) figures[static_cast<size_t>(combo)].fill(-1);
     }
     bool Known() const { return known; }
-    int Whole() const { return whole; }
+    int Whole() {
+        if (whole < 0) whole = melds.Least(afterDiscard);
+        return whole;
+    }
     // The card count a pass keeps back from the melds (at least one left to discard when above 0).
     int Keeps() const { return keeps; }
     // The floor of the combination's plan with the card withheld (0 none): its candidates without that card.
-    int OfCombo(int combo, int withheld) const {
+    // Kept per combination and set of candidates kept: a count asks again with card after card withheld.
+    int OfCombo(int combo, int withheld) {
         CardMask kept[3];
-        int n = 0;
+        int n = 0, keptBits = 0;
         const CardMask out = withheld != 0 ? CardBit(Identity(withheld)) : 0;
         for (int col = 1; col <= 3; ++col) {
             const int c = oppnent.MeldCombos[combo][col];
             if (c == 0) break;
-            if ((cores[static_cast<size_t>(c)] & out) == 0) kept[n++] = cores[static_cast<size_t>(c)];
+            if ((cores[static_cast<size_t>(c)] & out) != 0) continue;
+            kept[n++] = cores[static_cast<size_t>(c)];
+            keptBits |= 1 << (col - 1);
         }
-        return melds.LeastWith(kept, n, afterDiscard);
+        int& floor = figures[static_cast<size_t>(combo)][static_cast<size_t>(keptBits)];
+        if (floor < 0) floor = melds.LeastWith(kept, n, afterDiscard);
+        return floor;
     }
 
 private:
     HandMeldList melds;
     std::array<CardMask, 101> cores{};
+    std::array<std::array<int, 8>, 101> figures{};  // OfCombo's figures, -1 not yet
     bool known = false;
     bool afterDiscard = false;
     int keeps = 0;
-    int whole = 0;
+    int whole = -1;
 };
 
 }  // namespace
@@ -278,18 +291,31 @@ void BuildPlayerScenario() {
 
         if (game.PlayStatus == psHoldsExtra) {
             const bool knocked = game.Knocker == SeatOpponent;
-            if (knocked) {
-                game.TookDiscard = 0;
-                AppendStep(stepTapTable);
+            static PlanFloors floors;  // a count's
+            const bool floorsLoaded =
+                playerSide.DeadwoodCounting && skill == 5 && autoPlay.Scenario[1].Kind >= stepTakeMade;
+            if (floorsLoaded) floors.Load();
+            // A count's first pass is always searched and held over the plan that only discards, and with a card
+            // always left every pass makes its own discard choice: that plan's choice only draws.
+            const bool heldOver = floorsLoaded && !knocked && game.TakenPileIndex != 0 && game.OppHeld > 1 &&
+                                  (floors.Keeps() > 0 || (floors.Known() && floors.Whole() > 0));
+            if (heldOver) {
+                ReplayDiscardDraws();
             } else {
-                SeekScenarioDiscard();
+                if (knocked) {
+                    game.TookDiscard = 0;
+                    AppendStep(stepTapTable);
+                } else {
+                    SeekScenarioDiscard();
+                }
+                HoldPreferredScenario();  // a plan that only discards or taps
             }
-            HoldPreferredScenario();  // a plan that only discards or taps
 
             if (skill == 5) {
                 InitMeldabilityTest(5, 800);
                 SeekMeldCombos();
             }
+            if (floorsLoaded) floors.LoadCores();
             int passes = 1, withheldRounds = 0;
             if (skill == 2 || skill == 3) passes = 2;
             if (skill == 4) passes = 3;
@@ -298,8 +324,6 @@ void BuildPlayerScenario() {
                 withheldRounds = game.OppSlots;
             }
             int bound = 999;
-            static PlanFloors floors;  // loaded by the first pass of a count
-            bool floorsLoaded = false;
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
@@ -323,8 +347,9 @@ void BuildPlayerScenario() {
                                              ? SnapshotHandCard(undo.OppUndoSnapshot, w)
                                              : 0;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
+                        // A combination's floor is never below the whole hand's, and is asked only when needed.
                         int floor = floors.Whole();
-                        if (wpts + floor <= bound && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
+                        if ((wpts + floor <= bound || floor == 0) && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
                         // Some card is left for the discard choice when the floor is above 0 or one is kept back.
                         if ((floor > 0 || (wpts > 0 && floors.Keeps() > 0)) && wpts + floor > bound) {
                             if (!knocked) ReplayDiscardDraws();
@@ -361,10 +386,6 @@ void BuildPlayerScenario() {
                     }
                     if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
 
-                    if (!floorsLoaded && playerSide.DeadwoodCounting) {
-                        floors.Load(w, withheldCard);
-                        floorsLoaded = true;
-                    }
                     InitMeldabilityTest(5, 800);
                     InitScenario();
                     if (game.TakenPileIndex == 0) {

@@ -369,7 +369,7 @@ void HideFloatCard() {
         floatCard.Width = layout.CardWidth;
         floatCard.Height = layout.CardHeight;
         if (PictureBox* b = Float()) b->Cls();
-        floatCard.Picture = QImage();
+        if (!floatCard.Picture.isNull()) floatCard.Picture = QImage();
         if (floatCard.SlideActive) SuperSlideEnd();
     });
 }
