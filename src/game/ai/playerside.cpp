@@ -126,7 +126,7 @@ public:
             }
         afterDiscard = !(playerSide.DeadwoodCounting && !playerSide.DiscardToCome);
         melds.Load(hand, CurrentMeldRules(), LayableOnTable(hand));
-        whole = melds.Least(afterDiscard);
+        whole = -1;
         known = true;
     }
     void LoadCores() {
@@ -136,31 +136,41 @@ public:
             cores[static_cast<size_t>(c)] = CardBit(Identity(e.Card1)) | CardBit(Identity(e.Card2)) |
                                             CardBit(Identity(e.Card3));
         }
+        for (int combo = 1; combo <= oppnent.MeldComboCount; ++combo) figures[static_cast<size_t>(combo)].fill(-1);
     }
     bool Known() const { return known; }
-    int Whole() const { return whole; }
+    int Whole() {
+        if (whole < 0) whole = melds.Least(afterDiscard);
+        return whole;
+    }
     // The card count a pass keeps back from the melds (at least one left to discard when above 0).
     int Keeps() const { return keeps; }
     // The floor of the combination's plan with the card withheld (0 none): its candidates without that card.
-    int OfCombo(int combo, int withheld) const {
+    // Kept per combination and set of candidates kept: a count asks again with card after card withheld.
+    int OfCombo(int combo, int withheld) {
         CardMask kept[3];
-        int n = 0;
+        int n = 0, keptBits = 0;
         const CardMask out = withheld != 0 ? CardBit(Identity(withheld)) : 0;
         for (int col = 1; col <= 3; ++col) {
             const int c = oppnent.MeldCombos[combo][col];
             if (c == 0) break;
-            if ((cores[static_cast<size_t>(c)] & out) == 0) kept[n++] = cores[static_cast<size_t>(c)];
+            if ((cores[static_cast<size_t>(c)] & out) != 0) continue;
+            kept[n++] = cores[static_cast<size_t>(c)];
+            keptBits |= 1 << (col - 1);
         }
-        return melds.LeastWith(kept, n, afterDiscard);
+        int& floor = figures[static_cast<size_t>(combo)][static_cast<size_t>(keptBits)];
+        if (floor < 0) floor = melds.LeastWith(kept, n, afterDiscard);
+        return floor;
     }
 
 private:
     HandMeldList melds;
     std::array<CardMask, 101> cores{};
+    std::array<std::array<int, 8>, 101> figures{};  // OfCombo's figures, -1 not yet
     bool known = false;
     bool afterDiscard = false;
     int keeps = 0;
-    int whole = 0;
+    int whole = -1;
 };
 
 }  // namespace
@@ -337,6 +347,7 @@ void BuildPlayerScenario() {
                                              ? SnapshotHandCard(undo.OppUndoSnapshot, w)
                                              : 0;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
+                        // A combination's floor is never below the whole hand's, and is asked only when needed.
                         int floor = floors.Whole();
                         if ((wpts + floor <= bound || floor == 0) && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
                         // Some card is left for the discard choice when the floor is above 0 or one is kept back.
