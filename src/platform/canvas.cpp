@@ -131,7 +131,9 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
 }
 
 double Canvas::TextWidth(const QString& text) const {
-    if (lastKnown && text.isSharedWith(lastText) && Font == lastFont) return lastWidth;
+    // The same text: the same characters, held (so unchanged) while kept here.
+    if (lastKnown && text.isSharedWith(lastText) && text.size() == lastText.size() && Font == lastFont)
+        return lastWidth;
     lastWidth = measure->Width(Font, text);
     lastText = text;
     lastFont = Font;
