@@ -59,12 +59,6 @@ void ShowPlayerPrompt() {
 
 // ---- Rule queries
 
-bool AceCanBeHigh() {
-    return Guard("Gamectrl:AceCanBeHigh", [] { return prefs.AceCanMeldHigh; });
-}
-
-bool AceCanBeLow() { return true; }
-
 int GetDealSize() {
     return Guard("Gamectrl:GetDealSize", [] { return prefs.Deal11 ? 11 : 10; });
 }

@@ -1,10 +1,11 @@
 #pragma once
 // Round and turn control: the play status, the rule queries, the deal, who starts, the cut and the prompts.
 #include "game/gamestate.h"
+#include "prefs/prefs.h"
 
-// Rule queries.
-bool AceCanBeHigh();
-bool AceCanBeLow();
+// Rule queries (these two inline: the card worth asks them for every card it scores).
+inline bool AceCanBeHigh() { return prefs.AceCanMeldHigh; }
+inline bool AceCanBeLow() { return true; }
 int GetDealSize();
 int GetStockSize();
 bool HollywoodDouble();

@@ -130,7 +130,14 @@ void Canvas::Line(int x1, int y1, int x2, int y2) {
     CurrentY = y2;
 }
 
-double Canvas::TextWidth(const QString& text) const { return measure->Width(Font, text); }
+double Canvas::TextWidth(const QString& text) const {
+    if (lastKnown && text.isSharedWith(lastText) && Font == lastFont) return lastWidth;
+    lastWidth = measure->Width(Font, text);
+    lastText = text;
+    lastFont = Font;
+    lastKnown = true;
+    return lastWidth;
+}
 double Canvas::TextHeight() const { return measure->Height(Font); }
 bool Canvas::FontAvailable(const QString& name) const { return measure->FontAvailable(name); }
 

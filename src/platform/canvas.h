@@ -66,6 +66,11 @@ public:
 
 private:
     const TextMeasure* measure;
+    // The last width measured: text is placed by its width and then printed, which measures it again.
+    mutable QString lastText;
+    mutable CanvasFont lastFont;
+    mutable double lastWidth = 0;
+    mutable bool lastKnown = false;
 };
 
 // Counts the changes of the installed fonts and of the font substitutions (what is kept of the font system's

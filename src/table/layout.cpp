@@ -272,8 +272,20 @@ QFont ShrinkNamesFont() {
 
 bool CanShrinkNames(double size) {
     return GuardOr("Layout:CanShrinkNames", false, [&] {
+        // The sheet's font with the master face, made again only when either changed.
+        static bool made = false;
+        static QFont base;
+        static QString face;
+        static QFont font;
+        const QFont now = ShrinkNamesBaseFont();
+        if (!made || !(now == base) || layout.MasterFontName != face) {
+            made = true;
+            base = now;
+            face = layout.MasterFontName;
+            font = ShrinkNamesFont();
+        }
         const double half = size / 2;
-        const double shown = std::max(half, SmallestFontSize(ShrinkNamesFont()));
+        const double shown = std::max(half, SmallestFontSize(font));
         return shown <= size;
     }, size);
 }

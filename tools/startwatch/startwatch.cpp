@@ -2,10 +2,12 @@
 //   startwatch MIN_WIDTH MIN_HEIGHT PROGRAM [ARGUMENTS...]
 // prints "PID MS" on standard output and leaves the program running (its own output goes to standard error). It watches the X server's map
 // notifications of the root window's children, so it neither polls nor loads the machine while it waits; a window
-// counts only when its _NET_WM_PID names the started program. Exit status 1 when the program ends first.
+// counts only when its _NET_WM_PID names the started program. Exit status 1 when the program ends first or shows
+// no such window within a minute (it is ended then).
 #include <xcb/xcb.h>
 
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +86,11 @@ int main(int argc, char** argv) {
         if (xcb_connection_has_error(c)) return 2;
         int status = 0;
         if (waitpid(pid, &status, WNOHANG) == pid) return 1;
+        if (NowMs() - start > 60000) {
+            std::fprintf(stderr, "startwatch: no main window within a minute\n");
+            kill(pid, SIGTERM);
+            return 1;
+        }
         poll(&fd, 1, 100);
     }
 }
