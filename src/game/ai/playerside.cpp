@@ -136,7 +136,8 @@ public:
             cores[static_cast<size_t>(c)] = CardBit(Identity(e.Card1)) | CardBit(Identity(e.Card2)) |
                                             CardBit(Identity(e.Card3));
         }
-        for (int combo = 1; combo <= oppnent.MeldComboCount; ++combo) figures[static_cast<size_t>(combo)].fill(-1);
+        for (int combo = 1; combo <= oppnent.MeldComboCount; ++combo)
+            figures[static_cast<size_t>(combo)].fill(-1);
     }
     bool Known() const { return known; }
     int Whole() {
@@ -343,13 +344,13 @@ void BuildPlayerScenario() {
                     // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
                     // is held by nothing, and only its discard choice's draws are carried out.
                     if (floorsLoaded && floors.Known() && !lastPass && game.TakenPileIndex != 0 && bound < 999) {
-                        const int card = IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w))
-                                             ? SnapshotHandCard(undo.OppUndoSnapshot, w)
-                                             : 0;
+                        const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
+                        const int card = IsCard(slotCard) ? slotCard : 0;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
                         // A combination's floor is never below the whole hand's, and is asked only when needed.
                         int floor = floors.Whole();
-                        if ((wpts + floor <= bound || floor == 0) && skill == 5) floor = floors.OfCombo(passes - p + 1, card);
+                        if ((wpts + floor <= bound || floor == 0) && skill == 5)
+                            floor = floors.OfCombo(passes - p + 1, card);
                         // Some card is left for the discard choice when the floor is above 0 or one is kept back.
                         if ((floor > 0 || (wpts > 0 && floors.Keeps() > 0)) && wpts + floor > bound) {
                             if (!knocked) ReplayDiscardDraws();
@@ -463,15 +464,16 @@ void GuestimatePlayerHand() {
             }
             return false;
         };
+        const bool low = AceCanBeLow(), high = AceCanBeHigh();
         for (int s = 1; s <= 4; ++s)
             for (int v = 1; v <= 14; ++v) {
                 if (!isPile(grid[s][v])) continue;
                 if (v >= 3 && v <= 13) judge(s, v - 1);
                 if (v >= 2 && v <= 12) judge(s, v + 1);
-                if (v == 2 && AceCanBeLow() && judge(s, 1)) continue;
-                if (v == 13 && AceCanBeHigh() && judge(s, 1)) continue;
-                if (v == 1 && AceCanBeHigh() && judge(s, 13)) continue;
-                if (v == 1 && AceCanBeLow()) judge(s, 2);
+                if (v == 2 && low && judge(s, 1)) continue;
+                if (v == 13 && high && judge(s, 1)) continue;
+                if (v == 1 && high && judge(s, 13)) continue;
+                if (v == 1 && low) judge(s, 2);
             }
 
         for (int v = 1; v <= 13; ++v)

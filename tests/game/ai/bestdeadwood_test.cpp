@@ -156,7 +156,8 @@ int BruteFloor(std::vector<int> cards, const MeldRules& rules, const std::vector
         if (!ValidMeld(meld, rules)) continue;
         const CardMask m = MaskOf(meld);
         bool holds = cores == nullptr;
-        for (size_t c = 0; cores != nullptr && c < cores->size() && !holds; ++c) holds = (m & (*cores)[c]) == (*cores)[c];
+        for (size_t c = 0; cores != nullptr && c < cores->size() && !holds; ++c)
+            holds = (m & (*cores)[c]) == (*cores)[c];
         if (holds) best = std::min(best, BruteFloor(left, rules, cores, free));
     }
     return best;
