@@ -288,6 +288,17 @@ TEST_F(Startup, TheSessionsEndAsksNothing) {
     EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
 }
 
+// The built program started as a child, waited for until its start-up has completed ("RunState" 2).
+void StartChildUntilRunning(QProcess& child) {
+    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    child.start(TAVOLINE_EXE, {});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QElapsedTimer clock;
+    clock.start();
+    while (ReadRunState() != 2 && clock.elapsed() < 20000) WaitAMoment(50);
+    ASSERT_EQ(ReadRunState(), 2);
+}
+
 TEST_F(Startup, SigtermInAChildLosesNothing) {
     // A known player, so that the child shows no welcome and asks nothing.
     const QString home = testenv::Home();
@@ -297,16 +308,8 @@ TEST_F(Startup, SigtermInAChildLosesNothing) {
     IniWrite("Ann", "HoldWindowPos", -1, 99);
     IniWriteString("Ann", "SoundEntry", "[none]", "");  // not the default, so the backup holds it
     QProcess child;
-    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    child.start(TAVOLINE_EXE, {});
-    ASSERT_TRUE(child.waitForStarted(5000));
-    QElapsedTimer clock;
-    clock.start();
-    auto runState = [] {
-        return ReadRunState();
-    };
-    while (runState() != 2 && clock.elapsed() < 20000) WaitAMoment(50);
-    ASSERT_EQ(runState(), 2);
+    StartChildUntilRunning(child);
+    if (HasFatalFailure()) return;
     child.terminate();  // SIGTERM
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
@@ -329,13 +332,8 @@ TEST_F(Startup, AStartWithoutMusicLoadsNoSynthesiser) {
     IniWrite(kBaseSection, "LastExitOK", -1, 99);
     for (const char* player : {"Ann", "Player"}) IniWrite(player, "MusicEnabled", 2, 99);  // off
     QProcess child;
-    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    child.start(TAVOLINE_EXE, {});
-    ASSERT_TRUE(child.waitForStarted(5000));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadRunState() != 2 && clock.elapsed() < 20000) WaitAMoment(50);
-    ASSERT_EQ(ReadRunState(), 2);
+    StartChildUntilRunning(child);
+    if (HasFatalFailure()) return;
     QFile maps(QStringLiteral("/proc/%1/maps").arg(child.processId()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
