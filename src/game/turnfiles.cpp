@@ -37,11 +37,12 @@ struct TurnFileId {
     int turn = 0;
 };
 
-// The folder's stamp: its identity and the time its entries last changed; false when it cannot be read.
+// The folder's stamp: its identity and its change time (which moves whenever an entry is added or removed and
+// cannot be set back); false when it cannot be read.
 bool StampOf(const QString& folder, TurnFolderStamp& stamp) {
     struct stat st;
     if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    stamp = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    stamp = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
     return true;
 }
 

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-// The Turn Data folder's identity and the time its entries last changed.
+// The Turn Data folder's identity and its change time.
 struct TurnFolderStamp {
     quint64 Device = 0, Inode = 0;
     qint64 Seconds = 0, Nanoseconds = 0;

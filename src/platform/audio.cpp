@@ -145,7 +145,9 @@ const FluidCalls* Fluid() {
     complete = complete && loaded.name;
         TAVOLINE_FLUID_CALLS(TAVOLINE_FLUID_LOOKUP)
 #undef TAVOLINE_FLUID_LOOKUP
-        return complete ? &loaded : nullptr;
+        if (complete) return &loaded;
+        dlclose(lib);
+        return nullptr;
     }();
     return calls;
 }

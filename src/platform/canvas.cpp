@@ -41,6 +41,11 @@ bool SameFont(const CanvasFont& a, const CanvasFont& b) {
 // The measures of the font, the fonts last asked for kept at the front.
 FontMeasures& MeasuresOf(const CanvasFont& font) {
     static std::vector<FontMeasures> fonts;
+    static quint64 generation = 0;
+    if (generation != FontsGeneration()) {  // installed or substituted faces measure anew
+        fonts.clear();
+        generation = FontsGeneration();
+    }
     for (size_t i = 0; i < fonts.size(); ++i) {
         if (!SameFont(fonts[i].font, font)) continue;
         if (i > 0) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
@@ -48,7 +53,7 @@ FontMeasures& MeasuresOf(const CanvasFont& font) {
         return fonts.front();
     }
     if (fonts.size() >= 64) fonts.pop_back();
-    fonts.insert(fonts.begin(), FontMeasures{font});
+    fonts.insert(fonts.begin(), FontMeasures{font, -1, {}});
     return fonts.front();
 }
 }  // namespace

@@ -87,9 +87,7 @@ bool Unescape(const QString& text, QString& out) {
 }
 
 void Remember(const FileStamp& s) {
-    registry.fileInode = s.inode;
-    registry.fileSize = s.size;
-    registry.fileMtimeNs = s.mtimeNs;
+    registry.fileStamp = s;
 }
 
 bool Parse(const QByteArray& bytes, QList<RegistryKey>& keys) {
@@ -187,8 +185,7 @@ void Refresh() {
     }
     if (registry.writeBlocked) return;
     const FileStamp now = FileStampOf(RegistryStoreFile());
-    if (now.inode != registry.fileInode || now.size != registry.fileSize || now.mtimeNs != registry.fileMtimeNs)
-        LoadFromDisk();
+    if (!(now == registry.fileStamp)) LoadFromDisk();
 }
 
 void Flush() {
@@ -298,7 +295,7 @@ void RegistryWrite(const QString& section, const QString& name, const QString& d
             Refresh();
             RegistryKey& key = MakeKey(section);
             if (RegistryValue* v = FindValue(key, name)) {
-                if (v->data == data && registry.fileInode >= 0) return;
+                if (v->data == data && registry.fileStamp.inode >= 0) return;
                 v->data = data;
             } else {
                 key.values.append(RegistryValue{name, data});

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/savefile.h"
+
 #include <memory>
 #include <optional>
 
@@ -27,9 +29,7 @@ struct RegistryState {
     bool loaded = false;
     QList<RegistryKey> keys;   // in the order first created
     // What the file looked like when we last read or wrote it (reloaded when another process changed it).
-    qint64 fileInode = -1;
-    qint64 fileSize = -1;
-    qint64 fileMtimeNs = -1;
+    FileStamp fileStamp;
     int batchDepth = 0;        // inside a RegistryBatch: changes wait for the outermost one to end
     bool batchDirty = false;
     bool writeBlocked = false; // the store file could not be kept aside: nothing is written over it

@@ -127,6 +127,7 @@ FileStamp FileStampOf(const QString& path) {
         s.inode = static_cast<qint64>(st.st_ino);
         s.size = static_cast<qint64>(st.st_size);
         s.mtimeNs = static_cast<qint64>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+        s.ctimeNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
     }
     return s;
 }

@@ -16,10 +16,10 @@ void RemoveStaleTemporaries(const QString& path);
 // The same for every file of a folder (not its subfolders).
 void RemoveStaleTemporariesIn(const QString& folder);
 
-// What tells a file's version apart cheaply: its inode, size and change time (all -1 when it is missing). A file
-// replaced or rewritten since has another stamp.
+// What tells a file's version apart cheaply: its inode, size, modification and change times (all -1 when it is
+// missing). A file replaced or rewritten since has another stamp, even with its modification time put back.
 struct FileStamp {
-    qint64 inode = -1, size = -1, mtimeNs = -1;
+    qint64 inode = -1, size = -1, mtimeNs = -1, ctimeNs = -1;
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp FileStampOf(const QString& path);

@@ -104,7 +104,7 @@ struct KeptSheet {
 void ComposeOrKeep(Canvas& sheet) {
     static KeptSheet kept;
     KeptSheet now{true,        CurrentSheetInputs(),  sheet.Width,           sheet.Height,
-                  sheet.Font,  ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration()};
+                  sheet.Font,  ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration(), {}};
     if (kept.Valid && kept.Matches(now)) {
         RestoreSheetOutcome(kept.Outcome);
         sheet.Items = kept.Outcome.Sheet;

@@ -200,7 +200,8 @@ TEST(PictureBox, APictureReadAheadIsGivenOnceWhileItsFileIsUnchanged) {
     ASSERT_TRUE(first.save(path));
     PreloadPicture(path);
     EXPECT_EQ(picturePreload.pictures.size(), 1);
-    // Rewritten in place with the same size and time: the stamp is unchanged, so the read-ahead picture is given.
+    // Rewritten in place with the same size and its modification time put back: the change time still tells it
+    // apart, so the file is read again.
     struct stat written {};
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &written), 0);
     {
@@ -214,9 +215,13 @@ TEST(PictureBox, APictureReadAheadIsGivenOnceWhileItsFileIsUnchanged) {
     }
     const timespec times[2] = {written.st_atim, written.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0);
-    EXPECT_EQ(Pixels(ReadPicture(path)), Pixels(first));
-    EXPECT_TRUE(picturePreload.pictures.isEmpty());  // given once
     EXPECT_EQ(Pixels(ReadPicture(path)), Pixels(second));
+    EXPECT_TRUE(picturePreload.pictures.isEmpty());
+    // Unchanged since it was read ahead: given once, then read from the file.
+    PreloadPicture(path);
+    EXPECT_EQ(picturePreload.pictures.size(), 1);
+    EXPECT_EQ(Pixels(ReadPicture(path)), Pixels(second));
+    EXPECT_TRUE(picturePreload.pictures.isEmpty());  // given once
     // Changed after it was read ahead: read again.
     PreloadPicture(path);
     ASSERT_TRUE(Fixture(3, 1, {1, 2, 3}).save(path));

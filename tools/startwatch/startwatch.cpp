@@ -1,7 +1,8 @@
 // Starts a program and reports how long it took until it mapped a top-level window of at least a given size:
 //   startwatch MIN_WIDTH MIN_HEIGHT PROGRAM [ARGUMENTS...]
 // prints "PID MS" on standard output and leaves the program running (its own output goes to standard error). It watches the X server's map
-// notifications of the root window's children, so it neither polls nor loads the machine while it waits; a window
+// notifications of the root window's children (waking every 100 ms only to see whether the program ended), so it
+// does not load the machine while it waits; a window
 // counts only when its _NET_WM_PID names the started program. Exit status 1 when the program ends first or shows
 // no such window within a minute (it is ended then).
 #include <xcb/xcb.h>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
         if (NowMs() - start > 60000) {
             std::fprintf(stderr, "startwatch: no main window within a minute\n");
             kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
             return 1;
         }
         poll(&fd, 1, 100);
