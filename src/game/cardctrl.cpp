@@ -6,6 +6,7 @@
 #include "game/random.h"
 #include "media/sound.h"
 #include "online/link.h"
+#include "platform/localclock.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
@@ -17,25 +18,15 @@
 #include <QTime>
 
 #include <cmath>
-#include <limits>
 
 namespace {
 
-// The value QTime::currentTime() gives, for a hundredth of its cost: the local time of day is converted once a
-// second (no offset from UTC changes within one), and the milliseconds since that second are added to it.
+// The value QTime::currentTime() gives, for a hundredth of its cost: the local second's time of day and the
+// milliseconds since that second.
 double ClockNow() {
-    struct Second {
-        qint64 start = std::numeric_limits<qint64>::min();  // milliseconds since the epoch
-        qint64 ofDay = 0;                                  // its milliseconds since local midnight
-    };
-    static Second second;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const qint64 start = now - ((now % 1000) + 1000) % 1000;
-    if (start != second.start) {
-        second.start = start;
-        second.ofDay = QDateTime::fromMSecsSinceEpoch(start).time().msecsSinceStartOfDay();
-    }
-    return static_cast<double>(second.ofDay + (now - start)) / 1000.0;
+    const LocalSecond& second = LocalSecondOf(now);
+    return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
 }
 
 SeedClock& Clock() {

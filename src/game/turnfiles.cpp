@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <ctime>
 
@@ -37,29 +35,20 @@ struct TurnFileId {
     int turn = 0;
 };
 
-// The folder's stamp: its identity and its change time (which moves whenever an entry is added or removed and
-// cannot be set back); false when it cannot be read.
-bool StampOf(const QString& folder, TurnFolderStamp& stamp) {
-    struct stat st;
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
-    stamp = {static_cast<quint64>(st.st_dev), static_cast<quint64>(st.st_ino), st.st_ctim.tv_sec, st.st_ctim.tv_nsec};
-    return true;
-}
-
-// The files of the folder, sorted by name. A folder whose entries change gets a new stamp, so the files seen
-// under an unchanged stamp are still the files there; a stamp under two seconds old when the files were read
-// is not relied on (a change in the same tick of the file system's clock keeps the stamp).
+// The files of the folder, sorted by name. A folder whose entries change gets a new change time, so the files
+// seen under an unchanged stamp are still the files there; a stamp under two seconds old when the files were
+// read is not relied on (a change in the same tick of the file system's clock keeps the stamp).
 QStringList TurnFolderFiles() {
     const QString folder = TurnDataFolder();
-    TurnFolderStamp stamp;
-    const bool stamped = StampOf(folder, stamp);
+    const FileStamp stamp = FileStampOf(folder);
+    const bool stamped = stamp.inode >= 0;
     TurnFilesState::Listing& seen = turnfiles.LastListing;
     if (stamped && seen.Valid && seen.Folder == folder && seen.Stamp == stamp) return seen.Files;
     seen.Valid = false;
     QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    if (stamped && now.tv_sec - stamp.Seconds >= 2) seen = {true, folder, stamp, files};
+    if (stamped && now.tv_sec - stamp.ctimeNs / 1000000000LL >= 2) seen = {true, folder, stamp, files};
     return files;
 }
 

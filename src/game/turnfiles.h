@@ -6,12 +6,7 @@
 
 #include <functional>
 
-// The Turn Data folder's identity and its change time.
-struct TurnFolderStamp {
-    quint64 Device = 0, Inode = 0;
-    qint64 Seconds = 0, Nanoseconds = 0;
-    bool operator==(const TurnFolderStamp&) const = default;
-};
+#include "platform/savefile.h"
 
 struct TurnFilesState {
     int RestartMode = 1;  // 1 an earlier turn of this round, 2 a round of this game to deal again
@@ -19,7 +14,7 @@ struct TurnFilesState {
     struct Listing {
         bool Valid = false;
         QString Folder;
-        TurnFolderStamp Stamp;
+        FileStamp Stamp;
         QStringList Files;
     } LastListing;
 };

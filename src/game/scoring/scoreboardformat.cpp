@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "game/scoring/scoreboard.h"
+#include "platform/localclock.h"
 
 namespace {
 constexpr int MaxRoundsInProgress = 100;
@@ -158,16 +159,8 @@ int DateCodeOf(int year, int month, int day) {
 }
 
 int DateCode() {
-    // A day begins on a whole second: the local date found for a second of the clock holds for all of it.
-    static qint64 second = std::numeric_limits<qint64>::min();
-    static int code = 0;
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    if (now != second) {
-        const QDate today = QDateTime::fromSecsSinceEpoch(now).date();
-        code = DateCodeOf(today.year(), today.month(), today.day());
-        second = now;
-    }
-    return code;
+    const QDate today = LocalSecondOf(QDateTime::currentMSecsSinceEpoch()).Date;
+    return DateCodeOf(today.year(), today.month(), today.day());
 }
 
 int DateDecode(int code) {
