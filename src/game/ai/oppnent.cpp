@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/ai/autoplay.h"
 #include "game/ai/narration.h"
 #include "game/ai/playerside.h"
@@ -101,9 +105,22 @@ bool RunInRow(const CardGridRow& row, int start, bool high, bool low) {
 
 // The filled cells of a grid row as bits (bit v for value v), for RunInMask.
 unsigned RowMask(const CardGridRow& row) {
+#if defined(__SSE2__)
+    // Four cells to a compare: bit k of a group's answer is set where its cell k is empty.
+    const int* cells = &row[0];
+    const __m128i zero = _mm_setzero_si128();
+    const auto empty = [&](int first) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + first));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, zero))));
+    };
+    // Cells 1-4, 5-8, 9-12 and 11-14 (the last two groups agree on 11 and 12).
+    const unsigned gaps = empty(1) | empty(5) << 4 | empty(9) << 8 | empty(11) << 10;
+    return (~gaps & 0x3FFFu) << 1;
+#else
     unsigned m = 0;
     for (int v = 1; v <= 14; ++v) m |= static_cast<unsigned>(row[v] != 0) << v;
     return m;
+#endif
 }
 
 // RunInRow on a row's mask (starts 1 to 12; any other start is asked of the row).
@@ -724,20 +741,35 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
-// The slots 1..count of the opponent's hand whose card passes a test, as bits, for the loops over those slots.
+// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
+[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
+// Clears bytes out of line, for the same reason (rep stos).
+[[gnu::noinline]] void ClearBytes(void* to, std::size_t n) { std::memset(to, 0, n); }
+
+// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over those slots.
 class HeldSlots {
 public:
     // The slots that hold a card.
-    explicit HeldSlots(int count) : HeldSlots(count, IsCard) {}
-    template <class Test>
-    HeldSlots(int count, Test&& test) {
+    explicit HeldSlots(int count) {
         if (count < 1) return;
         const int* hand = &game.OppHand[0];
         (void)game.OppHand[count];  // the same bound as reading each slot
-        std::uint64_t low = 0, high = 0;
-        for (int i = 1; i <= std::min(count, 63); ++i) low |= static_cast<std::uint64_t>(test(hand[i])) << i;
-        for (int i = 64; i <= count; ++i) high |= static_cast<std::uint64_t>(test(hand[i])) << (i - 64);
-        bits = {low, high};
+        unsigned __int128 held = 0;
+        int i = 1;
+#if defined(__SSE2__)
+        // Four slots to a compare.
+        const __m128i empty = _mm_set1_epi32(EmptySlot), withheld = _mm_set1_epi32(kWithheldCard);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 3 <= count; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hand + i));
+            const __m128i none = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(four, empty), _mm_cmpeq_epi32(four, withheld)),
+                                              _mm_cmpeq_epi32(four, zero));
+            const unsigned cards = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(none))) & 15u;
+            held |= static_cast<unsigned __int128>(cards) << i;
+        }
+#endif
+        for (; i <= count; ++i) held |= static_cast<unsigned __int128>(IsCard(hand[i])) << i;
+        bits = {static_cast<std::uint64_t>(held), static_cast<std::uint64_t>(held >> 64)};
     }
     bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
     int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
@@ -766,7 +798,7 @@ private:
 // The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
 void ScoreKeeps(int skill, int slotCount) {
     auto& keep = game.HandSwap;
-    std::fill_n(&keep[1], 56, 0);
+    ClearBytes(&keep[1], 56 * sizeof(int));
     auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
@@ -910,8 +942,6 @@ struct KeepCache {
 };
 KeepCache keepCache;
 
-// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
-[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
 
 // Copies array[from..to] to out (nothing when to < from); both ends are bounds-checked as each read would be.
 template <class Array>
@@ -1034,7 +1064,11 @@ int SelectOppDiscard() {
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
         HeldSlots held(slotCount);
-        const HeldSlots choosable(slotCount, [](int code) { return IsCard(code) & !IsTakenCard(code); });
+        HeldSlots choosable = held;
+        if (game.TakenDiscard != 0)
+            held.Ascending([&](int i) {
+                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
+            });
         int lowest = 20000;
         int lowestSlot = oppnent.DiscardSlot;
         choosable.Descending([&](int i) {
