@@ -54,7 +54,21 @@ int Pick(bool pick, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(pick
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
+// The cell of each code from 0 to 999 in the grid's 5 x 15 entries (suit x 15 + value; all lie inside).
+constexpr std::array<unsigned char, 1000> kGridCells = [] {
+    std::array<unsigned char, 1000> cells{};
+    for (int code = 0; code < 1000; ++code)
+        cells[static_cast<size_t>(code)] = static_cast<unsigned char>(
+            cardcodes_detail::SuitOfIdentity(code / 10) * 15 + cardcodes_detail::ValueOfIdentity(code / 10));
+    return cells;
+}();
+static_assert(sizeof(CardGridTable) == 5 * 15 * sizeof(int), "the grid's rows lie end to end");
+
 [[gnu::always_inline]] inline void SetEntry(int code, int entry) {
+    if (static_cast<unsigned>(code) < 1000u) {
+        (&oppnent.CardGrid[0][0])[kGridCells[static_cast<size_t>(code)]] = entry;
+        return;
+    }
     const int suit = SuitOf(code), value = ValueOf(code);
     if (value < 0 || value > 14) RaiseError(errSubscript);  // a code outside the pack
     (&oppnent.CardGrid[suit][0])[value] = entry;
@@ -1146,20 +1160,22 @@ void WithheldPasses::Skip(int p) const {
 
 int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
-        int best = 0;
-        int bestPoints = -1;
         // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
+        // Each choosable slot's rank: its points above, its slot below reversed, so that the highest rank is the
+        // first slot of the most points; 0 for the others.
         const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
         const int taken = Identity(game.TakenDiscard);
-        for (int i = 1; i <= game.OppSlots; ++i) {
-            const int code = game.OppHand[i];
-            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken));
-            const int points = Pick(choosable, GetCardPoints(code), -1);
-            const bool better = points > bestPoints;
-            bestPoints = Pick(better, points, bestPoints);
-            best = Pick(better, i, best);
+        const int slotCount = game.OppSlots;
+        if (slotCount >= 1) (void)game.OppHand[slotCount];  // the same bound as reading each slot
+        const int* hand = &game.OppHand[0];
+        int top = 0;
+        for (int i = 1; i <= slotCount; ++i) {
+            const int code = hand[i];
+            const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
+            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken)) & (points >= 0);
+            top = std::max(top, Pick(choosable, (points + 1) << 8 | (255 - i), 0));
         }
-        return best;
+        return top == 0 ? 0 : 255 - (top & 255);
     });
 }
 
