@@ -118,7 +118,7 @@ bool RunInRow(const CardGridRow& row, int start, bool high, bool low) {
 }
 
 // The filled cells of a grid row as bits (bit v for value v), for RunInMask.
-unsigned RowMask(const CardGridRow& row) {
+[[gnu::always_inline]] inline unsigned RowMask(const CardGridRow& row) {
 #if defined(__SSE2__)
     // Four cells to a compare: bit k of a group's answer is set where its cell k is empty.
     const int* cells = &row[0];
@@ -158,7 +158,7 @@ int InitMeldabilityTest(int selector, int extra) {
             if (extra == 800 || selector == 200)
                 for (int s = 1; s <= 4; ++s) std::fill_n(&grid[s][1], 14, 0);
             int count = 0;
-            const auto enter = [&](int code, int entry) {
+            const auto enter = [&](int code, int entry) __attribute__((always_inline)) {
                 SetEntry(code, entry);
                 ++count;
             };
