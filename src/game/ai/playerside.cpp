@@ -328,6 +328,10 @@ void BuildPlayerScenario() {
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
+                // The card the passes of this round withhold, as the snapshot holds it (0 none): no pass saves the
+                // snapshot anew.
+                const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
+                const int roundCard = IsCard(slotCard) ? slotCard : 0;
                 for (int p = 1; p <= passes; ++p) {
                     const int mode = p <= 4 ? 2 : 1;
                     const bool lastPass = w == withheldRounds && p == passes;
@@ -336,7 +340,7 @@ void BuildPlayerScenario() {
                     // A pass the search of its combination already answered leaves nothing the next pass does
                     // not set up anew: only its bound and its discard choice are carried out.
                     if (skill == 5 && !lastPass && game.TakenPileIndex != 0 && !(takes && p == 1 && bound == 999) &&
-                        IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w)) && skips.CanSkip(p, w)) {
+                        roundCard != 0 && skips.CanSkip(p, w)) {
                         if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
                         skips.Skip(p);
                         continue;
@@ -344,8 +348,7 @@ void BuildPlayerScenario() {
                     // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
                     // is held by nothing, and only its discard choice's draws are carried out.
                     if (floorsLoaded && floors.Known() && !lastPass && game.TakenPileIndex != 0 && bound < 999) {
-                        const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
-                        const int card = IsCard(slotCard) ? slotCard : 0;
+                        const int card = roundCard;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
                         // A combination's floor is never below the whole hand's, and is asked only when needed.
                         int floor = floors.Whole();
