@@ -195,7 +195,6 @@ int DeadwoodCount(int selector) {
 
         if (game.PlayStatus != psHoldsExtra) game.TookDiscard = 0;
         const int keptStatus = game.PlayStatus;
-        const int keptTaken = game.TakenDiscard;
         game.HilitedDiscard = 0;
 
         sides.Exchange();
@@ -203,9 +202,12 @@ int DeadwoodCount(int selector) {
         playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
         game.PlayStatus = psHoldsExtra;
         game.DecisionSkill = 5;
+        const quint64 errorsBefore = DeliveredErrorCount();
         BuildPlayerScenario();
         SetPlayStatus(keptStatus);
-        BackupGameStatus(SeatOpponent, 3);
+        // A plan made without an error ends with the seat restored from the snapshot, whose status is the one
+        // just set again: the seat is restored anew only after an error.
+        if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, 3);
 
         const ScenarioStep& header = autoPlay.PreferredScenario[1];
         int discard = 0;
@@ -217,14 +219,14 @@ int DeadwoodCount(int selector) {
 
         game.HilitedDiscard = 0;
         ConstructHintText(selAlternative);
-        game.TakenDiscard = keptTaken;
-        sides.ExchangeBack();
 
-        // The role of each card of the player's hand under the assumed plan.
+        // The role of each card of the player's hand under the assumed plan. The hand is read from the snapshot
+        // (what exchanging back would put in the player's seat); the game comes back whole when the count ends.
         playerSide.DeadwoodListCount = 0;
         const int length = autoPlay.PreferredScenario[1].Count;
-        for (int slot = 1; slot <= game.PlayerSlots; ++slot) {
-            const int code = game.PlayerHand[slot];
+        const int handSlots = SnapshotSlots(undo.OppUndoSnapshot);
+        for (int slot = 1; slot <= handSlots; ++slot) {
+            const int code = SnapshotHandCard(undo.OppUndoSnapshot, slot);
             if (code == EmptySlot) continue;
             int role = RoleDeadwood;
             if (discard != 0 && Identity(code) == Identity(discard)) {
