@@ -33,32 +33,31 @@ void FindMelds(CardMask hand, const MeldRules& rules, HandMelds& out) {
             const unsigned row = static_cast<unsigned>(hand >> (13 * s)) & 0x1FFFu;
             // Positions 0..12 are A..K; position 13 is the ace above the king.
             const unsigned ext = rules.AceHigh ? row | ((row & 1u) << 13) : row;
-            const int top = rules.AceHigh ? 14 : 13;
-            for (int a = 0; a + 2 < top; ++a) {
-                if (!(ext >> a & 1u)) continue;
-                CardMask m = 0;
-                for (int b = a; b < top && (ext >> b & 1u); ++b) {
-                    if (b == 13 && a == 0) break;  // the ace at both ends
-                    m |= CardMask{1} << (13 * s + (b == 13 ? 0 : b));
-                    if (b - a >= 2) out.Add(m);
+            // The positions three cards in a row start from, lowest first.
+            for (unsigned starts = ext & ext >> 1 & ext >> 2; starts != 0; starts &= starts - 1) {
+                const int a = std::countr_zero(starts);
+                int top = a + std::countr_one(ext >> a);  // one past the last card in a row from a
+                if (a == 0 && top > 13) top = 13;         // the ace at both ends
+                const CardMask base = CardMask{1} << (13 * s);
+                CardMask m = base << a | base << (a + 1);
+                for (int b = a + 2; b < top; ++b) {
+                    m |= base << (b == 13 ? 0 : b);
+                    out.Add(m);
                 }
             }
         }
     }
     if (!rules.RunsOnly) {
-        for (int v = 0; v < 13; ++v) {
+        const auto rowOf = [&](int s) { return static_cast<unsigned>(hand >> (13 * s)) & 0x1FFFu; };
+        const unsigned r0 = rowOf(0), r1 = rowOf(1), r2 = rowOf(2), r3 = rowOf(3);
+        const unsigned four = r0 & r1 & r2 & r3;
+        // The values held in three suits or more, lowest first.
+        for (unsigned three = (r0 & r1 & (r2 | r3)) | (r2 & r3 & (r0 | r1)); three != 0; three &= three - 1) {
+            const int v = std::countr_zero(three);
             CardMask all = 0;
-            int n = 0;
-            for (int s = 0; s < 4; ++s) {
-                const CardMask bit = CardMask{1} << (13 * s + v);
-                if (hand & bit) {
-                    all |= bit;
-                    ++n;
-                }
-            }
-            if (n < 3) continue;
+            for (int s = 0; s < 4; ++s) all |= hand & CardMask{1} << (13 * s + v);
             out.Add(all);
-            if (n == 4)
+            if (four >> v & 1u)
                 for (int s = 0; s < 4; ++s) out.Add(all & ~(CardMask{1} << (13 * s + v)));
         }
     }
@@ -165,8 +164,12 @@ int HandMeldList::Figure(bool every, const CardMask* cores, int coreCount, bool 
     const CardMask rest = hand_ & allowed;
     const int least = Loose(fixed) + Search(melds, rest, free_);
     if (!afterDiscard || least == 0) return least;
+    // The cards outside every meld are loose in every arrangement: the search starts with them.
     int best = Loose(hand_ & ~free_);
-    SearchDiscard(melds, hand_, free_, 0, -1, best);
+    const CardMask outside = hand_ & ~allowed;
+    int highest = -1;
+    for (CardMask m = outside; m != 0; m &= m - 1) highest = std::max(highest, Weight(std::countr_zero(m), free_));
+    SearchDiscard(melds, rest, free_, Loose(fixed), highest, best);
     return best;
 }
 

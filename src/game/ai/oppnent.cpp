@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/ai/autoplay.h"
 #include "game/ai/narration.h"
 #include "game/ai/playerside.h"
@@ -50,7 +54,21 @@ int Pick(bool pick, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(pick
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
+// The cell of each code from 0 to 999 in the grid's 5 x 15 entries (suit x 15 + value; all lie inside).
+constexpr std::array<unsigned char, 1000> kGridCells = [] {
+    std::array<unsigned char, 1000> cells{};
+    for (int code = 0; code < 1000; ++code)
+        cells[static_cast<size_t>(code)] = static_cast<unsigned char>(
+            cardcodes_detail::SuitOfIdentity(code / 10) * 15 + cardcodes_detail::ValueOfIdentity(code / 10));
+    return cells;
+}();
+static_assert(sizeof(CardGridTable) == 5 * 15 * sizeof(int), "the grid's rows lie end to end");
+
 [[gnu::always_inline]] inline void SetEntry(int code, int entry) {
+    if (static_cast<unsigned>(code) < 1000u) {
+        (&oppnent.CardGrid[0][0])[kGridCells[static_cast<size_t>(code)]] = entry;
+        return;
+    }
     const int suit = SuitOf(code), value = ValueOf(code);
     if (value < 0 || value > 14) RaiseError(errSubscript);  // a code outside the pack
     (&oppnent.CardGrid[suit][0])[value] = entry;
@@ -100,10 +118,23 @@ bool RunInRow(const CardGridRow& row, int start, bool high, bool low) {
 }
 
 // The filled cells of a grid row as bits (bit v for value v), for RunInMask.
-unsigned RowMask(const CardGridRow& row) {
+[[gnu::always_inline]] inline unsigned RowMask(const CardGridRow& row) {
+#if defined(__SSE2__)
+    // Four cells to a compare: bit k of a group's answer is set where its cell k is empty.
+    const int* cells = &row[0];
+    const __m128i zero = _mm_setzero_si128();
+    const auto empty = [&](int first) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + first));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, zero))));
+    };
+    // Cells 1-4, 5-8, 9-12 and 11-14 (the last two groups agree on 11 and 12).
+    const unsigned gaps = empty(1) | empty(5) << 4 | empty(9) << 8 | empty(11) << 10;
+    return (~gaps & 0x3FFFu) << 1;
+#else
     unsigned m = 0;
     for (int v = 1; v <= 14; ++v) m |= static_cast<unsigned>(row[v] != 0) << v;
     return m;
+#endif
 }
 
 // RunInRow on a row's mask (starts 1 to 12; any other start is asked of the row).
@@ -127,7 +158,7 @@ int InitMeldabilityTest(int selector, int extra) {
             if (extra == 800 || selector == 200)
                 for (int s = 1; s <= 4; ++s) std::fill_n(&grid[s][1], 14, 0);
             int count = 0;
-            const auto enter = [&](int code, int entry) {
+            const auto enter = [&](int code, int entry) __attribute__((always_inline)) {
                 SetEntry(code, entry);
                 ++count;
             };
@@ -724,20 +755,35 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
-// The slots 1..count of the opponent's hand whose card passes a test, as bits, for the loops over those slots.
+// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
+[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
+// Clears bytes out of line, for the same reason (rep stos).
+[[gnu::noinline]] void ClearBytes(void* to, std::size_t n) { std::memset(to, 0, n); }
+
+// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over those slots.
 class HeldSlots {
 public:
     // The slots that hold a card.
-    explicit HeldSlots(int count) : HeldSlots(count, IsCard) {}
-    template <class Test>
-    HeldSlots(int count, Test&& test) {
+    explicit HeldSlots(int count) {
         if (count < 1) return;
         const int* hand = &game.OppHand[0];
         (void)game.OppHand[count];  // the same bound as reading each slot
-        std::uint64_t low = 0, high = 0;
-        for (int i = 1; i <= std::min(count, 63); ++i) low |= static_cast<std::uint64_t>(test(hand[i])) << i;
-        for (int i = 64; i <= count; ++i) high |= static_cast<std::uint64_t>(test(hand[i])) << (i - 64);
-        bits = {low, high};
+        unsigned __int128 held = 0;
+        int i = 1;
+#if defined(__SSE2__)
+        // Four slots to a compare.
+        const __m128i empty = _mm_set1_epi32(EmptySlot), withheld = _mm_set1_epi32(kWithheldCard);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 3 <= count; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hand + i));
+            const __m128i none = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(four, empty), _mm_cmpeq_epi32(four, withheld)),
+                                              _mm_cmpeq_epi32(four, zero));
+            const unsigned cards = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(none))) & 15u;
+            held |= static_cast<unsigned __int128>(cards) << i;
+        }
+#endif
+        for (; i <= count; ++i) held |= static_cast<unsigned __int128>(IsCard(hand[i])) << i;
+        bits = {static_cast<std::uint64_t>(held), static_cast<std::uint64_t>(held >> 64)};
     }
     bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
     int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
@@ -766,7 +812,7 @@ private:
 // The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
 void ScoreKeeps(int skill, int slotCount) {
     auto& keep = game.HandSwap;
-    std::fill_n(&keep[1], 56, 0);
+    ClearBytes(&keep[1], 56 * sizeof(int));
     auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
@@ -910,8 +956,6 @@ struct KeepCache {
 };
 KeepCache keepCache;
 
-// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
-[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
 
 // Copies array[from..to] to out (nothing when to < from); both ends are bounds-checked as each read would be.
 template <class Array>
@@ -1034,7 +1078,11 @@ int SelectOppDiscard() {
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
         HeldSlots held(slotCount);
-        const HeldSlots choosable(slotCount, [](int code) { return IsCard(code) & !IsTakenCard(code); });
+        HeldSlots choosable = held;
+        if (game.TakenDiscard != 0)
+            held.Ascending([&](int i) {
+                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
+            });
         int lowest = 20000;
         int lowestSlot = oppnent.DiscardSlot;
         choosable.Descending([&](int i) {
@@ -1112,20 +1160,22 @@ void WithheldPasses::Skip(int p) const {
 
 int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
-        int best = 0;
-        int bestPoints = -1;
         // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
+        // Each choosable slot's rank: its points above, its slot below reversed, so that the highest rank is the
+        // first slot of the most points; 0 for the others.
         const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
         const int taken = Identity(game.TakenDiscard);
-        for (int i = 1; i <= game.OppSlots; ++i) {
-            const int code = game.OppHand[i];
-            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken));
-            const int points = Pick(choosable, GetCardPoints(code), -1);
-            const bool better = points > bestPoints;
-            bestPoints = Pick(better, points, bestPoints);
-            best = Pick(better, i, best);
+        const int slotCount = game.OppSlots;
+        if (slotCount >= 1) (void)game.OppHand[slotCount];  // the same bound as reading each slot
+        const int* hand = &game.OppHand[0];
+        int top = 0;
+        for (int i = 1; i <= slotCount; ++i) {
+            const int code = hand[i];
+            const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
+            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken)) & (points >= 0);
+            top = std::max(top, Pick(choosable, (points + 1) << 8 | (255 - i), 0));
         }
-        return best;
+        return top == 0 ? 0 : 255 - (top & 255);
     });
 }
 

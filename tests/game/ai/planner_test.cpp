@@ -290,6 +290,24 @@ TEST_F(MasterCombos, AceHighRunNeedsTheRule) {
     EXPECT_EQ(oppnent.MeldCandidates[1].Card3, fx::Card("AS"));
 }
 
+TEST_F(MasterCombos, EveryRunStartInEverySuitIsACandidate) {
+    // Each start from the ace to the queen (the queen only with the ace high), alone in its row.
+    const std::string values = "A23456789TJQKA";
+    const std::string suits = "CDSH";
+    prefs.AceCanMeldHigh = true;
+    for (char suit : suits) {
+        for (size_t start = 0; start + 3 <= values.size(); ++start) {
+            std::string hand;
+            for (size_t k = start; k < start + 3; ++k) hand += std::string{values[k], suit} + " ";
+            Seek(hand);
+            const std::string label = hand;
+            ASSERT_EQ(oppnent.CandidateCount, 1) << label;
+            EXPECT_EQ(oppnent.MeldCandidates[1].Kind, 1) << label;
+            EXPECT_EQ(oppnent.MeldCandidates[1].Card1, fx::Card(std::string{values[start], suit})) << label;
+        }
+    }
+}
+
 TEST_F(MasterCombos, ProcessLaysTheCombinationThenLayOffs) {
     Seek("2C 3C 4C 5C 7H 8H 9H KC KD KS 6D");
     // Candidates: 2C-4C, 3C-5C, 7H-9H, the kings; (1,3,4) lays three melds and 5C goes on the clubs.
