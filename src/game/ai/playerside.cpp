@@ -195,7 +195,6 @@ int DeadwoodCount(int selector) {
 
         if (game.PlayStatus != psHoldsExtra) game.TookDiscard = 0;
         const int keptStatus = game.PlayStatus;
-        const int keptTaken = game.TakenDiscard;
         game.HilitedDiscard = 0;
 
         sides.Exchange();
@@ -203,9 +202,12 @@ int DeadwoodCount(int selector) {
         playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
         game.PlayStatus = psHoldsExtra;
         game.DecisionSkill = 5;
+        const quint64 errorsBefore = DeliveredErrorCount();
         BuildPlayerScenario();
         SetPlayStatus(keptStatus);
-        BackupGameStatus(SeatOpponent, 3);
+        // A plan made without an error ends with the seat restored from the snapshot, whose status is the one
+        // just set again: the seat is restored anew only after an error.
+        if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, 3);
 
         const ScenarioStep& header = autoPlay.PreferredScenario[1];
         int discard = 0;
@@ -217,14 +219,14 @@ int DeadwoodCount(int selector) {
 
         game.HilitedDiscard = 0;
         ConstructHintText(selAlternative);
-        game.TakenDiscard = keptTaken;
-        sides.ExchangeBack();
 
-        // The role of each card of the player's hand under the assumed plan.
+        // The role of each card of the player's hand under the assumed plan. The hand is read from the snapshot
+        // (what exchanging back would put in the player's seat); the game comes back whole when the count ends.
         playerSide.DeadwoodListCount = 0;
         const int length = autoPlay.PreferredScenario[1].Count;
-        for (int slot = 1; slot <= game.PlayerSlots; ++slot) {
-            const int code = game.PlayerHand[slot];
+        const int handSlots = SnapshotSlots(undo.OppUndoSnapshot);
+        for (int slot = 1; slot <= handSlots; ++slot) {
+            const int code = SnapshotHandCard(undo.OppUndoSnapshot, slot);
             if (code == EmptySlot) continue;
             int role = RoleDeadwood;
             if (discard != 0 && Identity(code) == Identity(discard)) {
@@ -328,6 +330,10 @@ void BuildPlayerScenario() {
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
+                // The card the passes of this round withhold, as the snapshot holds it (0 none): no pass saves the
+                // snapshot anew.
+                const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
+                const int roundCard = IsCard(slotCard) ? slotCard : 0;
                 for (int p = 1; p <= passes; ++p) {
                     const int mode = p <= 4 ? 2 : 1;
                     const bool lastPass = w == withheldRounds && p == passes;
@@ -336,7 +342,7 @@ void BuildPlayerScenario() {
                     // A pass the search of its combination already answered leaves nothing the next pass does
                     // not set up anew: only its bound and its discard choice are carried out.
                     if (skill == 5 && !lastPass && game.TakenPileIndex != 0 && !(takes && p == 1 && bound == 999) &&
-                        IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w)) && skips.CanSkip(p, w)) {
+                        roundCard != 0 && skips.CanSkip(p, w)) {
                         if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
                         skips.Skip(p);
                         continue;
@@ -344,8 +350,7 @@ void BuildPlayerScenario() {
                     // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
                     // is held by nothing, and only its discard choice's draws are carried out.
                     if (floorsLoaded && floors.Known() && !lastPass && game.TakenPileIndex != 0 && bound < 999) {
-                        const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
-                        const int card = IsCard(slotCard) ? slotCard : 0;
+                        const int card = roundCard;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
                         // A combination's floor is never below the whole hand's, and is asked only when needed.
                         int floor = floors.Whole();
