@@ -406,7 +406,18 @@ void SeekScenarioSameValues() {
             excluded = 10 - SuitOf(c.Card1) - SuitOf(c.Card2) - SuitOf(c.Card3);
         }
         auto& grid = oppnent.CardGrid;
+        // With no events to dispatch only a set changes what the tests read, and only in its own value: a value
+        // held in fewer than three suits is passed over.
+        const bool quiet = !autoPlay.AutoPlayActive || EventsHeld();
+        unsigned sets = ~0u;
+        if (quiet) {
+            unsigned r[5] = {};
+            for (int s = 1; s <= 4; ++s)
+                if (s != excluded) r[s] = RowMask(grid[s]);
+            sets = (r[1] & r[2] & (r[3] | r[4])) | ((r[1] | r[2]) & r[3] & r[4]);
+        }
         for (int v = firstValue; v <= lastValue; ++v) {
+            if (quiet && v >= 1 && v <= 14 && (sets >> v & 1u) == 0) continue;
             if (Stopped()) return;
             if (!RoomForMeld()) return;
             int n = 0;
