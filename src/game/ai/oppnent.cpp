@@ -137,6 +137,14 @@ bool RunInRow(const CardGridRow& row, int start, bool high, bool low) {
 #endif
 }
 
+// The starts (bits 1 to 12) of the runs in a row's mask: RunInMask of each start at once.
+unsigned RunStarts(unsigned m, bool high, bool low) {
+    unsigned r = m & (m >> 1) & (m >> 2) & 0xFFEu;
+    if (!low) r &= ~2u;
+    if (high && (m >> 12 & 3u) == 3u && (m & 2u) != 0) r |= 1u << 12;
+    return r;
+}
+
 // RunInRow on a row's mask (starts 1 to 12; any other start is asked of the row).
 [[gnu::always_inline]] inline bool RunInMask(unsigned m, const CardGridRow& row, int start, bool high, bool low) {
     constexpr unsigned three = 7u;
@@ -332,13 +340,7 @@ void SeekScenarioRuns(int stop, int order) {
             unsigned runStarts = 0;
             const auto readStarts = [&] {
                 runStarts = 0;
-                for (int b = 0; b < suitCount; ++b) {
-                    const unsigned m = rows[suits[b]];
-                    unsigned r = m & (m >> 1) & (m >> 2) & 0xFFEu;
-                    if (!low) r &= ~2u;
-                    if (high && (m >> 12 & 3u) == 3u && (m & 2u) != 0) r |= 1u << 12;
-                    runStarts |= r;
-                }
+                for (int b = 0; b < suitCount; ++b) runStarts |= RunStarts(rows[suits[b]], high, low);
             };
             const auto readRows = [&] {
                 for (int b = 0; b < suitCount; ++b) rows[suits[b]] = RowMask(grid[suits[b]]);
@@ -646,30 +648,40 @@ void SeekMeldCombos() {
         oppnent.MeldComboCount = 0;
         int n = 0;
         const auto& grid = oppnent.CardGrid;
-        auto addCandidate = [&](int a, int b, int c, int kind) {
+        // The grid cells (suit x 15 + value) of each candidate's cards, blank codes left out. With the hand just
+        // loaded, the cards of two candidates are the same where their cells are: each cell gives one slot, and
+        // a code lies in one cell.
+        std::array<unsigned __int128, 101> cells{};  // 0 and 1..n read
+        auto addCandidate = [&](int kind, int s1, int v1, int s2, int v2, int s3, int v3) {
+            const int a = game.OppHand[grid[s1][v1]], b = game.OppHand[grid[s2][v2]], c = game.OppHand[grid[s3][v3]];
             if (n >= 100) return;
             ++n;
             oppnent.MeldCandidates[n] = MeldCandidateEntry{a, b, c, kind};
+            const auto bit = [](int code, int s, int v) {
+                return static_cast<unsigned __int128>(code != 0) << (15 * s + v);
+            };
+            cells[static_cast<size_t>(n)] = bit(a, s1, v1) | bit(b, s2, v2) | bit(c, s3, v3);
         };
         const bool high = AceCanBeHigh(), low = AceCanBeLow();
         unsigned rows[5] = {};
         for (int s = 1; s <= 4; ++s) {
             const unsigned row = rows[s] = RowMask(grid[s]);
-            if (row == 0) continue;
-            for (int v = 1; v <= 12; ++v)
-                if (RunInMask(row, grid[s], v, high, low))
-                    addCandidate(game.OppHand[grid[s][v]], game.OppHand[grid[s][v + 1]],
-                                 game.OppHand[grid[s][GridValue(v + 2)]], 1);
+            for (unsigned starts = RunStarts(row, high, low); starts != 0; starts &= starts - 1) {
+                const int v = std::countr_zero(starts);
+                addCandidate(1, s, v, s, v + 1, s, GridValue(v + 2));
+            }
         }
+        // The values held in at least three suits.
+        const unsigned r1 = rows[1], r2 = rows[2], r3 = rows[3], r4 = rows[4];
+        const unsigned sets = ((r1 & r2 & (r3 | r4)) | ((r1 | r2) & r3 & r4)) & 0x7FFEu;
         static const int triples[4][3] = {{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
-        for (int v = 1; v <= 14; ++v) {
+        for (unsigned values = sets; values != 0; values &= values - 1) {
+            const int v = std::countr_zero(values);
             unsigned column = 0;  // bit s: the row of suit s holds value v
             for (int s = 1; s <= 4; ++s) column |= (rows[s] >> v & 1u) << s;
-            if (std::popcount(column) < 3) continue;
             for (const auto& t : triples)
                 if ((column >> t[0] & column >> t[1] & column >> t[2] & 1u) != 0)
-                    addCandidate(game.OppHand[grid[t[0]][v]], game.OppHand[grid[t[1]][v]],
-                                 game.OppHand[grid[t[2]][v]], 2);
+                    addCandidate(2, t[0], v, t[1], v, t[2], v);
         }
         oppnent.CandidateCount = n;
         auto addCombo = [&](int x, int y, int z) {
@@ -681,17 +693,8 @@ void SeekMeldCombos() {
             combo[3] = z;
         };
         // CandidateCollide on the list just made.
-        std::array<std::array<int, 3>, 101> cards;  // 0 and 1..n read
-        cards[0] = {0, 0, 0};
-        for (int c = 1; c <= n; ++c) {
-            const MeldCandidateEntry& e = oppnent.MeldCandidates[c];
-            cards[static_cast<size_t>(c)] = {e.Card1, e.Card2, e.Card3};
-        }
         const auto collide = [&](int a, int b) {
-            for (int i : cards[static_cast<size_t>(a)])
-                for (int j : cards[static_cast<size_t>(b)])
-                    if (i == j && i != 0) return true;
-            return false;
+            return (cells[static_cast<size_t>(a)] & cells[static_cast<size_t>(b)]) != 0;
         };
         for (int a = 1; a <= n; ++a) {
             bool found = false;

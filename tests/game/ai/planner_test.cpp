@@ -272,6 +272,11 @@ TEST_F(MasterCombos, CandidatesAndCombinations) {
     Seek("5C 5D 5S 5H");
     EXPECT_EQ(Combos(), "(1,0,0)(2,0,0)(3,0,0)(4,0,0)");
 
+    // A run and a set that share the nine of clubs.
+    Seek("7C 8C 9C 9D 9S");
+    EXPECT_EQ(oppnent.CandidateCount, 2);
+    EXPECT_EQ(Combos(), "(1,0,0)(2,0,0)");
+
     Seek("2C 3C 4C 7H 8H 9H KC KD KS");
     EXPECT_EQ(Combos(), "(1,2,0)(1,3,0)(2,3,0)(3,0,0)(1,2,3)");
 
