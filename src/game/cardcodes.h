@@ -20,12 +20,15 @@ constexpr int ValueOfIdentity(int n) {
 struct CodeTable {
     signed char suit[1000];
     signed char value[1000];
+    signed char points[1000];
 };
 constexpr CodeTable MakeCodeTable() {
     CodeTable t{};
     for (int code = 0; code < 1000; ++code) {
+        const int value = ValueOfIdentity(code / 10);
         t.suit[code] = static_cast<signed char>(SuitOfIdentity(code / 10));
-        t.value[code] = static_cast<signed char>(ValueOfIdentity(code / 10));
+        t.value[code] = static_cast<signed char>(value);
+        t.points[code] = static_cast<signed char>(value > 10 ? 10 : value);
     }
     return t;
 }
@@ -43,6 +46,7 @@ inline int ValueOf(int code) {
 }
 // Deadwood points: the value, at most 10.
 inline int GetCardPoints(int code) {
+    if (static_cast<unsigned>(code) < 1000u) return cardcodes_detail::kCodeTable.points[code];
     const int v = ValueOf(code);
     return v > 10 ? 10 : v;
 }

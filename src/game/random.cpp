@@ -14,20 +14,7 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-// xoshiro256**
-std::uint64_t Next(RandomState& r) {
-    const std::uint64_t result = Rotl(r.s[1] * 5, 7) * 9;
-    const std::uint64_t t = r.s[1] << 17;
-    r.s[2] ^= r.s[0];
-    r.s[3] ^= r.s[1];
-    r.s[1] ^= r.s[2];
-    r.s[0] ^= r.s[3];
-    r.s[2] ^= t;
-    r.s[3] = Rotl(r.s[3], 45);
-    return result;
-}
+using random_detail::Next;
 
 // The words a seed value mixes in, kept for the last value: the clock gives one value to many seedings in a row.
 struct SeedWords {
@@ -67,4 +54,4 @@ void SeedRandom(double value) {
     SeedRandom(std::bit_cast<std::uint64_t>(value));
 }
 
-double Rnd() { return static_cast<double>(Next(randomState) >> 11) * 0x1.0p-53; }
+

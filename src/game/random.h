@@ -9,6 +9,23 @@ struct RandomState {
 
 extern RandomState randomState;
 
+namespace random_detail {
+inline std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+
+// xoshiro256** (inline: the searches draw thousands of times a round)
+inline std::uint64_t Next(RandomState& r) {
+    const std::uint64_t result = Rotl(r.s[1] * 5, 7) * 9;
+    const std::uint64_t t = r.s[1] << 17;
+    r.s[2] ^= r.s[0];
+    r.s[3] ^= r.s[1];
+    r.s[1] ^= r.s[2];
+    r.s[0] ^= r.s[3];
+    r.s[2] ^= t;
+    r.s[3] = Rotl(r.s[3], 45);
+    return result;
+}
+}  // namespace random_detail
+
 // Back to the fixed starting state.
 void ResetRandom();
 // Mixes a 64-bit value into the current state (after a reset: the sequence depends on the value alone).
@@ -16,4 +33,4 @@ void SeedRandom(std::uint64_t value);
 // The same for a floating-point value (its exact bit pattern; -0.0 counts as 0.0).
 void SeedRandom(double value);
 // The next draw r, 0 <= r < 1, with 53 random bits.
-double Rnd();
+inline double Rnd() { return static_cast<double>(random_detail::Next(randomState) >> 11) * 0x1.0p-53; }

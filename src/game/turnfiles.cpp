@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <ctime>
+#include <optional>
 
 #include "game/ai/autoplay.h"
 #include "game/backups.h"
@@ -29,44 +29,40 @@ TurnFilesState turnfiles;
 namespace {
 QString TurnDataFolder() { return DataFolder() + QStringLiteral("/Turn Data"); }
 
-struct TurnFileId {
-    int game = 0;
-    int round = 0;
-    int turn = 0;
-};
-
-// The files of the folder, sorted by name. A folder whose entries change gets a new change time, so the files
-// seen under an unchanged stamp are still the files there; a stamp under two seconds old when the files were
-// read is not relied on (a change in the same tick of the file system's clock keeps the stamp).
-QStringList TurnFolderFiles() {
+// The folder's files, sorted by name. A folder whose entries change gets a new change time: files read under a
+// settled stamp (see StampSettled) are still the files there while the stamp stays.
+TurnFilesState::Listing& TurnFolderFiles() {
     const QString folder = TurnDataFolder();
     const FileStamp stamp = FileStampOf(folder);
-    const bool stamped = stamp.inode >= 0;
     TurnFilesState::Listing& seen = turnfiles.LastListing;
-    if (stamped && seen.Valid && seen.Folder == folder && seen.Stamp == stamp) return seen.Files;
-    seen.Valid = false;
-    QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);
-    timespec now{};
-    clock_gettime(CLOCK_REALTIME, &now);
-    if (stamped && now.tv_sec - stamp.ctimeNs / 1000000000LL >= 2) seen = {true, folder, stamp, files};
-    return files;
+    if (seen.Valid && seen.Stamp == stamp && seen.Folder == folder) return seen;
+    const qint64 clock = StampClockNs();  // before the read: whatever changes after it has a later stamp
+    seen = {false, folder, stamp, QDir(folder).entryList(QDir::Files, QDir::Name), false, {}, {}};
+    seen.Valid = StampSettled(stamp, clock);
+    return seen;
 }
 
 // The player's turn files in the folder, each with its numbers; names that do not parse exactly are skipped.
-QList<QPair<QString, TurnFileId>> ListTurnFiles() {
-    QList<QPair<QString, TurnFileId>> out;
+QList<TurnFileEntry> ListTurnFiles() {
+    TurnFilesState::Listing& seen = TurnFolderFiles();
+    if (seen.Parsed && seen.ParsedFor == players.PlayerName) return seen.Turns;
+    seen.Turns.clear();
     const QString name = players.PlayerName.trimmed().toLower();
-    if (!ValidPlayerName(name)) return out;
-    const QStringList files = TurnFolderFiles();
-    if (files.isEmpty()) return out;
-    const QRegularExpression re(QStringLiteral("^") + QRegularExpression::escape(name) +
+    if (ValidPlayerName(name)) {
+        const QString prefix = name + QStringLiteral("~g");
+        std::optional<QRegularExpression> re;
+        for (const QString& f : std::as_const(seen.Files)) {
+            if (!f.startsWith(prefix)) continue;
+            if (!re) re.emplace(QStringLiteral("^") + QRegularExpression::escape(name) +
                                 QStringLiteral("~g(\\d{1,5})r(\\d{1,5})t(\\d{1,5})\\.tvt$"));
-    for (const QString& f : files) {
-        const auto m = re.match(f);
-        if (!m.hasMatch()) continue;
-        out.append({f, TurnFileId{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()}});
+            const auto m = re->match(f);
+            if (!m.hasMatch()) continue;
+            seen.Turns.append({f, m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()});
+        }
     }
-    return out;
+    seen.Parsed = true;
+    seen.ParsedFor = players.PlayerName;
+    return seen.Turns;
 }
 }  // namespace
 
@@ -74,9 +70,9 @@ bool SavingTurns() { return !(autoPlay.AutoPlayActive || onlineLink.OnlineGame |
 
 void CleanupTurnFilesFor(int gameNo, int roundNo, int turnNo, int returnTurn) {
     Guard("Gamectrl:CleanupTurnBackups", [&] {
-        for (const auto& [file, id] : ListTurnFiles()) {
-            const bool keep = id.game == gameNo && id.round == roundNo && id.turn <= turnNo && returnTurn != -99;
-            if (!keep) KillFile(TurnDataFolder() + QLatin1Char('/') + file);
+        for (const TurnFileEntry& t : ListTurnFiles()) {
+            const bool keep = t.Game == gameNo && t.Round == roundNo && t.Turn <= turnNo && returnTurn != -99;
+            if (!keep) KillFile(TurnDataFolder() + QLatin1Char('/') + t.Name);
         }
     });
 }
@@ -104,10 +100,9 @@ QStringList LoadRoundReturns() {
 
 void AddTurnFilesToDiag() {
     Guard("Gamectrl:AddTurnFilesToDiag", [] {
-        for (const auto& [file, id] : ListTurnFiles()) {
-            if (id.game == game.GameNo && id.round == game.RoundNo) {
-                AppendToDiagFile(TurnDataFolder() + QLatin1Char('/') + file, file);
-            }
+        for (const TurnFileEntry& t : ListTurnFiles()) {
+            if (t.Game == game.GameNo && t.Round == game.RoundNo)
+                AppendToDiagFile(TurnDataFolder() + QLatin1Char('/') + t.Name, t.Name);
         }
     });
 }

@@ -179,6 +179,8 @@ int SnapshotHandCard(const UndoSnapshot& s, int slot) {
     return s[wHand0 + slot];
 }
 
+int SnapshotSlots(const UndoSnapshot& s) { return s[wSlots]; }
+
 bool TakeBackKnockWithoutMelds(GameState& g) {
     if (g.MeldCount >= 1) return false;
     g.Knocker = SeatNone;

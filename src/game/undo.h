@@ -34,6 +34,8 @@ UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& ex
 void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras);
 // The card a snapshot holds in a hand slot (0 past its last slot): what restoring it would put there.
 int SnapshotHandCard(const UndoSnapshot& s, int slot);
+// The number of hand slots a snapshot holds.
+int SnapshotSlots(const UndoSnapshot& s);
 
 // With no meld left on the table the knock is taken back (Knocker and KnockMeldCount to 0); true when so.
 bool TakeBackKnockWithoutMelds(GameState& g);

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/picturebox.h"
@@ -29,8 +30,14 @@ QFont ToQFont(const CanvasFont& f) {
 // and the width of each text; a font's widths are dropped when they grow large.
 struct FontMeasures {
     CanvasFont font;
-    double height = -1;  // not measured yet
+    std::optional<QFontMetrics> metrics;  // made at the first measure: the font system looks the face up once
+    double height = -1;                   // not measured yet
     QHash<QString, double> widths;
+
+    const QFontMetrics& Metrics() {
+        if (!metrics) metrics.emplace(ToQFont(font));
+        return *metrics;
+    }
 };
 
 bool SameFont(const CanvasFont& a, const CanvasFont& b) {
@@ -53,7 +60,7 @@ FontMeasures& MeasuresOf(const CanvasFont& font) {
         return fonts.front();
     }
     if (fonts.size() >= 64) fonts.pop_back();
-    fonts.insert(fonts.begin(), FontMeasures{font, -1, {}});
+    fonts.insert(fonts.begin(), FontMeasures{font, std::nullopt, -1, {}});
     return fonts.front();
 }
 }  // namespace
@@ -62,7 +69,7 @@ double TextMeasure::Width(const CanvasFont& font, const QString& text) const {
     FontMeasures& m = MeasuresOf(font);
     const auto found = m.widths.constFind(text);
     if (found != m.widths.cend()) return *found;
-    const double value = QFontMetrics(ToQFont(font)).horizontalAdvance(text);
+    const double value = m.Metrics().horizontalAdvance(text);
     if (m.widths.size() >= 20000) m.widths.clear();
     m.widths.insert(text, value);
     return value;
@@ -70,7 +77,7 @@ double TextMeasure::Width(const CanvasFont& font, const QString& text) const {
 
 double TextMeasure::Height(const CanvasFont& font) const {
     FontMeasures& m = MeasuresOf(font);
-    if (m.height < 0) m.height = QFontMetrics(ToQFont(font)).height();
+    if (m.height < 0) m.height = m.Metrics().height();
     return m.height;
 }
 

@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -88,6 +90,11 @@ void RemoveStaleTemporariesIn(const QString& folder) {
     }
 }
 
+bool AppendToFile(const QString& path, const QByteArray& bytes) {
+    Fd f{::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
+    return f.fd >= 0 && WriteAll(f.fd, bytes);
+}
+
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
     // A link is followed: the file it names is the one replaced.
     QString targetPath = QFileInfo(path).absoluteFilePath();
@@ -130,4 +137,25 @@ FileStamp FileStampOf(const QString& path) {
         s.ctimeNs = static_cast<qint64>(st.st_ctim.tv_sec) * 1000000000LL + st.st_ctim.tv_nsec;
     }
     return s;
+}
+
+qint64 StampClockNs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return static_cast<qint64>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+}
+
+// A change is stamped with the coarse clock, or a finer reading of the same clock at most a tick ahead, cut down
+// to the file system's granularity. A stamp with nanoseconds is of a fine file system (a granularity of at most
+// tens of milliseconds); one of whole seconds may be of a system counting in seconds or two.
+bool StampSettled(const FileStamp& stamp, qint64 clockNs) {
+    if (stamp.inode < 0) return false;
+    static const qint64 margin = [] {
+        timespec tick{};
+        clock_getres(CLOCK_REALTIME_COARSE, &tick);
+        return std::max(4 * (static_cast<qint64>(tick.tv_sec) * 1000000000LL + tick.tv_nsec), 100000000LL);
+    }();
+    constexpr qint64 second = 1000000000LL;
+    const bool wholeSeconds = ((stamp.ctimeNs % second) + second) % second == 0;
+    return clockNs - stamp.ctimeNs >= (wholeSeconds ? 2 * second : margin);
 }

@@ -8,6 +8,9 @@
 // program ended in the middle of a write) are removed first.
 bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 
+// Appends bytes at the end of the file (made when missing); false when they could not all be written.
+bool AppendToFile(const QString& path, const QByteArray& bytes);
+
 // True for the name of a temporary of WriteFileWhole; with ofName, only for a temporary of that file name.
 bool IsSaveTemporaryName(const QString& fileName, const QString& ofName = {});
 
@@ -23,3 +26,10 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 FileStamp FileStampOf(const QString& path);
+
+// The coarse real-time clock, the one file systems stamp their changes with (nanoseconds since 1970).
+qint64 StampClockNs();
+// Whether what was read of a file or folder whose stamp was `stamp` may be taken again for as long as its stamp
+// stays the same, the stamp clock having stood at clockNs before the read began: every change made after that
+// gets a later stamp. Stamps of whole seconds (coarse file systems) are trusted two seconds on.
+bool StampSettled(const FileStamp& stamp, qint64 clockNs);

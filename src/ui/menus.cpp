@@ -52,6 +52,7 @@ namespace {
 QString S(const char* text) { return QString::fromLatin1(text); }
 
 void SetEach(std::initializer_list<const char*> names, bool on) {
+    if (!MenusBuilt()) return;
     for (const char* name : names) SetMenuEnabled(S(name), on);
 }
 
@@ -103,7 +104,7 @@ void CheckOnlineMenu() {
     Guard("Menus:CheckOnlineMenu", [] {
         ResetSpeechActions();
         menus.MenuBusy = MenuBusyRule();
-        if (game.CutState != 0) return;
+        if (game.CutState != 0 || !MenusBuilt()) return;  // the rest sets menu items only
         const bool online = onlineLink.OnlineGame;
         SetEach({"menuonlinechat", "menuOnlineSeek", "menuonlinedirecthost", "menuonlinedirectguest",
                  "menuonlinedisconnect", "menuonlinestatus", "menuAutopilot", "menuOnlinePrefs"},

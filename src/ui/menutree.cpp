@@ -302,6 +302,8 @@ void BuildMenus(MainForm& form) {
     };
 }
 
+bool MenusBuilt() { return !registry.form.isNull(); }
+
 QAction* MenuItem(const QString& name) {
     if (!registry.form) return nullptr;
     return registry.items.value(name, nullptr);

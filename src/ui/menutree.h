@@ -23,6 +23,8 @@ QAction* MenuItem(const QString& name);
 // A menu by name: the nine of the bar, "menuPopup" and "mPopupSys". nullptr when there is none.
 QMenu* MenuOf(const QString& name);
 
+// Whether the menus of a main window exist (without them the procedures below do nothing).
+bool MenusBuilt();
 void SetMenuEnabled(const QString& name, bool on);
 void SetMenuVisible(const QString& name, bool on);
 void SetMenuCaption(const QString& name, const QString& caption);

@@ -274,6 +274,49 @@ TEST(WhoStarts, LoserStarts) {
     EXPECT_EQ(UnhandledErrors().back().location, QStringLiteral("Gamectrl:WhoStartsGame (2)"));
 }
 
+// The list read as a text stream reads it: carriage returns dropped wherever they stand, blank lines passed
+// over, numbers with blanks around them, the first separator line ending the games; a text that is not plain
+// ASCII decoded as the stream decodes it (a byte-order mark, no-break spaces, a bad byte).
+TEST(WhoStarts, TheLastFinishedGameAsATextStreamReadsTheList) {
+    Fresh();
+    const struct {
+        const char* text;
+        int seat;
+    } cases[] = {
+        {"52,123,1,100,150,90", SeatOpponent},
+        {"52,123,1,100,150,90\n\n \t\n", SeatOpponent},
+        {"52,123,1,100,1\r50,90\r\n", SeatOpponent},
+        {"52,123,1,100,15\r,90\r\r\n", SeatPlayer},
+        {"52,123,1,100, 150 , 90 ,7,8\n", SeatOpponent},
+        {"52,123,1,100,80,80\n", SeatPlayer},
+        {"52,123,1,100,150,90\n -1 ,-1,0,0,0,0\n52,1,1,1,1,90\n", SeatOpponent},
+        {"52,123,1,100,150,90\n-1,-2,0,0,0,0\n52,1,1,1,1,90\n", SeatPlayer},
+        {"-1,-1,-1,-1,-1,-10\n52,1,1,1,150,90\n", SeatPlayer},
+        {"\xEF\xBB\xBF" "52,123,1,100,150,90\r\n", SeatOpponent},
+        {"52,123,1,100,\xC2\xA0" "150,90\n", SeatOpponent},
+        {"52,123,1,100,\xC3" "150,90\n", SeatPlayer},
+        {"52,123,1,100,1e3,9.5e2\n", SeatOpponent},
+        {"52,123,1,100,abc,90\n", SeatPlayer},
+        {"52,123,1,100,150,90\n52,123\n", 0},
+        {"52,123,1,100,150,90\r\n\r\n\r52,123,1,100,150\r\n", 0},
+    };
+    for (const auto& c : cases) {
+        QFile f(FinishedGamesListPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.text);
+        f.close();
+        EXPECT_EQ(WhoStartsGame(2), c.seat) << QByteArray(c.text).toPercentEncoding().constData();
+    }
+    // A list in UTF-16 with its byte-order mark reads as the same list.
+    QFile f(FinishedGamesListPath());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    const QString games = QStringLiteral("52,123,1,100,20,190\r\n52,124,1,100,150,90\r\n");
+    f.write("\xFF\xFE");
+    f.write(reinterpret_cast<const char*>(games.utf16()), games.size() * 2);
+    f.close();
+    EXPECT_EQ(WhoStartsGame(2), SeatOpponent);
+}
+
 TEST(WhoStarts, LoserOfThePreviousRoundStarts) {
     Fresh();
     scoring = {};

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QThread>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -12,6 +13,7 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "online/link.h"
+#include "platform/savefile.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -110,6 +112,38 @@ TEST(TurnFiles, CleanupSeesFilesAddedSinceTheLastLook) {
     QFile::remove(TurnData() + "/ann~g1r1t1.tvt");
     Touch("bob~g2r3t9.tvt");
     CleanupTurnBackups();
+    EXPECT_TRUE(Files().isEmpty());
+}
+
+namespace {
+// Waits until what is read of the folder now may be kept while its stamp stays.
+void WaitUntilSettled() {
+    for (int i = 0; i < 3000 && !StampSettled(FileStampOf(TurnData()), StampClockNs()); ++i) QThread::msleep(5);
+    ASSERT_TRUE(StampSettled(FileStampOf(TurnData()), StampClockNs()));
+}
+}  // namespace
+
+// A listing kept from a settled folder: a file made right after it is seen at the next look, and the player's
+// files are those of the player named then.
+TEST(TurnFiles, AKeptListingSeesAFileMadeRightAfterItAndTheNextPlayersFiles) {
+    Dealt();
+    for (const char* n : {"bob~g1r1t1.tvt", "ann~g5r1t1.tvt"}) Touch(n);
+    WaitUntilSettled();
+    CleanupTurnFilesFor(1, 1, 1, 1);  // nothing of Bob's to remove: the listing stays as read
+    ASSERT_TRUE(turnfiles.LastListing.Valid);
+    ASSERT_EQ(Files(), (QStringList{"ann~g5r1t1.tvt", "bob~g1r1t1.tvt"}));
+    Touch("bob~g1r2t1.tvt");
+    CleanupTurnFilesFor(1, 1, 1, 1);
+    EXPECT_EQ(Files(), (QStringList{"ann~g5r1t1.tvt", "bob~g1r1t1.tvt"}));
+
+    WaitUntilSettled();
+    CleanupTurnFilesFor(1, 1, 1, 1);
+    ASSERT_TRUE(turnfiles.LastListing.Valid);
+    players.PlayerName = "Ann";
+    CleanupTurnFilesFor(1, 1, 1, 1);
+    EXPECT_EQ(Files(), QStringList{"bob~g1r1t1.tvt"});
+    players.PlayerName = "Bob";
+    CleanupTurnFilesFor(1, 1, 1, -99);
     EXPECT_TRUE(Files().isEmpty());
 }
 

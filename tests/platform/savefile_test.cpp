@@ -114,3 +114,47 @@ TEST(WriteFileWhole, KeepsTheFilesPermissionsAndWritesThroughALink) {
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(Read(path), "three");
 }
+
+// What was read under a stamp is taken again only once every later change must get another stamp: past the
+// clock's ticks for stamps with nanoseconds, two seconds on for stamps of whole seconds (coarse file systems).
+TEST(StampSettled, AStampSettlesPastTheClocksTicksOrTwoSecondsForWholeSeconds) {
+    constexpr qint64 ms = 1000000, s = 1000 * ms;
+    const qint64 fine = 1700000000 * s + 123456789, whole = 1700000000 * s;
+    const struct {
+        qint64 ctime, clock;
+        bool settled;
+    } cases[] = {
+        {fine, fine - ms, false},   {fine, fine, false},      {fine, fine + 10 * ms, false},
+        {fine, fine + s, true},     {whole, whole + s, false}, {whole, whole + 1999 * ms, false},
+        {whole, whole + 2 * s, true}, {fine - s / 2, fine + s / 2, true},
+    };
+    for (const auto& c : cases) {
+        FileStamp stamp{1, 0, c.ctime, c.ctime};
+        EXPECT_EQ(StampSettled(stamp, c.clock), c.settled) << c.ctime << " at " << c.clock;
+    }
+    EXPECT_FALSE(StampSettled(FileStamp{}, fine + 10 * s));  // no file
+
+    // A file just written is not settled at once; it is once the clock has moved on.
+    const QString path = testenv::Home() + "/stamped";
+    ASSERT_TRUE(WriteFileWhole(path, "x"));
+    const FileStamp written = FileStampOf(path);
+    ASSERT_GE(written.inode, 0);
+    EXPECT_FALSE(StampSettled(written, written.ctimeNs));
+    EXPECT_TRUE(StampSettled(written, written.ctimeNs + 3 * s));
+    EXPECT_GE(StampClockNs(), written.ctimeNs - s);  // the clock the stamps come from
+}
+
+// An append adds the bytes at the end of what is there, makes a missing file, and fails where no file can be.
+TEST(AppendToFile, AddsAtTheEndMakesAMissingFileAndFailsWhereNoneCanBe) {
+    const QString path = testenv::Home() + "/list";
+    ASSERT_TRUE(AppendToFile(path, "a,1\r\n"));
+    ASSERT_TRUE(AppendToFile(path, "b,2\r\n"));
+    ASSERT_TRUE(AppendToFile(path, {}));
+    EXPECT_EQ(Read(path), "a,1\r\nb,2\r\n");
+    const FileStamp before = FileStampOf(path);
+    ASSERT_TRUE(AppendToFile(path, "c"));
+    EXPECT_EQ(FileStampOf(path).inode, before.inode);  // the same file, grown
+    EXPECT_EQ(Read(path), "a,1\r\nb,2\r\nc");
+    EXPECT_FALSE(AppendToFile(testenv::Home() + "/no such folder/list", "x"));
+    EXPECT_FALSE(AppendToFile(testenv::Home(), "x"));
+}

@@ -20,8 +20,10 @@ constexpr std::array<int, kCards> kPoints = [] {
 struct HandMelds {
     std::array<std::array<CardMask, 32>, kCards> byLow;  // only the first count[low] of a row are read
     std::array<std::uint8_t, kCards> count{};
+    CardMask lows = 0;  // the cards some meld is listed under
     void Add(CardMask m) {
         const int low = std::countr_zero(m);
+        lows |= CardMask{1} << low;
         auto& n = count[static_cast<size_t>(low)];
         if (n < byLow[0].size()) byLow[static_cast<size_t>(low)][n++] = m;
     }
@@ -33,32 +35,31 @@ void FindMelds(CardMask hand, const MeldRules& rules, HandMelds& out) {
             const unsigned row = static_cast<unsigned>(hand >> (13 * s)) & 0x1FFFu;
             // Positions 0..12 are A..K; position 13 is the ace above the king.
             const unsigned ext = rules.AceHigh ? row | ((row & 1u) << 13) : row;
-            const int top = rules.AceHigh ? 14 : 13;
-            for (int a = 0; a + 2 < top; ++a) {
-                if (!(ext >> a & 1u)) continue;
-                CardMask m = 0;
-                for (int b = a; b < top && (ext >> b & 1u); ++b) {
-                    if (b == 13 && a == 0) break;  // the ace at both ends
-                    m |= CardMask{1} << (13 * s + (b == 13 ? 0 : b));
-                    if (b - a >= 2) out.Add(m);
+            // The positions three cards in a row start from, lowest first.
+            for (unsigned starts = ext & ext >> 1 & ext >> 2; starts != 0; starts &= starts - 1) {
+                const int a = std::countr_zero(starts);
+                int top = a + std::countr_one(ext >> a);  // one past the last card in a row from a
+                if (a == 0 && top > 13) top = 13;         // the ace at both ends
+                const CardMask base = CardMask{1} << (13 * s);
+                CardMask m = base << a | base << (a + 1);
+                for (int b = a + 2; b < top; ++b) {
+                    m |= base << (b == 13 ? 0 : b);
+                    out.Add(m);
                 }
             }
         }
     }
     if (!rules.RunsOnly) {
-        for (int v = 0; v < 13; ++v) {
+        const auto rowOf = [&](int s) { return static_cast<unsigned>(hand >> (13 * s)) & 0x1FFFu; };
+        const unsigned r0 = rowOf(0), r1 = rowOf(1), r2 = rowOf(2), r3 = rowOf(3);
+        const unsigned four = r0 & r1 & r2 & r3;
+        // The values held in three suits or more, lowest first.
+        for (unsigned three = (r0 & r1 & (r2 | r3)) | (r2 & r3 & (r0 | r1)); three != 0; three &= three - 1) {
+            const int v = std::countr_zero(three);
             CardMask all = 0;
-            int n = 0;
-            for (int s = 0; s < 4; ++s) {
-                const CardMask bit = CardMask{1} << (13 * s + v);
-                if (hand & bit) {
-                    all |= bit;
-                    ++n;
-                }
-            }
-            if (n < 3) continue;
+            for (int s = 0; s < 4; ++s) all |= hand & CardMask{1} << (13 * s + v);
             out.Add(all);
-            if (n == 4)
+            if (four >> v & 1u)
                 for (int s = 0; s < 4; ++s) out.Add(all & ~(CardMask{1} << (13 * s + v)));
         }
     }
@@ -77,7 +78,10 @@ int Loose(CardMask m) {
 int Weight(int bit, CardMask free) { return free >> bit & 1 ? 0 : kPoints[static_cast<size_t>(bit)]; }
 
 int Search(const HandMelds& melds, CardMask rest, CardMask free) {
-    if (rest == 0) return 0;
+    // The lowest cards no meld is listed under are loose whatever follows: they are counted in one go.
+    int loose = 0;
+    for (; rest != 0 && !(melds.lows & rest & -rest); rest &= rest - 1) loose += Weight(std::countr_zero(rest), free);
+    if (rest == 0) return loose;
     const int low = std::countr_zero(rest);
     const CardMask bit = CardMask{1} << low;
     int best = Weight(low, free) + Search(melds, rest & ~bit, free);
@@ -85,17 +89,26 @@ int Search(const HandMelds& melds, CardMask rest, CardMask free) {
         const CardMask m = melds.byLow[static_cast<size_t>(low)][static_cast<size_t>(i)];
         if ((m & rest) == m) best = std::min(best, Search(melds, rest & ~m, free));
     }
-    return best;
+    return loose + best;
 }
 
 // Least (loose points - highest loose card) over the arrangements that leave at least one card loose.
 void SearchDiscard(const HandMelds& melds, CardMask rest, CardMask free, int loose, int highest, int& best) {
-    if (rest == 0) {
-        if (highest >= 0) best = std::min(best, loose - highest);
-        return;
+    for (;;) {
+        if (rest == 0) {
+            if (highest >= 0) best = std::min(best, loose - highest);
+            return;
+        }
+        // Loose points less the highest never fall as cards are added: no arrangement below can do better.
+        if (highest >= 0 && loose - highest >= best) return;
+        const CardMask bit = rest & -rest;
+        if (melds.lows & bit) break;
+        // No meld is listed under the lowest card: it is loose, and the search goes on with the rest.
+        const int p = Weight(std::countr_zero(rest), free);
+        loose += p;
+        highest = std::max(highest, p);
+        rest &= ~bit;
     }
-    // Loose points less the highest never fall as cards are added: no arrangement below can do better.
-    if (highest >= 0 && loose - highest >= best) return;
     const int low = std::countr_zero(rest);
     const CardMask bit = CardMask{1} << low;
     const int p = Weight(low, free);
@@ -134,7 +147,8 @@ void HandMeldList::Load(CardMask hand, const MeldRules& rules, CardMask free) {
     complete_ = true;
     HandMelds melds;
     FindMelds(hand, rules, melds);
-    for (int low = 0; low < kCards; ++low) {
+    for (CardMask lows = melds.lows; lows != 0; lows &= lows - 1) {
+        const int low = std::countr_zero(lows);
         const int n = melds.count[static_cast<size_t>(low)];
         if (n == static_cast<int>(melds.byLow[0].size())) complete_ = false;  // the row may have dropped some
         for (int i = 0; i < n; ++i) {
@@ -165,8 +179,12 @@ int HandMeldList::Figure(bool every, const CardMask* cores, int coreCount, bool 
     const CardMask rest = hand_ & allowed;
     const int least = Loose(fixed) + Search(melds, rest, free_);
     if (!afterDiscard || least == 0) return least;
+    // The cards outside every meld are loose in every arrangement: the search starts with them.
     int best = Loose(hand_ & ~free_);
-    SearchDiscard(melds, hand_, free_, 0, -1, best);
+    const CardMask outside = hand_ & ~allowed;
+    int highest = -1;
+    for (CardMask m = outside; m != 0; m &= m - 1) highest = std::max(highest, Weight(std::countr_zero(m), free_));
+    SearchDiscard(melds, rest, free_, Loose(fixed), highest, best);
     return best;
 }
 

@@ -9,6 +9,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "game/ai/autoplay.h"
 #include "game/ai/narration.h"
 #include "game/ai/playerside.h"
@@ -50,7 +54,21 @@ int Pick(bool pick, int a, int b) { return b ^ ((a ^ b) & -static_cast<int>(pick
 
 bool IsTakenCard(int code) { return game.TakenDiscard != 0 && Identity(code) == Identity(game.TakenDiscard); }
 
+// The cell of each code from 0 to 999 in the grid's 5 x 15 entries (suit x 15 + value; all lie inside).
+constexpr std::array<unsigned char, 1000> kGridCells = [] {
+    std::array<unsigned char, 1000> cells{};
+    for (int code = 0; code < 1000; ++code)
+        cells[static_cast<size_t>(code)] = static_cast<unsigned char>(
+            cardcodes_detail::SuitOfIdentity(code / 10) * 15 + cardcodes_detail::ValueOfIdentity(code / 10));
+    return cells;
+}();
+static_assert(sizeof(CardGridTable) == 5 * 15 * sizeof(int), "the grid's rows lie end to end");
+
 [[gnu::always_inline]] inline void SetEntry(int code, int entry) {
+    if (static_cast<unsigned>(code) < 1000u) {
+        (&oppnent.CardGrid[0][0])[kGridCells[static_cast<size_t>(code)]] = entry;
+        return;
+    }
     const int suit = SuitOf(code), value = ValueOf(code);
     if (value < 0 || value > 14) RaiseError(errSubscript);  // a code outside the pack
     (&oppnent.CardGrid[suit][0])[value] = entry;
@@ -100,10 +118,31 @@ bool RunInRow(const CardGridRow& row, int start, bool high, bool low) {
 }
 
 // The filled cells of a grid row as bits (bit v for value v), for RunInMask.
-unsigned RowMask(const CardGridRow& row) {
+[[gnu::always_inline]] inline unsigned RowMask(const CardGridRow& row) {
+#if defined(__SSE2__)
+    // Four cells to a compare: bit k of a group's answer is set where its cell k is empty.
+    const int* cells = &row[0];
+    const __m128i zero = _mm_setzero_si128();
+    const auto empty = [&](int first) {
+        const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + first));
+        return static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, zero))));
+    };
+    // Cells 1-4, 5-8, 9-12 and 11-14 (the last two groups agree on 11 and 12).
+    const unsigned gaps = empty(1) | empty(5) << 4 | empty(9) << 8 | empty(11) << 10;
+    return (~gaps & 0x3FFFu) << 1;
+#else
     unsigned m = 0;
     for (int v = 1; v <= 14; ++v) m |= static_cast<unsigned>(row[v] != 0) << v;
     return m;
+#endif
+}
+
+// The starts (bits 1 to 12) of the runs in a row's mask: RunInMask of each start at once.
+unsigned RunStarts(unsigned m, bool high, bool low) {
+    unsigned r = m & (m >> 1) & (m >> 2) & 0xFFEu;
+    if (!low) r &= ~2u;
+    if (high && (m >> 12 & 3u) == 3u && (m & 2u) != 0) r |= 1u << 12;
+    return r;
 }
 
 // RunInRow on a row's mask (starts 1 to 12; any other start is asked of the row).
@@ -127,7 +166,7 @@ int InitMeldabilityTest(int selector, int extra) {
             if (extra == 800 || selector == 200)
                 for (int s = 1; s <= 4; ++s) std::fill_n(&grid[s][1], 14, 0);
             int count = 0;
-            const auto enter = [&](int code, int entry) {
+            const auto enter = [&](int code, int entry) __attribute__((always_inline)) {
                 SetEntry(code, entry);
                 ++count;
             };
@@ -301,13 +340,7 @@ void SeekScenarioRuns(int stop, int order) {
             unsigned runStarts = 0;
             const auto readStarts = [&] {
                 runStarts = 0;
-                for (int b = 0; b < suitCount; ++b) {
-                    const unsigned m = rows[suits[b]];
-                    unsigned r = m & (m >> 1) & (m >> 2) & 0xFFEu;
-                    if (!low) r &= ~2u;
-                    if (high && (m >> 12 & 3u) == 3u && (m & 2u) != 0) r |= 1u << 12;
-                    runStarts |= r;
-                }
+                for (int b = 0; b < suitCount; ++b) runStarts |= RunStarts(rows[suits[b]], high, low);
             };
             const auto readRows = [&] {
                 for (int b = 0; b < suitCount; ++b) rows[suits[b]] = RowMask(grid[suits[b]]);
@@ -615,30 +648,40 @@ void SeekMeldCombos() {
         oppnent.MeldComboCount = 0;
         int n = 0;
         const auto& grid = oppnent.CardGrid;
-        auto addCandidate = [&](int a, int b, int c, int kind) {
+        // The grid cells (suit x 15 + value) of each candidate's cards, blank codes left out. With the hand just
+        // loaded, the cards of two candidates are the same where their cells are: each cell gives one slot, and
+        // a code lies in one cell.
+        std::array<unsigned __int128, 101> cells{};  // 0 and 1..n read
+        auto addCandidate = [&](int kind, int s1, int v1, int s2, int v2, int s3, int v3) {
+            const int a = game.OppHand[grid[s1][v1]], b = game.OppHand[grid[s2][v2]], c = game.OppHand[grid[s3][v3]];
             if (n >= 100) return;
             ++n;
             oppnent.MeldCandidates[n] = MeldCandidateEntry{a, b, c, kind};
+            const auto bit = [](int code, int s, int v) {
+                return static_cast<unsigned __int128>(code != 0) << (15 * s + v);
+            };
+            cells[static_cast<size_t>(n)] = bit(a, s1, v1) | bit(b, s2, v2) | bit(c, s3, v3);
         };
         const bool high = AceCanBeHigh(), low = AceCanBeLow();
         unsigned rows[5] = {};
         for (int s = 1; s <= 4; ++s) {
             const unsigned row = rows[s] = RowMask(grid[s]);
-            if (row == 0) continue;
-            for (int v = 1; v <= 12; ++v)
-                if (RunInMask(row, grid[s], v, high, low))
-                    addCandidate(game.OppHand[grid[s][v]], game.OppHand[grid[s][v + 1]],
-                                 game.OppHand[grid[s][GridValue(v + 2)]], 1);
+            for (unsigned starts = RunStarts(row, high, low); starts != 0; starts &= starts - 1) {
+                const int v = std::countr_zero(starts);
+                addCandidate(1, s, v, s, v + 1, s, GridValue(v + 2));
+            }
         }
+        // The values held in at least three suits.
+        const unsigned r1 = rows[1], r2 = rows[2], r3 = rows[3], r4 = rows[4];
+        const unsigned sets = ((r1 & r2 & (r3 | r4)) | ((r1 | r2) & r3 & r4)) & 0x7FFEu;
         static const int triples[4][3] = {{1, 2, 3}, {1, 2, 4}, {1, 3, 4}, {2, 3, 4}};
-        for (int v = 1; v <= 14; ++v) {
+        for (unsigned values = sets; values != 0; values &= values - 1) {
+            const int v = std::countr_zero(values);
             unsigned column = 0;  // bit s: the row of suit s holds value v
             for (int s = 1; s <= 4; ++s) column |= (rows[s] >> v & 1u) << s;
-            if (std::popcount(column) < 3) continue;
             for (const auto& t : triples)
                 if ((column >> t[0] & column >> t[1] & column >> t[2] & 1u) != 0)
-                    addCandidate(game.OppHand[grid[t[0]][v]], game.OppHand[grid[t[1]][v]],
-                                 game.OppHand[grid[t[2]][v]], 2);
+                    addCandidate(2, t[0], v, t[1], v, t[2], v);
         }
         oppnent.CandidateCount = n;
         auto addCombo = [&](int x, int y, int z) {
@@ -650,17 +693,8 @@ void SeekMeldCombos() {
             combo[3] = z;
         };
         // CandidateCollide on the list just made.
-        std::array<std::array<int, 3>, 101> cards;  // 0 and 1..n read
-        cards[0] = {0, 0, 0};
-        for (int c = 1; c <= n; ++c) {
-            const MeldCandidateEntry& e = oppnent.MeldCandidates[c];
-            cards[static_cast<size_t>(c)] = {e.Card1, e.Card2, e.Card3};
-        }
         const auto collide = [&](int a, int b) {
-            for (int i : cards[static_cast<size_t>(a)])
-                for (int j : cards[static_cast<size_t>(b)])
-                    if (i == j && i != 0) return true;
-            return false;
+            return (cells[static_cast<size_t>(a)] & cells[static_cast<size_t>(b)]) != 0;
         };
         for (int a = 1; a <= n; ++a) {
             bool found = false;
@@ -724,20 +758,35 @@ void ProcessOKCombo(int combo) {
 
 namespace {
 
-// The slots 1..count of the opponent's hand whose card passes a test, as bits, for the loops over those slots.
+// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
+[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
+// Clears bytes out of line, for the same reason (rep stos).
+[[gnu::noinline]] void ClearBytes(void* to, std::size_t n) { std::memset(to, 0, n); }
+
+// The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over those slots.
 class HeldSlots {
 public:
     // The slots that hold a card.
-    explicit HeldSlots(int count) : HeldSlots(count, IsCard) {}
-    template <class Test>
-    HeldSlots(int count, Test&& test) {
+    explicit HeldSlots(int count) {
         if (count < 1) return;
         const int* hand = &game.OppHand[0];
         (void)game.OppHand[count];  // the same bound as reading each slot
-        std::uint64_t low = 0, high = 0;
-        for (int i = 1; i <= std::min(count, 63); ++i) low |= static_cast<std::uint64_t>(test(hand[i])) << i;
-        for (int i = 64; i <= count; ++i) high |= static_cast<std::uint64_t>(test(hand[i])) << (i - 64);
-        bits = {low, high};
+        unsigned __int128 held = 0;
+        int i = 1;
+#if defined(__SSE2__)
+        // Four slots to a compare.
+        const __m128i empty = _mm_set1_epi32(EmptySlot), withheld = _mm_set1_epi32(kWithheldCard);
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 3 <= count; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(hand + i));
+            const __m128i none = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(four, empty), _mm_cmpeq_epi32(four, withheld)),
+                                              _mm_cmpeq_epi32(four, zero));
+            const unsigned cards = ~static_cast<unsigned>(_mm_movemask_ps(_mm_castsi128_ps(none))) & 15u;
+            held |= static_cast<unsigned __int128>(cards) << i;
+        }
+#endif
+        for (; i <= count; ++i) held |= static_cast<unsigned __int128>(IsCard(hand[i])) << i;
+        bits = {static_cast<std::uint64_t>(held), static_cast<std::uint64_t>(held >> 64)};
     }
     bool Has(int i) const { return (bits[static_cast<size_t>(i >> 6)] >> (i & 63)) & 1; }
     int Count() const { return std::popcount(bits[0]) + std::popcount(bits[1]); }
@@ -766,7 +815,7 @@ private:
 // The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
 void ScoreKeeps(int skill, int slotCount) {
     auto& keep = game.HandSwap;
-    std::fill_n(&keep[1], 56, 0);
+    ClearBytes(&keep[1], 56 * sizeof(int));
     auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
@@ -910,8 +959,6 @@ struct KeepCache {
 };
 KeepCache keepCache;
 
-// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
-[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
 
 // Copies array[from..to] to out (nothing when to < from); both ends are bounds-checked as each read would be.
 template <class Array>
@@ -1034,7 +1081,11 @@ int SelectOppDiscard() {
         if (skill == 0) return 0;
         ScoreKeepsCached(skill, slotCount);
         HeldSlots held(slotCount);
-        const HeldSlots choosable(slotCount, [](int code) { return IsCard(code) & !IsTakenCard(code); });
+        HeldSlots choosable = held;
+        if (game.TakenDiscard != 0)
+            held.Ascending([&](int i) {
+                if (IsTakenCard(game.OppHand[i])) choosable.Drop(i);
+            });
         int lowest = 20000;
         int lowestSlot = oppnent.DiscardSlot;
         choosable.Descending([&](int i) {
@@ -1112,20 +1163,22 @@ void WithheldPasses::Skip(int p) const {
 
 int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
-        int best = 0;
-        int bestPoints = -1;
         // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
+        // Each choosable slot's rank: its points above, its slot below reversed, so that the highest rank is the
+        // first slot of the most points; 0 for the others.
         const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
         const int taken = Identity(game.TakenDiscard);
-        for (int i = 1; i <= game.OppSlots; ++i) {
-            const int code = game.OppHand[i];
-            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken));
-            const int points = Pick(choosable, GetCardPoints(code), -1);
-            const bool better = points > bestPoints;
-            bestPoints = Pick(better, points, bestPoints);
-            best = Pick(better, i, best);
+        const int slotCount = game.OppSlots;
+        if (slotCount >= 1) (void)game.OppHand[slotCount];  // the same bound as reading each slot
+        const int* hand = &game.OppHand[0];
+        int top = 0;
+        for (int i = 1; i <= slotCount; ++i) {
+            const int code = hand[i];
+            const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
+            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken)) & (points >= 0);
+            top = std::max(top, Pick(choosable, (points + 1) << 8 | (255 - i), 0));
         }
-        return best;
+        return top == 0 ? 0 : 255 - (top & 255);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "game/ai/playerside.h"
 
 #include <array>
+#include <cstdint>
 
 #include "game/ai/autoplay.h"
 #include "game/ai/bestdeadwood.h"
@@ -174,6 +175,40 @@ private:
     int whole = -1;
 };
 
+// The cards the meld steps of the preferred plan (steps 1..length) lay on the table, by identity.
+class MeldedCards {
+public:
+    explicit MeldedCards(int length) {
+        if (length > ScenarioSteps::upper) known = false;
+        for (int s = 1; s <= length && known; ++s) {
+            const ScenarioStep& step = autoPlay.PreferredScenario[s];
+            if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
+            if (step.Count > 14) known = false;  // an odd step: each card is sought step by step
+            for (int k = 1; k <= step.Count && known; ++k) {
+                const int identity = Identity(step.Cards[k]);
+                if (identity < 0 || identity > 63) known = false;
+                else identities |= std::uint64_t{1} << identity;
+            }
+        }
+    }
+    bool Holds(int code, int length) const {
+        const int identity = Identity(code);
+        if (known) return identity >= 0 && identity <= 63 && (identities >> identity & 1u) != 0;
+        bool found = false;
+        for (int s = 1; s <= length && !found; ++s) {
+            const ScenarioStep& step = autoPlay.PreferredScenario[s];
+            if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
+            for (int k = 1; k <= step.Count; ++k)
+                if (Identity(step.Cards[k]) == identity) found = true;
+        }
+        return found;
+    }
+
+private:
+    std::uint64_t identities = 0;
+    bool known = true;
+};
+
 }  // namespace
 
 int DeadwoodCount(int selector) {
@@ -195,7 +230,6 @@ int DeadwoodCount(int selector) {
 
         if (game.PlayStatus != psHoldsExtra) game.TookDiscard = 0;
         const int keptStatus = game.PlayStatus;
-        const int keptTaken = game.TakenDiscard;
         game.HilitedDiscard = 0;
 
         sides.Exchange();
@@ -203,9 +237,12 @@ int DeadwoodCount(int selector) {
         playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
         game.PlayStatus = psHoldsExtra;
         game.DecisionSkill = 5;
+        const quint64 errorsBefore = DeliveredErrorCount();
         BuildPlayerScenario();
         SetPlayStatus(keptStatus);
-        BackupGameStatus(SeatOpponent, 3);
+        // A plan made without an error ends with the seat restored from the snapshot, whose status is the one
+        // just set again: the seat is restored anew only after an error.
+        if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, 3);
 
         const ScenarioStep& header = autoPlay.PreferredScenario[1];
         int discard = 0;
@@ -217,25 +254,21 @@ int DeadwoodCount(int selector) {
 
         game.HilitedDiscard = 0;
         ConstructHintText(selAlternative);
-        game.TakenDiscard = keptTaken;
-        sides.ExchangeBack();
 
-        // The role of each card of the player's hand under the assumed plan.
+        // The role of each card of the player's hand under the assumed plan. The hand is read from the snapshot
+        // (what exchanging back would put in the player's seat); the game comes back whole when the count ends.
         playerSide.DeadwoodListCount = 0;
         const int length = autoPlay.PreferredScenario[1].Count;
-        for (int slot = 1; slot <= game.PlayerSlots; ++slot) {
-            const int code = game.PlayerHand[slot];
+        const MeldedCards melded(length);
+        const int handSlots = SnapshotSlots(undo.OppUndoSnapshot);
+        for (int slot = 1; slot <= handSlots; ++slot) {
+            const int code = SnapshotHandCard(undo.OppUndoSnapshot, slot);
             if (code == EmptySlot) continue;
             int role = RoleDeadwood;
             if (discard != 0 && Identity(code) == Identity(discard)) {
                 role = RoleDiscard;
-            } else {
-                for (int s = 1; s <= length && role == RoleDeadwood; ++s) {
-                    const ScenarioStep& step = autoPlay.PreferredScenario[s];
-                    if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
-                    for (int k = 1; k <= step.Count; ++k)
-                        if (Identity(step.Cards[k]) == Identity(code)) role = RoleMelded;
-                }
+            } else if (melded.Holds(code, length)) {
+                role = RoleMelded;
             }
             if (playerSide.DeadwoodListCount >= 15) break;
             playerSide.DeadwoodListCount += 1;
@@ -328,6 +361,10 @@ void BuildPlayerScenario() {
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {
+                // The card the passes of this round withhold, as the snapshot holds it (0 none): no pass saves the
+                // snapshot anew.
+                const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
+                const int roundCard = IsCard(slotCard) ? slotCard : 0;
                 for (int p = 1; p <= passes; ++p) {
                     const int mode = p <= 4 ? 2 : 1;
                     const bool lastPass = w == withheldRounds && p == passes;
@@ -336,7 +373,7 @@ void BuildPlayerScenario() {
                     // A pass the search of its combination already answered leaves nothing the next pass does
                     // not set up anew: only its bound and its discard choice are carried out.
                     if (skill == 5 && !lastPass && game.TakenPileIndex != 0 && !(takes && p == 1 && bound == 999) &&
-                        IsCard(SnapshotHandCard(undo.OppUndoSnapshot, w)) && skips.CanSkip(p, w)) {
+                        roundCard != 0 && skips.CanSkip(p, w)) {
                         if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
                         skips.Skip(p);
                         continue;
@@ -344,8 +381,7 @@ void BuildPlayerScenario() {
                     // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
                     // is held by nothing, and only its discard choice's draws are carried out.
                     if (floorsLoaded && floors.Known() && !lastPass && game.TakenPileIndex != 0 && bound < 999) {
-                        const int slotCard = SnapshotHandCard(undo.OppUndoSnapshot, w);
-                        const int card = IsCard(slotCard) ? slotCard : 0;
+                        const int card = roundCard;
                         const int wpts = card != 0 ? GetCardPoints(card) : 0;
                         // A combination's floor is never below the whole hand's, and is asked only when needed.
                         int floor = floors.Whole();

@@ -8,7 +8,13 @@ SidesExchange::SidesExchange(Keep keep) : oppSnapshot(undo.OppUndoSnapshot) {
 }
 
 SidesExchange::~SidesExchange() {
-    if (exchanged) ExchangeBack();
+    if (exchanged && whole) {
+        // The whole game comes back below: exchanging back would change nothing that stays.
+        exchanged = false;
+        --general.eventHolds;
+    } else if (exchanged) {
+        ExchangeBack();
+    }
     if (whole) game = *whole;
     undo.OppUndoSnapshot = oppSnapshot;
 }

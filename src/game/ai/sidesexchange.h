@@ -1,8 +1,8 @@
 #pragma once
 // The exchange of the two hands around an analysis of the player's hand. Whatever way the analysis ends (an
 // error part-way included), the destructor puts the opponent-seat snapshot back and exchanges the hands back;
-// a query that must leave no trace also gets the whole game state back as it was. No event is dispatched while
-// the hands are exchanged.
+// a query that must leave no trace gets the whole game state back as it was instead. No event is dispatched
+// while the hands are exchanged.
 #include <optional>
 
 #include "game/gamestate.h"

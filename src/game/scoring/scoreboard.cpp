@@ -35,12 +35,6 @@ bool ReadWhole(const QString& path, QByteArray& out) {
     return f.error() == QFileDevice::NoError;
 }
 
-bool AppendTo(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    return f.write(bytes) == bytes.size() && f.flush();
-}
-
 // A game or round read back: the player's when its score is higher, else (equal scores too) the opponent's.
 void CountWin(bool playerWon, int& playerWins, int& oppWins, int& lastWinner) {
     (playerWon ? playerWins : oppWins) += 1;
@@ -175,7 +169,7 @@ void SaveScoreboard(int mode) {
         }
         if (mode == 2) {
             const QByteArray header = "\"========== " + name.toUtf8() + ".tvs ==========\"\r\n";
-            if (!AppendTo(shell.DiagFile, header + bytes)) RaiseError(errPathAccess);
+            if (!AppendToFile(shell.DiagFile, header + bytes)) RaiseError(errPathAccess);
             scoreboard.ScoreboardGamesRead = 0;
             scoreboard.ScoreboardRoundsRead = 0;
             return;
@@ -210,7 +204,7 @@ void WriteGameRec(int playerTotal, int oppTotal) {
             if (prefs.ScoringType == stSeries) code += 20;
             g = {game.StockSize, game.DealSeed, code, DateCode(), playerTotal, oppTotal};
         }
-        if (!AppendTo(FinishedGamesListPath(), FormatGameRecord(g))) RaiseError(errPathAccess);
+        if (!AppendToFile(FinishedGamesListPath(), FormatGameRecord(g))) RaiseError(errPathAccess);
     }, playerTotal, oppTotal);
 }
 

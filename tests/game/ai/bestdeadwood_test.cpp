@@ -178,7 +178,8 @@ int BruteFloorAfterDiscard(const std::vector<int>& cards, const MeldRules& rules
 }  // namespace
 
 TEST(BestDeadwood, FloorsAroundCoresWithFreeCardsMatchTheBruteForce) {
-    const MeldRules ruleSets[] = {{false, false, false}, {true, false, false}};
+    const MeldRules ruleSets[] = {{false, false, false}, {true, false, false}, {false, true, false},
+                                  {true, false, true}};
     std::mt19937 rng(20261218);
     for (const MeldRules& rules : ruleSets) {
         for (int k = 0; k < 150; ++k) {

@@ -274,6 +274,30 @@ TEST_F(DiscardChoice, NoviceAndStandardAreRepeatableFromTheClock) {
     SetSeedClock(nullptr);
 }
 
+TEST_F(DiscardChoice, GapsAndWithheldSlotsAreNeverCountedWhereverTheyLie) {
+    // Hands of 1 to 20 slots; every third slot from a moving first one is a gap, withheld or blank.
+    const auto names = fx::Cards("5H 9S KD 2C JS 3D 4C 8H TC 6S QH 7D AS 9C 2H 4S 6C 8S TD KH");
+    const int marks[] = {EmptySlot, kWithheldCard, 0};
+    game.DecisionSkill = 3;
+    for (int size = 1; size <= 20; ++size) {
+        for (int first = 1; first <= size; ++first) {
+            std::string hand;
+            for (int i = 0; i < size; ++i) hand += fx::Name(names[static_cast<size_t>(i)]) + " ";
+            fx::SetOppHand(hand);
+            int gaps = 0;
+            for (int i = first; i <= size; i += 3) game.OppHand[i] = marks[gaps++ % 3];
+            game.OppGaps = gaps;
+            game.OppHeld = size - gaps;
+            if (gaps == size) continue;
+            const std::string label = std::to_string(size) + " slots from " + std::to_string(first);
+            EXPECT_EQ(SelectOppDiscard(), size - gaps - 1) << label;
+            EXPECT_EQ(game.OppStats[statEmptySlots], gaps) << label;
+            const bool gapChosen = oppnent.DiscardSlot >= first && (oppnent.DiscardSlot - first) % 3 == 0;
+            EXPECT_FALSE(gapChosen) << label;
+        }
+    }
+}
+
 TEST_F(DiscardChoice, HighestCardAndTheDiscardStep) {
     fx::SetOppHand("5H KD 2C.2 KS JS");
     game.TakenDiscard = fx::Card("2C.1");

@@ -272,6 +272,11 @@ TEST_F(MasterCombos, CandidatesAndCombinations) {
     Seek("5C 5D 5S 5H");
     EXPECT_EQ(Combos(), "(1,0,0)(2,0,0)(3,0,0)(4,0,0)");
 
+    // A run and a set that share the nine of clubs.
+    Seek("7C 8C 9C 9D 9S");
+    EXPECT_EQ(oppnent.CandidateCount, 2);
+    EXPECT_EQ(Combos(), "(1,0,0)(2,0,0)");
+
     Seek("2C 3C 4C 7H 8H 9H KC KD KS");
     EXPECT_EQ(Combos(), "(1,2,0)(1,3,0)(2,3,0)(3,0,0)(1,2,3)");
 
@@ -288,6 +293,24 @@ TEST_F(MasterCombos, AceHighRunNeedsTheRule) {
     EXPECT_EQ(oppnent.CandidateCount, 1);
     EXPECT_EQ(oppnent.MeldCandidates[1].Card1, fx::Card("QS"));
     EXPECT_EQ(oppnent.MeldCandidates[1].Card3, fx::Card("AS"));
+}
+
+TEST_F(MasterCombos, EveryRunStartInEverySuitIsACandidate) {
+    // Each start from the ace to the queen (the queen only with the ace high), alone in its row.
+    const std::string values = "A23456789TJQKA";
+    const std::string suits = "CDSH";
+    prefs.AceCanMeldHigh = true;
+    for (char suit : suits) {
+        for (size_t start = 0; start + 3 <= values.size(); ++start) {
+            std::string hand;
+            for (size_t k = start; k < start + 3; ++k) hand += std::string{values[k], suit} + " ";
+            Seek(hand);
+            const std::string label = hand;
+            ASSERT_EQ(oppnent.CandidateCount, 1) << label;
+            EXPECT_EQ(oppnent.MeldCandidates[1].Kind, 1) << label;
+            EXPECT_EQ(oppnent.MeldCandidates[1].Card1, fx::Card(std::string{values[start], suit})) << label;
+        }
+    }
 }
 
 TEST_F(MasterCombos, ProcessLaysTheCombinationThenLayOffs) {
