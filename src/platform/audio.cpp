@@ -289,6 +289,7 @@ struct Music {
     std::unique_ptr<Midi> midi;
     QPointer<QMediaPlayer> player;
     QPointer<QAudioOutput> output;
+    QString file;  // the open piece when it is not MIDI
     bool isMidi = false;
     bool open = false;
     int to = 0;
@@ -300,25 +301,42 @@ Midi& TheMidi() {
     return *music.midi;
 }
 
-// A new player for each piece, so nothing of the last one (an error, its position) carries over.
-QMediaPlayer* NewPlayer() {
+// Opens the file in a new player, so nothing of the last one (an error, its position, its sound server stream)
+// carries over, and waits until its media is loaded and its length known. The new player then takes the last one's
+// place; when the file cannot be played the last one is left as it was.
+bool LoadPlayer(const QString& file) {
+    QObject* holder = Holder();
+    if (!holder || !HaveOutput()) return false;
+    QPointer<QAudioOutput> output = new QAudioOutput(holder);
+    QPointer<QMediaPlayer> p = new QMediaPlayer(holder);
+    p->setAudioOutput(output);
+    p->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
+    SpinUntil(5000, [&] {
+        if (!p) return true;
+        const auto s = p->mediaStatus();
+        return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
+               p->error() != QMediaPlayer::NoError;
+    });
+    bool loaded = p && p->mediaStatus() == QMediaPlayer::LoadedMedia && p->error() == QMediaPlayer::NoError;
+    // The length comes with the media or shortly after it.
+    if (loaded) SpinUntil(1000, [&] { return !p || p->duration() > 0; });
+    loaded = loaded && p && p->duration() > 0 && p->duration() <= 24LL * 3600 * 1000;
+    if (!loaded) {
+        delete p;
+        delete output;
+        return false;
+    }
     delete music.player;
     delete music.output;
-    {
-        QObject* holder = Holder();
-        if (!holder) return nullptr;
-        music.output = new QAudioOutput(holder);
-        music.player = new QMediaPlayer(holder);
-        music.player->setAudioOutput(music.output);
-        // "play ... to": stop at the end position when it lies before the end of the piece.
-        QObject::connect(music.player, &QMediaPlayer::positionChanged, music.player, [](qint64 pos) {
-            if (music.open && !music.isMidi && music.to > 0 && pos >= music.to &&
-                music.to < music.player->duration()) {
-                music.player->pause();
-            }
-        });
-    }
-    return music.player;
+    music.player = p;
+    music.output = output;
+    // "play ... to": stop at the end position when it lies before the end of the piece.
+    QObject::connect(music.player, &QMediaPlayer::positionChanged, music.player, [](qint64 pos) {
+        if (music.open && !music.isMidi && music.to > 0 && pos >= music.to && music.to < music.player->duration()) {
+            music.player->pause();
+        }
+    });
+    return true;
 }
 
 bool IsMidiFile(const QString& file) {
@@ -398,29 +416,9 @@ bool OpenMusic(const QString& file, int& lengthMs) {
         music.open = true;
         return true;
     }
-    if (!HaveOutput()) return false;
-    QMediaPlayer* player = NewPlayer();
-    if (!player) return false;
-    player->setSource(QUrl::fromLocalFile(QFileInfo(file).absoluteFilePath()));
-    QPointer<QMediaPlayer> p = player;
-    auto settled = [&] {
-        if (!p) return true;
-        const auto s = p->mediaStatus();
-        return s == QMediaPlayer::LoadedMedia || s == QMediaPlayer::InvalidMedia ||
-               p->error() != QMediaPlayer::NoError;
-    };
-    SpinUntil(5000, settled);
-    if (!p || p->mediaStatus() != QMediaPlayer::LoadedMedia || p->error() != QMediaPlayer::NoError) {
-        if (p) p->setSource(QUrl());
-        return false;
-    }
-    // The length comes with the media or shortly after it.
-    SpinUntil(1000, [&] { return !p || p->duration() > 0; });
-    if (!p || p->duration() <= 0 || p->duration() > 24LL * 3600 * 1000) {
-        if (p) p->setSource(QUrl());
-        return false;
-    }
-    lengthMs = int(p->duration());
+    if (!LoadPlayer(file)) return false;
+    lengthMs = int(music.player->duration());
+    music.file = file;
     music.isMidi = false;
     music.open = true;
     return true;
@@ -431,8 +429,21 @@ bool PlayMusic(int fromMs, int toMs) {
     music.to = toMs;
     if (music.isMidi) return TheMidi().Play(fromMs);
     if (!music.player) return false;
-    // Going on from where it paused needs no seek (a seek of a paused stream can take long to settle).
-    if (std::abs(music.player->position() - std::max(0, fromMs)) > 250) music.player->setPosition(std::max(0, fromMs));
+    const int from = std::max(0, fromMs);
+    // Uncorked after a pause, the player's sound server stream can read a wild clock when the server answers late
+    // (a busy machine): its sink then writes far past its buffer, and the piece falls silent for good while the
+    // player says it plays. A paused piece therefore goes on in a new player, which starts a stream of its own.
+    const bool paused = music.player->playbackState() == QMediaPlayer::PausedState;
+    if (paused) {
+        const QString file = music.file;
+        if (!LoadPlayer(file)) return false;
+        if (!music.open) {  // closed while the new player loaded
+            music.player->setSource(QUrl());
+            return false;
+        }
+    }
+    // The new player stands at the start; one already within a quarter second of the position is left there.
+    if (std::abs(music.player->position() - from) > (paused ? 0 : 250)) music.player->setPosition(from);
     music.player->play();
     return music.player->error() == QMediaPlayer::NoError;
 }
@@ -460,6 +471,7 @@ bool CloseMusic() {
     }
     music.open = false;
     music.isMidi = false;
+    music.file.clear();
     music.to = 0;
     return wasOpen;
 }

@@ -42,6 +42,8 @@ protected:
         CloseMuteCheck();
         soundserver::SpinUntil(3000, [] { return !audio::WavePlaying(); });
         Settle();
+        // An earlier effect than the last one may still be sounding: the next test starts in silence.
+        soundserver::SpinUntil(3000, [] { return soundserver::RecordPeak(100) < 0.01; });
         SetSoundClock(nullptr);
         SetMusicPositionSource(nullptr);
         sound = {};

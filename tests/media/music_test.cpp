@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "game/cardctrl.h"
 #include "media_fixture.h"
 #include "shell/pointers.h"
@@ -44,6 +46,16 @@ void Write(const QString& path, const QByteArray& data) {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(data);
+}
+
+// The ids of the streams playing into the private sound server.
+QStringList Streams() {
+    QStringList ids;
+    for (const QString& line : soundserver::PactlOutput({"list", "short", "sink-inputs"}).split('\n')) {
+        const QString id = line.section('\t', 0, 0).trimmed();
+        if (!id.isEmpty() && id != "ok") ids << id;
+    }
+    return ids;
 }
 
 bool Advances(int ms) {
@@ -116,13 +128,22 @@ TEST_F(MusicTest, AnOggPiecePlaysPausesResumesAndStops) {
     EXPECT_LT(soundserver::RecordPeak(600), 0.01);
     EXPECT_NEAR(MusicPlayed(), pausedAt, 150);
     EXPECT_TRUE(MusicTimer()->isActive());  // the timer is left running
+    const QStringList pausedStreams = Streams();
+    ASSERT_FALSE(pausedStreams.isEmpty());
 
+    // It goes on from where it paused, through a stream of its own: an uncorked stream can come back with a wild
+    // clock on a busy machine and fall silent for good.
     ResumeMusic();
     EXPECT_FALSE(MusicIsPaused());
     EXPECT_FALSE(music.MusicPaused);
     EXPECT_GE(MusicPlayed(), pausedAt - 150);
     EXPECT_GT(soundserver::RecordPeak(1200), 0.05);
     EXPECT_TRUE(Advances(400));
+    EXPECT_GT(MusicPlayed(), pausedAt);
+    const QStringList streams = Streams();
+    const auto isNew = [&](const QString& id) { return !pausedStreams.contains(id); };
+    EXPECT_TRUE(std::any_of(streams.begin(), streams.end(), isNew))
+        << streams.join(' ').toStdString() << " / " << pausedStreams.join(' ').toStdString();
 
     StopMusic();
     EXPECT_TRUE(music.NowPlaying.isEmpty());

@@ -27,9 +27,12 @@
 namespace soundserver {
 namespace {
 
+// Started with the first round of tests and stopped when the program ends, so that every round of a repeated run
+// plays into the server the program's sound connections were made with.
 class Server : public ::testing::Environment {
 public:
     void SetUp() override {
+        if (process_.state() != QProcess::NotRunning) return;
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty()) return;  // the sound tests then fail and say so
         // A short path: the socket's name must fit a unix socket address.
@@ -101,7 +104,7 @@ public:
         return peak / 32768.0;
     }
 
-    void TearDown() override {
+    void Stop() {
         listening_ = false;
         if (listener_.joinable()) listener_.join();
         if (monitor_) pa_simple_free(monitor_);
@@ -129,7 +132,17 @@ private:
     std::vector<std::pair<std::chrono::steady_clock::time_point, int>> blocks_;
 };
 
-Server* server = static_cast<Server*>(::testing::AddGlobalTestEnvironment(new Server));
+struct ProgramEnd : ::testing::EmptyTestEventListener {
+    void OnTestProgramEnd(const ::testing::UnitTest&) override;
+};
+
+Server* server = [] {
+    auto* s = static_cast<Server*>(::testing::AddGlobalTestEnvironment(new Server));
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ProgramEnd);
+    return s;
+}();
+
+void ProgramEnd::OnTestProgramEnd(const ::testing::UnitTest&) { server->Stop(); }
 
 }  // namespace
 

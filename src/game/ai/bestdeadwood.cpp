@@ -20,8 +20,10 @@ constexpr std::array<int, kCards> kPoints = [] {
 struct HandMelds {
     std::array<std::array<CardMask, 32>, kCards> byLow;  // only the first count[low] of a row are read
     std::array<std::uint8_t, kCards> count{};
+    CardMask lows = 0;  // the cards some meld is listed under
     void Add(CardMask m) {
         const int low = std::countr_zero(m);
+        lows |= CardMask{1} << low;
         auto& n = count[static_cast<size_t>(low)];
         if (n < byLow[0].size()) byLow[static_cast<size_t>(low)][n++] = m;
     }
@@ -76,7 +78,10 @@ int Loose(CardMask m) {
 int Weight(int bit, CardMask free) { return free >> bit & 1 ? 0 : kPoints[static_cast<size_t>(bit)]; }
 
 int Search(const HandMelds& melds, CardMask rest, CardMask free) {
-    if (rest == 0) return 0;
+    // The lowest cards no meld is listed under are loose whatever follows: they are counted in one go.
+    int loose = 0;
+    for (; rest != 0 && !(melds.lows & rest & -rest); rest &= rest - 1) loose += Weight(std::countr_zero(rest), free);
+    if (rest == 0) return loose;
     const int low = std::countr_zero(rest);
     const CardMask bit = CardMask{1} << low;
     int best = Weight(low, free) + Search(melds, rest & ~bit, free);
@@ -84,17 +89,26 @@ int Search(const HandMelds& melds, CardMask rest, CardMask free) {
         const CardMask m = melds.byLow[static_cast<size_t>(low)][static_cast<size_t>(i)];
         if ((m & rest) == m) best = std::min(best, Search(melds, rest & ~m, free));
     }
-    return best;
+    return loose + best;
 }
 
 // Least (loose points - highest loose card) over the arrangements that leave at least one card loose.
 void SearchDiscard(const HandMelds& melds, CardMask rest, CardMask free, int loose, int highest, int& best) {
-    if (rest == 0) {
-        if (highest >= 0) best = std::min(best, loose - highest);
-        return;
+    for (;;) {
+        if (rest == 0) {
+            if (highest >= 0) best = std::min(best, loose - highest);
+            return;
+        }
+        // Loose points less the highest never fall as cards are added: no arrangement below can do better.
+        if (highest >= 0 && loose - highest >= best) return;
+        const CardMask bit = rest & -rest;
+        if (melds.lows & bit) break;
+        // No meld is listed under the lowest card: it is loose, and the search goes on with the rest.
+        const int p = Weight(std::countr_zero(rest), free);
+        loose += p;
+        highest = std::max(highest, p);
+        rest &= ~bit;
     }
-    // Loose points less the highest never fall as cards are added: no arrangement below can do better.
-    if (highest >= 0 && loose - highest >= best) return;
     const int low = std::countr_zero(rest);
     const CardMask bit = CardMask{1} << low;
     const int p = Weight(low, free);
@@ -133,7 +147,8 @@ void HandMeldList::Load(CardMask hand, const MeldRules& rules, CardMask free) {
     complete_ = true;
     HandMelds melds;
     FindMelds(hand, rules, melds);
-    for (int low = 0; low < kCards; ++low) {
+    for (CardMask lows = melds.lows; lows != 0; lows &= lows - 1) {
+        const int low = std::countr_zero(lows);
         const int n = melds.count[static_cast<size_t>(low)];
         if (n == static_cast<int>(melds.byLow[0].size())) complete_ = false;  // the row may have dropped some
         for (int i = 0; i < n; ++i) {

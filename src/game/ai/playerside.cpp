@@ -1,6 +1,7 @@
 #include "game/ai/playerside.h"
 
 #include <array>
+#include <cstdint>
 
 #include "game/ai/autoplay.h"
 #include "game/ai/bestdeadwood.h"
@@ -174,6 +175,40 @@ private:
     int whole = -1;
 };
 
+// The cards the meld steps of the preferred plan (steps 1..length) lay on the table, by identity.
+class MeldedCards {
+public:
+    explicit MeldedCards(int length) {
+        if (length > ScenarioSteps::upper) known = false;
+        for (int s = 1; s <= length && known; ++s) {
+            const ScenarioStep& step = autoPlay.PreferredScenario[s];
+            if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
+            if (step.Count > 14) known = false;  // an odd step: each card is sought step by step
+            for (int k = 1; k <= step.Count && known; ++k) {
+                const int identity = Identity(step.Cards[k]);
+                if (identity < 0 || identity > 63) known = false;
+                else identities |= std::uint64_t{1} << identity;
+            }
+        }
+    }
+    bool Holds(int code, int length) const {
+        const int identity = Identity(code);
+        if (known) return identity >= 0 && identity <= 63 && (identities >> identity & 1u) != 0;
+        bool found = false;
+        for (int s = 1; s <= length && !found; ++s) {
+            const ScenarioStep& step = autoPlay.PreferredScenario[s];
+            if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
+            for (int k = 1; k <= step.Count; ++k)
+                if (Identity(step.Cards[k]) == identity) found = true;
+        }
+        return found;
+    }
+
+private:
+    std::uint64_t identities = 0;
+    bool known = true;
+};
+
 }  // namespace
 
 int DeadwoodCount(int selector) {
@@ -224,6 +259,7 @@ int DeadwoodCount(int selector) {
         // (what exchanging back would put in the player's seat); the game comes back whole when the count ends.
         playerSide.DeadwoodListCount = 0;
         const int length = autoPlay.PreferredScenario[1].Count;
+        const MeldedCards melded(length);
         const int handSlots = SnapshotSlots(undo.OppUndoSnapshot);
         for (int slot = 1; slot <= handSlots; ++slot) {
             const int code = SnapshotHandCard(undo.OppUndoSnapshot, slot);
@@ -231,13 +267,8 @@ int DeadwoodCount(int selector) {
             int role = RoleDeadwood;
             if (discard != 0 && Identity(code) == Identity(discard)) {
                 role = RoleDiscard;
-            } else {
-                for (int s = 1; s <= length && role == RoleDeadwood; ++s) {
-                    const ScenarioStep& step = autoPlay.PreferredScenario[s];
-                    if (step.Kind < stepNewSet || step.Kind > stepLayOff) continue;
-                    for (int k = 1; k <= step.Count; ++k)
-                        if (Identity(step.Cards[k]) == Identity(code)) role = RoleMelded;
-                }
+            } else if (melded.Holds(code, length)) {
+                role = RoleMelded;
             }
             if (playerSide.DeadwoodListCount >= 15) break;
             playerSide.DeadwoodListCount += 1;
