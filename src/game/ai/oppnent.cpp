@@ -1172,6 +1172,18 @@ void WithheldPasses::Skip(int p) const {
     if (chose[k]) ReplayDiscardChoice(traces[k]);
 }
 
+namespace {
+// The points + 1 of each code from 0 to 999 that is a card (IsCard), 0 for the others.
+constexpr std::array<unsigned char, 1000> kCardRanks = [] {
+    std::array<unsigned char, 1000> ranks{};
+    for (int code = 0; code < 1000; ++code)
+        if (code != 0 && code != EmptySlot && code != kWithheldCard)
+            ranks[static_cast<size_t>(code)] =
+                static_cast<unsigned char>(cardcodes_detail::kCodeTable.points[code] + 1);
+    return ranks;
+}();
+}  // namespace
+
 int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
         // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
@@ -1179,15 +1191,25 @@ int HighestOpponentCard() {
         // first slot of the most points; 0 for the others.
         const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
         const int taken = Identity(game.TakenDiscard);
+        const int takenLow = taken * 10;  // the codes from 0 to 999 of that identity lie from here to + 9
         const int slotCount = game.OppSlots;
         if (slotCount >= 1) (void)game.OppHand[slotCount];  // the same bound as reading each slot
         const int* hand = &game.OppHand[0];
         int top = 0;
         for (int i = 1; i <= slotCount; ++i) {
             const int code = hand[i];
-            const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
-            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken)) & (points >= 0);
-            top = std::max(top, Pick(choosable, (points + 1) << 8 | (255 - i), 0));
+            int rank;
+            bool isTaken;
+            if (static_cast<unsigned>(code) < 1000u) [[likely]] {
+                rank = kCardRanks[static_cast<size_t>(code)];
+                isTaken = static_cast<unsigned>(code - takenLow) < 10u;
+            } else {
+                const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
+                rank = Pick(IsCard(code) & (points >= 0), points + 1, 0);
+                isTaken = Identity(code) == taken;
+            }
+            const bool choosable = (rank != 0) & !(skipTaken & isTaken);
+            top = std::max(top, Pick(choosable, rank << 8 | (255 - i), 0));
         }
         return top == 0 ? 0 : 255 - (top & 255);
     });
