@@ -1,5 +1,6 @@
 #include "game/ai/playerside.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -81,6 +82,18 @@ int PlanPoints() {
         pts -= GetCardPoints(autoPlay.Scenario[length - 1].Cards[1]);
     }
     return pts;
+}
+
+// Whether the plan of the hand as it now lies could still be held once its discard is chosen: PlanPoints is at
+// least the hand's points less the most points of any slot's card.
+bool HoldableAfterDiscard(int wpts, int bound) {
+    int pts = PointsInOpponentHand();
+    if (!(playerSide.DeadwoodCounting && !playerSide.DiscardToCome)) {
+        int most = 0;
+        for (int i = 0; i <= game.OppSlots; ++i) most = std::max(most, GetCardPoints(game.OppHand[i]));
+        pts -= most;
+    }
+    return (wpts == 0 && pts <= 0) || wpts + pts <= bound;
 }
 
 // Cards of the hand that might go onto the melds on the table, one after another.
@@ -440,10 +453,16 @@ void BuildPlayerScenario() {
                     if (withheldCard != 0) game.OppHand[w] = withheldCard;
                     // A combination's search ends by laying off what it can: with no card given back nothing is left.
                     if (!(skill == 5 && withheldCard == 0)) SeekScenarioSingles();
-                    if (knocked)
+                    if (knocked) {
                         AppendStep(game.OppHeld < 1 ? stepGoOut : stepTapTable);
-                    else
+                    } else if (lastPass && playerSide.DeadwoodCounting && !HoldableAfterDiscard(wpts, bound)) {
+                        // Nothing after a count's last pass reads its discard choice, and the plan cannot be held
+                        // whatever it discards: only the choice's draws are made.
+                        if (game.OppHeld > 0) ReplayDiscardDraws();
+                        continue;
+                    } else {
                         SeekScenarioDiscard();
+                    }
                     if (skill == 5 && w == 0) skips.Discarded(p, choicesBefore);
 
                     const int pts = PlanPoints();
