@@ -9,6 +9,7 @@
 #include "game/undo.h"
 #include "media/sound.h"
 #include "online/link.h"
+#include "platform/savefile.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -19,10 +20,11 @@
 #include "ui/tableinput.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 
 GameState game;
 
@@ -133,6 +135,44 @@ QString StatusPromptText(int code) {
     }
 }
 
+namespace {
+// The prompts of automatic play: the mode's name and what play is at. Made once; a round asks for them at
+// every turn.
+enum AutoPrompt {
+    apStopped,
+    apDealing,
+    apStarting,
+    apPausedPlayer,
+    apPausedOpponent,
+    apPlayersTurn,
+    apOpponentsTurn,
+    apWaitingForOk,
+    apWaitingForDeal,
+    apCount
+};
+
+const QString& AutoPromptText(int mode, AutoPrompt prompt) {
+    static const auto texts = [] {
+        const QString modes[] = {QStringLiteral("Tutorial"), QStringLiteral("AutoPilot"), QStringLiteral("AutoPlay"),
+                                 QStringLiteral("AutoStep")};
+        const QString states[apCount] = {QStringLiteral(": Stopped"),
+                                         QStringLiteral(": Dealing..."),
+                                         QStringLiteral(": Starting..."),
+                                         QStringLiteral(" Paused: (Player's Turn)"),
+                                         QStringLiteral(" Paused: (Opponent's Turn)"),
+                                         QStringLiteral(": Player's Turn"),
+                                         QStringLiteral(": Opponent's Turn"),
+                                         QStringLiteral(": Waiting for OK to deal..."),
+                                         QStringLiteral(": Waiting for deal...")};
+        std::array<std::array<QString, apCount>, std::size(modes)> t;
+        for (size_t m = 0; m < std::size(modes); ++m)
+            for (int k = 0; k < apCount; ++k) t[m][k] = modes[m] + states[k];
+        return t;
+    }();
+    return texts[mode][prompt];
+}
+}  // namespace
+
 void ShowStatusDisplay(int& code) {
     Guard(
         "Gamectrl:ShowStatusDisplay",
@@ -140,26 +180,22 @@ void ShowStatusDisplay(int& code) {
             QString prompt;
             int shown = code;
             if (code != 15 && autoPlay.AutoPlayActive && !prefs.StatusScores) {
-                QString mode;
-                if (autoPlay.TutorialActive) mode = QStringLiteral("Tutorial");
-                else if (autoPlay.AutoPlayerMode && autoPlay.OnlineAutopilot) mode = QStringLiteral("AutoPilot");
-                else if (autoPlay.AutoPlayerMode) mode = QStringLiteral("AutoPlay");
-                else mode = QStringLiteral("AutoStep");
+                int mode = 3;  // AutoStep
+                if (autoPlay.TutorialActive) mode = 0;
+                else if (autoPlay.AutoPlayerMode && autoPlay.OnlineAutopilot) mode = 1;
+                else if (autoPlay.AutoPlayerMode) mode = 2;
+                const auto text = [mode](AutoPrompt p) { return AutoPromptText(mode, p); };
                 const bool playersTurn = game.TurnOwner == SeatPlayer;
-                if (code == 1) prompt = mode + QStringLiteral(": Stopped");
-                else if (code == 3) prompt = mode + QStringLiteral(": Dealing...");
-                else if (code == 1001) prompt = mode + QStringLiteral(": Starting...");
+                if (code == 1) prompt = text(apStopped);
+                else if (code == 3) prompt = text(apDealing);
+                else if (code == 1001) prompt = text(apStarting);
                 else if (code == 1002)
-                    prompt = mode + (playersTurn ? QStringLiteral(" Paused: (Player's Turn)")
-                                                 : QStringLiteral(" Paused: (Opponent's Turn)"));
+                    prompt = text(playersTurn ? apPausedPlayer : apPausedOpponent);
                 else if (!game.RoundIdle) {
-                    prompt = mode + (playersTurn ? QStringLiteral(": Player's Turn")
-                                                 : QStringLiteral(": Opponent's Turn"));
+                    prompt = text(playersTurn ? apPlayersTurn : apOpponentsTurn);
                     shown = playersTurn ? 901 : 902;
                 } else if (code == 39) {
-                    prompt = mode + (WhoStartsRound(game.RoundNo) == SeatOpponent
-                                         ? QStringLiteral(": Waiting for OK to deal...")
-                                         : QStringLiteral(": Waiting for deal..."));
+                    prompt = text(WhoStartsRound(game.RoundNo) == SeatOpponent ? apWaitingForOk : apWaitingForDeal);
                 }
             } else if ((!prefs.NoStatus && !prefs.StatusScores) || code == 16) {
                 prompt = StatusPromptText(code);
@@ -234,9 +270,9 @@ int WhoStartsGame(int gameNo) {
             // Online each copy would read its own finished-games file and the host swaps the answer, so the
             // copies could name different starters: online games alternate.
             if (gameNo > 1 && prefs.LoserStarts && !onlineLink.OnlineGame) {
-                QFile file(FinishedGamesListPath());
-                if (!file.open(QIODevice::ReadOnly)) RaiseError(errFileNotFound);
-                seat = PlayerWonLastGame(FinishedGamesText(file.readAll())) ? SeatOpponent : SeatPlayer;
+                QByteArray bytes;
+                if (!ReadFileWhole(FinishedGamesListPath(), bytes)) RaiseError(errFileNotFound);
+                seat = PlayerWonLastGame(FinishedGamesText(bytes)) ? SeatOpponent : SeatPlayer;
             } else {
                 seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
             }

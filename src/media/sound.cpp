@@ -136,8 +136,9 @@ void SoundPlay(int kind, int speaker, const QString& text) {
 
 void WaitForQuiet() {
     Guard("Soundproc:WaitForQuiet", [] {
-        const qint64 start = SoundNow();
-        // Nothing playing is the common case (every shuffle asks twice): its one pass is a time-sliced one.
+        // Nothing playing is the common case (every shuffle asks twice): its one pass is a time-sliced one, and
+        // the clock is read only once a pass finds something still playing.
+        qint64 start = -1;
         bool first = true;
         for (;;) {
             if (first) TimeSlicedEvents();
@@ -155,7 +156,9 @@ void WaitForQuiet() {
             case kindSapi5: finished = !speech.Sapi5Speaking; break;
             default: break;
             }
-            if (finished || SoundNow() - start > 4000) break;
+            if (finished) break;
+            if (start < 0) start = SoundNow();
+            else if (SoundNow() - start > 4000) break;
             ForceWait(5);  // sleeps in the event loop until the next pass
         }
         sound.CurrentSoundKind = kindNothing;

@@ -194,6 +194,49 @@ TEST(Prompts, NoStatusAutomaticPlayAndRedraws) {
     EXPECT_EQ(statusField.StatusText, QStringLiteral("AutoPlay: Dealing..."));
 }
 
+
+// Every mode's name with every state of the automatic play's prompt, whatever was shown before.
+TEST(Prompts, AutomaticPlayNamesItsModeAndState) {
+    struct Mode {
+        bool tutorial, autoPlayer, autopilot;
+        const char* name;
+    };
+    const Mode modes[] = {{true, true, true, "Tutorial"},
+                          {false, true, true, "AutoPilot"},
+                          {false, true, false, "AutoPlay"},
+                          {false, false, true, "AutoStep"}};
+    struct State {
+        int code;
+        bool idle, playersTurn, opponentStarts;
+        const char* text;
+    };
+    const State states[] = {{1, true, true, false, ": Stopped"},
+                            {3, true, true, false, ": Dealing..."},
+                            {1001, true, true, false, ": Starting..."},
+                            {1002, false, true, false, " Paused: (Player's Turn)"},
+                            {1002, false, false, false, " Paused: (Opponent's Turn)"},
+                            {4, false, true, false, ": Player's Turn"},
+                            {4, false, false, false, ": Opponent's Turn"},
+                            {39, true, true, true, ": Waiting for OK to deal..."},
+                            {39, true, true, false, ": Waiting for deal..."}};
+    Fresh();
+    autoPlay.AutoPlayActive = true;
+    for (const Mode& m : modes) {
+        for (const State& s : states) {
+            autoPlay.TutorialActive = m.tutorial;
+            autoPlay.AutoPlayerMode = m.autoPlayer;
+            autoPlay.OnlineAutopilot = m.autopilot;
+            game.RoundIdle = s.idle;
+            game.TurnOwner = s.playersTurn ? SeatPlayer : SeatOpponent;
+            game.GameNo = 2;  // no automatic first game: the starter decides
+            game.RoundNo = 1;
+            game.GameStarter = s.opponentStarts ? SeatOpponent : SeatPlayer;
+            ShowStatusDisplay(s.code);
+            EXPECT_EQ(statusField.StatusText, QString::fromLatin1(m.name) + QString::fromLatin1(s.text))
+                << m.name << " " << s.code;
+        }
+    }
+}
 TEST(PlayStatus, PromptsFollowTheSelection) {
     Fresh();
     SetPlayStatus(2);

@@ -138,16 +138,16 @@ TEST_F(SoundTest, TheQuietWaitGivesUpAfterFourSeconds) {
     speech.Sapi5Speaking = true;
     WaitForQuiet();
     EXPECT_EQ(sound.CurrentSoundKind, kindNothing);
-    EXPECT_EQ(reads, 7);  // the start, then 6 passes: 4200 ms is past the limit
+    EXPECT_EQ(reads, 7);  // the start at the first pass still playing, then 6 passes: 4200 ms is past the limit
     EXPECT_TRUE(speech.Sapi5Speaking);  // not stopped by the wait
 
-    // Each kind counts as finished by its own flag.
+    // Each kind counts as finished by its own flag: the first pass ends the wait without reading the clock.
     for (int kind : {kindWinSpeech, kindSapi4, kindSapi5}) {
         reads = 0;
         sound.CurrentSoundKind = kind;
         speech.WinSpeechSpeaking = speech.Sapi4Speaking = speech.Sapi5Speaking = false;
         WaitForQuiet();
-        EXPECT_EQ(reads, 1) << kind;
+        EXPECT_EQ(reads, 0) << kind;
         EXPECT_EQ(sound.CurrentSoundKind, kindNothing);
     }
     // Speech API 4 is asked whether it still speaks: it is silent, so its flag is cleared.

@@ -1246,24 +1246,50 @@ void WithheldPasses::Skip(int p) const {
     if (chose[k]) ReplayDiscardChoice(traces[k]);
 }
 
+namespace {
+// The points + 1 of each code from 0 to 999 that is a card (IsCard), 0 for the others.
+constexpr std::array<unsigned char, 1000> kCardRanks = [] {
+    std::array<unsigned char, 1000> ranks{};
+    for (int code = 0; code < 1000; ++code)
+        if (code != 0 && code != EmptySlot && code != kWithheldCard)
+            ranks[static_cast<size_t>(code)] =
+                static_cast<unsigned char>(cardcodes_detail::kCodeTable.points[code] + 1);
+    return ranks;
+}();
+
+// The highest of the slots' ranks: a choosable card's points + 1 above, its slot below reversed, so that the
+// highest rank is the first slot of the most points; a slot that is no choice ranks below 256.
+template <bool kSkipTaken>
+int TopRank(const int* hand, int slotCount, int taken) {
+    const unsigned takenLow = static_cast<unsigned>(taken) * 10u;  // its codes from 0 to 999 lie from here to + 9
+    int top = 0;
+    for (int i = 1; i <= slotCount; ++i) {
+        const int code = hand[i];
+        int rank;
+        if (static_cast<unsigned>(code) < 1000u) [[likely]] {
+            rank = kCardRanks[static_cast<size_t>(code)];
+            if constexpr (kSkipTaken) rank = Pick(static_cast<unsigned>(code) - takenLow < 10u, 0, rank);
+        } else {
+            const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
+            const bool choosable = IsCard(code) & (points >= 0) & !(kSkipTaken && Identity(code) == taken);
+            rank = Pick(choosable, points + 1, 0);
+        }
+        top = std::max(top, rank << 8 | (255 - i));
+    }
+    return top;
+}
+}  // namespace
+
 int HighestOpponentCard() {
     return Guard("Oppnent:HighestOpponentCard", [] {
         // Without branches: which slots hold a card, and how many points, is no pattern a predictor learns.
-        // Each choosable slot's rank: its points above, its slot below reversed, so that the highest rank is the
-        // first slot of the most points; 0 for the others.
         const bool skipTaken = game.OppHeld > 1 && game.TakenDiscard != 0;
-        const int taken = Identity(game.TakenDiscard);
         const int slotCount = game.OppSlots;
         if (slotCount >= 1) (void)game.OppHand[slotCount];  // the same bound as reading each slot
         const int* hand = &game.OppHand[0];
-        int top = 0;
-        for (int i = 1; i <= slotCount; ++i) {
-            const int code = hand[i];
-            const int points = GetCardPoints(code);  // below 0 only for codes outside the pack, never chosen
-            const bool choosable = IsCard(code) & !(skipTaken & (Identity(code) == taken)) & (points >= 0);
-            top = std::max(top, Pick(choosable, (points + 1) << 8 | (255 - i), 0));
-        }
-        return top == 0 ? 0 : 255 - (top & 255);
+        const int taken = Identity(game.TakenDiscard);
+        const int top = skipTaken ? TopRank<true>(hand, slotCount, taken) : TopRank<false>(hand, slotCount, taken);
+        return top < 256 ? 0 : 255 - (top & 255);
     });
 }
 

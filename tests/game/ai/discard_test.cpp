@@ -306,6 +306,16 @@ TEST_F(DiscardChoice, HighestCardAndTheDiscardStep) {
     EXPECT_EQ(HighestOpponentCard(), 2);  // the taken card when it is the only one
     fx::SetOppHand("-- --");
     EXPECT_EQ(HighestOpponentCard(), 0);
+    // The taken card is passed over whatever its tag digit; of equal points the first slot is chosen; a
+    // withheld card is no choice.
+    fx::SetOppHand("5H KD.2 KS TC");
+    game.TakenDiscard = fx::Card("KD.1");
+    EXPECT_EQ(HighestOpponentCard(), 3);
+    game.OppHand[3] = kWithheldCard;
+    EXPECT_EQ(HighestOpponentCard(), 4);
+    game.TakenDiscard = 0;
+    EXPECT_EQ(HighestOpponentCard(), 2);
+    game.TakenDiscard = fx::Card("2C.1");
 
     game.DecisionSkill = 3;
     Position("5H 9S KD 2C JS 3D", "AD");
