@@ -11,6 +11,8 @@
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 #include <QCoreApplication>
@@ -29,10 +31,10 @@ double ClockNow() {
     return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
 }
 
-SeedClock& Clock() {
-    static SeedClock clock = ClockNow;
-    return clock;
-}
+// At namespace scope: read at every seeding, a function's own static would be tested for its start each time.
+SeedClock seedClock = ClockNow;
+
+SeedClock& Clock() { return seedClock; }
 
 // A fresh draw from the clock: seeded without a reset, so earlier draws stay mixed in.
 double ClockDraw() {
@@ -51,6 +53,47 @@ int SuitKey(int code) {
     if (v == 14) return 52 + SuitOf(code);
     return 13 * (SuitOf(code) - 1) + v;
 }
+
+// A hand sorted by its cards' keys (0 to 70): the cards by key, and which keys are filled, so that the hand is
+// read back over the filled keys only.
+class KeyedHand {
+public:
+    void Put(int key, int code) {
+        cards(key) = code;
+        words[key >> 6] |= std::uint64_t{1} << (key & 63);
+    }
+    // Each card of the keys from 1 to last, lowest key first, or highest first when down.
+    template <class F>
+    void Each(int last, bool down, F take) const {
+        std::uint64_t w[2] = {words[0] & ~std::uint64_t{1}, words[1]};  // key 0 is never read back
+        if (last < 64) {
+            w[0] &= (std::uint64_t{2} << last) - 1;
+            w[1] = 0;
+        } else {
+            w[1] &= (std::uint64_t{2} << (last - 64)) - 1;
+        }
+        if (!down) {
+            for (int h = 0; h < 2; ++h)
+                for (std::uint64_t m = w[h]; m != 0; m &= m - 1) Take(64 * h + std::countr_zero(m), take);
+        } else {
+            for (int h = 1; h >= 0; --h)
+                for (std::uint64_t m = w[h]; m != 0;) {
+                    const int bit = 63 - std::countl_zero(m);
+                    m &= ~(std::uint64_t{1} << bit);
+                    Take(64 * h + bit, take);
+                }
+        }
+    }
+
+private:
+    template <class F>
+    void Take(int key, F& take) const {
+        const int code = cards[key];
+        if (code != 0) take(code);
+    }
+    Checked<int, 0, 70> cards;
+    std::uint64_t words[2] = {0, 0};
+};
 
 // Waits for the peer while servicing the link; false when the link is gone.
 bool ServiceLink() { return !DoIPActionsAndDropPending(); }
@@ -178,7 +221,7 @@ void SortPlayer(int selector) {
     Guard(
         "Cardctrl:SortPlayer",
         [&] {
-            Checked<int, 0, 70> work;
+            KeyedHand work;
             const int hintCode = game.PlayerHand(game.HintCardSlot);
             int& split = carddisp.SplitSlot;
             if (split == -999 || split == 1) split = -999;
@@ -201,7 +244,7 @@ void SortPlayer(int selector) {
                 if (keepOrder) key = ++next;
                 else if (prefs.SuitSortActive) key = SuitKey(code);
                 else key = RankKey(code);
-                work(key) = code;
+                work.Put(key, code);
             }
 
             Checked<int, 0, 70> right;
@@ -214,10 +257,7 @@ void SortPlayer(int selector) {
             game.PlayerGaps = 0;
             game.PlayerSlots = 0;
             const bool down = prefs.SortHighLow && !keepOrder;
-            for (int i = 0; i < 70; ++i) {
-                const int key = down ? 70 - i : i + 1;
-                if (work[key] != 0) game.PlayerHand(++game.PlayerSlots) = work[key];
-            }
+            work.Each(70, down, [](int code) { game.PlayerHand(++game.PlayerSlots) = code; });
 
             if (isSplit) {
                 split = game.PlayerSlots + 1;
@@ -249,17 +289,14 @@ void SortPlayer(int selector) {
 
 void SortOpponent() {
     Guard("Cardctrl:SortOpponent", [] {
-        Checked<int, 0, 70> work;
+        KeyedHand work;
         for (int s = 1; s <= game.OppSlots; ++s) {
             const int code = game.OppHand[s];
-            if (code != EmptySlot) work(RankKey(code)) = code;
+            if (code != EmptySlot) work.Put(RankKey(code), code);
         }
         game.OppSlots = 0;
         game.OppGaps = 0;
-        for (int i = 0; i < 56; ++i) {
-            const int key = prefs.SortHighLow ? 56 - i : i + 1;
-            if (work[key] != 0) game.OppHand[++game.OppSlots] = work[key];
-        }
+        work.Each(56, prefs.SortHighLow, [](int code) { game.OppHand[++game.OppSlots] = code; });
         game.OppHeld = game.OppSlots;
     });
 }

@@ -9,6 +9,7 @@
 #include "game/undo.h"
 #include "media/sound.h"
 #include "online/link.h"
+#include "platform/savefile.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -19,7 +20,6 @@
 #include "ui/tableinput.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -270,9 +270,9 @@ int WhoStartsGame(int gameNo) {
             // Online each copy would read its own finished-games file and the host swaps the answer, so the
             // copies could name different starters: online games alternate.
             if (gameNo > 1 && prefs.LoserStarts && !onlineLink.OnlineGame) {
-                QFile file(FinishedGamesListPath());
-                if (!file.open(QIODevice::ReadOnly)) RaiseError(errFileNotFound);
-                seat = PlayerWonLastGame(FinishedGamesText(file.readAll())) ? SeatOpponent : SeatPlayer;
+                QByteArray bytes;
+                if (!ReadFileWhole(FinishedGamesListPath(), bytes)) RaiseError(errFileNotFound);
+                seat = PlayerWonLastGame(FinishedGamesText(bytes)) ? SeatOpponent : SeatPlayer;
             } else {
                 seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
             }

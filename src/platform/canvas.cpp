@@ -111,6 +111,10 @@ Canvas::Canvas(int width, int height, const CanvasFont& font, int colour, const 
     : Width(width), Height(height), Font(font), ForeColor(colour), measure(&m) {}
 
 void Canvas::Print(const QString& text, bool newLine) {
+    if (!Recording) {
+        if (newLine) EndLine();
+        return;
+    }
     CanvasItem item;
     item.kind = CanvasItem::Text;
     item.x = CurrentX;
@@ -129,6 +133,11 @@ void Canvas::EndLine() {
 }
 
 void Canvas::Line(int x1, int y1, int x2, int y2) {
+    if (!Recording) {
+        CurrentX = x2;
+        CurrentY = y2;
+        return;
+    }
     CanvasItem item;
     item.kind = CanvasItem::Line;
     item.x = x1;

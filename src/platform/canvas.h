@@ -46,6 +46,9 @@ public:
     CanvasFont Font;
     int ForeColor;
     bool Dotted = false;
+    // False: nothing is kept and only the pen moves (lines and line ends); a text written without a line end
+    // leaves x where it was.
+    bool Recording = true;
     QList<CanvasItem> Items;
 
     // Writes text at CurrentX/CurrentY; then ends the line (x 0, y down one line) or moves x past the text.

@@ -95,6 +95,27 @@ bool AppendToFile(const QString& path, const QByteArray& bytes) {
     return f.fd >= 0 && WriteAll(f.fd, bytes);
 }
 
+bool ReadFileWhole(const QString& path, QByteArray& out, bool* complete) {
+    out.clear();
+    Fd f{::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC)};
+    struct stat st {};
+    if (f.fd < 0 || ::fstat(f.fd, &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    qsizetype size = 0;
+    out.resize(std::max<qsizetype>(static_cast<qsizetype>(st.st_size) + 1, 4096));  // one read for the whole file
+    for (;;) {
+        if (size == out.size()) out.resize(2 * size);
+        const ssize_t n = ::read(f.fd, out.data() + size, static_cast<size_t>(out.size() - size));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (complete) *complete = n == 0;
+            break;
+        }
+        size += n;
+    }
+    out.resize(size);
+    return true;
+}
+
 bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
     // A link is followed: the file it names is the one replaced.
     QString targetPath = QFileInfo(path).absoluteFilePath();

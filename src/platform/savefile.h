@@ -11,6 +11,10 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 // Appends bytes at the end of the file (made when missing); false when they could not all be written.
 bool AppendToFile(const QString& path, const QByteArray& bytes);
 
+// Reads the file to its end into out, as a read-only file reads it (a folder does not open); false when it could
+// not be opened. A failed read ends the bytes there and clears complete, when given.
+bool ReadFileWhole(const QString& path, QByteArray& out, bool* complete = nullptr);
+
 // True for the name of a temporary of WriteFileWhole; with ofName, only for a temporary of that file name.
 bool IsSaveTemporaryName(const QString& fileName, const QString& ofName = {});
 

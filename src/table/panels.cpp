@@ -94,18 +94,35 @@ struct KeptSheet {
     QString MasterFont;
     quint64 Fonts = 0;
     SheetOutcome Outcome;
+    bool Drawn = false;  // composed with its items
     bool Matches(const KeptSheet& o) const {
         return Width == o.Width && Height == o.Height && Fonts == o.Fonts && Font == o.Font &&
                MasterFont == o.MasterFont && ShrinkBase == o.ShrinkBase && Inputs == o.Inputs;
     }
 };
 
-// Composes the sheet on a fresh canvas, or gives back the sheet kept from the same inputs.
-void ComposeOrKeep(Canvas& sheet) {
+KeptSheet& Kept() {
     static KeptSheet kept;
-    KeptSheet now{true,        CurrentSheetInputs(),  sheet.Width,           sheet.Height,
-                  sheet.Font,  ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration(), {}};
-    if (kept.Valid && kept.Matches(now)) {
+    return kept;
+}
+
+const SheetMeasure& Measure() {
+    static const SheetMeasure measure;
+    return measure;
+}
+
+// What a sheet composed now on the fresh canvas would be composed from.
+KeptSheet SheetFor(const Canvas& sheet) {
+    return {true,       CurrentSheetInputs(),  sheet.Width,           sheet.Height,     sheet.Font,
+            ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration(), {}, sheet.Recording};
+}
+
+// Composes the sheet on a fresh canvas, or gives back the sheet kept from the same inputs (one kept without its
+// items serves only a canvas that records none).
+void ComposeOrKeep(Canvas& sheet) {
+    KeptSheet& kept = Kept();
+    KeptSheet now = SheetFor(sheet);
+    if (kept.Valid && kept.Matches(now) && (kept.Drawn || !sheet.Recording)) {
         RestoreSheetOutcome(kept.Outcome);
         sheet.Items = kept.Outcome.Sheet;
         return;
@@ -127,11 +144,11 @@ CanvasFont MainCanvasFont(const MainForm& f) {
 
 void RedrawScoresheet(int selector) {
     MainForm* f = MainWindow();
-    static const SheetMeasure measure;
     CanvasFont font{MainFontName(f), layout.MasterFontSize};
     if (f) font = FontOf(*f->picScoresheet, font.Name);
     Canvas sheet(scoring.WideScoresheet ? kModelWideWidth : kModelWidth, kModelHeight, font, prefs.ScoresheetTextColor,
-                 measure);
+                 Measure());
+    sheet.Recording = f != nullptr;  // nothing shows the items without a window
     Guard(
         "Scoring:RedrawScoresheet",
         [&] {
@@ -152,6 +169,25 @@ void RedrawScoresheet(int selector) {
     if (!f || layout.DisplayFrozen) return;
     PaintCanvas(*f->picScoresheet, sheet, 1);
     if (f->picScoresheet->isHidden()) f->picScoresheet->show();
+}
+
+const QList<CanvasItem>& ScoresheetItems() {
+    const KeptSheet& kept = Kept();
+    if (!scoresheet.SheetPending || !kept.Valid || kept.Drawn) return scoresheet.Sheet;
+    Guard("Scoring:RedrawScoresheet", [&] {
+        Canvas sheet(kept.Width, kept.Height, kept.Font, kept.Inputs.TextColor, Measure());
+        if (!kept.Matches(SheetFor(sheet))) return;
+        // Composed again from the same inputs: the same outcome, now with the items; nothing else changes.
+        SheetOutcome outcome = CurrentSheetOutcome();
+        const int playerScore = game.PlayerGameScore, oppScore = game.OppGameScore;
+        ComposeOrKeep(sheet);
+        outcome.Sheet = sheet.Items;
+        outcome.Pending = false;
+        RestoreSheetOutcome(outcome);
+        game.PlayerGameScore = playerScore;
+        game.OppGameScore = oppScore;
+    });
+    return scoresheet.Sheet;
 }
 
 void CheckScoresheetWidth(int selector) {

@@ -291,6 +291,12 @@ TEST(Sorting, OpponentAndMelds) {
     EXPECT_EQ(fx::OppHandText(), "AS 2C KH");
     EXPECT_EQ(game.OppGaps, 0);
     EXPECT_EQ(game.OppHeld, 3);
+    prefs.SortHighLow = true;
+    fx::SetOppHand("2C -- KH AS -- KC AH");
+    SortOpponent();
+    EXPECT_EQ(fx::OppHandText(), "KH KC 2C AH AS");
+    EXPECT_EQ(game.OppSlots, 5);
+    prefs.SortHighLow = false;
 
     fx::SetMelds("5C 5D 5S");
     game.MeldTable[1].Cards[4] = fx::Card("5H");

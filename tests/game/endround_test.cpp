@@ -100,7 +100,7 @@ TEST(EndRound, PlayerGinIsScoredShownAndRecorded) {
     EXPECT_EQ(game.PlayerGameScore, 46);
     // The sheet shows the round and the counters were drawn again.
     QStringList texts;
-    for (const CanvasItem& i : scoresheet.Sheet) texts << i.text;
+    for (const CanvasItem& i : ScoresheetItems()) texts << i.text;
     EXPECT_TRUE(texts.contains("46"));
     EXPECT_TRUE(statusbar.drawnFields.contains(13));
 }
@@ -280,8 +280,8 @@ TEST(EndRound, GameOverAsksToPlayAnotherAndStartsAGame) {
     EXPECT_EQ(endround.PlayerGamesWon, 1);
     EXPECT_EQ(endround.LastGameWinner, SeatPlayer);
     // The new game's sheet: the games won on its first line, no rounds yet.
-    ASSERT_FALSE(scoresheet.Sheet.isEmpty());
-    EXPECT_EQ(scoresheet.Sheet[0].text, "1 - 0");
+    ASSERT_FALSE(ScoresheetItems().isEmpty());
+    EXPECT_EQ(ScoresheetItems()[0].text, "1 - 0");
     EXPECT_EQ(scoresheet.sheetRows, 0);
     EXPECT_EQ(game.GameNo, 2);
     EXPECT_EQ(game.RoundNo, 1);

@@ -158,3 +158,25 @@ TEST(AppendToFile, AddsAtTheEndMakesAMissingFileAndFailsWhereNoneCanBe) {
     EXPECT_FALSE(AppendToFile(testenv::Home() + "/no such folder/list", "x"));
     EXPECT_FALSE(AppendToFile(testenv::Home(), "x"));
 }
+
+// A whole read gives every byte as a read-only file gives them: an empty file, a large one, binary bytes; a missing
+// file and a folder do not open.
+TEST(ReadFileWhole, ReadsEveryByteAndOpensNoFolderOrMissingFile) {
+    const QString path = testenv::Home() + "/whole";
+    QByteArray large;
+    for (int i = 0; i < 70000; ++i) large += static_cast<char>(i % 251);
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("0,0,2,12038,137,282\r\n"), large}) {
+        ASSERT_TRUE(WriteFileWhole(path, bytes));
+        QByteArray out = "left over";
+        bool complete = false;
+        ASSERT_TRUE(ReadFileWhole(path, out, &complete));
+        EXPECT_EQ(out, Read(path)) << bytes.size();
+        EXPECT_EQ(out.size(), bytes.size());
+        EXPECT_TRUE(complete);
+    }
+    QByteArray out = "left over";
+    EXPECT_FALSE(ReadFileWhole(testenv::Home() + "/no such file", out));
+    EXPECT_TRUE(out.isEmpty());
+    EXPECT_FALSE(ReadFileWhole(testenv::Home(), out));
+    EXPECT_FALSE(QFile(testenv::Home()).open(QIODevice::ReadOnly));  // as a read-only file does not open
+}

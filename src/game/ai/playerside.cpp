@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "game/ai/autoplay.h"
 #include "game/ai/bestdeadwood.h"
@@ -612,50 +617,97 @@ void GuestimatePlayerHand() {
         autoPlay.GuessCount = 0;
         if (game.TurnOwner == SeatPlayer && !(game.DecisionSkill == 5 && autoPlay.AutoPlayActive)) return;
         LoadCardMap(5);
-        auto& grid = oppnent.CardGrid;
-        auto isPile = [](int cell) { return cell >= MapDiscardPile && cell <= MapDiscardPile + 999; };
-
-        std::array<int, 15> pileCount{};  // discard-pile cards per value
-        for (int s = 1; s <= 4; ++s)
-            for (int v = 1; v <= 14; ++v) {
-                int& cell = grid[s][v];
-                if (cell < MapDiscardPile)
-                    cell = 0;
-                else if (isPile(cell))
-                    pileCount[static_cast<size_t>(v)] += 1;
-            }
+        // The cells of suits 1 to 4 and values 1 to 14 as bits 15 x (suit - 1) + value of masks: the cells of
+        // no card known (below the pile's codes, cleared to 0), the pile's and the other side's shown cards.
+        int* cells = &oppnent.CardGrid[1][0];
+        std::uint64_t unseen = 0, pile = 0, shown = 0;
+#if defined(__SSE2__)
+        const __m128i pileFloor = _mm_set1_epi32(MapDiscardPile), pileTop = _mm_set1_epi32(MapDiscardPile + 1000);
+        const __m128i shownCode = _mm_set1_epi32(MapOtherShown);
+        const auto bits = [](__m128i lanes) {
+            return static_cast<std::uint64_t>(_mm_movemask_ps(_mm_castsi128_ps(lanes)));
+        };
+        for (int i = 0; i < 60; i += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i));
+            const __m128i below = _mm_cmplt_epi32(four, pileFloor);
+            unseen |= bits(below) << i;
+            pile |= bits(_mm_andnot_si128(below, _mm_cmplt_epi32(four, pileTop))) << i;
+            shown |= bits(_mm_cmpeq_epi32(four, shownCode)) << i;
+        }
+#else
+        for (int i = 0; i < 60; ++i) {
+            const int cell = cells[i];
+            unseen |= std::uint64_t{cell < MapDiscardPile} << i;
+            pile |= std::uint64_t{cell >= MapDiscardPile && cell <= MapDiscardPile + 999} << i;
+            shown |= std::uint64_t{cell == MapOtherShown} << i;
+        }
+#endif
+        constexpr std::uint64_t valueZero = 1u | 1u << 15 | 1u << 30 | std::uint64_t{1} << 45;  // no cells
+        unseen &= ~valueZero;
+        pile &= ~valueZero;
+        shown &= ~valueZero;
 
         // Neighbours in suit of discarded cards whose value was thrown more than once are judged not held.
         auto judge = [&](int s, int v) -> bool {
-            if (grid[s][v] == 0 && pileCount[static_cast<size_t>(v)] > 1) {
-                grid[s][v] = GuessMark;
+            const std::uint64_t bit = std::uint64_t{1} << (15 * s + v);
+            const std::uint64_t suits = pile >> v;  // the value's pile cards at bits 0, 15, 30 and 45
+            const auto thrown = (suits & 1u) + (suits >> 15 & 1u) + (suits >> 30 & 1u) + (suits >> 45 & 1u);
+            if ((unseen & bit) != 0 && thrown > 1) {
+                unseen &= ~bit;
                 return true;
             }
             return false;
         };
         const bool low = AceCanBeLow(), high = AceCanBeHigh();
-        for (int s = 1; s <= 4; ++s)
-            for (int v = 1; v <= 14; ++v) {
-                if (!isPile(grid[s][v])) continue;
-                if (v >= 3 && v <= 13) judge(s, v - 1);
-                if (v >= 2 && v <= 12) judge(s, v + 1);
-                if (v == 2 && low && judge(s, 1)) continue;
-                if (v == 13 && high && judge(s, 1)) continue;
-                if (v == 1 && high && judge(s, 13)) continue;
-                if (v == 1 && low) judge(s, 2);
-            }
+        for (std::uint64_t m = pile; m != 0; m &= m - 1) {
+            const int j = std::countr_zero(m);
+            const int s = j / 15, v = j % 15;
+            if (v >= 3 && v <= 13) judge(s, v - 1);
+            if (v >= 2 && v <= 12) judge(s, v + 1);
+            if (v == 2 && low && judge(s, 1)) continue;
+            if (v == 13 && high && judge(s, 1)) continue;
+            if (v == 1 && high && judge(s, 13)) continue;
+            if (v == 1 && low) judge(s, 2);
+        }
 
+        // The cells still unseen are the guess, in value order, suits inner.
+        std::array<int, 54> guess;  // from 1; each cell is written at the next place, which it keeps if unseen
+        int count = 0;
         for (int v = 1; v <= 13; ++v)
-            for (int s = 1; s <= 4; ++s) {
-                int& cell = grid[s][v];
-                if (cell == 0) {
-                    cell = GuessMark;
-                    autoPlay.GuessCount += 1;
-                    autoPlay.GuessedPlayerCards[autoPlay.GuessCount] = (13 * (s - 1) + v) * 10;
-                } else if (cell != MapOtherShown) {
-                    cell = 0;
-                }
+            for (int s = 0; s < 4; ++s) {
+                guess[static_cast<size_t>(count + 1)] = (13 * s + v) * 10;
+                count += static_cast<int>(unseen >> (15 * s + v) & 1u);
             }
+        if (count > 0) {
+            (void)autoPlay.GuessedPlayerCards[count];  // the bound of writing each place
+            std::copy_n(&guess[1], count, &autoPlay.GuessedPlayerCards[1]);
+        }
+        autoPlay.GuessCount = count;
+
+        // Of the others only the shown cards stay marked; the aces above the king keep what is known of them.
+        constexpr std::uint64_t values = 0x3FFEu * (1u | 1u << 15 | 1u << 30 | std::uint64_t{1} << 45);  // 1 to 13
+        const std::uint64_t guessed = unseen & values;
+        const std::uint64_t rewritten = values | unseen;  // the unseen aces above the king are cleared
+#if defined(__SSE2__)
+        const __m128i lane = _mm_set_epi32(8, 4, 2, 1);
+        const auto lanes = [&](std::uint64_t mask, int i) {
+            const __m128i four = _mm_set1_epi32(static_cast<int>(mask >> i & 15u));
+            return _mm_cmpeq_epi32(_mm_and_si128(four, lane), lane);
+        };
+        const __m128i guessCode = _mm_set1_epi32(GuessMark);
+        for (int i = 0; i < 60; i += 4) {
+            __m128i* at = reinterpret_cast<__m128i*>(cells + i);
+            const __m128i kept = _mm_andnot_si128(lanes(rewritten, i), _mm_loadu_si128(at));
+            const __m128i marks = _mm_or_si128(_mm_and_si128(lanes(guessed, i), guessCode),
+                                               _mm_and_si128(lanes(shown & rewritten, i), shownCode));
+            _mm_storeu_si128(at, _mm_or_si128(kept, marks));
+        }
+#else
+        for (int i = 0; i < 60; ++i) {
+            if ((rewritten >> i & 1u) == 0) continue;
+            cells[i] = (guessed >> i & 1u) != 0 ? GuessMark : (shown >> i & 1u) != 0 ? MapOtherShown : 0;
+        }
+#endif
     });
 }
 

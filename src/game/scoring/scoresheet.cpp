@@ -1,6 +1,7 @@
 #include "game/scoring/scoresheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/endround.h"
@@ -28,6 +29,7 @@ int RightEdge(int labelWidth, int cellWidth, int k) { return labelWidth + k * ce
 
 // Writes a whole number right-aligned in cell k, `margin` pixels inside its right edge.
 void WriteInCell(Canvas& s, int labelWidth, int cellWidth, int k, int value, int margin = 2) {
+    if (!s.Recording) return;  // the figure only places its text
     const QString text = QString::number(value);
     s.CurrentX = RightEdge(labelWidth, cellWidth, k) - s.TextWidth(text) - margin;
     s.Print(text, false);
@@ -86,6 +88,7 @@ void DrawHeadings(Canvas& s, int lw, int cw) {
         if (prefs.ShrinkScoresheetNames && std::max(s.TextWidth(a), widthB) > 0.95 * cw &&
             s.Measure().CanShrinkNames(scoring.WideScoresheet ? g : g / 2))
             s.Font.Size = std::max(g, smallest);
+        if (!s.Recording) continue;  // the size stays: the line's height follows it
         const QString ta = Truncated(s, a, cw), tb = Truncated(s, b, cw);
         s.CurrentX = lw + (2 * c - 2) * cw + (cw - s.TextWidth(ta)) / 2;
         s.Print(ta, false);
@@ -141,7 +144,7 @@ SheetInputs CurrentSheetInputs() {
 SheetOutcome CurrentSheetOutcome() {
     const ScoresheetState& s = scoresheet;
     return {scoring.ScoreColumns, s.scoresPublished, game.PlayerGameScore, game.OppGameScore, s.ScoresheetLabelWidth,
-            s.ScoresheetCellWidth, s.SheetFontName, s.Sheet, s.sheetRows, s.sheetTotalsY};
+            s.ScoresheetCellWidth, s.SheetFontName, s.Sheet, s.SheetPending, s.sheetRows, s.sheetTotalsY};
 }
 
 void RestoreSheetOutcome(const SheetOutcome& o) {
@@ -152,6 +155,7 @@ void RestoreSheetOutcome(const SheetOutcome& o) {
     s.ScoresheetCellWidth = o.CellWidth;
     s.SheetFontName = o.SheetFontName;
     s.Sheet = o.Sheet;
+    s.SheetPending = o.Pending;
     s.sheetRows = o.Rows;
     s.sheetTotalsY = o.TotalsY;
     if (!o.Published) return;
@@ -160,8 +164,9 @@ void RestoreSheetOutcome(const SheetOutcome& o) {
 }
 
 void ComposeScoresheet(Canvas& s) {
-    s.Items.reserve(s.Items.size() + 96);  // a sheet's texts and lines
+    if (s.Recording) s.Items.reserve(s.Items.size() + 96);  // a sheet's texts and lines
     scoresheet.scoresPublished = false;
+    scoresheet.SheetPending = !s.Recording;
     const int f = CalculateScoresheet();
     const bool wide = scoring.WideScoresheet;
     const int cells = wide ? 6 : 2;
@@ -175,32 +180,36 @@ void ComposeScoresheet(Canvas& s) {
 
     const double h = s.TextHeight();
     const int totalsY = f <= 1 ? RoundEven(s.Height - h) : RoundEven(s.Height - (sb + 4) * h);
-    QString suffix;
-    if (wide) suffix = f <= 3 ? QStringLiteral(" Column ") + QString::number(f) : QStringLiteral(" Final");
-
     s.CurrentY = 0;
     s.Font.Italic = false;
     if (prefs.SheetScores) {
-        const QString games = QString::number(endround.PlayerGamesWon) + QStringLiteral(" - ") +
-                              QString::number(endround.OppGamesWon);
         s.Font.Bold = true;
-        s.CurrentX = (s.Width - s.TextWidth(games)) / 2;
-        s.Print(games);
+        if (s.Recording) {
+            const QString games = QString::number(endround.PlayerGamesWon) + QStringLiteral(" - ") +
+                                  QString::number(endround.OppGamesWon);
+            s.CurrentX = (s.Width - s.TextWidth(games)) / 2;
+            s.Print(games);
+        } else {
+            s.EndLine();
+        }
         s.Line(1, RoundEven(s.CurrentY), s.Width - 2, RoundEven(s.CurrentY));
         s.Font.Bold = false;
     }
-    QString title = QStringLiteral("Game ") + QString::number(game.GameNo);
-    if (prefs.ScoringType != stStandard) title += QStringLiteral(" - ");
-    title += suffix;
-
     int rows = CalculateScoreLines();
     const int lw = RoundEven(s.TextWidth(QStringLiteral("BB")) + 2);
     const int cw = RoundEven((s.Width - lw) / double(cells));
     scoresheet.ScoresheetLabelWidth = lw;
     scoresheet.ScoresheetCellWidth = cw;
 
-    s.CurrentX = (s.Width - s.TextWidth(title)) / 2 + (wide ? lw / 2.0 : 0.0);
-    s.Print(title);
+    if (s.Recording) {
+        QString title = QStringLiteral("Game ") + QString::number(game.GameNo);
+        if (prefs.ScoringType != stStandard) title += QStringLiteral(" - ");
+        if (wide) title += f <= 3 ? QStringLiteral(" Column ") + QString::number(f) : QStringLiteral(" Final");
+        s.CurrentX = (s.Width - s.TextWidth(title)) / 2 + (wide ? lw / 2.0 : 0.0);
+        s.Print(title);
+    } else {
+        s.EndLine();
+    }
     s.Line(1, RoundEven(s.CurrentY), 6 * cw + lw, RoundEven(s.CurrentY));
     const int t = RoundEven(s.CurrentY + 1);
 
@@ -286,7 +295,7 @@ void ShowAdditionalBoxMarks(Canvas& s, int seat, int column, int value) {
     Guard(
         "Scoring:ShowAdditionalBoxMarks",
         [&] {
-            if (value < 1000 || prefs.ExtraBoxes <= 0) return;
+            if (value < 1000 || prefs.ExtraBoxes <= 0 || !s.Recording) return;
             const QString marks(std::min(value / 1000, 6), QLatin1Char('-'));
             const double keptY = RoundEven(s.CurrentY);
             const int w = RoundEven(s.TextWidth(marks));
@@ -400,24 +409,34 @@ void ComposeBanner(Canvas& s, int index, const QString& mainFont, const QString&
         index);
 }
 
+namespace {
+// The points each code from 0 to 999 counts in a hand: an emptied slot none.
+constexpr std::array<signed char, 1000> kHandPoints = [] {
+    std::array<signed char, 1000> points{};
+    for (int code = 0; code < 1000; ++code)
+        points[static_cast<size_t>(code)] = code == EmptySlot ? 0 : cardcodes_detail::kCodeTable.points[code];
+    return points;
+}();
+
+// The points of slots 1 to last of a hand, gaps left out; without a branch on the gaps.
+int HandPoints(const Checked<int, 0, 70>& hand, int last) {
+    if (last >= 1) (void)hand[last];  // the same bound as reading each slot
+    const int* codes = &hand[0];
+    int points = 0;
+    for (int s = 1; s <= last; ++s) {
+        const int code = codes[s];
+        points += static_cast<unsigned>(code) < 1000u ? kHandPoints[static_cast<size_t>(code)] : GetCardPoints(code);
+    }
+    return points;
+}
+}  // namespace
+
 int PointsinPlayerHand() {
-    return Guard("Scoring:PointsinPlayerHand", [] {
-        int points = 0;
-        for (int s = 1; s <= game.PlayerSlots; ++s)
-            if (game.PlayerHand[s] != EmptySlot) points += GetCardPoints(game.PlayerHand[s]);
-        return points;
-    });
+    return Guard("Scoring:PointsinPlayerHand", [] { return HandPoints(game.PlayerHand, game.PlayerSlots); });
 }
 
 int PointsInOpponentHand() {
-    return Guard("Scoring:PointsInOpponentHand", [] {
-        int points = 0;
-        for (int s = 1; s <= game.OppSlots; ++s) {
-            const int code = game.OppHand[s];
-            points += GetCardPoints(code) * static_cast<int>(code != EmptySlot);  // no branch on the gaps
-        }
-        return points;
-    });
+    return Guard("Scoring:PointsInOpponentHand", [] { return HandPoints(game.OppHand, game.OppSlots); });
 }
 
 void ResetGameTotals() {

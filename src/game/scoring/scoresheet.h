@@ -10,8 +10,9 @@ struct ScoresheetState {
     int ScoresheetLabelWidth = 0;  // the label column at the left edge ("GB", "SB", "BB")
     int ScoresheetCellWidth = 0;   // one score cell
     QString SheetFontName;         // the main window's font, which the sheet's labels keep
-    // What was composed last, for the tests of the rules (the window paints the same).
+    // What was composed last, for the tests of the rules (the window paints the same); see ScoresheetItems.
     QList<CanvasItem> Sheet;
+    bool SheetPending = false;  // composed without its items (no window): Sheet is empty until asked for
     QList<CanvasItem> Banners[2];
     int sheetRows = 0;     // round rows drawn by the last redraw
     int sheetTotalsY = 0;  // the top of the totals block of the last redraw
@@ -49,6 +50,7 @@ struct SheetOutcome {
     int LabelWidth = 0, CellWidth = 0;
     QString SheetFontName;
     QList<CanvasItem> Sheet;
+    bool Pending = false;
     int Rows = 0, TotalsY = 0;
 };
 SheetOutcome CurrentSheetOutcome();
@@ -62,8 +64,12 @@ inline const QString kHandwritingFont = QStringLiteral("Velmorand");
 inline const QString kWindowTitle = QStringLiteral("Rev Orari by Velmorand Games");
 
 // ---- The sheet ----
-// Recomputes the sheet's columns and redraws it; 800 the whole sheet.
+// Recomputes the sheet's columns and redraws it; 800 the whole sheet. Without a window only what the sheet
+// publishes is worked out (columns, scores, measures): its items wait for ScoresheetItems.
 void RedrawScoresheet(int selector);
+// The items of the sheet composed last; a sheet redrawn without a window is drawn here from the inputs it was
+// composed from, changing nothing else (while those inputs last: after they change the list stays empty).
+const QList<CanvasItem>& ScoresheetItems();
 // Widens the scoresheet (taking the width from the mat) for three-column scoring, narrows it back otherwise;
 // 800 redraws both hands afterwards, 803 leaves them to the caller.
 void CheckScoresheetWidth(int selector);

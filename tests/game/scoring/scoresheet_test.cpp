@@ -316,6 +316,128 @@ TEST_F(ScoresheetLines, BoxMarksCountTheBoxes) {
     }
 }
 
+// A canvas that records nothing works out what a drawn sheet publishes, the same to the last figure: the columns
+// as the rows left them, the scores, the measures, the rows and the totals' place.
+TEST_F(ScoresheetLines, ComposingWithoutItemsPublishesWhatTheDrawnSheetDoes) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {"compressed column with box marks",
+         [this] {
+             prefs.ExtraBoxes = 1;
+             Type(stStandard);
+             P(2001);
+             for (int v = 2; v <= 10; ++v) P(v);
+             O(7);
+             O(9);
+         },
+         70, 120},
+        {"no row fits", [this] { Type(stStandard); P(5); P(6); }, 70, 40},
+        {"games line and handwriting",
+         [this] {
+             Type(stStandard);
+             prefs.SheetScores = true;
+             prefs.HandwriteScores = true;
+             measure.handwriting = true;
+             endround.PlayerGamesWon = 3;
+             for (int v = 1; v <= 12; ++v) (v % 3 ? P(v) : O(v));
+         },
+         70, 160},
+        {"shrunk names",
+         [this] {
+             Type(stStandard);
+             prefs.ScoresheetNames = true;
+             prefs.ShrinkScoresheetNames = true;
+             players.PlayerName = QStringLiteral("Bartholomew");
+             for (int v = 1; v <= 12; ++v) P(v);
+         },
+         70, 130},
+        {"hollywood", [this] { Type(stHollywood); P(30); O(25); P(40); P(45); O(60); }, 200, 300},
+        {"series", [this] { Type(stSeries); for (int v = 0; v < 9; ++v) (v % 2 ? O(30 + v) : P(20 + v)); }, 200, 130},
+    };
+    for (const Case& c : cases) {
+        std::optional<SheetOutcome> drawn;
+        for (const bool recording : {true, false}) {
+            SetUp();
+            measure.handwriting = false;
+            scoring = {};
+            endround = {};
+            game.PlayerGameScore = game.OppGameScore = -1;
+            c.setUp();
+            Canvas s(c.width, c.height, CanvasFont{QStringLiteral("Sans"), 8.25}, kText, measure);
+            s.Recording = recording;
+            ComposeScoresheet(s);
+            const SheetOutcome o = CurrentSheetOutcome();
+            if (recording) {
+                EXPECT_FALSE(o.Pending) << c.name;
+                EXPECT_FALSE(s.Items.isEmpty()) << c.name;
+                drawn = o;
+                continue;
+            }
+            EXPECT_TRUE(o.Pending) << c.name;
+            EXPECT_TRUE(s.Items.isEmpty() && o.Sheet.isEmpty()) << c.name;
+            EXPECT_TRUE(o.Columns == drawn->Columns) << c.name;
+            EXPECT_EQ(o.Published, drawn->Published) << c.name;
+            EXPECT_EQ(o.PlayerGameScore, drawn->PlayerGameScore) << c.name;
+            EXPECT_EQ(o.OppGameScore, drawn->OppGameScore) << c.name;
+            EXPECT_EQ(o.LabelWidth, drawn->LabelWidth) << c.name;
+            EXPECT_EQ(o.CellWidth, drawn->CellWidth) << c.name;
+            EXPECT_EQ(o.SheetFontName, drawn->SheetFontName) << c.name;
+            EXPECT_EQ(o.Rows, drawn->Rows) << c.name;
+            EXPECT_EQ(o.TotalsY, drawn->TotalsY) << c.name;
+        }
+    }
+    measure.handwriting = false;
+}
+
+// Without a window the sheet is drawn when its items are first asked for, from the inputs of its redraw, and
+// nothing else moves; a redraw of the same then gives the drawn sheet back.
+TEST_F(ScoresheetLines, RedrawWithoutWindowDrawsTheItemsWhenAskedFor) {
+    const auto textsOf = [](const QList<CanvasItem>& items) {
+        QStringList t;
+        for (const CanvasItem& i : items) t << i.text;
+        return t;
+    };
+    scoring = {};
+    endround = {};
+    Type(stStandard);
+    prefs.SheetScores = true;
+    P(35);
+    O(20);
+    RedrawScoresheet(800);
+    EXPECT_TRUE(scoresheet.Sheet.isEmpty());
+    EXPECT_EQ(game.PlayerGameScore, 35);
+    const ScoreColumnSet columns = scoring.ScoreColumns;
+    const int rows = scoresheet.sheetRows;
+    game.PlayerGameScore = 1;
+    game.OppGameScore = 2;
+    const QStringList texts = textsOf(ScoresheetItems());
+    EXPECT_EQ(texts.value(0), "0 - 0");
+    EXPECT_TRUE(texts.contains("Game 1"));
+    EXPECT_TRUE(texts.contains("35") && texts.contains("20"));
+    EXPECT_EQ(game.PlayerGameScore, 1);
+    EXPECT_EQ(game.OppGameScore, 2);
+    EXPECT_TRUE(scoring.ScoreColumns == columns);
+    EXPECT_EQ(scoresheet.sheetRows, rows);
+    EXPECT_FALSE(scoresheet.SheetPending);
+    EXPECT_EQ(textsOf(ScoresheetItems()), texts);
+
+    scoresheet.Sheet.clear();
+    RedrawScoresheet(800);
+    EXPECT_EQ(textsOf(scoresheet.Sheet), texts);
+
+    // Inputs changed after the redraw: the sheet is not drawn from them.
+    P(10);
+    RedrawScoresheet(800);
+    O(5);
+    EXPECT_TRUE(ScoresheetItems().isEmpty());
+    RedrawScoresheet(800);
+    EXPECT_TRUE(textsOf(ScoresheetItems()).contains("25"));
+}
+
 TEST_F(ScoresheetLines, RedrawWithoutWindowPublishesTheRunningScores) {
     prefs.HollywoodScoring = false;
     prefs.SeriesScoring = false;
@@ -339,7 +461,7 @@ TEST_F(ScoresheetLines, RedrawAgainKeepsTheSheetAndFollowsEveryChange) {
     O(20);
     const auto texts = [] {
         QStringList t;
-        for (const CanvasItem& i : scoresheet.Sheet) t << i.text;
+        for (const CanvasItem& i : ScoresheetItems()) t << i.text;
         return t;
     };
     RedrawScoresheet(800);
@@ -375,7 +497,7 @@ TEST_F(ScoresheetLines, RedrawAgainKeepsTheSheetAndFollowsEveryChange) {
     const int colour = prefs.ScoresheetTextColor + 1;
     prefs.ScoresheetTextColor = colour;
     RedrawScoresheet(800);
-    EXPECT_EQ(scoresheet.Sheet[0].colour, colour);
+    EXPECT_EQ(ScoresheetItems()[0].colour, colour);
 }
 
 TEST(Caption, ScoresGoToOnePlace) {
