@@ -31,14 +31,12 @@ double ClockNow() {
     return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
 }
 
-SeedClock& Clock() {
-    static SeedClock clock = ClockNow;
-    return clock;
-}
+// Read before every choice of the computer's that draws: held where it is reached without a call.
+SeedClock seedClock = ClockNow;
 
 // A fresh draw from the clock: seeded without a reset, so earlier draws stay mixed in.
 double ClockDraw() {
-    SeedRandom(Clock()() - 43.0);
+    SeedRandom(seedClock() - 43.0);
     return Rnd();
 }
 
@@ -100,11 +98,11 @@ bool ServiceLink() { return !DoIPActionsAndDropPending(); }
 
 }  // namespace
 
-void RandomizeFromClock() { SeedRandom(Clock()()); }
+void RandomizeFromClock() { SeedRandom(seedClock()); }
 
 SeedClock SetSeedClock(SeedClock clock) {
-    SeedClock old = Clock();
-    Clock() = clock ? std::move(clock) : SeedClock(ClockNow);
+    SeedClock old = std::move(seedClock);
+    seedClock = clock ? std::move(clock) : SeedClock(ClockNow);
     return old;
 }
 
