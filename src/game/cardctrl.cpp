@@ -31,12 +31,14 @@ double ClockNow() {
     return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
 }
 
-// Read before every choice of the computer's that draws: held where it is reached without a call.
+// At namespace scope: read at every seeding, a function's own static would be tested for its start each time.
 SeedClock seedClock = ClockNow;
+
+SeedClock& Clock() { return seedClock; }
 
 // A fresh draw from the clock: seeded without a reset, so earlier draws stay mixed in.
 double ClockDraw() {
-    SeedRandom(seedClock() - 43.0);
+    SeedRandom(Clock()() - 43.0);
     return Rnd();
 }
 
@@ -98,11 +100,11 @@ bool ServiceLink() { return !DoIPActionsAndDropPending(); }
 
 }  // namespace
 
-void RandomizeFromClock() { SeedRandom(seedClock()); }
+void RandomizeFromClock() { SeedRandom(Clock()()); }
 
 SeedClock SetSeedClock(SeedClock clock) {
-    SeedClock old = std::move(seedClock);
-    seedClock = clock ? std::move(clock) : SeedClock(ClockNow);
+    SeedClock old = Clock();
+    Clock() = clock ? std::move(clock) : SeedClock(ClockNow);
     return old;
 }
 

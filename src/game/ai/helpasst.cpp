@@ -1,19 +1,75 @@
 #include "game/ai/helpasst.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include "game/ai/oppnent.h"
+#include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "platform/errors.h"
 
 namespace {
 
 static_assert(sizeof(CardGridTable) == 5 * 15 * sizeof(int), "the grid's rows lie end to end");
+
+bool IsCard(int code) { return (code != EmptySlot) & (code != kWithheldCard) & (code != 0); }
+
+// The grid cell (suit x 15 + value) a load enters each code from 0 to 999 in, + 128 for the cells the scans
+// below map (suits 1 to 4, values 1 to 14); the others keep the load's own entry.
+constexpr std::array<unsigned char, 1000> kMapCells = [] {
+    std::array<unsigned char, 1000> cells{};
+    for (int code = 0; code < 1000; ++code) {
+        const int suit = cardcodes_detail::SuitOfIdentity(code / 10);
+        const int value = cardcodes_detail::ValueOfIdentity(code / 10);
+        const bool mapped = suit >= 1 && suit <= 4 && value >= 1 && value <= 14;
+        cells[static_cast<size_t>(code)] = static_cast<unsigned char>(suit * 15 + value + (mapped ? 128 : 0));
+    }
+    return cells;
+}();
+
+// The map in one pass, each card's cell given its code as the card is met, the later loads over the earlier
+// ones, as the loads below leave it. Only while every code lies from 0 to 999, so that no load can fail; false,
+// with the grid untouched, when one does not.
+bool LoadInOnePass(bool playerView) {
+    std::array<int, 76> cells;  // the grid, then a cell for the cards no load enters
+    std::memcpy(cells.data(), &oppnent.CardGrid[0][0], 75 * sizeof(int));
+    for (int s = 1; s <= 4; ++s) std::fill_n(&cells[static_cast<size_t>(15 * s + 1)], 14, 0);
+    bool outside = false;
+    // Without branches: which cards a load enters is no pattern a predictor learns.
+    const auto put = [&](int code, bool enters, int entry, int mapped) {
+        const bool inPack = static_cast<unsigned>(code) < 1000u;
+        outside |= enters & !inPack;
+        const int at = kMapCells[static_cast<size_t>(inPack ? code : 0)];
+        cells[static_cast<size_t>(enters ? at & 127 : 75)] = at >= 128 ? mapped : entry;
+    };
+    for (int p = 1; p <= game.DiscardTop; ++p) {
+        const int code = game.DiscardPile[p];
+        put(code, true, p, MapDiscardPile + code % 10);
+    }
+    const auto& other = playerView ? game.OppHand : game.PlayerHand;
+    const auto& own = playerView ? game.PlayerHand : game.OppHand;
+    const int otherSlots = playerView ? game.OppSlots : game.PlayerSlots;
+    const int ownSlots = playerView ? game.PlayerSlots : game.OppSlots;
+    for (int i = 1; i <= otherSlots; ++i) put(other[i], IsCard(other[i]) & (other[i] % 10 != 0), i, MapOtherShown);
+    for (const bool shown : {true, false})
+        for (int i = 1; i <= ownSlots; ++i)
+            put(own[i], IsCard(own[i]) & ((own[i] % 10 != 0) == shown), i, MapOwnHand + own[i] % 10);
+    for (int m = 1; m <= game.MeldCount; ++m)
+        for (int k = 1; k <= game.MeldTable[m].Count; ++k) {
+            const int code = game.MeldTable[m].Cards[k];
+            put(code, true, 100 * m + k, code % 10 == 1 ? MapMeldOpponent : MapMeldPlayer);
+        }
+    if (outside) return false;
+    std::memcpy(&oppnent.CardGrid[0][0], cells.data(), 75 * sizeof(int));
+    return true;
+}
 
 // The cells of suits 1 to 4 and values 1 to 14 holding a code from 1 to 9999 (a load's entries; the codes
 // already mapped lie above), as bit 15 x suit + value - 15 of a mask, suit by suit and value by value.
@@ -49,6 +105,7 @@ void Scan(F convert) {
 void LoadCardMap(int selector) {
     Guard("Helpasst:LoadCardMap", [&] {
         const bool playerView = selector == 100;
+        if (LoadInOnePass(playerView)) return;
 
         // The discard pile, with the tag digit of each card (who put it there).
         if (InitMeldabilityTest(200, 1) > 0)

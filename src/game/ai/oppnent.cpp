@@ -230,6 +230,48 @@ constexpr std::array<int, 60> kLowScoreWorth = [] {
     return t;
 }();
 
+// The worth of a score (mode 800) with three cards of the value in other suits or not, mixed melds allowed or not.
+constexpr int WorthOfScore(int score, bool three, bool mixed) {
+    if (score == 57 || score == 59 || score == 73) return 450;
+    if (score >= 118 && mixed) return three ? 750 : 700;
+    if (score >= 60) {
+        if (score == 90) return 675;
+        return three ? 650 : 600;
+    }
+    return kLowScoreWorth[static_cast<size_t>(score)];
+}
+
+// Scores reach 4 x 29 for the value in other suits (all four for a code of no suit) and 2 x 60 for runs (the ace
+// on both sides).
+constexpr int kScores = 4 * 29 + 2 * 60 + 1;
+constexpr auto kWorths = [] {
+    std::array<std::array<std::array<short, kScores>, 2>, 2> t{};
+    for (int mixed = 0; mixed <= 1; ++mixed)
+        for (int three = 0; three <= 1; ++three)
+            for (int score = 0; score < kScores; ++score)
+                t[static_cast<size_t>(mixed)][static_cast<size_t>(three)][static_cast<size_t>(score)] =
+                    static_cast<short>(WorthOfScore(score, three != 0, mixed != 0));
+    return t;
+}();
+
+// The run score of a value from its row's cells two below to two above it (bits 0-4; the card's own, bit 2, is
+// not read): 30 for a neighbour, and for the one beyond 30 over a neighbour, 14 over a gap.
+constexpr std::array<unsigned char, 32> kRunScores = [] {
+    std::array<unsigned char, 32> t{};
+    for (unsigned w = 0; w < 32; ++w) {
+        const auto side = [&](unsigned near, unsigned far) { return 30 * near + far * (near != 0 ? 30 : 14); };
+        t[w] = static_cast<unsigned char>(side(w >> 1 & 1u, w & 1u) + side(w >> 3 & 1u, w >> 4 & 1u));
+    }
+    return t;
+}();
+
+// A grid row's values 1-13 as bits, the ace again above the king when aces may be high, shifted up by two: the
+// cells around a value lie at bits value to value + 4. 0 when only sets meld.
+[[gnu::always_inline]] inline unsigned RunBits(unsigned row, bool high) {
+    const unsigned run = ((row & 0x3FFEu) | (static_cast<unsigned>(high) & (row >> 1)) << 14) << 2;
+    return static_cast<unsigned>(Pick(!prefs.SameRankMeldsOnly, static_cast<int>(run), 0));
+}
+
 // What a card's worth is read from: its score against the grid and the count of its value in other suits.
 struct CardScore {
     int value = 0;  // 0: no card of the pack
@@ -237,44 +279,70 @@ struct CardScore {
     int same = 0;
 };
 
+// The score of a card of value 1-14 from the count of its value in other suits and its own row's RunBits.
+// Without branches: the cells met are no pattern a predictor learns.
+[[gnu::always_inline]] inline CardScore ScoreOf(int value, int same, unsigned run, bool high) {
+    const bool ace = value == 1;
+    const int upward = Pick(ace & !AceCanBeLow(), 0, kRunScores[run >> value & 31u]);
+    const int downward = Pick(ace & high, kRunScores[run >> 14 & 31u], 0);  // the ace's above the king
+    const int runScore = Pick(value == 14, 0, upward + downward);
+    return {value, 29 * same + runScore, same};
+}
+
+// The row a card is scored in: its suit, or row 0 (in no column) for a suit outside the grid, which raises
+// where its row would be read.
+[[gnu::always_inline]] inline int ScoredRow(int suit, int value) {
+    if (static_cast<unsigned>(suit) <= 4u) return suit;
+    if (value != 14 && !prefs.SameRankMeldsOnly) (void)oppnent.CardGrid[suit];
+    return 0;
+}
+
+// The grid as the scores of cards read it, read once for many cards.
+struct GridBits {
+    std::uint64_t columns;        // rows 1-4 as bits (bit v for value v) in lanes of 16 bits; 0 when only runs meld
+    std::array<unsigned, 5> own;  // rows 1-4 again, to take a card's own suit out of its column (row 0: none)
+    std::array<unsigned, 5> runs;  // RunBits of each row
+    bool high;
+};
+
+[[gnu::always_inline]] inline GridBits ReadGridBits() {
+    const auto& grid = oppnent.CardGrid;
+    GridBits b;
+    b.high = AceCanBeHigh();
+    const bool sets = !prefs.RunMeldsOnly;
+    b.columns = 0;
+    b.own[0] = 0;
+    for (int s = 0; s <= 4; ++s) {
+        const unsigned row = RowMask(grid[s]);
+        b.runs[static_cast<size_t>(s)] = RunBits(row, b.high);
+        if (s == 0) continue;
+        b.own[static_cast<size_t>(s)] = static_cast<unsigned>(Pick(sets, static_cast<int>(row), 0));
+        b.columns |= static_cast<std::uint64_t>(b.own[static_cast<size_t>(s)]) << (16 * (s - 1));
+    }
+    return b;
+}
+
 // Inlined: a score handed back through memory stalls its reader.
-[[gnu::always_inline]] inline CardScore ScoreCard(int card) {
-    if (card == 0) return {};
-    const int suit = SuitOf(card);
+[[gnu::always_inline]] inline CardScore ScoreCard(const GridBits& bits, int card) {
     const int value = ValueOf(card);
     if (value < 1) return {};  // no card of the pack
+    const auto row = static_cast<size_t>(ScoredRow(SuitOf(card), value));
+    // 1 <= value <= 14: the four lanes' bits of the value summed in the top lane.
+    constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+    const int column = static_cast<int>(((bits.columns >> value & kLanes) * kLanes) >> 48);
+    return ScoreOf(value, column - static_cast<int>(bits.own[row] >> value & 1u), bits.runs[row], bits.high);
+}
+
+// The same for one card: only its column and its row are read.
+[[gnu::always_inline]] inline CardScore ScoreCard(int card) {
+    const int value = ValueOf(card);
+    if (value < 1) return {};
+    const int suit = ScoredRow(SuitOf(card), value);
     const auto& grid = oppnent.CardGrid;
-    // Sums without branches: the cells met are no pattern a predictor learns. 1 <= value <= 14 here.
     const auto at = [&](int s) { return static_cast<int>((&grid[s][0])[value] != 0) & static_cast<int>(s != suit); };
     const int same = prefs.RunMeldsOnly ? 0 : at(1) + at(2) + at(3) + at(4);
-    int score = 29 * same;
-    if (value != 14 && !prefs.SameRankMeldsOnly) {
-        const bool high = AceCanBeHigh();
-        const bool low = AceCanBeLow();
-        // Every value asked for below lies within the row (1 <= value <= 13).
-        const int* row = &grid[suit][0];
-        const auto on = [&](int w) { return static_cast<int>(row[w] != 0); };
-        const auto neighbour = [&](int w) { return 30 * on(w); };
-        const auto twoAway = [&](int w, int between) { return on(w) * (on(between) != 0 ? 30 : 14); };
-        if (value == 1) {
-            if (low) score += neighbour(2) + twoAway(3, 2);
-            if (high) score += neighbour(13) + twoAway(12, 13);
-        } else if (value == 13) {
-            if (high) score += neighbour(1);
-            score += neighbour(12) + twoAway(11, 12);
-        } else {
-            score += neighbour(value + 1) + neighbour(value - 1);
-            if (value == 2) {
-                score += twoAway(4, 3);
-            } else if (value == 12) {
-                score += twoAway(10, 11);
-                if (high) score += twoAway(1, 13);
-            } else {
-                score += twoAway(value - 2, value - 1) + twoAway(value + 2, value + 1);
-            }
-        }
-    }
-    return {value, score, same};
+    const bool high = AceCanBeHigh();
+    return ScoreOf(value, same, RunBits(RowMask(grid[suit]), high), high);
 }
 
 [[gnu::always_inline]] inline int WorthOfScore(const CardScore& card, int mode) {
@@ -287,13 +355,13 @@ struct CardScore {
         return 0;
     }
     if (mode == 803) return score;
-    if (score == 57 || score == 59 || score == 73) return 450;
-    if (score >= 118 && !prefs.SameRankMeldsOnly && !prefs.RunMeldsOnly) return card.same == 3 ? 750 : 700;
-    if (score >= 60) {
-        if (score == 90) return 675;
-        return card.same == 3 ? 650 : 600;
-    }
-    return kLowScoreWorth[static_cast<size_t>(score)];
+    const bool mixed = !prefs.SameRankMeldsOnly && !prefs.RunMeldsOnly;
+    return kWorths[static_cast<size_t>(mixed)][static_cast<size_t>(card.same == 3)][static_cast<size_t>(score)];
+}
+
+// The worth of a card against the grid as it lies (mode 800).
+[[gnu::always_inline]] inline int WorthAgainst(const GridBits& bits, int card) {
+    return WorthOfScore(ScoreCard(bits, card), 800);
 }
 }  // namespace
 
@@ -827,7 +895,8 @@ private:
 void ScoreKeeps(int skill, int slotCount) {
     auto& keep = game.HandSwap;
     ClearBytes(&keep[1], 56 * sizeof(int));
-    auto worthOf = [&](int i, int mode) { return GetOppCardWorth(game.OppHand[i], mode); };
+    GridBits bits;  // read anew after each loading of the grid
+    auto worthOf = [&](int i) __attribute__((always_inline)) { return WorthAgainst(bits, game.OppHand[i]); };
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
     if (skill == 5) {
@@ -837,12 +906,13 @@ void ScoreKeeps(int skill, int slotCount) {
             oppnent.TableMeldValues[v] = (grid[1][v] | grid[2][v] | grid[3][v] | grid[4][v]) != 0;
     }
     const int handCount = InitMeldabilityTest(5, 800);
+    bits = ReadGridBits();
     const HeldSlots held(slotCount);  // the scoring never changes the hand
     // The worth of each slot against the hand alone; the loop below reads only the slots this loop writes.
     std::array<int, 71> handWorth;
     held.Ascending([&](int i) {
         if (keep[i] != 0) return;
-        const int w = worthOf(i, 800);
+        const int w = worthOf(i);
         handWorth[static_cast<size_t>(i)] = w;
         if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
     });
@@ -861,11 +931,12 @@ void ScoreKeeps(int skill, int slotCount) {
     if (skill >= 4 && middle > 0) {
         InitMeldabilityTest(550, 803);
         InitMeldabilityTest(700, 803);
+        bits = ReadGridBits();
         held.Ascending([&](int i) {
             if (keep[i] < 3000 || keep[i] > 3999) return;
             const int card = game.OppHand[i];
             const int w = keep[i] - 3000;
-            const int w2 = worthOf(i, 800);
+            const int w2 = worthOf(i);
             const int points = GetCardPoints(card);
             if (w == 350 || w == 400) {
                 if (!(w2 == 500 || w2 == 650 || w2 >= 700)) keep[i] = 0;
@@ -904,18 +975,20 @@ void ScoreKeeps(int skill, int slotCount) {
     }
     if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
         InitMeldabilityTest(500, 800);
+        bits = ReadGridBits();
         held.Ascending([&](int i) {
             if (keep[i] > 0) return;
-            const int w = worthOf(i, 800);
+            const int w = worthOf(i);
             if (w >= 350) keep[i] = 2000 + w;
         });
     }
     if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
         autoPlay.GuessCount <= 15) {
         InitMeldabilityTest(670, 800);
+        bits = ReadGridBits();
         held.Ascending([&](int i) {
             if (keep[i] > 0) return;
-            const int w = worthOf(i, 800);
+            const int w = worthOf(i);
             if (w >= 700) keep[i] = 1000 + w;
         });
     }
@@ -930,10 +1003,11 @@ void ScoreKeeps(int skill, int slotCount) {
         if (skill == 4) depth = larger(top * 80 / 100.0, 12);
         const int first = std::max(top - depth, 1);
         InitMeldabilityTest(200, first);
+        bits = ReadGridBits();
         // One score serves both tests of a card.
         held.Ascending([&](int i) {
             if (keep[i] != 0) return;
-            const CardScore card = ScoreCard(game.OppHand[i]);
+            const CardScore card = ScoreCard(bits, game.OppHand[i]);
             if (WorthOfScore(card, 999) == 2)
                 keep[i] = -3000;
             else if (top > 1 && WorthOfScore(card, 800) >= 200)

@@ -1,5 +1,9 @@
 #include "ai_support.h"
 
+#include <optional>
+#include <random>
+
+#include "game/cardcodes.h"
 #include "table/cards/carddisp.h"
 
 using namespace aitest;
@@ -13,6 +17,44 @@ void GridOf(const std::string& cards) {
 }
 
 int Worth(const std::string& card, int mode = 800) { return GetOppCardWorth(fx::Card(card), mode); }
+
+// The worth of a card read cell by cell from the rules (nothing when its row lies outside the grid).
+std::optional<int> WorthByCells(int card, int mode) {
+    const int suit = SuitOf(card), value = ValueOf(card);
+    if (value < 1) return 0;
+    const auto on = [&](int s, int v) { return oppnent.CardGrid[s][v] != 0 ? 1 : 0; };
+    int same = 0;
+    if (!prefs.RunMeldsOnly)
+        for (int s = 1; s <= 4; ++s) same += s != suit ? on(s, value) : 0;
+    int score = 29 * same;
+    if (value != 14 && !prefs.SameRankMeldsOnly) {
+        if (suit < 0 || suit > 4) return std::nullopt;
+        const bool high = prefs.AceCanMeldHigh;
+        // Values 14 and above the king stand for the ace when it may be high.
+        const auto has = [&](int v) { return v >= 1 && v <= 13 ? on(suit, v) : (v == 14 && high ? on(suit, 1) : 0); };
+        const auto side = [&](int near, int far) { return 30 * has(near) + has(far) * (has(near) ? 30 : 14); };
+        if (value == 1) {
+            score += side(2, 3) + (high ? side(13, 12) : 0);
+        } else {
+            score += side(value - 1, value - 2) + side(value + 1, value + 2);
+        }
+    }
+    if (mode == 803) return score;
+    if (mode == 999) return value == 14 ? 0 : (score == 102 ? 2 : (score == 44 || score == 58 ? 1 : 0));
+    if (score == 57 || score == 59 || score == 73) return 450;
+    if (score >= 118 && !prefs.SameRankMeldsOnly && !prefs.RunMeldsOnly) return same == 3 ? 750 : 700;
+    if (score >= 60) return score == 90 ? 675 : (same == 3 ? 650 : 600);
+    switch (score) {
+    case 58: return 500;
+    case 43: return 400;
+    case 29: return 350;
+    case 30: return 300;
+    case 28: return 250;
+    case 44: return 200;
+    case 14: return 100;
+    default: return 0;
+    }
+}
 
 }  // namespace
 
@@ -162,4 +204,62 @@ TEST_F(CardWorth, MeldRestrictions) {
     EXPECT_EQ(Worth("5H", 803), 0);
     GridOf("5C 5S");
     EXPECT_EQ(Worth("5H"), 500);
+}
+
+TEST_F(CardWorth, EveryCodeAgainstRandomGridsUnderEveryRuleSet) {
+    std::mt19937 rng(15);
+    for (int trial = 0; trial < 60; ++trial) {
+        // Rows 0-4, jokers' cells and cell 0 included.
+        for (int s = 0; s <= 4; ++s)
+            for (int v = 0; v <= 14; ++v)
+                oppnent.CardGrid[s][v] = rng() % 5 < 2 ? static_cast<int>(rng() % 40) + 1 : 0;
+        for (int rules = 0; rules < 8; ++rules) {
+            prefs.RunMeldsOnly = (rules & 1) != 0;
+            prefs.SameRankMeldsOnly = (rules & 2) != 0;
+            prefs.AceCanMeldHigh = (rules & 4) != 0;
+            for (int code = -300; code <= 1100; ++code)
+                for (int mode : {800, 803, 999}) {
+                    const std::optional<int> expected = WorthByCells(code, mode);
+                    if (expected)
+                        ASSERT_EQ(GetOppCardWorth(code, mode), *expected)
+                            << "code " << code << " mode " << mode << " rules " << rules;
+                    else
+                        ASSERT_ANY_THROW(GetOppCardWorth(code, mode)) << "code " << code << " rules " << rules;
+                }
+        }
+    }
+}
+
+// The discard choice scores a whole hand at once: each card's band must agree with its worth alone.
+TEST_F(CardWorth, TheDiscardChoiceBandsEveryCardByItsWorth) {
+    std::mt19937 rng(4);
+    std::vector<int> pack;
+    for (int id = 1; id <= 56; ++id) pack.push_back(id * 10 + static_cast<int>(rng() % 3));
+    game.DecisionSkill = 3;
+    for (int trial = 0; trial < 300; ++trial) {
+        prefs.RunMeldsOnly = trial % 7 == 3;
+        prefs.SameRankMeldsOnly = trial % 7 == 5;
+        prefs.AceCanMeldHigh = trial % 2 == 0;
+        std::shuffle(pack.begin(), pack.end(), rng);
+        const int count = 6 + trial % 12;
+        game.OppSlots = count;
+        game.OppGaps = 0;
+        for (int i = 1; i <= count; ++i) {
+            game.OppHand[i] = rng() % 4 == 0 ? EmptySlot : pack[static_cast<size_t>(i)];
+            game.OppGaps += game.OppHand[i] == EmptySlot ? 1 : 0;
+        }
+        game.OppHeld = count - game.OppGaps;
+        if (game.OppHeld == 0) continue;
+        SelectOppDiscard();
+        const std::vector<int> keep(&game.HandSwap[1], &game.HandSwap[1] + count);
+        InitMeldabilityTest(5, 800);
+        for (int i = 1; i <= count; ++i) {
+            const int code = game.OppHand[i];
+            if (code == EmptySlot) continue;
+            const int w = GetOppCardWorth(code, 800);
+            const int band = w >= 500 ? 4000 : (w >= 300 ? 3000 : 0);
+            EXPECT_EQ(keep[static_cast<size_t>(i - 1)], band + 15 - ValueOf(code))
+                << "trial " << trial << " slot " << i;
+        }
+    }
 }
