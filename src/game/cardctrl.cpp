@@ -31,10 +31,10 @@ double ClockNow() {
     return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
 }
 
-SeedClock& Clock() {
-    static SeedClock clock = ClockNow;
-    return clock;
-}
+// At namespace scope: read at every seeding, a function's own static would be tested for its start each time.
+SeedClock seedClock = ClockNow;
+
+SeedClock& Clock() { return seedClock; }
 
 // A fresh draw from the clock: seeded without a reset, so earlier draws stay mixed in.
 double ClockDraw() {

@@ -38,6 +38,7 @@ int Identity(int code) { return code / 10; }
 void InitScenario() {
     Guard("Autoplay:InitScenario", [] {
         autoPlay.ScenarioLength = 2;
+#pragma GCC unroll 24
         for (int i = 2; i <= 25; ++i) autoPlay.Scenario[i].Kind = stepEmpty;
     });
 }

@@ -1242,9 +1242,10 @@ bool WithheldPasses::CanSkip(int p, int slot) const {
     return recorded[k] && stays[k][static_cast<size_t>(slot)] && (!chose[k] || traces[k].Replayable);
 }
 
-void WithheldPasses::Skip(int p) const {
+bool WithheldPasses::Skip(int p) const {
     const size_t k = static_cast<size_t>(p);
     if (chose[k]) ReplayDiscardChoice(traces[k]);
+    return chose[k];
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #include "game/scoring/scoresheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "game/endround.h"
@@ -408,24 +409,34 @@ void ComposeBanner(Canvas& s, int index, const QString& mainFont, const QString&
         index);
 }
 
+namespace {
+// The points each code from 0 to 999 counts in a hand: an emptied slot none.
+constexpr std::array<signed char, 1000> kHandPoints = [] {
+    std::array<signed char, 1000> points{};
+    for (int code = 0; code < 1000; ++code)
+        points[static_cast<size_t>(code)] = code == EmptySlot ? 0 : cardcodes_detail::kCodeTable.points[code];
+    return points;
+}();
+
+// The points of slots 1 to last of a hand, gaps left out; without a branch on the gaps.
+int HandPoints(const Checked<int, 0, 70>& hand, int last) {
+    if (last >= 1) (void)hand[last];  // the same bound as reading each slot
+    const int* codes = &hand[0];
+    int points = 0;
+    for (int s = 1; s <= last; ++s) {
+        const int code = codes[s];
+        points += static_cast<unsigned>(code) < 1000u ? kHandPoints[static_cast<size_t>(code)] : GetCardPoints(code);
+    }
+    return points;
+}
+}  // namespace
+
 int PointsinPlayerHand() {
-    return Guard("Scoring:PointsinPlayerHand", [] {
-        int points = 0;
-        for (int s = 1; s <= game.PlayerSlots; ++s)
-            if (game.PlayerHand[s] != EmptySlot) points += GetCardPoints(game.PlayerHand[s]);
-        return points;
-    });
+    return Guard("Scoring:PointsinPlayerHand", [] { return HandPoints(game.PlayerHand, game.PlayerSlots); });
 }
 
 int PointsInOpponentHand() {
-    return Guard("Scoring:PointsInOpponentHand", [] {
-        int points = 0;
-        for (int s = 1; s <= game.OppSlots; ++s) {
-            const int code = game.OppHand[s];
-            points += GetCardPoints(code) * static_cast<int>(code != EmptySlot);  // no branch on the gaps
-        }
-        return points;
-    });
+    return Guard("Scoring:PointsInOpponentHand", [] { return HandPoints(game.OppHand, game.OppSlots); });
 }
 
 void ResetGameTotals() {

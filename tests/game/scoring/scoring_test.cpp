@@ -2,6 +2,7 @@
 
 #include "game/scoring/scoring.h"
 #include "game/scoring/scoreboard.h"
+#include "game/scoring/scoresheet.h"
 #include "game/gamestate.h"
 #include "prefs/prefs.h"
 #include "support/fixtures.h"
@@ -277,4 +278,15 @@ TEST(SingleSuit, RunsOfOneSuitOnly) {
     fx::SetMelds("5D 6D 7D");
     CheckSingleSuit(SeatOpponent);
     EXPECT_EQ(game.SingleSuitWinner, SeatOpponent);
+}
+
+TEST(HandPoints, GapsCountNothingAndFaceCardsTen) {
+    fx::SetPlayerHand("5H -- KD AC.2 -- TS");
+    fx::SetOppHand("-- QC 2D.1 -- JH AS");
+    EXPECT_EQ(PointsinPlayerHand(), 5 + 10 + 1 + 10);
+    EXPECT_EQ(PointsInOpponentHand(), 10 + 2 + 10 + 1);
+    fx::SetOppHand("-- --");
+    EXPECT_EQ(PointsInOpponentHand(), 0);
+    game.OppSlots = 0;
+    EXPECT_EQ(PointsInOpponentHand(), 0);
 }
