@@ -102,7 +102,8 @@ public:
     void Searched(int p);
     void Discarded(int p, int callsBefore);
     bool CanSkip(int p, int slot) const;
-    void Skip(int p) const;
+    // True when the skipped pass's choice made draws.
+    bool Skip(int p) const;
 
 private:
     static constexpr int kCombos = 101;

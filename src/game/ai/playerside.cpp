@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -18,6 +19,7 @@
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
+#include "game/random.h"
 #include "game/scoring/scoresheet.h"
 #include "game/undo.h"
 #include "platform/errors.h"
@@ -227,72 +229,184 @@ private:
     bool known = true;
 };
 
+// What the count being made draws: seedings from the clock, each with one draw, and whether a discard choice fell
+// back on its random slot (the plan then rests on the draw).
+struct CountTally {
+    int replays = 0;  // draws of the choices left out
+    int choices = 0;  // discard choices made
+    bool drawRead = false;
+};
+CountTally countTally;
+
+void ReplayDraws() {
+    ReplayDiscardDraws();
+    countTally.replays += 1;
+}
+
+void ChooseDiscard() {
+    const int before = oppnent.DiscardChoiceCalls;
+    SeekScenarioDiscard();
+    const int made = oppnent.DiscardChoiceCalls - before;
+    countTally.choices += made;
+    if (made != 0 && !oppnent.LastDiscardChoice.Replayable) countTally.drawRead = true;
+}
+
+// The parts of the program a count reads or leaves outside the game, which it gives back whole, and the game
+// less the figures the count is shown in (which it never reads); handed to part(first, bytes) one after another
+// until part says false. A part's length may rest on a count handed before it.
+template <class F>
+bool EachCountPart(F&& part) {
+    const auto span = [&](const void* first, const void* end) {
+        return part(first, static_cast<std::size_t>(static_cast<const unsigned char*>(end) -
+                                                    static_cast<const unsigned char*>(first)));
+    };
+    const auto one = [&](const auto& field) { return part(&field, sizeof field); };
+    const OppnentState& o = oppnent;
+    const HintWording& w = hints.Wording;
+    if (!(span(&game, &game.PlayerDeadwood) && span(&game.DeadwoodValue + 1, &game + 1) &&
+          span(&autoPlay, &autoPlay.FinalScenario) && span(&autoPlay.ScenarioLength, &autoPlay + 1) &&
+          one(playerSide) && span(&o, &o.DiscardChoiceCalls) && span(&o.DiscardChoiceCalls + 1, &o.MeldCandidates) &&
+          one(o.CandidateCount) && one(o.MeldComboCount) && one(o.ComboCandidate) && one(moves.MeldCandidate) &&
+          one(moves.MeldIndex) && one(moves.NewMeldCount) && one(moves.NewMeldKind) && one(prefs.RunMeldsOnly) &&
+          one(prefs.SameRankMeldsOnly) && one(prefs.AceCanMeldHigh) && one(prefs.NoRediscard) &&
+          one(prefs.LayoffOnGin) && one(prefs.DoubleGin) && one(hints.HintTargetCard) && one(hints.HintContinues) &&
+          one(w.hint) && one(w.length) && one(w.continues) && one(w.drawnCard) && one(w.opening) &&
+          one(w.newCardToo) && one(w.worded) && one(w.pileCard)))
+        return false;
+    const auto upTo = [](int n, int upper) { return static_cast<std::size_t>(std::clamp(n, 0, upper)); };
+    return part(&o.MeldCandidates[1], upTo(o.CandidateCount, 100) * sizeof(MeldCandidateEntry)) &&
+           part(&o.MeldCombos[1], upTo(o.MeldComboCount, 100) * sizeof(o.MeldCombos[1])) &&
+           part(&w.plan[1], upTo(w.length, 25) * sizeof(ScenarioStep));
+}
+
+// The last count: everything it read or left (EachCountPart) as it was left, byte for byte. A count asked again
+// with none of that changed finds and leaves the same again: only its draws and its tally of discard choices are
+// made anew. Counts whose discard choice fell back on a random slot, that reported an error or that could show a
+// prompt are not kept.
+class CountMemo {
+public:
+    void Forget() { known = false; }
+    void Record(int selector, int figure) {
+        known = autoPlay.AutoPlayActive && !countTally.drawRead;
+        if (!known) return;
+        this->selector = selector;
+        result = figure;
+        draws = countTally.replays + countTally.choices;
+        choices = countTally.choices;
+        length = 0;
+        known = EachCountPart([&](const void* first, std::size_t n) {
+            if (n > kept.size() - length) return false;
+            std::memcpy(kept.data() + length, first, n);
+            length += n;
+            return true;
+        });
+    }
+    // The figure of the count asked again, its draws and choices made; false when it must be counted.
+    bool Repeat(int selector, int& figure) {
+        if (!known || selector != this->selector || !autoPlay.AutoPlayActive) return false;
+        std::size_t at = 0;
+        const bool same = EachCountPart([&](const void* first, std::size_t n) {
+            if (n > length - at || std::memcmp(kept.data() + at, first, n) != 0) return false;
+            at += n;
+            return true;
+        });
+        if (!same || at != length) return false;
+        for (int i = 0; i < draws; ++i) ReplayDiscardDraws();
+        oppnent.DiscardChoiceCalls += choices;
+        figure = result;
+        return true;
+    }
+
+private:
+    bool known = false;
+    int selector = 0;
+    int result = 0;
+    int draws = 0;    // seedings, each with its draw
+    int choices = 0;  // discard choices among them
+    std::size_t length = 0;
+    std::array<unsigned char, sizeof(GameState) + sizeof(AutoPlayState) + sizeof(OppnentState) +
+                                  sizeof(PlayerSideState) + sizeof(HintsState) + 64>
+        kept{};
+};
+CountMemo countMemo;
+
+int CountOnce(int selector) {
+    // The count is a query: the game is left exactly as it was, whatever happens below.
+    SidesExchange sides(SidesExchange::Keep::WholeState);
+    playerSide.DeadwoodCounting = true;
+    struct Done {
+        ~Done() {
+            playerSide.DeadwoodCounting = false;
+            playerSide.DiscardToCome = false;
+        }
+    } done;
+    const int keptSkill = game.DecisionSkill;
+    struct SkillBack {
+        int skill;
+        ~SkillBack() { game.DecisionSkill = skill; }
+    } skillBack{keptSkill};
+
+    if (game.PlayStatus != psHoldsExtra) game.TookDiscard = 0;
+    const int keptStatus = game.PlayStatus;
+    game.HilitedDiscard = 0;
+
+    sides.Exchange();
+    // The same test as the figure's below: the player holds the extra card and has not been knocked on.
+    playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
+    game.PlayStatus = psHoldsExtra;
+    game.DecisionSkill = 5;
+    const quint64 errorsBefore = DeliveredErrorCount();
+    BuildPlayerScenario();
+    SetPlayStatus(keptStatus);
+    // A plan made without an error ends with the seat restored from the snapshot, whose status is the one
+    // just set again: the seat is restored anew only after an error.
+    if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, 3);
+
+    const ScenarioStep& header = autoPlay.PreferredScenario[1];
+    int discard = 0;
+    if (game.PlayStatus == psHoldsExtra && game.Knocker != SeatOpponent && selector == 800) {
+        const int slot = header.Cards[5];
+        if (slot >= 1 && slot <= game.OppSlots && IsCard(game.OppHand[slot])) discard = game.OppHand[slot];
+    }
+    const int result = header.Cards[3] - (discard != 0 ? GetCardPoints(discard) : 0);
+
+    game.HilitedDiscard = 0;
+    ConstructHintText(selAlternative);
+
+    // The role of each card of the player's hand under the assumed plan. The hand is read from the snapshot
+    // (what exchanging back would put in the player's seat); the game comes back whole when the count ends.
+    playerSide.DeadwoodListCount = 0;
+    const int length = autoPlay.PreferredScenario[1].Count;
+    const MeldedCards melded(length);
+    const int handSlots = SnapshotSlots(undo.OppUndoSnapshot);
+    for (int slot = 1; slot <= handSlots; ++slot) {
+        const int code = SnapshotHandCard(undo.OppUndoSnapshot, slot);
+        if (code == EmptySlot) continue;
+        int role = RoleDeadwood;
+        if (discard != 0 && Identity(code) == Identity(discard)) {
+            role = RoleDiscard;
+        } else if (melded.Holds(code, length)) {
+            role = RoleMelded;
+        }
+        if (playerSide.DeadwoodListCount >= 15) break;
+        playerSide.DeadwoodListCount += 1;
+        playerSide.DeadwoodList[playerSide.DeadwoodListCount] = Identity(code) * 10 + role;
+    }
+    return result;
+}
+
 }  // namespace
 
 int DeadwoodCount(int selector) {
     return GuardOr("Autoplay:DeadwoodCount", 999, [&] {
-        // The count is a query: the game is left exactly as it was, whatever happens below.
-        SidesExchange sides(SidesExchange::Keep::WholeState);
-        playerSide.DeadwoodCounting = true;
-        struct Done {
-            ~Done() {
-                playerSide.DeadwoodCounting = false;
-                playerSide.DiscardToCome = false;
-            }
-        } done;
-        const int keptSkill = game.DecisionSkill;
-        struct SkillBack {
-            int skill;
-            ~SkillBack() { game.DecisionSkill = skill; }
-        } skillBack{keptSkill};
-
-        if (game.PlayStatus != psHoldsExtra) game.TookDiscard = 0;
-        const int keptStatus = game.PlayStatus;
-        game.HilitedDiscard = 0;
-
-        sides.Exchange();
-        // The same test as the figure's below: the player holds the extra card and has not been knocked on.
-        playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
-        game.PlayStatus = psHoldsExtra;
-        game.DecisionSkill = 5;
+        int figure = 0;
+        if (countMemo.Repeat(selector, figure)) return figure;
+        countMemo.Forget();
+        countTally = {};
         const quint64 errorsBefore = DeliveredErrorCount();
-        BuildPlayerScenario();
-        SetPlayStatus(keptStatus);
-        // A plan made without an error ends with the seat restored from the snapshot, whose status is the one
-        // just set again: the seat is restored anew only after an error.
-        if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, 3);
-
-        const ScenarioStep& header = autoPlay.PreferredScenario[1];
-        int discard = 0;
-        if (game.PlayStatus == psHoldsExtra && game.Knocker != SeatOpponent && selector == 800) {
-            const int slot = header.Cards[5];
-            if (slot >= 1 && slot <= game.OppSlots && IsCard(game.OppHand[slot])) discard = game.OppHand[slot];
-        }
-        const int result = header.Cards[3] - (discard != 0 ? GetCardPoints(discard) : 0);
-
-        game.HilitedDiscard = 0;
-        ConstructHintText(selAlternative);
-
-        // The role of each card of the player's hand under the assumed plan. The hand is read from the snapshot
-        // (what exchanging back would put in the player's seat); the game comes back whole when the count ends.
-        playerSide.DeadwoodListCount = 0;
-        const int length = autoPlay.PreferredScenario[1].Count;
-        const MeldedCards melded(length);
-        const int handSlots = SnapshotSlots(undo.OppUndoSnapshot);
-        for (int slot = 1; slot <= handSlots; ++slot) {
-            const int code = SnapshotHandCard(undo.OppUndoSnapshot, slot);
-            if (code == EmptySlot) continue;
-            int role = RoleDeadwood;
-            if (discard != 0 && Identity(code) == Identity(discard)) {
-                role = RoleDiscard;
-            } else if (melded.Holds(code, length)) {
-                role = RoleMelded;
-            }
-            if (playerSide.DeadwoodListCount >= 15) break;
-            playerSide.DeadwoodListCount += 1;
-            playerSide.DeadwoodList[playerSide.DeadwoodListCount] = Identity(code) * 10 + role;
-        }
-        return result;
+        figure = CountOnce(selector);
+        if (DeliveredErrorCount() == errorsBefore) countMemo.Record(selector, figure);
+        return figure;
     }, selector);
 }
 
@@ -352,13 +466,13 @@ void BuildPlayerScenario() {
             const bool heldOver = floorsLoaded && !knocked && game.TakenPileIndex != 0 && game.OppHeld > 1 &&
                                   (floors.Keeps() > 0 || (floors.Known() && floors.Whole() > 0));
             if (heldOver) {
-                ReplayDiscardDraws();
+                ReplayDraws();
             } else {
                 if (knocked) {
                     game.TookDiscard = 0;
                     AppendStep(stepTapTable);
                 } else {
-                    SeekScenarioDiscard();
+                    ChooseDiscard();
                 }
                 HoldPreferredScenario();  // a plan that only discards or taps
             }
@@ -393,7 +507,7 @@ void BuildPlayerScenario() {
                     if (skill == 5 && !lastPass && game.TakenPileIndex != 0 && !(takes && p == 1 && bound == 999) &&
                         roundCard != 0 && skips.CanSkip(p, w)) {
                         if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
-                        skips.Skip(p);
+                        if (skips.Skip(p)) countTally.replays += 1;
                         continue;
                     }
                     // A count leaves the game as it was: a pass whose plan cannot beat the bound, whatever it finds,
@@ -407,7 +521,7 @@ void BuildPlayerScenario() {
                             floor = floors.OfCombo(passes - p + 1, card);
                         // Some card is left for the discard choice when the floor is above 0 or one is kept back.
                         if ((floor > 0 || (wpts > 0 && floors.Keeps() > 0)) && wpts + floor > bound) {
-                            if (!knocked) ReplayDiscardDraws();
+                            if (!knocked) ReplayDraws();
                             continue;
                         }
                     }
@@ -432,7 +546,7 @@ void BuildPlayerScenario() {
                         }
                         if (p == 1 && bound == 999) {
                             InitScenario();
-                            SeekScenarioDiscard();
+                            ChooseDiscard();
                             HoldPreferredScenario();
                             if (!knocked && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
                         }
@@ -449,7 +563,7 @@ void BuildPlayerScenario() {
                     }
                     if (skill == 5 && withheldCard != 0 && !lastPass && skips.CanSkip(p, w)) {
                         game.OppHand[w] = withheldCard;
-                        skips.Skip(p);
+                        if (skips.Skip(p)) countTally.replays += 1;
                         continue;
                     }
                     const int choicesBefore = oppnent.DiscardChoiceCalls;
@@ -463,10 +577,10 @@ void BuildPlayerScenario() {
                     } else if (lastPass && playerSide.DeadwoodCounting && !HoldableAfterDiscard(wpts, bound)) {
                         // Nothing after a count's last pass reads its discard choice, and the plan cannot be held
                         // whatever it discards: only the choice's draws are made.
-                        if (game.OppHeld > 0) ReplayDiscardDraws();
+                        if (game.OppHeld > 0) ReplayDraws();
                         continue;
                     } else {
-                        SeekScenarioDiscard();
+                        ChooseDiscard();
                     }
                     if (skill == 5 && w == 0) skips.Discarded(p, choicesBefore);
 

@@ -2,13 +2,18 @@
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
+#include "game/cardctrl.h"
 #include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "game/random.h"
 #include "game/undo.h"
 #include "prefs/prefs.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -38,7 +43,93 @@ protected:
     }
 };
 
+// What a count gives and leaves behind outside the game, as text.
+std::string CountTrace(int figure) {
+    std::string out = "figure " + std::to_string(figure) + " roles";
+    for (int i = 1; i <= playerSide.DeadwoodListCount; ++i) out += " " + std::to_string(playerSide.DeadwoodList[i]);
+    const auto steps = [&](const char* name, const ScenarioSteps& plan) {
+        out += std::string(" | ") + name;
+        for (const ScenarioStep& step : plan) {
+            out += " " + std::to_string(step.Kind) + "/" + std::to_string(step.Count) + "/" + std::to_string(step.Suit);
+            for (int k = 1; k <= 5; ++k) out += "," + std::to_string(step.Cards[k]);
+            out += "/" + std::to_string(step.Target) + "/" + std::to_string(step.Value);
+        }
+    };
+    steps("plan", autoPlay.Scenario);
+    steps("preferred", autoPlay.PreferredScenario);
+    out += " | length " + std::to_string(autoPlay.ScenarioLength) + " stats";
+    for (int k = 0; k <= 5; ++k) out += " " + std::to_string(autoPlay.StatsHold[k]);
+    out += " | random";
+    for (const std::uint64_t word : randomState.s) out += " " + std::to_string(word);
+    out += " | grid";
+    for (const CardGridRow& row : oppnent.CardGrid)
+        for (const int cell : row) out += " " + std::to_string(cell);
+    out += " | discard " + std::to_string(oppnent.DiscardSlot) + " " + std::to_string(oppnent.DiscardDanger) + " " +
+           std::to_string(oppnent.DiscardChoiceCalls) + " combos " + std::to_string(oppnent.CandidateCount) + " " +
+           std::to_string(oppnent.MeldComboCount) + " moves " + std::to_string(moves.MeldCandidate) + " " +
+           std::to_string(moves.MeldIndex) + " " + std::to_string(moves.NewMeldCount) + " " +
+           std::to_string(moves.NewMeldKind) + " hint " + std::to_string(hints.HintTargetCard) + " " +
+           std::to_string(hints.Wording.length);
+    return out;
+}
+
 }  // namespace
+
+// The take of the top discard counts once as the card comes and once as the take is done: the second count,
+// on the same position, must give and leave exactly what a count made afresh would, its clock readings and
+// draws included.
+TEST_F(PlayerSide, ACountAskedAgainGivesAndLeavesWhatAFreshCountDoes) {
+    double tick = 100.0;
+    const SeedClock oldClock = SetSeedClock([&] { return tick += 0.5; });
+    for (const int selector : {800, 803}) {
+        SCOPED_TRACE(selector);
+        MidTurn();
+        autoPlay.AutoPlayActive = true;
+        DeadwoodCount(selector);
+        const double tickBefore = tick;
+        const RandomState randomBefore = randomState;
+        const AutoPlayState planBefore = autoPlay;
+        const OppnentState engineBefore = oppnent;
+        const MovesState movesBefore = moves;
+        const PlayerSideState sideBefore = playerSide;
+        const GameState gameBefore = game;
+
+        const int again = DeadwoodCount(selector);
+        const std::string asked = CountTrace(again);
+        const double tickAsked = tick;
+        EXPECT_TRUE(game == gameBefore);
+
+        tick = tickBefore;
+        randomState = randomBefore;
+        autoPlay = planBefore;
+        oppnent = engineBefore;
+        moves = movesBefore;
+        playerSide = sideBefore;
+        playerSide.DeadwoodList[1] = 0;  // a leftover the count writes anew: this count is made afresh
+        const int afresh = DeadwoodCount(selector);
+        EXPECT_EQ(asked, CountTrace(afresh));
+        EXPECT_EQ(tickAsked, tick);
+        EXPECT_GT(tick, tickBefore);  // the count draws
+    }
+    SetSeedClock(oldClock);
+}
+
+// A rule the count reads, changed between two counts of one position, changes the second figure.
+TEST_F(PlayerSide, ACountAfterARuleChangeIsMadeAnew) {
+    MidTurn();
+    fx::SetPlayerHand("QC KC AC 3C 5S 9C 4S 7D 8C 2H");
+    game.PlayStatus = 2;
+    game.TakenDiscard = 0;
+    game.TakenPileIndex = 0;
+    autoPlay.AutoPlayActive = true;
+    constexpr int all = 10 + 10 + 1 + 3 + 5 + 9 + 4 + 7 + 8 + 2;
+    prefs.AceCanMeldHigh = false;
+    EXPECT_EQ(DeadwoodCount(803), all);
+    prefs.AceCanMeldHigh = true;
+    EXPECT_EQ(DeadwoodCount(803), all - 21);  // the Queen, King and Ace of Clubs meld
+    prefs.AceCanMeldHigh = false;
+    EXPECT_EQ(DeadwoodCount(803), all);
+}
 
 TEST_F(PlayerSide, TheCountLeavesTheWholeGameAsItWas) {
     for (const int selector : {800, 803}) {
