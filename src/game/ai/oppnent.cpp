@@ -892,7 +892,7 @@ private:
 };
 
 // The keep score of every slot of the hand being planned (game.HandSwap), the grid left as the scoring leaves it.
-void ScoreKeeps(int skill, int slotCount) {
+void ScoreKeeps(int skill, const HeldSlots& held) {
     auto& keep = game.HandSwap;
     ClearBytes(&keep[1], 56 * sizeof(int));
     GridBits bits;  // read anew after each loading of the grid
@@ -907,7 +907,6 @@ void ScoreKeeps(int skill, int slotCount) {
     }
     const int handCount = InitMeldabilityTest(5, 800);
     bits = ReadGridBits();
-    const HeldSlots held(slotCount);  // the scoring never changes the hand
     // The worth of each slot against the hand alone; the loop below reads only the slots this loop writes.
     std::array<int, 71> handWorth;
     held.Ascending([&](int i) {
@@ -1025,6 +1024,7 @@ void ScoreKeeps(int skill, int slotCount) {
 constexpr int kKeyWords = 1024;  // more than every hand, meld, stock, pile and guess word together
 constexpr int kKeepSlots = 56;   // hands of more slots are scored afresh
 constexpr int kKeepEntries = 32;
+static_assert((kKeepEntries & (kKeepEntries - 1)) == 0, "entries are counted round by a mask");
 // What a hit writes back lies together, ahead of the key, so that a hit reads one stretch of memory.
 struct KeepCacheEntry {
     int keyLength = 0;
@@ -1115,16 +1115,17 @@ bool SameKey(const KeepCacheEntry& entry) {
 }
 
 // The searches score the same hand over and over: the scores of a hand already scored are taken as they were.
-void ScoreKeepsCached(int skill, int slotCount) {
+// held: the slots of the hand that hold a card (the scoring never changes the hand).
+void ScoreKeepsCached(int skill, int slotCount, const HeldSlots& held) {
     if (skill < 3 || slotCount > kKeepSlots) {
-        ScoreKeeps(skill, slotCount);
+        ScoreKeeps(skill, held);
         return;
     }
     KeepCache& cache = keepCache;
     KeepKey(skill);
     // Newest first: a search mostly returns to the hand it scored last.
     for (int k = 1; k <= cache.used; ++k) {
-        const int e = (cache.next - k + kKeepEntries) % kKeepEntries;
+        const int e = (cache.next - k) & (kKeepEntries - 1);
         if (cache.hashes[static_cast<size_t>(e)] != cache.hash) continue;
         const KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
         if (!SameKey(entry)) continue;
@@ -1133,7 +1134,7 @@ void ScoreKeepsCached(int skill, int slotCount) {
         if (skill == 5) oppnent.TableMeldValues = entry.tableValues;
         return;
     }
-    ScoreKeeps(skill, slotCount);
+    ScoreKeeps(skill, held);
     const int e = cache.next;
     KeepCacheEntry& entry = cache.entries[static_cast<size_t>(e)];
     cache.next = (cache.next + 1) % kKeepEntries;
@@ -1164,8 +1165,8 @@ int SelectOppDiscard() {
         }
         const int skill = game.DecisionSkill;
         if (skill == 0) return 0;
-        ScoreKeepsCached(skill, slotCount);
         HeldSlots held(slotCount);
+        ScoreKeepsCached(skill, slotCount, held);
         HeldSlots choosable = held;
         if (game.TakenDiscard != 0)
             held.Ascending([&](int i) {
