@@ -315,6 +315,24 @@ void SortMeld(int meld) {
                 const int v = ValueOf(code);
                 return (m.Kind == MeldRun && v == 1) ? 14 : v;
             };
+            const int n = m.Count;
+            if (n >= 0 && n <= m.Cards.upper) {
+                // The same exchanges on the keys read once.
+                int keys[m.Cards.upper + 1];
+                int* const cards = &m.Cards[0];
+                for (int i = 1; i <= n; ++i) keys[i] = key(cards[i]);
+                for (bool swapped = true; swapped;) {
+                    swapped = false;
+                    for (int i = 1; i <= n - 1; ++i) {
+                        if (keys[i] < keys[i + 1]) {
+                            std::swap(keys[i], keys[i + 1]);
+                            std::swap(cards[i], cards[i + 1]);
+                            swapped = true;
+                        }
+                    }
+                }
+                return;
+            }
             for (bool swapped = true; swapped;) {
                 swapped = false;
                 for (int i = 1; i <= m.Count - 1; ++i) {
