@@ -11,6 +11,8 @@
 #include "shell/general.h"
 #include "table/cards/carddisp.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <utility>
@@ -328,12 +330,17 @@ void SortMeld(int meld) {
 
 void SwapCards() {
     Guard("Cardctrl:SwapCards", [] {
-        Checked<int, 0, 70> aside;
+        // Only the held slots move: the slots past each hand's end keep what they held.
         const int playerSlots = game.PlayerSlots;
-        for (int s = 1; s <= playerSlots; ++s) aside[s] = game.PlayerHand[s];
-        for (int s = 1; s <= game.OppSlots; ++s) game.PlayerHand[s] = game.OppHand[s];
-        game.PlayerSlots = game.OppSlots;
-        for (int s = 1; s <= playerSlots; ++s) game.OppHand[s] = aside[s];
+        const int oppSlots = game.OppSlots;
+        std::array<int, 71> aside;
+        if (playerSlots >= 1) (void)game.PlayerHand[playerSlots];  // the bounds of each slot's copy
+        if (oppSlots >= 1) (void)game.OppHand[oppSlots];
+        const size_t held = static_cast<size_t>(std::max(playerSlots, 0));
+        std::copy_n(&game.PlayerHand[1], held, &aside[1]);
+        std::copy_n(&game.OppHand[1], static_cast<size_t>(std::max(oppSlots, 0)), &game.PlayerHand[1]);
+        game.PlayerSlots = oppSlots;
+        std::copy_n(&aside[1], held, &game.OppHand[1]);
         game.OppSlots = playerSlots;
         std::swap(game.PlayerGaps, game.OppGaps);
         game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;

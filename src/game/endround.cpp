@@ -44,10 +44,10 @@ bool AutoPlayOrTutorial() {
            !autoPlay.AutoSessionActive;
 }
 
-RoundScoreView ViewOf(const RoundScoreResult& r) {
+RoundScoreView ViewOf(const RoundScoreResult& r, int roundNo) {
     RoundScoreView v;
-    v.Caption = QStringLiteral("End Of Round ") + SignPlace(game.RoundNo);
-    v.RoundNo = game.RoundNo;
+    v.Caption = QStringLiteral("End Of Round ") + SignPlace(roundNo);
+    v.RoundNo = roundNo;
     v.Winner = r.Winner == SeatPlayer ? QStringLiteral("Player") : QStringLiteral("Opponent");
     v.WonLost = r.Winner == SeatPlayer ? QStringLiteral("You Won This Round") : QStringLiteral("You Lost This Round");
     if (r.Winner == SeatNone) {
@@ -210,8 +210,7 @@ void EndRound() {
             SideStats& stats = r.StatsSeat == SeatPlayer ? game.PlayerStats : game.OppStats;
             stats[r.StatsWord] = AdjustStatsWord(stats[r.StatsWord], game.TurnNo);
         }
-        RoundScoreView view = ViewOf(r);
-        if (in.Doubled && r.Winner != SeatNone) view.Doubled = QStringLiteral("Doubled");
+        const int roundNo = game.RoundNo;  // the round's view is made only where it is shown
         if (r.Winner == SeatPlayer) game.PlayerRoundsWon += 1;
         if (r.Winner == SeatOpponent) game.OppRoundsWon += 1;
         WaitForSilence();
@@ -246,6 +245,8 @@ void EndRound() {
             moves.AutoMeldDone = false;
             endround.ReplayRequested = false;
             endround.UndoRequested = false;
+            RoundScoreView view = ViewOf(r, roundNo);
+            if (in.Doubled && r.Winner != SeatNone) view.Doubled = QStringLiteral("Doubled");
             view.Command2 = onlineLink.OnlineGame ? QStringLiteral("Disconnect") : QStringLiteral("Replay");
             view.UndoVisible = SavingTurns() && !onlineLink.OnlineGame && game.ReturnTurn != -99;
             ShowRoundScore(view);

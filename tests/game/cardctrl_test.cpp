@@ -333,6 +333,9 @@ TEST(Sorting, SwappingTwiceRestoresEverything) {
     EXPECT_EQ(game.OppHeld, 11);
     EXPECT_EQ(game.PlayerStats[0], 2);
     EXPECT_EQ(fx::PlayerHandText(), "AH 2H 3H 4H 5H 6H 7H 8H 9H TH");
+    // The slots past the shorter hand's end keep what they held.
+    EXPECT_EQ(game.PlayerHand[11], before.PlayerHand[11]);
+    EXPECT_EQ(game.PlayerHand[12], before.PlayerHand[12]);
     SwapCards();
     EXPECT_EQ(fx::PlayerHandText(), "AS 2S -- 3S 4S 5S 6S 7S 8S 9S TS JS");
     EXPECT_EQ(fx::OppHandText(), "AH 2H 3H 4H 5H 6H 7H 8H 9H TH");
