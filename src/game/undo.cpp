@@ -1,6 +1,8 @@
 #include "game/undo.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
@@ -49,6 +51,35 @@ enum : int {
 };
 constexpr int LastPackWord = 60;
 
+using HandSlots = Checked<int, 0, 70>;
+constexpr int MeldTableUpper = decltype(GameState::MeldTable)::upper;
+
+// Snapshot words first.. into hand slots 1..count, as the word-by-word copy does (a count past the hand fails at
+// its first slot outside).
+void WordsToHand(HandSlots& hand, const UndoSnapshot& s, int first, int count) {
+    if (count >= 1 && count <= HandSlots::upper && first + count - 1 <= UndoSnapshot::upper) {
+        std::memcpy(&hand[1], &s[first], static_cast<std::size_t>(count) * sizeof(int));
+        return;
+    }
+    for (int i = 1; i <= count; ++i) hand[i] = s[first + i - 1];
+}
+
+void HandToWords(UndoSnapshot& s, const HandSlots& hand, int first, int count) {
+    if (count >= 1 && count <= HandSlots::upper && first + count - 1 <= UndoSnapshot::upper) {
+        std::memcpy(&s[first], &hand[1], static_cast<std::size_t>(count) * sizeof(int));
+        return;
+    }
+    for (int i = 1; i <= count; ++i) s[first + i - 1] = hand[i];
+}
+
+static_assert(std::is_trivially_copyable_v<MeldRecord> && sizeof(MeldRecord) == 20 * sizeof(int),
+              "a blank record is all zero bytes");
+
+// Out of line: given a size it does not know, the compiler clears by rep stos, slow on short stretches.
+[[gnu::noinline]] void BlankRecords(MeldRecord* first, int count) {
+    std::memset(static_cast<void*>(first), 0, static_cast<std::size_t>(count) * sizeof(MeldRecord));
+}
+
 SnapshotExtras LiveExtras() {
     SnapshotExtras e;
     e.SplitSlot = carddisp.SplitSlot;
@@ -77,9 +108,10 @@ void ApplyExtras(const SnapshotExtras& e, int seat) {
 }
 }  // namespace
 
-UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras) {
+namespace {
+// The words of a snapshot of g, into s whose words are all 0.
+void WriteSnapshot(UndoSnapshot& s, const GameState& g, int seat, const SnapshotExtras& extras) {
     const bool player = seat == SeatPlayer;
-    UndoSnapshot s;
     int pos = 1;
     for (int m = 1; m <= g.MeldCount; ++m) {
         const MeldRecord& meld = g.MeldTable[m];
@@ -99,7 +131,7 @@ UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& ex
     s[wKnockMeldCount] = g.KnockMeldCount;
     s[wMeldedPoints] = player ? g.PlayerMeldedPoints : g.OppMeldedPoints;
     const int slotCount = player ? g.PlayerSlots : g.OppSlots;
-    for (int i = 1; i <= slotCount; ++i) s[wHand0 + i] = player ? g.PlayerHand[i] : g.OppHand[i];
+    HandToWords(s, player ? g.PlayerHand : g.OppHand, wHand0 + 1, slotCount);
     s[wSlots] = slotCount;
     s[wGaps] = player ? g.PlayerGaps : g.OppGaps;
     s[wStockPtr] = g.StockPtr;
@@ -116,7 +148,33 @@ UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& ex
     }
     s[wImpasseCount] = g.ImpasseCount;
     s[wTakenDiscard] = g.TakenDiscard;
+}
+
+// Whether writing a snapshot of g fails nowhere: its melds, their packed cards and its hand fit.
+bool SnapshotFits(const GameState& g, int seat) {
+    if (g.MeldCount > MeldTableUpper) return false;
+    int cards = 0;
+    for (int m = 1; m <= g.MeldCount; ++m) cards += std::max(g.MeldTable[m].Count, 0);
+    return cards <= LastPackWord && (seat == SeatPlayer ? g.PlayerSlots : g.OppSlots) <= HandSlots::upper;
+}
+
+[[gnu::noinline]] void ClearWords(UndoSnapshot& s) { std::memset(static_cast<void*>(&s), 0, sizeof s); }
+}  // namespace
+
+UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras) {
+    UndoSnapshot s;
+    WriteSnapshot(s, g, seat, extras);
     return s;
+}
+
+void SaveSnapshotInto(UndoSnapshot& to, const GameState& g, int seat, const SnapshotExtras& extras) {
+    // A snapshot that would fail leaves the one held as it was.
+    if (!SnapshotFits(g, seat)) {
+        to = SaveSnapshot(g, seat, extras);
+        return;
+    }
+    ClearWords(to);
+    WriteSnapshot(to, g, seat, extras);
 }
 
 void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras) {
@@ -125,9 +183,10 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     g.KnockMeldCount = s[wKnockMeldCount];
     int pos = 1;
     // The records are written whole: no card of an undone meld or lay-off stays behind in the table.
-    const MeldRecord blank{};
-    g.MeldTable[0] = blank;
-    for (int m = std::max(g.MeldCount + 1, 1); m <= g.MeldTable.upper; ++m) g.MeldTable[m] = blank;
+    MeldRecord* const table = &g.MeldTable[0];
+    const int firstBlank = std::clamp(g.MeldCount + 1, 1, g.MeldTable.upper + 1);
+    table[0] = MeldRecord{};
+    BlankRecords(table + firstBlank, g.MeldTable.upper + 1 - firstBlank);
     for (int m = 1; m <= g.MeldCount; ++m) {
         MeldRecord& meld = g.MeldTable[m];
         meld = MeldRecord{};
@@ -146,7 +205,7 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     if (player) {
         g.PlayerMeldedPoints = s[wMeldedPoints];
         g.PlayerSlots = slotCount;
-        for (int i = 1; i <= slotCount; ++i) g.PlayerHand[i] = s[wHand0 + i];
+        WordsToHand(g.PlayerHand, s, wHand0 + 1, slotCount);
         g.PlayerHiliteFlags.Fill(false);
         g.HiliteCount = 0;
         g.PlayerGaps = s[wGaps];
@@ -156,7 +215,7 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     } else {
         g.OppMeldedPoints = s[wMeldedPoints];
         g.OppSlots = slotCount;
-        for (int i = 1; i <= slotCount; ++i) g.OppHand[i] = s[wHand0 + i];
+        WordsToHand(g.OppHand, s, wHand0 + 1, slotCount);
         g.OppGaps = s[wGaps];
         g.OppHeld = g.OppSlots - g.OppGaps;
     }
@@ -195,7 +254,7 @@ void BackupGameStatus(int seat, int operation) {
             switch (operation) {
                 case 1:
                     undo.UndoCount = 0;
-                    undo.UndoStack.at(0) = SaveSnapshot(game, seat, extras);
+                    SaveSnapshotInto(undo.UndoStack.at(0), game, seat, extras);
                     break;
                 case 2:
                     if (undo.UndoCount >= MaxUndoPushes) return;
@@ -203,7 +262,7 @@ void BackupGameStatus(int seat, int operation) {
                     if (static_cast<int>(undo.UndoStack.size()) <= undo.UndoCount) {
                         undo.UndoStack.resize(static_cast<size_t>(undo.UndoCount + 6));
                     }
-                    undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)) = SaveSnapshot(game, seat, extras);
+                    SaveSnapshotInto(undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)), game, seat, extras);
                     break;
                 case 3:
                     undo.UndoCount = 0;
@@ -221,7 +280,7 @@ void BackupGameStatus(int seat, int operation) {
             }
         } else if (seat == SeatOpponent) {
             if (operation == 1) {
-                undo.OppUndoSnapshot = SaveSnapshot(game, seat, extras);
+                SaveSnapshotInto(undo.OppUndoSnapshot, game, seat, extras);
             } else if (operation == 3) {
                 RestoreSnapshot(game, undo.OppUndoSnapshot, seat, extras);
                 ApplyExtras(extras, seat);

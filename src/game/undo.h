@@ -31,6 +31,8 @@ inline constexpr int MaxUndoPushes = 30;
 
 // Pure forms on a given state: seat 100 the player's side, 5 the opponent's.
 UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras);
+// The same into a held snapshot (left as it was when the snapshot fails).
+void SaveSnapshotInto(UndoSnapshot& to, const GameState& g, int seat, const SnapshotExtras& extras);
 void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtras& extras);
 // The card a snapshot holds in a hand slot (0 past its last slot): what restoring it would put there.
 int SnapshotHandCard(const UndoSnapshot& s, int slot);

@@ -98,6 +98,23 @@ TEST(UndoSnapshots, OpponentSideKeepsThePlayersValues) {
     EXPECT_EQ(game.PlayerHand[1], EmptySlot);  // the player's hand is not part of it
 }
 
+// A snapshot written over a held one keeps nothing of it; one that cannot be written leaves it as it was.
+TEST(UndoSnapshots, ASnapshotTakenOverAnotherKeepsNothingOfIt) {
+    Start();
+    LayMeld(1, 3);
+    const SnapshotExtras e{5, 300, 4, 2};
+    UndoSnapshot held;
+    held.Fill(77);
+    SaveSnapshotInto(held, game, SeatOpponent, e);
+    EXPECT_EQ(held, SaveSnapshot(game, SeatOpponent, e));
+
+    game.MeldCount = 13;  // 65 cards on the table: more than a snapshot packs
+    for (int m = 1; m <= game.MeldCount; ++m) game.MeldTable[m].Count = 5;
+    const UndoSnapshot before = held;
+    EXPECT_ANY_THROW(SaveSnapshotInto(held, game, SeatOpponent, e));
+    EXPECT_EQ(held, before);
+}
+
 TEST(UndoSnapshots, StackGrowsAndStopsAtThirty) {
     Start();
     BackupGameStatus(SeatPlayer, 1);

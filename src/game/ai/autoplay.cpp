@@ -1,6 +1,7 @@
 #include "game/ai/autoplay.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
@@ -24,7 +25,7 @@ void CopyStep(const ScenarioStep& from, ScenarioStep& to) {
     to.Kind = from.Kind;
     to.Count = from.Count;
     to.Suit = from.Suit;
-    for (int k = 1; k <= kStepsCopied; ++k) to.Cards[k] = from.Cards[k];
+    std::memcpy(&to.Cards[1], &from.Cards[1], kStepsCopied * sizeof(int));
     to.Target = from.Target;
     to.Value = from.Value;
 }
