@@ -907,26 +907,21 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
     }
     const int handCount = InitMeldabilityTest(5, 800);
     bits = ReadGridBits();
-    // The worth of each slot against the hand alone; the loop below reads only the slots this loop writes.
-    std::array<int, 71> handWorth;
+    // Each slot's band by its worth against the hand alone: the upper one, else the middle one (Novice passes
+    // over it every fourth turn).
+    const bool middleBand = !(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0);
+    const int middleFloor = skill >= 4 && handCount >= 9 ? 100 : 300;
+    int middle = 0;
     held.Ascending([&](int i) {
         if (keep[i] != 0) return;
         const int w = worthOf(i);
-        handWorth[static_cast<size_t>(i)] = w;
-        if (w >= 500) keep[i] = ranked ? 4000 + w : 4000;
+        if (w >= 500) {
+            keep[i] = ranked ? 4000 + w : 4000;
+        } else if (middleBand && w >= middleFloor) {
+            keep[i] = ranked ? 3000 + w : 3000;
+            ++middle;
+        }
     });
-    int middle = 0;
-    if (!(skill == 1 && (game.RoundNo + game.TurnNo) % 4 == 0)) {
-        // The grid still holds the hand as loaded above: every slot left was valued by the loop above.
-        held.Ascending([&](int i) {
-            if (keep[i] != 0) return;
-            const int w = handWorth[static_cast<size_t>(i)];
-            if (w >= 300 || (skill >= 4 && handCount >= 9 && w >= 100)) {
-                keep[i] = ranked ? 3000 + w : 3000;
-                ++middle;
-            }
-        });
-    }
     if (skill >= 4 && middle > 0) {
         InitMeldabilityTest(550, 803);
         InitMeldabilityTest(700, 803);
