@@ -251,6 +251,9 @@ void ChooseDiscard() {
     if (made != 0 && !oppnent.LastDiscardChoice.Replayable) countTally.drawRead = true;
 }
 
+// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on these stretches.
+[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
+
 // The parts of the program a count reads or leaves outside the game, which it gives back whole, and the game
 // less the figures the count is shown in (which it never reads); handed to part(first, bytes) one after another
 // until part says false. A part's length may rest on a count handed before it.
@@ -296,7 +299,7 @@ public:
         length = 0;
         known = EachCountPart([&](const void* first, std::size_t n) {
             if (n > kept.size() - length) return false;
-            std::memcpy(kept.data() + length, first, n);
+            CopyBytes(kept.data() + length, first, n);
             length += n;
             return true;
         });
@@ -405,7 +408,10 @@ int DeadwoodCount(int selector) {
         countTally = {};
         const quint64 errorsBefore = DeliveredErrorCount();
         figure = CountOnce(selector);
-        if (DeliveredErrorCount() == errorsBefore) countMemo.Record(selector, figure);
+        // Only the count of the whole hand after a take from the pile is asked again (as the card comes and as
+        // the take is done): only such a count is kept.
+        if (DeliveredErrorCount() == errorsBefore && selector == selNormal && game.TakenPileIndex != 0)
+            countMemo.Record(selector, figure);
         return figure;
     }, selector);
 }

@@ -117,18 +117,15 @@ TEST_F(PlayerSide, ACountAskedAgainGivesAndLeavesWhatAFreshCountDoes) {
 // A rule the count reads, changed between two counts of one position, changes the second figure.
 TEST_F(PlayerSide, ACountAfterARuleChangeIsMadeAnew) {
     MidTurn();
-    fx::SetPlayerHand("QC KC AC 3C 5S 9C 4S 7D 8C 2H");
-    game.PlayStatus = 2;
-    game.TakenDiscard = 0;
-    game.TakenPileIndex = 0;
+    fx::SetPlayerHand("QC KC AC 3C 5S 9C 4S 7D 8C 2H KD");  // the King of Diamonds just taken from the pile
     autoPlay.AutoPlayActive = true;
-    constexpr int all = 10 + 10 + 1 + 3 + 5 + 9 + 4 + 7 + 8 + 2;
+    constexpr int all = 10 + 10 + 1 + 3 + 5 + 9 + 4 + 7 + 8 + 2;  // the King of Diamonds discarded
     prefs.AceCanMeldHigh = false;
-    EXPECT_EQ(DeadwoodCount(803), all);
+    EXPECT_EQ(DeadwoodCount(800), all);
     prefs.AceCanMeldHigh = true;
-    EXPECT_EQ(DeadwoodCount(803), all - 21);  // the Queen, King and Ace of Clubs meld
+    EXPECT_EQ(DeadwoodCount(800), all - 21);  // the Queen, King and Ace of Clubs meld
     prefs.AceCanMeldHigh = false;
-    EXPECT_EQ(DeadwoodCount(803), all);
+    EXPECT_EQ(DeadwoodCount(800), all);
 }
 
 TEST_F(PlayerSide, TheCountLeavesTheWholeGameAsItWas) {
