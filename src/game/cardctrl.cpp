@@ -61,7 +61,8 @@ int SuitKey(int code) {
 class KeyedHand {
 public:
     void Put(int key, int code) {
-        cards(key) = code;
+        if (key < 0 || key > 70) RaiseError(errSubscript);
+        cards[static_cast<size_t>(key)] = code;
         words[key >> 6] |= std::uint64_t{1} << (key & 63);
     }
     // Each card of the keys from 1 to last, lowest key first, or highest first when down.
@@ -90,10 +91,11 @@ public:
 private:
     template <class F>
     void Take(int key, F& take) const {
-        const int code = cards[key];
+        const int code = cards[static_cast<size_t>(key)];
         if (code != 0) take(code);
     }
-    Checked<int, 0, 70> cards;
+    std::array<int, 71> cards;  // only the filled keys are read: left unset
+
     std::uint64_t words[2] = {0, 0};
 };
 
@@ -315,6 +317,24 @@ void SortMeld(int meld) {
                 const int v = ValueOf(code);
                 return (m.Kind == MeldRun && v == 1) ? 14 : v;
             };
+            const int n = m.Count;
+            if (n >= 0 && n <= m.Cards.upper) {
+                // The same exchanges on the keys read once.
+                int keys[m.Cards.upper + 1];
+                int* const cards = &m.Cards[0];
+                for (int i = 1; i <= n; ++i) keys[i] = key(cards[i]);
+                for (bool swapped = true; swapped;) {
+                    swapped = false;
+                    for (int i = 1; i <= n - 1; ++i) {
+                        if (keys[i] < keys[i + 1]) {
+                            std::swap(keys[i], keys[i + 1]);
+                            std::swap(cards[i], cards[i + 1]);
+                            swapped = true;
+                        }
+                    }
+                }
+                return;
+            }
             for (bool swapped = true; swapped;) {
                 swapped = false;
                 for (int i = 1; i <= m.Count - 1; ++i) {
