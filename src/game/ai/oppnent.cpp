@@ -154,6 +154,17 @@ unsigned RunStarts(unsigned m, bool high, bool low) {
     return (m >> start & three) == three;
 }
 
+// body(k, array[k]) for k = from..to in order, each read bounds-checked as array[k] would be: the bound is read
+// once, and a read outside raises where it would.
+template <class Array, class F>
+[[gnu::always_inline]] inline void EachIn(const Array& array, int from, int to, F&& body) {
+    if (from > to) return;
+    const int* cells = &array[from];
+    const int last = std::min(to, Array::upper);
+    for (int k = from; k <= last; ++k) body(k, cells[k - from]);
+    if (last < to) (void)array[last + 1];
+}
+
 }  // namespace
 
 // ---- Card grid ----
@@ -170,32 +181,30 @@ int InitMeldabilityTest(int selector, int extra) {
                 SetEntry(code, entry);
                 ++count;
             };
+            const auto enterAt = [&](int k, int code) __attribute__((always_inline)) { enter(code, k); };
             switch (selector) {
             case 5:
-                for (int i = 1; i <= game.OppSlots; ++i)
-                    if (IsCard(game.OppHand[i])) enter(game.OppHand[i], i);
+                EachIn(game.OppHand, 1, game.OppSlots, [&](int i, int code) {
+                    if (IsCard(code)) enter(code, i);
+                });
                 break;
             case 600:
             case 650:
-                for (int i = 1; i <= game.OppSlots; ++i) {
-                    const int code = game.OppHand[i];
-                    if (!IsCard(code)) continue;
-                    if ((code % 10 != 0) == (selector == 600)) enter(code, i);
-                }
+                EachIn(game.OppHand, 1, game.OppSlots, [&](int i, int code) {
+                    if (IsCard(code) && (code % 10 != 0) == (selector == 600)) enter(code, i);
+                });
                 break;
             case 500:
             case 550:
-                for (int i = 1; i <= game.PlayerSlots; ++i) {
-                    const int code = game.PlayerHand[i];
-                    if (!IsCard(code)) continue;
-                    if ((code % 10 != 0) == (selector == 500)) enter(code, i);
-                }
+                EachIn(game.PlayerHand, 1, game.PlayerSlots, [&](int i, int code) {
+                    if (IsCard(code) && (code % 10 != 0) == (selector == 500)) enter(code, i);
+                });
                 break;
             case 670:
-                for (int i = 1; i <= autoPlay.GuessCount; ++i) enter(autoPlay.GuessedPlayerCards[i], i);
+                EachIn(autoPlay.GuessedPlayerCards, 1, autoPlay.GuessCount, enterAt);
                 break;
             case 200:
-                for (int p = std::max(extra, 1); p <= game.DiscardTop; ++p) enter(game.DiscardPile[p], p);
+                EachIn(game.DiscardPile, std::max(extra, 1), game.DiscardTop, enterAt);
                 break;
             case 300:
                 for (int m = 1; m <= game.MeldCount; ++m)
@@ -204,7 +213,8 @@ int InitMeldabilityTest(int selector, int extra) {
                 break;
             case 700:
                 // Every card still in the stock, the last one included.
-                for (int p = std::max(game.StockPtr, 1); p <= game.StockSize; ++p) enter(game.Deck[p], 100 * p);
+                EachIn(game.Deck, std::max(game.StockPtr, 1), game.StockSize,
+                       [&](int p, int code) { enter(code, 100 * p); });
                 break;
             default:
                 break;
