@@ -552,13 +552,47 @@ void SeekScenarioSameValues() {
     });
 }
 
+namespace {
+// False only when no held card passes the lay-off tests below on any meld open to it (a card or meld outside the
+// pack leaves the answer to those tests).
+bool AnyLayOff(bool high) {
+    if (game.OppSlots > decltype(game.OppHand)::upper || game.MeldCount > decltype(game.MeldTable)::upper) return true;
+    std::uint64_t hand = 0;  // bit n: the card of identity n is held
+    for (int i = 1; i <= game.OppSlots; ++i) {
+        const int code = game.OppHand[i];
+        const int identity = Identity(code);
+        if (!IsCard(code)) continue;
+        if (identity < 1 || identity > 52) return true;
+        hand |= std::uint64_t{1} << identity;
+    }
+    const auto bit = [](int suit, int v) {
+        return v >= 1 && v <= 13 ? std::uint64_t{1} << (13 * (suit - 1) + v) : std::uint64_t{0};
+    };
+    std::uint64_t open = 0;
+    for (int j = 1; j <= game.MeldCount; ++j) {
+        const MeldRecord& meld = game.MeldTable[j];
+        if (!(j > game.KnockMeldCount || prefs.LayoffOnGin)) continue;
+        if (meld.Kind == MeldSet) {
+            for (int suit = 1; suit <= 4; ++suit) open |= bit(suit, meld.Low);
+        } else if (meld.Suit >= 1 && meld.Suit <= 4) {
+            if (high && meld.High == 13) open |= bit(meld.Suit, 1);
+            open |= bit(meld.Suit, meld.Low - 1) | bit(meld.Suit, meld.High + 1);
+        }
+    }
+    return (hand & open) != 0;
+}
+}  // namespace
+
 void SeekScenarioSingles() {
     Guard("Oppnent:SeekScenarioSingles", [] {
         if (game.MeldCount == 0) return;
         moves.MeldCandidate = false;
         const bool high = AceCanBeHigh();
+        // With no events to dispatch a round that lays nothing off changes nothing.
+        const bool quiet = !autoPlay.AutoPlayActive || EventsHeld();
         bool laid = true;
         while (laid) {
+            if (quiet && !AnyLayOff(high)) return;
             laid = false;
             for (int i = 1; i <= game.OppSlots; ++i) {
                 if (game.OppHeld == game.TookDiscard) return;

@@ -129,6 +129,29 @@ TEST_F(MeldSearch, LayOffsAtBothEnds) {
     EXPECT_EQ(fx::OppHandText(), "-- -- -- -- KC");
 }
 
+// Each kind of lay-off found when it is the only one the hand has.
+TEST_F(MeldSearch, ALoneLayOffOfEachKind) {
+    prefs.AceCanMeldHigh = true;
+    const struct {
+        const char* melds;
+        const char* hand;
+        const char* plan;
+    } cases[] = {
+        {"JH QH KH", "AH 5C", "L:AH>KH"},
+        {"2S 3S 4S", "AS 9C", "L:AS>2S"},
+        {"2S 3S 4S", "5S 9C", "L:5S>4S"},
+        {"6C 6D 6S", "6H 2C", "L:6H>6S"},
+        {"6C 6D 6S", "7H 2C", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.hand);
+        fx::SetMelds(c.melds);
+        StartSearch(c.hand);
+        SeekScenarioSingles();
+        EXPECT_EQ(PlanText(), c.plan);
+    }
+}
+
 TEST_F(MeldSearch, LayOffsChainOverSweepsAndStopAtTheDiscardCard) {
     fx::SetMelds("5D 6D 7D");
     StartSearch("9D 8D 4D 3D");
