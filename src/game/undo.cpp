@@ -7,6 +7,7 @@
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
+#include "platform/bytes.h"
 #include "media/sound.h"
 #include "shell/entry.h"
 #include "shell/message.h"
@@ -75,10 +76,6 @@ void HandToWords(UndoSnapshot& s, const HandSlots& hand, int first, int count) {
 static_assert(std::is_trivially_copyable_v<MeldRecord> && sizeof(MeldRecord) == 20 * sizeof(int),
               "a blank record is all zero bytes");
 
-// Out of line: given a size it does not know, the compiler clears by rep stos, slow on short stretches.
-[[gnu::noinline]] void BlankRecords(MeldRecord* first, int count) {
-    std::memset(static_cast<void*>(first), 0, static_cast<std::size_t>(count) * sizeof(MeldRecord));
-}
 
 SnapshotExtras LiveExtras() {
     SnapshotExtras e;
@@ -158,7 +155,6 @@ bool SnapshotFits(const GameState& g, int seat) {
     return cards <= LastPackWord && (seat == SeatPlayer ? g.PlayerSlots : g.OppSlots) <= HandSlots::upper;
 }
 
-[[gnu::noinline]] void ClearWords(UndoSnapshot& s) { std::memset(static_cast<void*>(&s), 0, sizeof s); }
 }  // namespace
 
 UndoSnapshot SaveSnapshot(const GameState& g, int seat, const SnapshotExtras& extras) {
@@ -173,7 +169,7 @@ void SaveSnapshotInto(UndoSnapshot& to, const GameState& g, int seat, const Snap
         to = SaveSnapshot(g, seat, extras);
         return;
     }
-    ClearWords(to);
+    ClearBytes(&to, sizeof to);
     WriteSnapshot(to, g, seat, extras);
 }
 
@@ -186,7 +182,7 @@ void RestoreSnapshot(GameState& g, const UndoSnapshot& s, int seat, SnapshotExtr
     MeldRecord* const table = &g.MeldTable[0];
     const int firstBlank = std::clamp(g.MeldCount + 1, 1, g.MeldTable.upper + 1);
     table[0] = MeldRecord{};
-    BlankRecords(table + firstBlank, g.MeldTable.upper + 1 - firstBlank);
+    ClearBytes(table + firstBlank, static_cast<std::size_t>(g.MeldTable.upper + 1 - firstBlank) * sizeof(MeldRecord));
     for (int m = 1; m <= g.MeldCount; ++m) {
         MeldRecord& meld = g.MeldTable[m];
         meld = MeldRecord{};

@@ -22,6 +22,7 @@
 #include "game/random.h"
 #include "game/scoring/scoresheet.h"
 #include "game/undo.h"
+#include "platform/bytes.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
 #include "shell/selectors.h"
@@ -250,9 +251,6 @@ void ChooseDiscard() {
     countTally.choices += made;
     if (made != 0 && !oppnent.LastDiscardChoice.Replayable) countTally.drawRead = true;
 }
-
-// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on these stretches.
-[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
 
 // The parts of the program a count reads or leaves outside the game, which it gives back whole, and the game
 // less the figures the count is shown in (which it never reads); handed to part(first, bytes) one after another

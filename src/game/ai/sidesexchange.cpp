@@ -1,10 +1,12 @@
 #include "game/ai/sidesexchange.h"
 
 #include "game/cardctrl.h"
+#include "platform/bytes.h"
 #include "shell/general.h"
 
-SidesExchange::SidesExchange(Keep keep) : oppSnapshot(undo.OppUndoSnapshot) {
-    if (keep == Keep::WholeState) whole = game;
+SidesExchange::SidesExchange(Keep keep) : whole(keep == Keep::WholeState) {
+    CopyBytes(oppSnapshot, &undo.OppUndoSnapshot, sizeof oppSnapshot);
+    if (whole) CopyBytes(game0, &game, sizeof game0);
 }
 
 SidesExchange::~SidesExchange() {
@@ -15,8 +17,8 @@ SidesExchange::~SidesExchange() {
     } else if (exchanged) {
         ExchangeBack();
     }
-    if (whole) game = *whole;
-    undo.OppUndoSnapshot = oppSnapshot;
+    if (whole) CopyBytes(&game, game0, sizeof game0);
+    CopyBytes(&undo.OppUndoSnapshot, oppSnapshot, sizeof oppSnapshot);
 }
 
 void SidesExchange::Exchange() {

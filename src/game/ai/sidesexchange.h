@@ -3,7 +3,7 @@
 // error part-way included), the destructor puts the opponent-seat snapshot back and exchanges the hands back;
 // a query that must leave no trace gets the whole game state back as it was instead. No event is dispatched
 // while the hands are exchanged.
-#include <optional>
+#include <type_traits>
 
 #include "game/gamestate.h"
 #include "game/undo.h"
@@ -23,7 +23,10 @@ public:
     bool Exchanged() const { return exchanged; }
 
 private:
+    static_assert(std::is_trivially_copyable_v<GameState> && std::is_trivially_copyable_v<UndoSnapshot>);
     bool exchanged = false;
-    std::optional<GameState> whole;
-    UndoSnapshot oppSnapshot;  // the caller's own opponent-seat snapshot, kept across the analysis
+    bool whole = false;
+    // Kept as bytes, copied whole: the game as it was (when whole) and the caller's own opponent-seat snapshot.
+    alignas(GameState) unsigned char game0[sizeof(GameState)];
+    alignas(UndoSnapshot) unsigned char oppSnapshot[sizeof(UndoSnapshot)];
 };
