@@ -319,19 +319,19 @@ void SortMeld(int meld) {
             };
             const int n = m.Count;
             if (n >= 0 && n <= m.Cards.upper) {
-                // The same exchanges on the keys read once.
+                // The order the exchanges below give, as any stable sort gives it: each card in turn after those of
+                // higher or equal keys, the keys read once.
                 int keys[m.Cards.upper + 1];
                 int* const cards = &m.Cards[0];
-                for (int i = 1; i <= n; ++i) keys[i] = key(cards[i]);
-                for (bool swapped = true; swapped;) {
-                    swapped = false;
-                    for (int i = 1; i <= n - 1; ++i) {
-                        if (keys[i] < keys[i + 1]) {
-                            std::swap(keys[i], keys[i + 1]);
-                            std::swap(cards[i], cards[i + 1]);
-                            swapped = true;
-                        }
+                for (int i = 1; i <= n; ++i) {
+                    const int card = cards[i], k = key(card);
+                    int j = i - 1;
+                    for (; j >= 1 && keys[j] < k; --j) {
+                        keys[j + 1] = keys[j];
+                        cards[j + 1] = cards[j];
                     }
+                    keys[j + 1] = k;
+                    cards[j + 1] = card;
                 }
                 return;
             }

@@ -315,6 +315,17 @@ TEST(Sorting, OpponentAndMelds) {
     fx::SetMelds("2D AD 3D");
     SortMeld(1);
     EXPECT_EQ(fx::MeldText(1), "3D 2D AD");
+
+    // Cards of equal keys keep their order.
+    fx::SetMelds("5C 5D 5S");
+    const int second = fx::Card("5D") + 1;
+    game.MeldTable[1].Cards[4] = second;
+    moves.NewMeldCount = 1;
+    SortMeld(1);
+    EXPECT_EQ(game.MeldTable[1].Cards[1], fx::Card("5S"));
+    EXPECT_EQ(game.MeldTable[1].Cards[2], fx::Card("5D"));
+    EXPECT_EQ(game.MeldTable[1].Cards[3], second);
+    EXPECT_EQ(game.MeldTable[1].Cards[4], fx::Card("5C"));
 }
 
 TEST(Sorting, SwappingTwiceRestoresEverything) {
