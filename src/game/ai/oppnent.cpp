@@ -29,6 +29,7 @@
 #include "game/undo.h"
 #include "media/sound.h"
 #include "online/link.h"
+#include "platform/bytes.h"
 #include "prefs/prefs.h"
 #include "shell/busygate.h"
 #include "shell/general.h"
@@ -880,11 +881,6 @@ void ProcessOKCombo(int combo) {
 // ---- Discard choice ----
 
 namespace {
-
-// Copies bytes out of line: given a size it knows, the compiler copies by rep movs, slow on short stretches.
-[[gnu::noinline]] void CopyBytes(void* to, const void* from, std::size_t n) { std::memcpy(to, from, n); }
-// Clears bytes out of line, for the same reason (rep stos).
-[[gnu::noinline]] void ClearBytes(void* to, std::size_t n) { std::memset(to, 0, n); }
 
 // The slots 1..count of the opponent's hand that hold a card, as bits, for the loops over those slots.
 class HeldSlots {

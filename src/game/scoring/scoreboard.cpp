@@ -28,11 +28,10 @@ const QString kNoticeTitle = QStringLiteral("Rur Idudu Zareduduv");
 
 QString LowerName(const QString& name) { return name.trimmed().toLower(); }
 
+// The whole file, false when it could not be opened or not read to its end.
 bool ReadWhole(const QString& path, QByteArray& out) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return false;
-    out = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    bool complete = false;
+    return ReadFileWhole(path, out, &complete) && complete;
 }
 
 // A game or round read back: the player's when its score is higher, else (equal scores too) the opponent's.
