@@ -1,6 +1,7 @@
 #include "shell/shutdown.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -26,6 +27,8 @@
 #include "online/link.h"
 #include "online/online.h"
 #include "platform/errors.h"
+#include "platform/metrics.h"
+#include "prefs/cardsize.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/diagnostic.h"
@@ -35,6 +38,7 @@
 #include "shell/pointers.h"
 #include "shell/runstate.h"
 #include "shell/startup.h"
+#include "shell/tray.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
@@ -163,6 +167,40 @@ void Form_Unload(bool& cancel) {
         }
         CloseAccess();
         CloseMutex();
+    });
+}
+
+void Form_Resize() {
+    Guard("Tavoline:Form_Resize", [] {
+        MainForm* window = MainWindow();
+        if (!window) return;
+        if (autoPlay.TutorialActive && window->Label1[0]->isVisible()) {
+            SetMainWindowState(0);
+            return;
+        }
+        ResizeCheck();
+        const int state = MainWindowState();
+        // A change the program makes itself is laid out by the program; the state the window system reports
+        // on the way (a size not yet followed) would otherwise be taken for the user's size.
+        if (!layout.Resizing) {
+            if (state != 1) SetCardLimits();
+            if (state == 0 && layout.LastWindowState == 2) CheckResizeOK();
+            if (state == 0 && double(MainOuterLeft()) * TwipsPerPixel <= -10000) {
+                const int top = int((RealScreenHeight() / TwipsPerPixel - MainOuterHeight()) / 2);
+                const int left = int((RealScreenWidth() / TwipsPerPixel - MainOuterWidth()) / 2);
+                MoveMainWindow(left, top, MainOuterWidth(), MainOuterHeight());
+                layout.MainLeftBeforeMax = left;
+            }
+            if (!layout.DisplayFrozen) {
+                if (state == 1 || layout.LastWindowState == 1) {
+                    if (state == 2 && layout.RestoreWindowState != 2) ResizeWindow(state);
+                } else {
+                    ResizeWindow(state);
+                }
+            }
+        }
+        layout.LastWindowState = state;
+        if (state != 1) layout.RestoreWindowState = state;
     });
 }
 

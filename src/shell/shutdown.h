@@ -25,6 +25,10 @@ void Form_QueryUnload(bool& cancel, int reason);
 // The main window's last moment before it closes.
 void Form_Unload(bool& cancel);
 
+// Every change of the main window's size or state: the tray, the fitting card sizes, the minimum size after
+// leaving the maximised state, a window off the screen brought back, and the table laid out again.
+void Form_Resize();
+
 // The diagnostic file a close by SIGTERM leaves in the documents folder.
 QString DumpFilePath();
 

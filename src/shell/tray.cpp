@@ -22,3 +22,7 @@ bool SleepExit() {
 void ExittoTaskbar() {
     NoteNotBuilt(QStringLiteral("ExittoTaskbar"));  // not built yet: the window stays
 }
+
+void ResizeCheck() {
+    // not built yet: the taskbar button, the tray icon and the music after sleep follow the window's state
+}

@@ -17,3 +17,5 @@ void CheckTrayIcon(int message);
 bool SleepExit();
 // Hides the window into the tray (ExitMode 1) or the background.
 void ExittoTaskbar();
+// The tray and taskbar part of the main window's resize handling.
+void ResizeCheck();

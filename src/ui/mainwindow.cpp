@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QToolBar>
 
@@ -482,6 +483,43 @@ void MainForm::enterEvent(QEnterEvent* event) {
 void MainForm::leaveEvent(QEvent* event) {
     PointerCrossedWindow();
     QMainWindow::leaveEvent(event);
+}
+
+// The window's size or state changed. A change the program makes itself (while it resizes or holds the display)
+// is handled at once, as it happens; one from the window system is handled once its events have arrived, since
+// the new state comes before the size that goes with it.
+void MainForm::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (event->oldSize().isValid()) WindowChanged();  // not the size a window is first shown at
+}
+
+void MainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) WindowChanged();
+}
+
+void MainForm::WindowChanged() {
+    if (!isVisible()) return;
+    if (::layout.Resizing || ::layout.DisplayFrozen) {
+        HandleWindowChange();
+        return;
+    }
+    if (mainForm.ResizePending) return;
+    mainForm.ResizePending = true;
+    QTimer::singleShot(0, this, [this] {
+        mainForm.ResizePending = false;
+        HandleWindowChange();
+    });
+}
+
+void MainForm::HandleWindowChange() {
+    const int state = MainWindowState();
+    if (width() == mainForm.HandledWidth && height() == mainForm.HandledHeight && state == mainForm.HandledState)
+        return;
+    mainForm.HandledWidth = width();
+    mainForm.HandledHeight = height();
+    mainForm.HandledState = state;
+    Form_Resize();
 }
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -36,6 +36,9 @@ struct MainFormState {
     int PlayerPressButton = 0;     // the button of the last press on the hand
     bool PlayerUpRunning = false;  // the hand's release runs: the hand's events are dropped
     int popupsShown = 0;           // times the table's popup menu opened
+    // The window's size and state the resize handling saw last, and whether a change waits for it.
+    int HandledWidth = -1, HandledHeight = -1, HandledState = -1;
+    bool ResizePending = false;
 };
 extern MainFormState mainForm;
 
@@ -145,6 +148,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -155,6 +160,8 @@ private:
     void PlayerAreaMouseMove(int button, int shift, double x, double y);
     void PlayerAreaMouseUp(int button, int shift, double x, double y);
     void ConnectControls();
+    void WindowChanged();
+    void HandleWindowChange();
 };
 
 // The main window while one exists, else nullptr.

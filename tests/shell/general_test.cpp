@@ -14,6 +14,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "support/test_env.h"
+#include "table/layout.h"
 #include "ui/mainwindow.h"
 
 namespace {
@@ -326,6 +327,7 @@ TEST_F(General, LaunchTextWithoutAReaderSaysSoAndSucceeds) {
 }
 
 TEST_F(General, MenuBarOffsetIsZeroForABarThatNeverWraps) {
+    layout.DisplayFrozen = true;  // no table here: the window keeps the width it is given
     MainForm window;
     const char* titles[] = {"&Game", "&Edit", "&View", "&Options", "&Players", "&Music", "&Online", "&Admin", "&Help"};
     for (const char* t : titles) window.menuBar()->addMenu(t);
@@ -336,5 +338,6 @@ TEST_F(General, MenuBarOffsetIsZeroForABarThatNeverWraps) {
     // The bar never wraps: items that do not fit fold into its extension button, so there is no extra row.
     window.resize(120, 400);
     QCoreApplication::processEvents();
+    ASSERT_EQ(window.width(), 120);
     EXPECT_EQ(MenuBarOffset(), 0.0);
 }
