@@ -5,10 +5,7 @@ class BackgroundTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        prefs.TableEffect = -1;
-        prefs.MatEffect = -1;
-        prefs.TableEffectFile = Pattern(QStringLiteral("wood.png"), 37, 23);
-        prefs.MatEffectFile = Pattern(QStringLiteral("cloth.png"), 29, 17);
+        PatternEffects();
         game.RoundIdle = false;
         game.PlayStatus = 3;
         for (PictureBox* box : {form->PlayerArea, form->OpponentArea, form->DeckBox, form->DiscardArea}) box->show();

@@ -64,6 +64,13 @@ protected:
         layout.CardSize = size;
         CheckCardBounds(CardSizeCode(size), old);
     }
+    // The table and mat pictures on: patterns of 37 x 23 and 29 x 17 whose pixels tell their places.
+    void PatternEffects() {
+        prefs.TableEffect = -1;
+        prefs.MatEffect = -1;
+        prefs.TableEffectFile = Pattern(QStringLiteral("wood.png"), 37, 23);
+        prefs.MatEffectFile = Pattern(QStringLiteral("cloth.png"), 29, 17);
+    }
     // A picture whose every pixel tells its place, written where the preferences can name it.
     static QString Pattern(const QString& name, int w, int h) {
         QImage img(w, h, QImage::Format_RGB32);

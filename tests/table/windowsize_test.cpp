@@ -162,10 +162,7 @@ class ResizedWindowTest : public TableTest {
 protected:
     void SetUp() override {
         TableTest::SetUp();
-        prefs.TableEffect = -1;
-        prefs.MatEffect = -1;
-        prefs.TableEffectFile = Pattern(QStringLiteral("wood.png"), 37, 23);
-        prefs.MatEffectFile = Pattern(QStringLiteral("cloth.png"), 29, 17);
+        PatternEffects();
         SetScreenRes();  // the platform's screen
         layout.DisplayFrozen = true;
         form->show();
