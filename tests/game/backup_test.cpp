@@ -16,6 +16,8 @@
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
+#include "ui/tableinput.h"
 
 namespace {
 // A dealt round: every card once, ten to each side, one on the pile, the player to take a card.
@@ -690,4 +692,31 @@ TEST(BackupFiles, PathsOfTheKinds) {
     EXPECT_EQ(BackupPath(bkTurnFile, "Player", 1, 2, 5), DataFolder() + "/Turn Data/player~g1r2t5.tvt");
     EXPECT_EQ(BackupPath(bkPlayer, "../../x", 1, 1, 1), "");
     EXPECT_EQ(BackupPath(bkPlayer, "a*", 1, 1, 1), "");
+}
+
+TEST(BackupFiles, AResumedLayOffAfterTheOpponentsKnockOpensTheTableForTheTap) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    for (const int knocker : {SeatOpponent, SeatNone}) {
+        SCOPED_TRACE(knocker);
+        DealRound();
+        if (knocker == SeatOpponent) {
+            // The opponent's first three cards lie on the table.
+            MeldRecord& m = game.MeldTable[1];
+            m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+            for (int c = 1; c <= 3; ++c) {
+                m.Cards[c] = game.OppHand[c];
+                game.OppHand[c] = EmptySlot;
+            }
+            game.MeldCount = 1;
+            game.OppGaps = 3;
+            game.OppHeld = 7;
+        }
+        game.Knocker = knocker;
+        if (knocker == SeatOpponent) game.PlayStatus = 3;  // the player lays off
+        WriteBackup(bkPlayer);
+        EnableTableBox(boxTable, false);
+        ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+        EXPECT_EQ(tableInput.TableEnabled, knocker == SeatOpponent) << knocker;
+    }
 }
