@@ -46,17 +46,21 @@ void DealRound() {
 }
 
 // The first three held cards laid as a set, which makes the player the knocker.
-void LayFirstThreeAsMeld() {
+void LayFirstThreeAsMeld(int seat = SeatPlayer) {
+    const bool player = seat == SeatPlayer;
+    auto& hand = player ? game.PlayerHand : game.OppHand;
     MeldRecord& m = game.MeldTable[1];
     m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
     for (int c = 1; c <= 3; ++c) {
-        m.Cards[c] = game.PlayerHand[c];
-        game.PlayerHand[c] = EmptySlot;
+        m.Cards[c] = hand[c];
+        hand[c] = EmptySlot;
     }
     game.MeldCount = 1;
-    game.PlayerGaps = 3;
-    game.PlayerHeld = 8;
-    game.Knocker = SeatPlayer;
+    game.PlayerGaps = player ? 3 : game.PlayerGaps;
+    game.OppGaps = player ? game.OppGaps : 3;
+    game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
+    game.OppHeld = game.OppSlots - game.OppGaps;
+    game.Knocker = seat;
 }
 // The player has drawn, melded three cards, and the opponent holds a gap.
 void MidRound() {
@@ -700,19 +704,7 @@ TEST(BackupFiles, AResumedLayOffAfterTheOpponentsKnockOpensTheTableForTheTap) {
     for (const int knocker : {SeatOpponent, SeatNone}) {
         SCOPED_TRACE(knocker);
         DealRound();
-        if (knocker == SeatOpponent) {
-            // The opponent's first three cards lie on the table.
-            MeldRecord& m = game.MeldTable[1];
-            m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
-            for (int c = 1; c <= 3; ++c) {
-                m.Cards[c] = game.OppHand[c];
-                game.OppHand[c] = EmptySlot;
-            }
-            game.MeldCount = 1;
-            game.OppGaps = 3;
-            game.OppHeld = 7;
-        }
-        game.Knocker = knocker;
+        if (knocker == SeatOpponent) LayFirstThreeAsMeld(SeatOpponent);
         if (knocker == SeatOpponent) game.PlayStatus = 3;  // the player lays off
         WriteBackup(bkPlayer);
         EnableTableBox(boxTable, false);
