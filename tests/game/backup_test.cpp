@@ -74,7 +74,8 @@ void LayFirstThreeAsMeld(int seat = SeatPlayer) {
     const bool player = seat == SeatPlayer;
     auto& hand = player ? game.PlayerHand : game.OppHand;
     MeldRecord& m = game.MeldTable[1];
-    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+    const int value = ValueOf(hand[1]);  // the deal gives either side a set as its first three cards
+    m = MeldRecord{MeldSet, 999, 3, {}, value, value};
     for (int c = 1; c <= 3; ++c) {
         m.Cards[c] = hand[c];
         hand[c] = EmptySlot;
