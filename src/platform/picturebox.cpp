@@ -35,17 +35,17 @@ void DropPreloadedPictures() { picturePreload.pictures.clear(); }
 QColor ColorFromValue(int value) {
     const auto v = static_cast<quint32>(value);
     if (v & 0x80000000u) {
-        const QPalette palette = QGuiApplication::palette();
+        // The table's own system colours, whatever the desktop's palette: a surface with a fixed background (the
+        // cream scoresheet, the yellow tip) stays readable under a dark desktop.
         switch (v & 0xFFu) {
-            case 5: return palette.color(QPalette::Base);
-            case 8: return palette.color(QPalette::Text);
-            case 14: return palette.color(QPalette::HighlightedText);
-            case 13: return palette.color(QPalette::Highlight);
-            case 15: return palette.color(QPalette::Button);
-            case 16: return palette.color(QPalette::Dark);
-            case 18: return palette.color(QPalette::ButtonText);
-            case 20: return palette.color(QPalette::Light);
-            default: return palette.color(QPalette::Window);
+            case 5: return QColor(255, 255, 255);    // window
+            case 8: return QColor(0, 0, 0);          // window text
+            case 13: return QColor(0, 120, 215);     // highlight
+            case 14: return QColor(255, 255, 255);   // highlighted text
+            case 16: return QColor(160, 160, 160);   // button shadow
+            case 18: return QColor(0, 0, 0);         // button text
+            case 20: return QColor(255, 255, 255);   // button highlight
+            default: return QColor(240, 240, 240);   // button face and the other faces
         }
     }
     return QColor(static_cast<int>(v & 0xFFu), static_cast<int>((v >> 8) & 0xFFu), static_cast<int>((v >> 16) & 0xFFu));

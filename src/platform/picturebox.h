@@ -25,7 +25,8 @@ enum RasterOp : quint32 {
 enum StretchMode : int { COLORONCOLOR = 3, HALFTONE = 4 };
 
 // A stored colour value as a colour: red + 256 * green + 65536 * blue, or with the top bit set a system colour
-// index (5 window, 8 window text, 15 button face, 16 button shadow, 18 button text ...) from the palette.
+// index (5 window, 8 window text, 15 button face, 16 button shadow, 18 button text ...) of the table's own light
+// scheme, not the desktop's palette.
 QColor ColorFromValue(int value);
 
 // Applies rop to one pixel pair (alpha is kept opaque).

@@ -250,8 +250,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(QIcon(QStringLiteral(":/icons/game.png")));
     resize(800, 600);
 
-    const QColor window = palette().color(QPalette::Window);
-    const QColor windowText = palette().color(QPalette::WindowText);
+    // The boxes take the table's own system colours, not the desktop's palette.
+    const QColor window = ColorFromValue(static_cast<int>(0x8000000Fu));
+    const QColor windowText = ColorFromValue(static_cast<int>(0x80000008u));
     const QFont sans = PointFont("MS Sans Serif", 8.25, false);
     const QFont sansBold = PointFont("MS Sans Serif", 8.25, true);
 

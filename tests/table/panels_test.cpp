@@ -2,10 +2,15 @@
 // scoresheet's width under three-column scoring and what it paints.
 #include "table_fixture.h"
 
+#include <QApplication>
+#include <QPalette>
+
 #include "game/endround.h"
 #include "game/rulespanel.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
+#include "support/dealtround.h"
+#include "table/images/colorset.h"
 #include "ui/menus.h"
 
 namespace {
@@ -185,4 +190,49 @@ TEST_F(PanelsTest, HandCountersFollowTheHand) {
     ShowGameCounters();
     EXPECT_TRUE(statusbar.drawnFields.contains(13));
     EXPECT_TRUE(statusbar.drawnFields.contains(14));
+}
+
+// Under a dark desktop palette the surfaces the table colours itself (the score panel, the scoresheet, the
+// banners, the status bar and its counters, the tip) look exactly as under the light one: their text keeps the
+// table's colours and stays readable on their fixed backgrounds.
+TEST_F(PanelsTest, ADarkDesktopPaletteLeavesTheTablesSurfacesAsTheyAre) {
+    fx::DealPlainRound();
+    endround.PlayerGamesWon = 1;
+    prefs.SheetScores = false;  // the banners show the games
+    auto draw = [this] {
+        form = std::make_unique<MainForm>();  // the boxes take their first colours as the window is made
+        form->picStatusBar->resize(100, 21);
+        for (PictureBox* banner : form->picBanner) banner->resize(120, 28);
+        MoveMainWindow(0, 0, 800, 600);
+        Cards(72);
+        ShowColors();
+        ShowRules();
+        RedrawScoresheet(800);
+        CheckScoremasts();
+        RedrawStatusBar(true);
+        form->picTip->Cls();
+        form->picTip->Print(QStringLiteral("Stock"));
+        std::vector<QImage> shots;
+        for (const PictureBox* b : {form->picRules, form->picScoresheet, form->picBanner[0], form->picBanner[1],
+                                    form->picStatusBar, form->picTip})
+            shots.push_back(b->Image().copy());
+        return shots;
+    };
+    const std::vector<QImage> light = draw();
+    const QPalette saved = QApplication::palette();
+    QPalette dark;
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+        dark.setColor(role, QColor(40, 40, 44));
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText, QPalette::BrightText})
+        dark.setColor(role, QColor(235, 235, 235));
+    dark.setColor(QPalette::Light, QColor(70, 70, 74));
+    dark.setColor(QPalette::Dark, QColor(20, 20, 22));
+    QApplication::setPalette(dark);
+    const std::vector<QImage> shaded = draw();
+    QApplication::setPalette(saved);
+    const char* names[] = {"picRules", "picScoresheet", "picBanner_0", "picBanner_1", "picStatusBar", "picTip"};
+    for (size_t i = 0; i < light.size(); ++i) EXPECT_TRUE(light[i] == shaded[i]) << names[i];
+    // And the light drawing has dark text on the cream panels.
+    EXPECT_GT(Count(*form->picRules, qRgb(0, 0, 0)), 20);
+    EXPECT_GT(Count(*form->picScoresheet, qRgb(0, 0, 0)), 20);
 }

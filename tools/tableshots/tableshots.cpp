@@ -1,10 +1,11 @@
 // Pictures of the real main window with cards on the table, drawn by the card display itself: a dealt table, a
 // table with four melds and a split hand, and the end of a round with the opponent's hand shown; then the
 // scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times).
-// Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, dealt-tip.png, dealt-plain.png, melds.png,
+// Usage: tableshots OUTPUT_DIR [CARD_SIZE] [dark]   (dark: under a dark desktop palette; writes dealt.png, dealt-tip.png, dealt-plain.png, melds.png,
 // melds-fifth.png and melds-undone.png (a fifth meld laid, then undone), roundend.png, sheet-*.png)
 #include <QApplication>
 #include <QDir>
+#include <QPalette>
 #include <QPixmap>
 
 #include <cstdio>
@@ -92,12 +93,20 @@ bool ShootSheet(MainForm& f, const QString& out, const SheetShot& shot) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: tableshots OUTPUT_DIR [CARD_SIZE]\n");
+        std::fprintf(stderr, "usage: tableshots OUTPUT_DIR [CARD_SIZE] [dark]\n");
         return 2;
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
     const int size = argc > 2 ? std::atoi(argv[2]) : 72;
+    if (argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("dark")) {
+        QPalette dark;  // as a dark desktop gives it
+        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
+            dark.setColor(role, QColor(40, 40, 44));
+        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            dark.setColor(role, QColor(235, 235, 235));
+        QApplication::setPalette(dark);
+    }
     ResetProgramState();
     prefs = DefaultPrefs();
     prefs.TableEffect = prefs.MatEffect = -1;
