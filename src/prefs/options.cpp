@@ -298,7 +298,9 @@ void ReadRow(const PrefRow& row, const QString& player) {
         case PrefType::Colour:
             o.*std::get<int PrefsState::*>(row.field) = ReadColor(section, name, int(def.Number()));
             break;
-        case PrefType::Text: o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text()); break;
+        case PrefType::Text:
+            o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text());
+            break;
         case PrefType::File:
         case PrefType::SoundFile:
             o.*std::get<QString PrefsState::*>(row.field) = IniReadFilename(section, name, def.Text());
