@@ -4,20 +4,23 @@
 #include <cstring>
 #include <type_traits>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "platform/bytes.h"
 #include "media/sound.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/message.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
-#include "ui/tableinput.h"
-#include "game/moves/moves.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
+#include "game/moves/movesstate.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
 
 UndoState undo;
 

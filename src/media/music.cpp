@@ -13,7 +13,7 @@
 #include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/filelistbox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/pointers.h"
 #include "ui/mainwindow.h"

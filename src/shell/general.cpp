@@ -20,7 +20,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -31,8 +31,8 @@
 #include "platform/savefile.h"
 #include "prefs/dialog/selector.h"
 #include "platform/audio.h"
-#include "prefs/prefs.h"
-#include "table/cards/cardback.h"
+#include "prefs/prefsstate.h"
+#include "table/cards/cardbackstate.h"
 #include "ui/mainwindow.h"
 
 GeneralState general;

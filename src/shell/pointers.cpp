@@ -6,15 +6,15 @@
 #include <QTimer>
 #include <QWidget>
 
-#include "game/ai/autoplay.h"
-#include "game/moves/moves.h"
-#include "online/link.h"
+#include "game/ai/autoplaystate.h"
+#include "game/moves/movesstate.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
-#include "prefs/prefs.h"
-#include "shell/monochrome.h"
+#include "prefs/prefsstate.h"
+#include "shell/monochromestate.h"
 #include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 PointerState pointers;
 

@@ -1,13 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "game/ai/autoplay.h"
-#include "game/moves/moves.h"
+#include "game/ai/autoplaystate.h"
+#include "game/moves/movesstate.h"
 #include "game/undo.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
+#include "table/cards/meldmat.h"
 
 namespace {
 void Start() {

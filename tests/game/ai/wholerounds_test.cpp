@@ -2,7 +2,7 @@
 #include "ai_support.h"
 
 #include "game/gamectrl.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 
 #include <gtest/gtest.h>
 
