@@ -16,6 +16,7 @@
 #include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
 #include "table/cards/handdisplay.h"
+#include "table/tableboxes.h"
 
 BackupsState backups;
 
@@ -124,11 +125,12 @@ int ReadBackup(int kind) {
         SetCanUndo(false);
         CleanupTurnBackups();
         BackupGameStatus(SeatPlayer, 1);
+        // After the opponent's knock the player lays off and taps the table to end.
+        if (game.Knocker == SeatOpponent) EnableTableBox(boxTable, true);
         if (turnFile && game.PlayerSlots > 1) {
             SortPlayer(selNormal);
             ShowPlayer(true);
         }
-        // not built yet: the table enabled for input after the opponent's knock
     }, kind);
     return result;
 }

@@ -3,6 +3,7 @@
 // pointers with StandardPointers; applied to the whole program, or to the main window only while the mouse
 // rests on its sizing frame. Also the game's other small images (the message box's icon).
 #include <QCursor>
+#include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QString>

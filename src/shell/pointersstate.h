@@ -1,6 +1,7 @@
 #pragma once
 // The state of the module of pointers.h, apart from its procedures.
 #include <QCursor>
+#include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -36,5 +37,8 @@ struct PointerState {
     int mainKind = 0;           // the main window's own pointer kind
     QString loadedImage;        // name of the pointer image loaded last ("" none)
     int applied = 0;            // how many pointers were applied
+
+    QHash<QString, QCursor> images;  // each pointer image read once, by its lower-case name
+    int imagesRead = 0;              // how many were read from the resources
 };
 extern PointerState pointers;

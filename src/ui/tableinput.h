@@ -1,5 +1,5 @@
 #pragma once
-// The table input's shared busy flags, and the menu switches the game sets (until the menus are built).
+// The table input's shared busy flags, and which table boxes take input.
 #include "game/moves/tableinputstate.h"
 #include "shell/pointers.h"  // SetMousePointer
 #include "ui/menus.h"         // StartMenusEnabled, ClearMustWait

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "game/scoring/scoreboardstate.h"
+#include "platform/savefile.h"
 
 // ---- File formats (pure) ----
 // nullopt when the file is corrupt: no separator, a field that is not a number, a record with the wrong number
@@ -31,6 +32,10 @@ void ReadScoreboard(int mode);
 void SaveScoreboard(int mode);
 void NewScoreboard(const QString& playerName);
 void WriteGameRec(int playerTotal, int oppTotal);
+// Whether the player won the last finished game of the list (before its separator line), the list read as a
+// text stream reads it: a blank line is passed over, one of fewer than six fields raises, as does a list that
+// cannot be read. The answer is kept with the file's stamp and follows the program's own appends.
+bool PlayerWonLastFinishedGame();
 int GetPreviousPack();
 double GetPreviousSeed();
 // Days since 1 January 1994 (local date); DateDecode gives a day number counted from 30 December 1899.

@@ -5,6 +5,8 @@
 #include <QString>
 #include <optional>
 
+#include "platform/savefile.h"
+
 // One record of a finished game, in the six-field form.
 struct GameRecord {
     int Pack = 0;
@@ -36,7 +38,22 @@ struct ScoreboardContent {
     QList<RoundRecord> Rounds;
 };
 
+// What the finished-games list says of its last game, from its last read and the program's own appends since,
+// so that a new game need not read the whole list again. Good while the file keeps the stamp it had then.
+struct FinishedGamesMemo {
+    bool Known = false;
+    FileStamp Stamp;
+    qint64 ReadClock = 0;     // the stamp clock before the read
+    bool OwnAppend = false;   // the stamp is that of our own append: no settling needed
+    bool Appendable = false;  // plain ASCII ending at a line's end: an appended record is a line of its own
+    bool Ended = false;       // the separator line was read: later lines do not count
+    bool Damaged = false;     // a line before the separator has fewer than six fields
+    bool HasGame = false;
+    bool PlayerWon = false;   // of the last game line
+};
+
 struct ScoreboardState {
+    FinishedGamesMemo FinishedGames;
     int ScoreboardGamesRead = 0;
     int ScoreboardRoundsRead = 0;
     bool RedealUnsaved = false;
