@@ -1,5 +1,6 @@
 #include "shell/general.h"
 
+#include <QMainWindow>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -33,7 +34,7 @@
 #include "platform/audio.h"
 #include "prefs/prefsstate.h"
 #include "table/cards/cardbackstate.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 
 GeneralState general;
 
@@ -194,7 +195,7 @@ bool ValidPlayerName(const QString& name) {
 
 double MenuBarOffset() {
     return Guard("General:MenuBarOffset", []() -> double {
-        QMenuBar* bar = MainMenuBar();
+        QMenuBar* bar = TableBoxes() ? TableBoxes()->Window->menuBar() : nullptr;
         if (!bar) return 0.0;
         const auto actions = bar->actions();
         if (actions.size() < 9) return 0.0;
@@ -613,7 +614,7 @@ void PicfileToFloat(const QString& file, int width, int height, bool fit) {
     Guard("General:PicfileToFloat", [&] {
         const int b = width / 15;
         if (!FileExists(file)) return;
-        MainForm* window = MainWindow();
+        TableSurface* window = TableBoxes();
         if (!window || !window->picFloatCard) return;
         PictureBox& card = *window->picFloatCard;
 

@@ -2,7 +2,7 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
-#include "game/gamectrl.h"
+#include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"

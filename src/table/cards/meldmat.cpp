@@ -4,7 +4,7 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "game/moves/pointer.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"

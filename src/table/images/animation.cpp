@@ -10,7 +10,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
