@@ -1,5 +1,7 @@
 #include "table/statusbar.h"
 
+#include <QAccessible>
+
 #include <QAction>
 #include <QCursor>
 #include <QTimer>
@@ -56,6 +58,35 @@ const QColor kGrey(128, 128, 128), kWhite(255, 255, 255);
 PictureBox* Bar() {
     MainForm* f = MainWindow();
     return f ? f->picStatusBar : nullptr;
+}
+
+// The fields of a stretch of the bar that was painted over.
+void ForgetFields(int left, int right) {
+    sb.readableFields.removeIf([&](const StatusBarField& f) { return f.left >= left && f.left < right; });
+}
+
+// A field drawn at left: its text takes the place of what was drawn there before (an empty text removes it),
+// and a screen reader following the bar hears of the change.
+void ReadableField(int left, int right, const QString& text) {
+    QList<StatusBarField>& fields = sb.readableFields;
+    qsizetype i = 0;
+    while (i < fields.size() && fields[i].left < left) ++i;
+    const bool same = i < fields.size() && fields[i].left == left;
+    const QString shown = text.trimmed();
+    if (same && fields[i].text == shown && fields[i].right == right) return;
+    if (shown.isEmpty()) {
+        if (same) fields.removeAt(i);
+    } else if (same) {
+        fields[i] = {left, right, shown};
+    } else {
+        fields.insert(i, {left, right, shown});
+    }
+    PictureBox* bar = Bar();
+    if (bar && QAccessible::isActive()) {
+        QAccessibleEvent changed(bar, shown.isEmpty() || !same ? QAccessible::ObjectReorder : QAccessible::NameChanged);
+        if (same && !shown.isEmpty()) changed.setChild(static_cast<int>(i));
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 int ColourValue(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
@@ -142,6 +173,7 @@ void SetButtonPositions() {
 
 void ShowPressLabel(int style, int x1, int x2, int y1, int y2, int colour, int mode, const QString& text) {
     Guard("Layout:ShowPressLabel", [&] {
+        ReadableField(x1, x2, text);
         PictureBox* barp = Bar();
         if (!barp) return;
         PictureBox& bar = *barp;
@@ -241,6 +273,7 @@ void ClearStatusBar() {
         if (!bar) return;
         bar->Box(0, 0, bar->width(), bar->height(), bar->BackColor, true);
         bar->Box(0, 0, bar->width(), 0, Qt::black, true);
+        sb.readableFields.clear();
     });
 }
 
@@ -288,6 +321,7 @@ void DrawButtonDown(int id) {
                           SkillNames[skill] + QStringLiteral(":") + QString::number(endround.OppGamesWon));
                 } else if (prefs.NoStatus) {
                     bar.Box(sb.MessageFieldLeft, 1, messageRight, bar.height() - 2, bar.BackColor, true);
+                    ForgetFields(sb.MessageFieldLeft, messageRight);
                 } else {
                     const QString& text = statusField.StatusText;
                     if (text.isEmpty() || text.contains(QStringLiteral("<--"))) return;
@@ -487,6 +521,7 @@ void ShowButtons(int which) {
         if (which == 0) {
             sb.ButtonsRepainting = true;
             if (bar) bar->Box(sb.ButtonsLeft, 1, sb.RoundFieldLeft - 1, bar->height(), bar->BackColor, true);
+            ForgetFields(sb.ButtonsLeft, sb.RoundFieldLeft - 1);
             DrawButtonUp(1);
             DrawButtonUp(2);
             DrawButtonUp(3);
@@ -601,6 +636,7 @@ void PrintOnStatusBar(const QString& text, int x, int y) {
     statusField.printed.append(text);
     PictureBox* bar = Bar();
     if (!bar) return;
+    ReadableField(x, x + static_cast<int>(bar->TextWidth(text)), text);
     bar->CurrentX = x;
     bar->CurrentY = y;
     bar->Print(text, false);

@@ -9,6 +9,12 @@
 
 #include <array>
 
+// One field of the bar as a screen reader reads it: its left and right edge (pixels of the bar) and its whole text.
+struct StatusBarField {
+    int left = 0, right = 0;
+    QString text;
+};
+
 struct StatusBarState {
     // Geometry of the cells (pixels of the bar), set by SetButtonPositions.
     int ButtonSize = 16;
@@ -39,6 +45,7 @@ struct StatusBarState {
     int tipsHidden = 0;           // calls of HidePicTip
     QList<int> popupsPrepared;    // PreparemenuPopup's cards, in order
     QList<int> apButtons;         // ProcessAPButton: button * 10 + mouse button, in order
+    QList<StatusBarField> readableFields;  // the fields with text, from the left, as last drawn
 };
 extern StatusBarState statusbar;
 

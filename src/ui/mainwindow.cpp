@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include "ui/accessnames.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
@@ -321,6 +323,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     current = this;
     BuildMenus(*this);
     ConnectControls();
+    NameControls(*this);
 }
 
 MainForm::~MainForm() {

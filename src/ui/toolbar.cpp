@@ -181,6 +181,13 @@ QString EntryId(const QAction* a) {
     return a->property(kExtra).toBool() ? S("|") : S("|") + QString::number(a->property(kRow).toInt());
 }
 
+// A button's accessible name is its tip.
+void NameButton(QToolBar& bar, QAction* a) {
+    if (a->isSeparator()) return;
+    QWidget* button = bar.widgetForAction(a);
+    if (button && button->accessibleName() != a->toolTip()) button->setAccessibleName(a->toolTip());
+}
+
 QAction* NewEntry(QToolBar& bar, const QString& key, int style, int image, int row) {
     MainForm* form = MainWindow();
     auto* a = new QAction(&bar);
@@ -195,6 +202,7 @@ QAction* NewEntry(QToolBar& bar, const QString& key, int style, int image, int r
         a->setIcon(form->ToolbarImages.at(image - 1));
     }
     bar.addAction(a);
+    QObject::connect(a, &QAction::changed, &bar, [&bar, a] { NameButton(bar, a); });
     return a;
 }
 
@@ -526,6 +534,7 @@ void FlattenToolbar() {
         QToolBar* bar = Bar();
         if (!bar) return;
         for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) b->setAutoRaise(true);
+        for (QAction* a : bar->actions()) NameButton(*bar, a);
         bar->update();
     });
 }

@@ -108,7 +108,8 @@ void ExecutePlayerSequence() {
         HoldFinalScenario();
         ClearPlayerHilites();
         hints.HintContinues = false;
-        const int roundNo = game.RoundNo;
+        // A step that ends the round may deal the next one, even the first of a new game, inside it.
+        const int gameNo = game.GameNo, roundNo = game.RoundNo;
         const bool automatic = autoPlay.AutoPlayActive;
 
         const int length = autoPlay.FinalScenario[1].Count;
@@ -116,7 +117,7 @@ void ExecutePlayerSequence() {
             if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             if (!automatic) SetMousePointer(ptBusy);
             if (AutoPlayStopped()) return;
-            if (game.RoundNo != roundNo) {
+            if (game.GameNo != gameNo || game.RoundNo != roundNo) {
                 // An earlier step ended the round.
                 hints.HintContinues = false;
                 SetMousePointer(ptNormal);

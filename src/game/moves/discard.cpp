@@ -26,6 +26,9 @@ int KnockLimitFor(int card) {
 
 void PlayerDiscard() {
     Guard("Playr:PlayerDiscard", [] {
+        // Set again only when this discard ends in a redeal; one left from the discard that redealt before (the
+        // new round's first take may have come inside that redeal) would stop this turn.
+        game.OppDiscarded = false;
         const int slot = moves.SelSlot;
         if (slot < 1 || slot > game.PlayerSlots || game.PlayerHand[slot] == EmptySlot) return;
         // The discard belongs to the player's own play state, outside laying off and with no unfinished meld.
