@@ -338,9 +338,7 @@ void UndoPlayer(int count) {
         UpdateTableEnabled();
         ShowPlayerPrompt();  // no prompt of the selection may stay
         if (revert) {
-            game.UpcardOffer = 999;
-            game.TurnOwner = SeatOpponent;
-            OpponentsTurn();
+            RevertLead();
             return;
         }
         if (count == 0) SpeakOut(0, QStringLiteral("As you were"));

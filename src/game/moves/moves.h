@@ -44,6 +44,9 @@ bool ShortMeldOnTable();
 // Discard, knock and going out.
 void PlayerDiscard();
 bool RevertDiscard();
+// The lead goes back to the opponent, which declined the first up-card: the pointer to the stock, the peer told,
+// the opponent's turn.
+void RevertLead();
 
 // The turn action list and its move text.
 void BuildOnlineMeldRec(int kind, int points);
