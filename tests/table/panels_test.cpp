@@ -5,10 +5,10 @@
 #include <QApplication>
 #include <QPalette>
 
-#include "game/endround.h"
-#include "game/rulespanel.h"
+#include "game/endroundstate.h"
+#include "game/rulespanelstate.h"
 #include "game/scoring/scoresheet.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "support/dealtround.h"
 #include "table/images/colorset.h"
 #include "ui/menus.h"

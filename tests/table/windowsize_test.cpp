@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "prefs/options.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 
 namespace {
 // The window's size and place worked on the window model alone: no main window, a fixed screen.

@@ -203,11 +203,15 @@ void PlayerDiscard() {
 bool RevertDiscard() {
     return GuardOr("Playr:RevertDiscard", false, [] {
         if (!ConfirmRevertLead()) return false;
-        game.UpcardOffer = 999;
-        AutoMouseToDeck();
-        if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
-        game.TurnOwner = SeatOpponent;
-        OpponentsTurn();
+        RevertLead();
         return true;
     });
+}
+
+void RevertLead() {
+    game.UpcardOffer = 999;
+    AutoMouseToDeck();
+    if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
+    game.TurnOwner = SeatOpponent;
+    OpponentsTurn();
 }
