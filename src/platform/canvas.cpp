@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 #include <optional>
 #include <vector>
 
@@ -185,10 +186,9 @@ const CanvasItem* Canvas::Find(const QString& text) const {
 }
 
 void PaintCanvas(PictureBox& box, const Canvas& canvas, int clipInset) {
-    QImage& image = box.Image();
+    const QImage& image = std::as_const(box).Image();
     const QRect clip(clipInset, clipInset, image.width() - 2 * clipInset, image.height() - 2 * clipInset);
-    {
-        QPainter p(&image);
+    box.Paint([&](QPainter& p) {
         p.setClipRect(clip);
         for (const CanvasItem& i : canvas.Items) {
             if (i.kind != CanvasItem::Text) continue;
@@ -197,21 +197,22 @@ void PaintCanvas(PictureBox& box, const Canvas& canvas, int clipInset) {
             p.setPen(ColorFromValue(i.colour));
             p.drawText(QPointF(i.x, i.y + QFontMetrics(font).ascent()), i.text);
         }
-    }
-    for (const CanvasItem& i : canvas.Items) {
-        if (i.kind != CanvasItem::Line) continue;
-        const QRgb rgb = ColorFromValue(i.colour).rgb();
-        int x = static_cast<int>(i.x), y = static_cast<int>(i.y);
-        const int dx = std::abs(i.x2 - x), dy = -std::abs(i.y2 - y);
-        const int sx = x < i.x2 ? 1 : -1, sy = y < i.y2 ? 1 : -1;
-        int err = dx + dy;
-        for (int n = 0;; ++n) {
-            if (clip.contains(x, y) && (!i.dotted || n % 2 == 0)) image.setPixel(x, y, rgb);
-            if (x == i.x2 && y == i.y2) break;
-            const int e2 = 2 * err;
-            if (e2 >= dy) { err += dy; x += sx; }
-            if (e2 <= dx) { err += dx; y += sy; }
+        // Lines pixel by pixel, both ends drawn (dotted: every other pixel).
+        for (const CanvasItem& i : canvas.Items) {
+            if (i.kind != CanvasItem::Line) continue;
+            const QColor colour = ColorFromValue(i.colour);
+            int x = static_cast<int>(i.x), y = static_cast<int>(i.y);
+            const int dx = std::abs(i.x2 - x), dy = -std::abs(i.y2 - y);
+            const int sx = x < i.x2 ? 1 : -1, sy = y < i.y2 ? 1 : -1;
+            int err = dx + dy;
+            for (int n = 0;; ++n) {
+                if (clip.contains(x, y) && (!i.dotted || n % 2 == 0)) p.fillRect(QRect(x, y, 1, 1), colour);
+                if (x == i.x2 && y == i.y2) break;
+                const int e2 = 2 * err;
+                if (e2 >= dy) { err += dy; x += sx; }
+                if (e2 <= dx) { err += dx; y += sy; }
+            }
         }
-    }
+    });
     box.Refresh();
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <optional>
 #include <cstdlib>
 
 #include "platform/metrics.h"
@@ -142,6 +143,67 @@ PictureBox::PictureBox(QWidget* parent) : QWidget(parent) {
     image.fill(BackColor);
 }
 
+namespace {
+// Device extents of a span of box pixels: both ends rounded, so that neighbouring spans meet without a seam.
+void DeviceSpan(int x, int w, qreal r, int& dx, int& dw) {
+    if (w >= 0) {
+        const int a = qRound(x * r), b = qRound((x + w) * r);
+        dx = a;
+        dw = b - a;
+    } else {  // the mirrored form: column i of the source goes to x - i, over x + w + 1 .. x
+        const int a = qRound((x + w + 1) * r), b = qRound((x + 1) * r);
+        dx = b - 1;
+        dw = -(b - a);
+    }
+}
+
+// Clips a copy of w x h from (sx, sy) of a source to (dx, dy) of a destination to both images.
+bool ClipCopy(int& dx, int& dy, int& w, int& h, int& sx, int& sy, QSize dest, QSize src) {
+    auto clip = [](int& d, int& s, int& n, int destExtent, int srcExtent) {
+        const int shift = std::max({0, -d, -s});
+        d += shift;
+        s += shift;
+        n -= shift;
+        n = std::min({n, destExtent - d, srcExtent - s});
+    };
+    clip(dx, sx, w, dest.width(), src.width());
+    clip(dy, sy, h, dest.height(), src.height());
+    return w > 0 && h > 0;
+}
+}  // namespace
+
+qreal PictureBox::Ratio() const {
+    if (testAttribute(Qt::WA_DontShowOnScreen)) return 1.0;
+    return devicePixelRatioF();
+}
+
+bool PictureBox::Hires() const { return Ratio() > 1.0; }
+
+QSize PictureBox::DeviceSize() const {
+    const qreal r = Ratio();
+    return QSize(qRound(std::max(width(), 1) * r), qRound(std::max(height(), 1) * r));
+}
+
+QRect PictureBox::DeviceRect(int x, int y, int w, int h) const {
+    const qreal r = Ratio();
+    int dx, dw, dy, dh;
+    DeviceSpan(x, w, r, dx, dw);
+    DeviceSpan(y, h, r, dy, dh);
+    return QRect(dx, dy, dw, dh);
+}
+
+// Makes the screen's picture current: again from the image, scaled up, when a drawing went around it or the box
+// changed its size or its screen.
+void PictureBox::SyncHires() const {
+    Sync();
+    const qreal r = Ratio();
+    if (!hiresStale && hires.size() == DeviceSize() && hires.devicePixelRatio() == r) return;
+    hires = image.scaled(DeviceSize(), Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                .convertToFormat(QImage::Format_RGB32);
+    hires.setDevicePixelRatio(r);
+    hiresStale = false;
+}
+
 const QImage& PictureBox::Image() const {
     Sync();
     return image;
@@ -149,7 +211,14 @@ const QImage& PictureBox::Image() const {
 
 QImage& PictureBox::Image() {
     Sync();
+    hiresStale = true;
     return image;
+}
+
+const QImage& PictureBox::ScreenImage() const {
+    if (!Hires()) return Image();
+    SyncHires();
+    return hires;
 }
 
 QRgb PictureBox::Point(int x, int y) const {
@@ -173,13 +242,38 @@ void PictureBox::Cls() {
         blankSize = size;
         blankColour = BackColor;
     }
+    if (Hires()) {
+        hires = QImage(DeviceSize(), QImage::Format_RGB32);
+        hires.fill(BackColor);
+        hires.setDevicePixelRatio(Ratio());
+        hiresStale = false;
+    }
     CurrentX = 0;
     CurrentY = 0;
     update();
 }
 
+void PictureBox::Paint(const std::function<void(QPainter&)>& paint) {
+    Sync();
+    const bool both = Hires();
+    if (both) SyncHires();
+    {
+        QPainter p(&image);
+        paint(p);
+    }
+    if (both) {
+        QPainter p(&hires);
+        paint(p);
+    }
+    update();
+}
+
 void PictureBox::PSet(int x, int y, const QColor& colour) {
     Sync();
+    if (Hires()) {
+        SyncHires();
+        QPainter(&hires).fillRect(QRect(x, y, 1, 1), colour);
+    }
     if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, colour.rgb());
     CurrentX = x;
     CurrentY = y;
@@ -189,7 +283,12 @@ void PictureBox::PSet(int x, int y, const QColor& colour) {
 void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
     Sync();
     if (DrawWidth <= 1) {
-        // Both ends drawn, pixel by pixel.
+        // Both ends drawn, pixel by pixel; on the screen's picture each pixel covers its device pixels.
+        std::optional<QPainter> device;
+        if (Hires()) {
+            SyncHires();
+            device.emplace(&hires);
+        }
         int x = x1, y = y1;
         const int ddx = std::abs(x2 - x1), ddy = -std::abs(y2 - y1);
         const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
@@ -197,15 +296,18 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
         const QRgb rgb = colour.rgb();
         for (;;) {
             if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, rgb);
+            if (device) device->fillRect(QRect(x, y, 1, 1), colour);
             if (x == x2 && y == y2) break;
             const int e2 = 2 * err;
             if (e2 >= ddy) { err += ddy; x += stepX; }
             if (e2 <= ddx) { err += ddx; y += stepY; }
         }
     } else {
-        QPainter p(&image);
-        p.setPen(QPen(colour, DrawWidth, Qt::SolidLine, Qt::SquareCap));
-        p.drawLine(x1, y1, x2, y2);
+        const int w = DrawWidth;
+        Paint([&](QPainter& p) {
+            p.setPen(QPen(colour, w, Qt::SolidLine, Qt::SquareCap));
+            p.drawLine(x1, y1, x2, y2);
+        });
     }
     CurrentX = x2;
     CurrentY = y2;
@@ -213,12 +315,10 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
 }
 
 void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool fill) {
-    Sync();
     const int left = std::min(x1, x2), right = std::max(x1, x2);
     const int top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (fill) {
-        QPainter p(&image);
-        p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour);
+        Paint([&](QPainter& p) { p.fillRect(QRect(QPoint(left, top), QPoint(right, bottom)), colour); });
     } else {
         Line(left, top, right, top, colour);
         Line(right, top, right, bottom, colour);
@@ -231,19 +331,19 @@ void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool 
 }
 
 void PictureBox::Print(const QString& text, bool newLine) {
-    Sync();
-    QPainter p(&image);
-    p.setFont(font());
-    p.setPen(ForeColor);
     const QFontMetrics fm(font());
-    p.drawText(QPointF(CurrentX, CurrentY + fm.ascent()), text);
+    const QPointF at(CurrentX, CurrentY + fm.ascent());
+    Paint([&](QPainter& p) {
+        p.setFont(font());
+        p.setPen(ForeColor);
+        p.drawText(at, text);
+    });
     if (newLine) {
         CurrentX = 0;
         CurrentY += fm.height();
     } else {
         CurrentX += fm.horizontalAdvance(text);
     }
-    update();
 }
 
 int PictureBox::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
@@ -254,23 +354,61 @@ int PictureBox::TextHeight(const QString& text) const {
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int sx, int sy, quint32 rop) {
-    BitBlt(dx, dy, w, h, src.Image(), sx, sy, rop);
+    if (!Hires() || !src.Hires() || src.Ratio() != Ratio()) {
+        BitBlt(dx, dy, w, h, src.Image(), sx, sy, rop);
+        return;
+    }
+    // Both at the screen's ratio: the device pixels are copied.
+    Sync();
+    SyncHires();
+    const QImage source = src.ScreenImage();  // a copy: the source may be this box
+    const QImage logical = src.Image();
+    if (ClipCopy(dx, dy, w, h, sx, sy, image.size(), logical.size())) {
+        const QRect d = DeviceRect(dx, dy, w, h), s = src.DeviceRect(sx, sy, w, h);
+        RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), source, s.x(), s.y(), s.width(), s.height(), rop);
+        RasterCopy(image, dx, dy, w, h, logical, sx, sy, rop);
+    }
+    update();
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
     Sync();
+    if (Hires()) {
+        SyncHires();
+        int cx = dx, cy = dy, cw = w, ch = h, csx = sx, csy = sy;
+        if (ClipCopy(cx, cy, cw, ch, csx, csy, image.size(), src.size())) {
+            const QRect d = DeviceRect(cx, cy, cw, ch);
+            RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), src, csx, csy, cw, ch, rop);
+        }
+    }
     RasterCopy(image, dx, dy, w, h, src, sx, sy, rop);
     update();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& src, int sx, int sy, int sw, int sh,
                             quint32 rop) {
-    StretchBlt(dx, dy, dw, dh, src.Image(), sx, sy, sw, sh, rop);
+    if (!Hires() || !src.Hires() || src.Ratio() != Ratio()) {
+        StretchBlt(dx, dy, dw, dh, src.Image(), sx, sy, sw, sh, rop);
+        return;
+    }
+    Sync();
+    SyncHires();
+    const QImage source = src.ScreenImage(), logical = src.Image();
+    const QRect d = DeviceRect(dx, dy, dw, dh), s = src.DeviceRect(sx, sy, sw, sh);
+    RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), source, s.x(), s.y(), s.width(), s.height(), rop,
+                  StretchBltMode);
+    RasterStretch(image, dx, dy, dw, dh, logical, sx, sy, sw, sh, rop, StretchBltMode);
+    update();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                             quint32 rop) {
     Sync();
+    if (Hires()) {
+        SyncHires();
+        const QRect d = DeviceRect(dx, dy, dw, dh);
+        RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), src, sx, sy, sw, sh, rop, StretchBltMode);
+    }
     RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
     update();
 }
@@ -278,9 +416,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, i
 void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int dh) {
     if (dw < 0) dw = picture.width();
     if (dh < 0) dh = picture.height();
-    Sync();
-    RasterStretch(image, dx, dy, dw, dh, picture, 0, 0, picture.width(), picture.height(), SRCCOPY, StretchBltMode);
-    update();
+    StretchBlt(dx, dy, dw, dh, picture, 0, 0, picture.width(), picture.height(), SRCCOPY);
 }
 
 bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
@@ -289,9 +425,19 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
     if (autoSize) resize(picture.size());
     Sync();
     image.fill(BackColor);
-    QPainter p(&image);
-    p.drawImage(0, 0, picture);
-    p.end();
+    {
+        QPainter p(&image);
+        p.drawImage(0, 0, picture);
+    }
+    if (Hires()) {
+        hires = QImage(DeviceSize(), QImage::Format_RGB32);
+        hires.fill(BackColor);
+        hires.setDevicePixelRatio(Ratio());
+        QPainter p(&hires);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(QRectF(0, 0, picture.width(), picture.height()), picture);
+        hiresStale = false;
+    }
     update();
     return true;
 }
@@ -317,9 +463,14 @@ void PictureBox::Sync() const {
 }
 
 void PictureBox::paintEvent(QPaintEvent*) {
-    Sync();
     QPainter p(this);
-    p.drawImage(0, 0, image);
+    if (Hires()) {
+        SyncHires();
+        p.drawImage(QPointF(0, 0), hires);
+    } else {
+        Sync();
+        p.drawImage(0, 0, image);
+    }
 }
 
 void PictureBox::resizeEvent(QResizeEvent* event) {

@@ -2,6 +2,9 @@
 // A picture box: a widget with a persistent image. What is drawn stays drawn (across hide and show and
 // resizing) and can be read back as pixels. Coordinates are pixels of the box. Text goes at the current x/y.
 // Raster copies between boxes and images follow the classic raster operations.
+// On a screen with a device pixel ratio above 1 a shown box also keeps its picture at that ratio, drawn with every
+// drawing (text and fills at the screen's resolution, copies from the sources' own pictures at that ratio or
+// scaled up from their pixels), and shows that one; the image and every read-back stay in the box's pixels.
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -9,8 +12,12 @@
 #include <QRgb>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/pictureboxstate.h"
 #include "platform/savefile.h"
+
+class QPainter;
 
 // Raster operations of the copies (the classic codes).
 enum RasterOp : quint32 {
@@ -51,9 +58,16 @@ class PictureBox : public QWidget {
 public:
     explicit PictureBox(QWidget* parent = nullptr);
 
-    // The persistent image (RGB32), the size of the box.
+    // The persistent image (RGB32), the size of the box. Writing into it directly goes around the screen's
+    // picture, which is then made again from the image (scaled up) when it is next shown.
     const QImage& Image() const;
     QImage& Image();
+    // The picture as the screen shows it: at the screen's device pixel ratio (devicePixelRatio set), or the image.
+    const QImage& ScreenImage() const;
+    // The screen's device pixel ratio for this box: 1 for a box never shown on screen.
+    qreal Ratio() const;
+    // Paints with a painter in the box's pixels, on the image and on the screen's picture.
+    void Paint(const std::function<void(QPainter&)>& paint);
     QRgb Point(int x, int y) const;  // the pixel's colour; 0xFFFFFFFF (-1) outside
     // The scale is pixels: the inside measures the box.
     int ScaleWidth() const { return width(); }
@@ -119,4 +133,12 @@ private:
     mutable bool blank = false;
     mutable QSize blankSize;
     mutable QColor blankColour;
+    // The screen's picture (only while the ratio is above 1) and whether a drawing went around it.
+    QSize DeviceSize() const;
+    bool Hires() const;  // the ratio is above 1: the screen's picture is kept, current after SyncHires
+    void SyncHires() const;
+    // The device rectangle of a rectangle of the box's pixels (a negative extent mirrors, as the copies do).
+    QRect DeviceRect(int x, int y, int w, int h) const;
+    mutable QImage hires;
+    mutable bool hiresStale = true;
 };

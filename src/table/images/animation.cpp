@@ -50,7 +50,7 @@ PictureBox* Float() {
 }
 
 void KeepPicture() {
-    if (PictureBox* b = Float()) floatCard.Picture = b->Image().copy();
+    if (const PictureBox* b = Float()) floatCard.Picture = b->Image().copy();
 }
 
 // Moves and sizes the card; rows it gets back come from its whole picture.
@@ -731,7 +731,7 @@ void FloatRowOfBacks() {
     Guard("Animate:FloatRowOfBacks", [] {
         PictureBox* b = Float();
         if (!b || !floatCard.Visible) return;
-        b->Image().fill(ColorFromValue(prefs.MainTableColor));
+        b->Box(0, 0, b->width(), b->height(), ColorFromValue(prefs.MainTableColor), true);
         if (prefs.TableEffect != 0 && Icons().picBackground)
             DrawBackground(*b, 0, 0, b->width(), b->height(), *Icons().picBackground);
         for (int s = 1; s <= game.PlayerSlots; ++s)
