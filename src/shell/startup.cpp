@@ -232,6 +232,7 @@ void Form_Load() {
         if (!Step(QStringLiteral("Setting Inital Colors"))) return;
 
         if (!Step(QStringLiteral("Setting Window Dimensions"))) return;
+        SetScreenRes();  // the widest window the free screen allows, which the window-size presets scale by
         PositionMainWindow(false);
         layout.CardSize = 72;
         layout.CardHeight = 96;

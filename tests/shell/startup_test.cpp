@@ -129,6 +129,20 @@ TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
     EXPECT_FALSE(BoxTitled("Outdated Version Advisory"));  // a build of these days is not outdated
 }
 
+// A screen of 640 x 512 (1280 x 1024 at a scale of 2): the window-size preset of 800 x 600 falls back to
+// 640 x 480, which fits.
+TEST_F(Startup, ASmallScreenGetsTheLargestPresetThatFits) {
+    answer = [](const MessageRequest&) { return 1; };
+    layout.screenWidth = layout.freeWidth = 640;
+    layout.screenHeight = layout.freeHeight = 512;
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_EQ(layout.MaxScreenRes, 640);
+    EXPECT_TRUE(layout.Res640);
+    EXPECT_EQ(MainOuterWidth(), 640);
+    EXPECT_EQ(MainOuterHeight(), 480);
+}
+
 TEST_F(Startup, StartDealsTheFirstRound) {
     prefs.NoAnimation = true;
     Launch();
