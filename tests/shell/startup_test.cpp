@@ -25,6 +25,7 @@
 #include "platform/savefile.h"
 #include "platform/picturebox.h"
 #include "table/cards/carddispstate.h"
+#include "table/layout.h"
 #include "table/layoutstate.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
