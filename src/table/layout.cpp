@@ -10,7 +10,8 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoresheetstate.h"
+#include "table/panels.h"
 #include "game/scoring/scoringstate.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "table/panels.h"
+
 #include "game/gamectrl.h"
 #include "game/rulespanel.h"
 #include "game/scoring/scoresheet.h"

@@ -1,9 +1,9 @@
 // Clearing the table's boxes and the full redraw.
 #include <cmath>
 
-#include "game/gamectrl.h"
+#include "prefs/prefsstate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "table/panels.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"

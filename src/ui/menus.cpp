@@ -10,6 +10,7 @@
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
+#include "table/panels.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
 #include "game/scoring/playersstate.h"

@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "game/gamectrl.h"
+#include "prefs/prefsstate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "table/panels.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/options.h"
