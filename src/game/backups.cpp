@@ -81,7 +81,7 @@ void WriteBackup(int kind) {
             // The turn can now be returned to.
             game.PrevReturnTurn = im.Game.PrevReturnTurn;
             game.ReturnTurn = im.Game.ReturnTurn;
-            DrawButtonUp(3);
+            DrawButtonUp(sidUndo);
             RefreshStatusBar();
         }
     }, kind);
@@ -122,7 +122,7 @@ int ReadBackup(int kind) {
         carddisp.SplitSlot = read.SplitSlot;
         SetCanUndo(false);
         CleanupTurnBackups();
-        BackupGameStatus(SeatPlayer, 1);
+        BackupGameStatus(SeatPlayer, bgBase);
         if (turnFile && game.PlayerSlots > 1) {
             SortPlayer(selNormal);
             ShowPlayer(true);

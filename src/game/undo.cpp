@@ -13,6 +13,7 @@
 #include "shell/message.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -248,11 +249,11 @@ void BackupGameStatus(int seat, int operation) {
         SnapshotExtras extras = LiveExtras();
         if (seat == SeatPlayer) {
             switch (operation) {
-                case 1:
+                case bgBase:
                     undo.UndoCount = 0;
                     SaveSnapshotInto(undo.UndoStack.at(0), game, seat, extras);
                     break;
-                case 2:
+                case bgPush:
                     if (undo.UndoCount >= MaxUndoPushes) return;
                     undo.UndoCount += 1;
                     if (static_cast<int>(undo.UndoStack.size()) <= undo.UndoCount) {
@@ -260,12 +261,12 @@ void BackupGameStatus(int seat, int operation) {
                     }
                     SaveSnapshotInto(undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)), game, seat, extras);
                     break;
-                case 3:
+                case bgUndoTurn:
                     undo.UndoCount = 0;
                     RestoreSnapshot(game, undo.UndoStack.at(0), seat, extras);
                     ApplyExtras(extras, seat);
                     break;
-                case 4:
+                case bgUndoAction:
                     if (undo.UndoCount < 1) return;
                     RestoreSnapshot(game, undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)), seat, extras);
                     ApplyExtras(extras, seat);
@@ -275,9 +276,9 @@ void BackupGameStatus(int seat, int operation) {
                     break;
             }
         } else if (seat == SeatOpponent) {
-            if (operation == 1) {
+            if (operation == bgSaveOpponent) {
                 SaveSnapshotInto(undo.OppUndoSnapshot, game, seat, extras);
-            } else if (operation == 3) {
+            } else if (operation == bgRestoreOpponent) {
                 RestoreSnapshot(game, undo.OppUndoSnapshot, seat, extras);
                 ApplyExtras(extras, seat);
             }
@@ -303,7 +304,7 @@ void UndoPlayer(int count) {
             revert = true;
         }
         ClearMeldArea(false);
-        BackupGameStatus(SeatPlayer, count == 0 ? 3 : 4);
+        BackupGameStatus(SeatPlayer, count == 0 ? bgUndoTurn : bgUndoAction);
         // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
         if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
         carddisp.DragSlot = 0;
@@ -312,7 +313,7 @@ void UndoPlayer(int count) {
         ShowPlayer(true);
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         moves.SelSlot = 0;
-        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? selNormal : selAlternative);
         ShowPlayerPrompt();  // the selection is gone: no prompt of it may stay
         // not built yet: the meld columns and the pile redrawn
         if (revert) {

@@ -91,7 +91,7 @@ void EndProgram() {
         // not built yet: the pending program switch
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != MainWindow() && w->isVisible()) w->close();
-        QCoreApplication::processEvents();
+        PassEvents();
         shell.ProgramEnded = true;
     });
 }
@@ -114,7 +114,7 @@ void Form_QueryUnload(bool& cancel, int reason) {
     if (IsShutdownMarker(players.PlayerName)) return;
     if (onlineLink.OnlineGame && onlineLink.AwaitingReply) onlineLink.AwaitingReply = false;
     // not built yet: closing the forum session
-    QCoreApplication::processEvents();
+    PassEvents();
     if ((autoPlay.TutorialActive || autoPlay.AutoPlayerMode) && autoPlay.AutoPlayActive) EndProgram();
     const bool automatic = AutoPlayRunning() || IsShutdownMarker(players.PlayerName);
     if (!automatic && !onlineLink.OnlineGame && ScoreSaveOutDated() && prefs.AutoRestore) SaveScoreboard(1);
@@ -167,6 +167,7 @@ void Form_Unload(bool& cancel) {
 }
 
 namespace {
+// handle: the self-pipe of the signal handlers
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int signalNumber) {

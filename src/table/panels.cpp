@@ -14,6 +14,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/layout.h"
@@ -155,7 +156,7 @@ void RedrawScoresheet(int selector) {
             ClearScoresheet();
             // The mat's background is laid out again only when the sheet took width from it or gave it back.
             const bool wide = scoring.WideScoresheet;
-            CheckScoresheetWidth(800);
+            CheckScoresheetWidth(selNormal);
             if (f) {
                 if (scoring.WideScoresheet && !wide) CheckTableEffect();  // narrowing lays it out itself
                 sheet.Width = f->picScoresheet->width();
@@ -224,7 +225,7 @@ void CheckScoresheetWidth(int selector) {
             f->OpponentArea->resize(std::max(table.width() - 12, 1), f->OpponentArea->height());
             scoring.WideScoresheet = wanted;
             AdjustPlayerDisplay();
-            if (selector == 800) {
+            if (selector == selNormal) {
                 ShowPlayer(true);
                 ShowOpponent(true);
             }
@@ -239,10 +240,10 @@ void CheckScoremasts() {
         if (f && elsewhere && !f->picBanner[0]->isHidden())
             for (PictureBox* banner : f->picBanner) banner->hide();
         const QString caption = CaptionText();
-        if (prefs.SheetScores || prefs.StatusScores) DrawButtonDown(10);
+        if (prefs.SheetScores || prefs.StatusScores) DrawButtonDown(sidPrompt);
         else if (!prefs.TitlebarScores) DrawBanners(f);
         if (f && f->windowTitle() != caption) f->setWindowTitle(caption);
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
     });
 }
 

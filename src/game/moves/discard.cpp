@@ -135,7 +135,7 @@ void PlayerDiscard() {
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
-        DrawButtonDown(18);
+        DrawButtonDown(sidKnock);
         if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
         if (onlineLink.OnlineGame) {
             ShowStatusDisplay(10);
@@ -184,7 +184,7 @@ void PlayerDiscard() {
             tableInput.PlayerAreaEnabled = true;
             DisplayGameCounter();
             ++game.TurnNo;
-            DrawButtonDown(17);
+            DrawButtonDown(sidTurn);
             OpponentsTurn();
             if (game.OppDiscarded) return;
         }

@@ -4,6 +4,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/icons.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
@@ -108,6 +109,6 @@ void TrimCard(PictureBox& target, int width, int height, int colour) {
 void SetCardCorners() {
     Guard("Carddisp:SetCardCorners", [] {
         if (prefs.CardLang.isEmpty()) prefs.CardLang = QString::fromLatin1(kAngloAmerican);
-        MakeCardMap(803);
+        MakeCardMap(selAlternative);
     });
 }

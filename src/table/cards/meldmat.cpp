@@ -10,6 +10,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
 #include "table/images/animation.h"
@@ -210,7 +211,7 @@ void ShowMeld(int m) {
         const int melds = game.MeldCount;
         for (int i = 1; i <= melds; ++i) {
             if (CheckMeldHeight(i)) {
-                ShowAllMelds(800);
+                ShowAllMelds(selNormal);
                 break;
             }
         }
@@ -229,7 +230,7 @@ void ShowAllMelds(int mode) {
         moves.MeldCandidate = false;
         const int status = game.PlayStatus;
         carddisp.TrueCornersActive = prefs.TrueCorners;
-        if (mode == 800) {
+        if (mode == selNormal) {
             const int n = ConsolidateMelds();
             for (int m = 1; m <= n; ++m) ShowMeld(m);
             return;
@@ -248,7 +249,7 @@ void UpdateMeldDisplay(int m) {
             ShowMeld(m);
             ClearMatRect(0, 0, MeldAreaWidth(), MeldAreaHeight());
             carddisp.TrueCornersActive = prefs.TrueCorners;
-            ShowAllMelds(803);
+            ShowAllMelds(selAlternative);
             return;
         }
         carddisp.TrueCornersActive = prefs.TrueCorners;
