@@ -4,6 +4,7 @@
 #include <array>
 
 #include "game/backups.h"
+#include "game/cardcodes.h"
 
 namespace {
 constexpr int MaxMelds = 19;
@@ -85,6 +86,40 @@ bool Reachable(const GameState& g) {
     return true;
 }
 
+// Each meld's cards as its kind, suit and range say: a set holds three or four cards of its one value; a run
+// holds one card of its suit for every value from High down to Low (14 an ace above the king), in that order,
+// and its kind tells whether an ace is its low card. A tall run lies in consecutive records, each the upper part
+// of the next, which together hold at least three cards.
+bool MeldsFollowTheRules(const GameState& g) {
+    auto joins = [&](int upper, int lower) {
+        const MeldRecord& a = g.MeldTable[upper];
+        const MeldRecord& b = g.MeldTable[lower];
+        return a.Kind != MeldSet && b.Kind != MeldSet && a.Suit == b.Suit && a.Low - 1 == b.High;
+    };
+    int runCards = 0;  // cards of the run the records so far belong to
+    for (int m = 1; m <= g.MeldCount; ++m) {
+        const MeldRecord& meld = g.MeldTable[m];
+        if (meld.Kind == MeldSet) {
+            if (meld.Count < 3 || meld.Count > 4 || meld.High != meld.Low) return false;
+            for (int c = 1; c <= meld.Count; ++c) {
+                if (ValueOf(meld.Cards[c]) != meld.Low) return false;
+            }
+            continue;
+        }
+        if (meld.Count != meld.High - meld.Low + 1) return false;
+        if ((meld.Kind == MeldRunAceLow) != (meld.Low == 1)) return false;
+        for (int c = 1; c <= meld.Count; ++c) {
+            const int value = meld.High - (c - 1);
+            if (SuitOf(meld.Cards[c]) != meld.Suit || ValueOf(meld.Cards[c]) != (value == 14 ? 1 : value))
+                return false;
+        }
+        runCards = (m > 1 && joins(m - 1, m) ? runCards : 0) + meld.Count;
+        const bool continued = m < g.MeldCount && joins(m, m + 1);
+        if (!continued && runCards < 3) return false;
+    }
+    return true;
+}
+
 // The round state the file describes must be one the game can reach: every card exactly once among the stock,
 // the hands, the pile and the melds, and every pointer and count within its table.
 bool Consistent(const BackupImage& im) {
@@ -140,7 +175,7 @@ bool Consistent(const BackupImage& im) {
         if (meld.Low < 1 || meld.High > 14 || meld.Low > meld.High) return false;
         for (int c = 1; c <= meld.Count; ++c) count(meld.Cards[c]);
     }
-    if (!ok) return false;
+    if (!ok || !MeldsFollowTheRules(g)) return false;
     for (int id = 1; id <= 52; ++id) {
         if (seen[static_cast<size_t>(id)] != 1) return false;
     }

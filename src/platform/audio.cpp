@@ -71,31 +71,49 @@ qint64 soundingFor = 0;
 // What the sound server adds before a started sound is heard to its end.
 constexpr qint64 kStartLatencyMs = 60;
 
-// The playing time of a PCM wave file from its header: the data chunk's size over the bytes per second.
-qint64 WaveLengthMs(const QString& file) {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) return 0;
-    const QByteArray head = f.read(4096);
-    if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return 0;
-    auto le = [&](qsizetype at, int bytes) {
+}  // namespace
+
+// The playing time of a PCM wave file: the data chunk's size over the format's bytes per second, the chunks walked
+// by their sizes within the file (metadata chunks may come before either).
+qint64 WaveLengthMs(QIODevice& f) {
+    const qint64 fileSize = f.size();
+    auto le = [](const QByteArray& b, qsizetype at) {
         quint32 v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | quint8(head[at + i]);
+        for (int i = 3; i >= 0; --i) v = (v << 8) | quint8(b[at + i]);
         return v;
     };
+    if (!f.seek(0)) return 0;
+    const QByteArray riff = f.read(12);
+    if (riff.size() < 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE") return 0;
     quint32 byteRate = 0;
-    for (qsizetype at = 12; at + 8 <= head.size();) {
-        const QByteArray id = head.mid(at, 4);
-        const quint32 size = le(at + 4, 4);
-        if (id == "fmt " && at + 16 <= head.size()) byteRate = le(at + 8 + 8, 4);
-        if (id == "data") {
+    for (qint64 at = 12; at + 8 <= fileSize;) {
+        if (!f.seek(at)) return 0;
+        const QByteArray head = f.read(8);
+        if (head.size() < 8) return 0;
+        const quint32 size = le(head, 4);
+        const qint64 body = at + 8;
+        if (head.startsWith("fmt ")) {
+            if (size < 16 || body + 16 > fileSize) return 0;
+            const QByteArray fmt = f.read(16);
+            if (fmt.size() < 16) return 0;
+            byteRate = le(fmt, 8);
+        } else if (head.startsWith("data")) {
             if (byteRate == 0) return 0;
-            const qint64 data = std::min<qint64>(size, f.size() - (at + 8));
+            const qint64 data = std::min<qint64>(size, fileSize - body);
             return data * 1000 / byteRate;
         }
-        at += 8 + qsizetype(size) + (size & 1);
+        at = body + qint64(size) + (size & 1);
     }
     return 0;
 }
+
+qint64 WaveLengthMs(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    return WaveLengthMs(f);
+}
+
+namespace {
 
 QSoundEffect* LoadWave(const QString& file) {
     const QFileInfo info(file);

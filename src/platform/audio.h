@@ -4,6 +4,7 @@
 // FluidSynth with the General MIDI sound font. Everything reaches the sound server (PulseAudio or PipeWire) that
 // libpulse finds, PULSE_SERVER included; without one nothing plays and every call fails quietly.
 #include <QByteArray>
+#include <QIODevice>
 #include <QString>
 
 #include <vector>
@@ -19,6 +20,9 @@ bool OutputPresent();
 bool PlayWave(const QString& file, bool wait);
 // True while an effect started by PlayWave is still sounding.
 bool WavePlaying();
+// The playing time of a PCM wave file from its chunks; 0 when it is no wave file or its chunks are damaged.
+qint64 WaveLengthMs(QIODevice& wave);
+qint64 WaveLengthMs(const QString& file);
 
 // ---- music: one piece at a time, positions and lengths in milliseconds
 // Opens the file (MIDI by its .mid, .midi or .kar extension, anything else through the media player) and

@@ -258,6 +258,7 @@ void Form_Load() {
             shell.ProgramEnded = true;  // "Quit": ends at once, the next start asks again
             return;
         }
+        startup.SafeModeChecked = true;
         layout.DisplayFrozen = true;
 
         if (!Step(QStringLiteral("Initializing Player"))) return;
@@ -271,6 +272,7 @@ void Form_Load() {
         // not built yet: the speech engines and the recognition probe; with none the probe never runs
         if (!Step(QStringLiteral("Reading Preferences"))) return;
         ReadOptions();
+        startup.PreferencesRead = true;
         if (!Step(QStringLiteral("Loading Button Images"))) return;
         LoadButtons();
         if (!Step(QStringLiteral("Setting Mousepointer"))) return;

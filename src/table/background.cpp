@@ -81,11 +81,33 @@ void MissingEffect(const QString& text, const QString& file, const QString& titl
                 QStringLiteral("OK"), QString(), QString(), QString(), 1, title);
 }
 
-// Loads an effect picture into its holder; false when the file cannot be read.
-bool LoadEffect(PictureBox& holder, const QString& file) {
-    if (!FileExists(file) || !holder.LoadPicture(file.trimmed(), true)) return false;
+enum class EffectLoad { Loaded, Missing, Unreadable };
+
+// Loads an effect picture into its holder.
+EffectLoad LoadEffectFile(PictureBox& holder, const QString& file) {
+    if (!FileExists(file)) return EffectLoad::Missing;
+    if (!holder.LoadPicture(file.trimmed(), true)) return EffectLoad::Unreadable;
     GoDoEvents();
-    return true;
+    return EffectLoad::Loaded;
+}
+
+bool LoadEffect(PictureBox& holder, const QString& file) {
+    return LoadEffectFile(holder, file) == EffectLoad::Loaded;
+}
+
+// Loads the effect's picture, or says why it cannot and switches the effect off.
+bool LoadEffectOrSwitchOff(PictureBox& holder, const QString& file, const QString& missingText,
+                           const QString& which, int& effect) {
+    const EffectLoad got = LoadEffectFile(holder, file);
+    if (got == EffectLoad::Loaded) return true;
+    if (got == EffectLoad::Missing) {
+        MissingEffect(missingText, file, QStringLiteral("Missing ") + which + QStringLiteral(" Effect File"));
+    } else {
+        MissingEffect(QStringLiteral("Cannot read the picture in file: "), file,
+                      QStringLiteral("Unreadable ") + which + QStringLiteral(" Effect File"));
+    }
+    effect = 0;
+    return false;
 }
 
 void EmptyHolder(PictureBox& holder) {
@@ -153,12 +175,9 @@ void CheckMainEffect(int mode, int width, int height) {
         PictureBox& holder = *Icons().picBackground;
         if (prefs.TableEffect != 0) {
             if (!background.MainEffectLoaded) {
-                if (!LoadEffect(holder, prefs.TableEffectFile)) {
-                    MissingEffect(QStringLiteral("Can no longer find file: "), prefs.TableEffectFile,
-                                  QStringLiteral("Missing Main Effect File"));
-                    prefs.TableEffect = 0;
+                if (!LoadEffectOrSwitchOff(holder, prefs.TableEffectFile, QStringLiteral("Can no longer find file: "),
+                                           QStringLiteral("Main"), prefs.TableEffect))
                     return;
-                }
                 background.MainEffectLoaded = true;
                 DrawBackgroundMain(L, T, static_cast<int>(RealScreenWidth()) / TwipsPerPixel,
                                    static_cast<int>(RealScreenHeight()) / TwipsPerPixel);
@@ -195,12 +214,9 @@ void CheckTableEffect() {
         PictureBox& holder = *Icons().picTableCloth;
         if (prefs.MatEffect != 0) {
             if (!background.TableEffectLoaded) {
-                if (!LoadEffect(holder, prefs.MatEffectFile)) {
-                    MissingEffect(QStringLiteral("Can no longer find  file: "), prefs.MatEffectFile,
-                                  QStringLiteral("Missing Table Effect File"));
-                    prefs.MatEffect = 0;
+                if (!LoadEffectOrSwitchOff(holder, prefs.MatEffectFile, QStringLiteral("Can no longer find  file: "),
+                                           QStringLiteral("Table"), prefs.MatEffect))
                     return;
-                }
                 background.TableEffectLoaded = true;
             }
             DrawBackgroundTable(0, 0, f->Table->width(), f->Table->height());

@@ -2,8 +2,14 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <array>
+#include <vector>
+
 #include "game/ai/oppnent.h"
 #include "game/backups.h"
+#include "game/cardcodes.h"
 #include "game/moves/moves.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
@@ -18,13 +24,31 @@
 #include "table/statusbar.h"
 
 namespace {
-// A dealt round: every card once, ten to each side, one on the pile, the player to take a card.
+// A dealt round: every card once, ten to each side, one on the pile, the player to take a card. The hands open
+// with melds: the player's with the fives of clubs, diamonds and spades; the opponent's with the nines, the two
+// to five of hearts, then the kings.
 void DealRound() {
     game = {};
     undo = {};
     statusbar.CanUndo = false;
     game.StockSize = 52;
-    for (int i = 1; i <= 52; ++i) game.Deck[i] = ((i * 7) % 52 + 1) * 10;
+    const int player[] = {5, 18, 31}, opp[] = {9, 22, 35, 41, 42, 43, 44, 13, 26, 39};
+    std::array<bool, 53> placed{};
+    for (int k = 0; k < 3; ++k) placed[size_t(player[k])] = true;
+    for (int k = 0; k < 10; ++k) placed[size_t(opp[k])] = true;
+    std::vector<int> rest;
+    for (int i = 1; i <= 52; ++i) {
+        const int id = (i * 7) % 52 + 1;
+        if (!placed[size_t(id)]) rest.push_back(id);
+    }
+    size_t next = 0;
+    for (int i = 1; i <= 52; ++i) {
+        int id = 0;
+        if (i % 2 == 1 && i <= 5) id = player[(i - 1) / 2];
+        else if (i % 2 == 0 && i <= 20) id = opp[i / 2 - 1];
+        else id = rest[next++];
+        game.Deck[i] = id * 10;
+    }
     for (int i = 1; i <= 10; ++i) {
         game.PlayerHand[i] = game.Deck[2 * i - 1];
         game.OppHand[i] = game.Deck[2 * i];
@@ -65,7 +89,7 @@ void MidRound() {
     game.PlayerHand[11] = game.Deck[22];
     game.PlayerSlots = 11;
     game.StockPtr = 23;
-    // a "meld" of the player's first three cards (the format does not judge meld rules)
+    // the player's three fives laid as a set
     LayFirstThreeAsMeld();
     game.OppHand[4] = game.OppHand[4] + 1;  // shown by the opponent
     game.PlayStatus = 3;
@@ -264,13 +288,19 @@ void Meld(bool player, int n) {
     const int used = player ? game.PlayerSlots : game.OppSlots;
     int& gaps = player ? game.PlayerGaps : game.OppGaps;
     MeldRecord& m = game.MeldTable[++game.MeldCount];
-    m = MeldRecord{MeldSet, 999, 0, {}, 5, 5};
+    m = MeldRecord{};
     for (int i = 1; i <= used && m.Count < n; ++i) {
         if (hand[i] == EmptySlot) continue;
         m.Cards[++m.Count] = hand[i];
         hand[i] = EmptySlot;
         ++gaps;
     }
+    // Highest first; a set when the values agree, otherwise a run.
+    std::sort(&m.Cards[1], &m.Cards[1] + m.Count, [](int a, int b) { return ValueOf(a) > ValueOf(b); });
+    m.High = ValueOf(m.Cards[1]);
+    m.Low = ValueOf(m.Cards[m.Count]);
+    m.Kind = m.High == m.Low ? MeldSet : (m.Low == 1 ? MeldRunAceLow : MeldRun);
+    m.Suit = m.Kind == MeldSet ? 999 : SuitOf(m.Cards[1]);
 }
 // Every held card of the side onto the pile.
 void EmptyHand(bool player) {
@@ -382,6 +412,187 @@ TEST(BackupFormat, StatesNoGameReachesAreDamaged) {
         c.edit();
         EXPECT_EQ(Parse(FormatBackup(Image(), false), false), c.result);
     }
+}
+
+namespace {
+// Exchanges two cards everywhere in the round (each keeps its place's tag), so every card stays once.
+void Exchange(int idA, int idB) {
+    auto swap = [&](int& code) {
+        if (code <= 0 || code == EmptySlot) return;
+        if (code / 10 == idA) code = idB * 10 + code % 10;
+        else if (code / 10 == idB) code = idA * 10 + code % 10;
+    };
+    for (int i = 1; i <= 60; ++i) swap(game.Deck[i]);
+    for (int i = 1; i <= 70; ++i) {
+        swap(game.PlayerHand[i]);
+        swap(game.OppHand[i]);
+        swap(game.DiscardPile[i]);
+    }
+    for (int m = 1; m <= game.MeldCount; ++m) {
+        for (int c = 1; c <= 14; ++c) swap(game.MeldTable[m].Cards[c]);
+    }
+    swap(game.Upcard);
+}
+// Card identities: 13 x (suit - 1) + value, suits clubs, diamonds, spades, hearts.
+int Id(int value, int suit) { return 13 * (suit - 1) + value; }
+constexpr int C = 1, D = 2, S = 3, H = 4;
+
+// The opponent's gin: its nines, its two to five of hearts and its kings on the table, the player to lay off.
+void OpponentsGin() {
+    DealRound();
+    Draw(false);
+    Meld(false, 3);
+    Meld(false, 4);
+    Meld(false, 3);
+    EmptyHand(false);
+    game.Knocker = SeatOpponent;
+    game.KnockMeldCount = 3;
+    game.PlayStatus = 3;
+}
+// Meld m as these cards, highest first, with the kind, suit and range given.
+void SetMeld(int m, std::initializer_list<int> ids, int kind, int suit, int high, int low) {
+    MeldRecord& meld = game.MeldTable[m];
+    int c = 0;
+    for (int id : ids) {
+        // Bring the card into the meld's place c + 1 from wherever it lies.
+        const int here = c + 1 <= meld.Count ? meld.Cards[c + 1] / 10 : 0;
+        if (here != 0 && here != id) Exchange(here, id);
+        ++c;
+    }
+    meld.Kind = kind;
+    meld.Suit = suit;
+    meld.High = high;
+    meld.Low = low;
+}
+}  // namespace
+
+TEST(BackupFormat, MeldsAreCheckedAgainstTheirKindSuitAndRange) {
+    struct Case {
+        const char* what;
+        std::function<void()> edit;
+        int result;
+    };
+    const std::vector<Case> cases = {
+        {"the gin as dealt", [] {}, brRestored},
+        {"a set of one value laid off to four", [] {
+             Exchange(game.PlayerHand[1] / 10, Id(9, H));
+             game.MeldTable[1].Cards[4] = game.PlayerHand[1];
+             game.PlayerHand[1] = EmptySlot;
+             ++game.PlayerGaps;
+             game.MeldTable[1].Count = 4;
+             game.Knocker = SeatOpponent;
+         }, brRestored},
+        {"a set of eight, nine and ten", [] { SetMeld(1, {Id(10, S), Id(9, D), Id(8, C)}, MeldSet, 999, 10, 8); },
+         brDamaged},
+        {"the same as a set of its high value", [] {
+             SetMeld(1, {Id(10, S), Id(9, D), Id(8, C)}, MeldSet, 999, 10, 10);
+         }, brDamaged},
+        {"a run of three suits", [] { SetMeld(1, {Id(9, S), Id(8, D), Id(7, C)}, MeldRun, C, 9, 7); }, brDamaged},
+        {"a run of one suit", [] { SetMeld(1, {Id(9, C), Id(8, C), Id(7, C)}, MeldRun, C, 9, 7); }, brRestored},
+        {"a run out of order", [] { SetMeld(1, {Id(8, C), Id(9, C), Id(7, C)}, MeldRun, C, 9, 7); }, brDamaged},
+        {"a run with a gap", [] { SetMeld(1, {Id(10, C), Id(8, C), Id(7, C)}, MeldRun, C, 10, 7); }, brDamaged},
+        {"a run of another suit than its record's", [] {
+             SetMeld(1, {Id(9, C), Id(8, C), Id(7, C)}, MeldRun, D, 9, 7);
+         }, brDamaged},
+        {"an ace-low run", [] { SetMeld(1, {Id(3, C), Id(2, C), Id(1, C)}, MeldRunAceLow, C, 3, 1); }, brRestored},
+        {"an ace-low run recorded as another run", [] {
+             SetMeld(1, {Id(3, C), Id(2, C), Id(1, C)}, MeldRun, C, 3, 1);
+         }, brDamaged},
+        {"an ace above the king", [] { SetMeld(1, {Id(1, H), Id(13, H), Id(12, H)}, MeldRun, H, 14, 12); },
+         brRestored},
+        {"a meld of two cards", [] {
+             MeldRecord& m = game.MeldTable[1];
+             game.DiscardPile[++game.DiscardTop] = m.Cards[3];
+             m.Cards[3] = 0;
+             m.Count = 2;
+         }, brDamaged},
+        {"a tall run in two records", [] {
+             // The hearts' run cut for the mat: its five alone above its four to two.
+             MeldRecord& run = game.MeldTable[2];
+             MeldRecord upper{MeldRun, H, 1, {}, 5, 5};
+             upper.Cards[1] = run.Cards[1];
+             MeldRecord lower{MeldRun, H, 3, {}, 4, 2};
+             for (int c = 1; c <= 3; ++c) lower.Cards[c] = run.Cards[c + 1];
+             game.MeldTable[4] = game.MeldTable[3];
+             game.MeldTable[2] = upper;
+             game.MeldTable[3] = lower;
+             game.MeldCount = 4;
+             game.KnockMeldCount = 4;
+         }, brRestored},
+        {"a single card that continues no run", [] {
+             MeldRecord& run = game.MeldTable[2];
+             MeldRecord alone{MeldRun, H, 1, {}, 5, 5};
+             alone.Cards[1] = run.Cards[1];
+             MeldRecord lower{MeldRun, H, 3, {}, 4, 2};
+             for (int c = 1; c <= 3; ++c) lower.Cards[c] = run.Cards[c + 1];
+             game.MeldTable[4] = lower;
+             game.MeldTable[2] = alone;
+             game.MeldCount = 4;
+             game.KnockMeldCount = 4;
+         }, brDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpponentsGin();
+        c.edit();
+        EXPECT_EQ(Parse(FormatBackup(Image(), false), false), c.result);
+    }
+}
+
+// Random damage to the melds of a valid file (cards exchanged with others, kinds, suits, ranges and counts
+// changed, lines of the file overwritten): whatever the reader takes, every meld it restores, its tall runs
+// joined, is one the game's own meld rule accepts as a new meld.
+TEST(BackupFormat, PropertyRestoredMeldsAreMelds) {
+    prefs.AceCanMeldHigh = true;
+    int restored = 0;
+    for (unsigned seed = 1; seed <= 400; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        OpponentsGin();
+        for (int k = pick(1, 3); k > 0; --k) {
+            MeldRecord& meld = game.MeldTable[pick(1, game.MeldCount)];
+            switch (pick(0, 5)) {
+            case 0: Exchange(meld.Cards[pick(1, meld.Count)] / 10, pick(1, 52)); break;
+            case 1: meld.Kind = pick(3, 5); break;
+            case 2: meld.Suit = pick(0, 1) ? 999 : pick(1, 4); break;
+            case 3: (pick(0, 1) ? meld.High : meld.Low) += pick(-1, 1); break;
+            case 4:
+                if (meld.Count > 1) {
+                    game.DiscardPile[++game.DiscardTop] = meld.Cards[meld.Count];
+                    meld.Cards[meld.Count--] = 0;
+                }
+                break;
+            default: std::swap(meld.Cards[1], meld.Cards[meld.Count]);
+            }
+        }
+        QList<QByteArray> lines = Lines(FormatBackup(Image(), false));
+        if (pick(0, 3) == 0) lines[pick(7, 40)] = QByteArray::number(pick(-2, 60)) + "\r";
+        BackupImage out;
+        const int result = Parse(FromLines(lines), false, &out);
+        if (result != brRestored) continue;
+        ++restored;
+        const GameState& g = out.Game;
+        for (int m = 1; m <= g.MeldCount;) {
+            // A run's records are joined as the mat joins them.
+            moves.TestMeldCount = 0;
+            int last = m;
+            while (true) {
+                const MeldRecord& r = g.MeldTable[last];
+                for (int c = 1; c <= r.Count; ++c) moves.TestMeld[++moves.TestMeldCount] = r.Cards[c];
+                const MeldRecord* next = last < g.MeldCount ? &g.MeldTable[last + 1] : nullptr;
+                if (!next || r.Kind == MeldSet || next->Kind == MeldSet || next->Suit != r.Suit ||
+                    r.Low - 1 != next->High)
+                    break;
+                ++last;
+            }
+            SortTestMeld();
+            moves.MeldCandidate = true;
+            EXPECT_TRUE(MeldValid(0)) << "seed " << seed << ", meld " << m;
+            EXPECT_EQ(moves.NewMeldKind == MeldSet, g.MeldTable[m].Kind == MeldSet) << "seed " << seed;
+            m = last + 1;
+        }
+    }
+    EXPECT_GT(restored, 10);  // the damage leaves some files whole
 }
 
 TEST(BackupFiles, TurnFileNameAndReturnTurns) {

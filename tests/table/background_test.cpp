@@ -99,9 +99,10 @@ TEST_F(BackgroundTest, AnUnreadablePictureSaysSoAndSwitchesItsEffectOff) {
     prefs.MatEffectFile = QDir::homePath() + QStringLiteral("/missing.png");
     RedrawDisplay();
     ASSERT_EQ(shown.size(), 2);
-    EXPECT_EQ(shown[0].text, QStringLiteral("Can no longer find file: ") + bad +
+    // The file is there: it cannot be read, it was not lost.
+    EXPECT_EQ(shown[0].text, QStringLiteral("Cannot read the picture in file: ") + bad +
                                  QStringLiteral("\n\nAdjust Screen Preferences."));
-    EXPECT_EQ(shown[0].title, QStringLiteral("Missing Main Effect File"));
+    EXPECT_EQ(shown[0].title, QStringLiteral("Unreadable Main Effect File"));
     EXPECT_EQ(shown[0].style, 1);
     EXPECT_EQ(shown[0].captions, QStringList({QStringLiteral("OK"), QString(), QString(), QString()}));
     EXPECT_TRUE(shown[1].text.startsWith(QStringLiteral("Can no longer find  file: ")));
@@ -110,6 +111,21 @@ TEST_F(BackgroundTest, AnUnreadablePictureSaysSoAndSwitchesItsEffectOff) {
     EXPECT_EQ(prefs.MatEffect, 0);
     RedrawDisplay();
     EXPECT_EQ(shown.size(), 2);  // said once
+
+    // The other way round: the table picture gone, the mat's unreadable.
+    shown.clear();
+    background.MainEffectLoaded = background.TableEffectLoaded = false;
+    prefs.TableEffect = prefs.MatEffect = -1;
+    prefs.TableEffectFile = QDir::homePath() + QStringLiteral("/missing.png");
+    prefs.MatEffectFile = bad;
+    RedrawDisplay();
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0].text, QStringLiteral("Can no longer find file: ") + prefs.TableEffectFile +
+                                 QStringLiteral("\n\nAdjust Screen Preferences."));
+    EXPECT_EQ(shown[0].title, QStringLiteral("Missing Main Effect File"));
+    EXPECT_EQ(shown[1].text, QStringLiteral("Cannot read the picture in file: ") + bad +
+                                 QStringLiteral("\n\nAdjust Screen Preferences."));
+    EXPECT_EQ(shown[1].title, QStringLiteral("Unreadable Table Effect File"));
 }
 
 TEST_F(BackgroundTest, TheTilerStartsAtThePhaseAndClipsToTheRectangle) {

@@ -248,7 +248,11 @@ void GetParameters() {
                 L.ImageSource = value;
             } else if (key == QStringLiteral("ImageFile")) {
                 sawImageFile = true;
-                if (!CheckAndLoadSheet(value)) return;
+                // A layout that fails any check is refused whole, even after an earlier ImageFile line passed.
+                if (!CheckAndLoadSheet(value)) {
+                    L.ImageFileName.clear();
+                    return;
+                }
             } else if (key == QStringLiteral("CentPipAdjY")) {
                 CopyList(L.CentPipAdjY, scratch);
             } else if (key == QStringLiteral("RightPicOffset")) {

@@ -4,6 +4,8 @@
 
 #include <QImageReader>
 
+#include <random>
+
 using namespace fixture;
 
 namespace {
@@ -155,6 +157,26 @@ TEST_F(LayoutFileTest, DamagedDesignsGiveTheirMessagesAndNoSheet) {
          [&] {
              WriteText(UserImages() + "Bad2.bmp", "BM and then nothing of a picture");
              WriteText(UserLayouts() + "Bad2.txt", ok);
+         },
+         "Image File dimensions are invalid!", "Rev Orari"},
+        // A second ImageFile line that fails, after a first one that passed.
+        {"a second sheet that is missing",
+         [&] {
+             WriteSheet(UserImages() + "Bad2.bmp", MakeSheet(2));
+             WriteText(UserLayouts() + "Bad2.txt", ok + "ImageFile=Gone2.bmp\r\n");
+         },
+         "Image File not found!", "Cannot Find Image File"},
+        {"a second sheet given as a path",
+         [&] {
+             WriteSheet(UserImages() + "Bad2.bmp", MakeSheet(2));
+             WriteText(UserLayouts() + "Bad2.txt", ok + "ImageFile=../Images/Bad2.bmp\r\n");
+         },
+         "Image File not found!", "Cannot Find Image File"},
+        {"a second sheet of another card size",
+         [&] {
+             WriteSheet(UserImages() + "Bad2.bmp", MakeSheet(2));
+             WriteSheet(UserImages() + "Small2.bmp", MakeSheet(1));
+             WriteText(UserLayouts() + "Bad2.txt", ok + "ImageFile=Small2.bmp\r\n");
          },
          "Image File dimensions are invalid!", "Rev Orari"},
     };
@@ -492,6 +514,72 @@ TEST_F(StripTest, AnUnusableSheetKeepsTheDesignInForce) {
     EXPECT_EQ(cardimages.CardLayout.PipSuitX, 20);
     EXPECT_EQ(cardimages.CardSizeIndex, 2);
     EXPECT_EQ(Icons().CardImages->Image(), before);
+}
+
+TEST_F(StripTest, ALayoutWhoseSecondSheetFailsIsRefusedWhole) {
+    WriteDesign("Mine", 2);
+    UseDesign("Mine");
+    ASSERT_TRUE(LoadCards(72));
+    const QImage before = Icons().CardImages->Image().copy();
+    const CardLayoutRecord layoutBefore = cardimages.CardLayout;
+    // Another design whose layout names a good sheet, then one that is not there.
+    WriteDesign("Other", 2);
+    LayoutValues v;
+    v.pipSuitX = 33;
+    WriteText(UserLayouts() + "Other2.txt", LayoutText("Other2.bmp", v) + "ImageFile=Gone2.bmp\r\n");
+    UseDesign("Other");
+    EXPECT_FALSE(LoadCards(72));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text, "Image File not found!");
+    EXPECT_EQ(cardimages.CurrentLayoutPath, UserLayouts() + "Mine2.txt");
+    EXPECT_EQ(cardimages.CardLayout.ImageFileName, layoutBefore.ImageFileName);
+    EXPECT_EQ(cardimages.CardLayout.PipSuitX, 20);
+    EXPECT_EQ(cardimages.CardLayout.CellWidth, 71);
+    EXPECT_EQ(Icons().CardImages->Image(), before);
+}
+
+// Random layout files (keys, values, damaged lines, sheets good and bad, in any order): the reader always ends
+// either with no sheet and one message, or with a sheet whose cells match its size; it never stops the program.
+TEST_F(LayoutFileTest, PropertyOverRandomLayouts) {
+    WriteSheet(UserImages() + "Good2.bmp", MakeSheet(2));
+    WriteSheet(UserImages() + "Small2.bmp", MakeSheet(1));
+    WriteText(UserImages() + "Junk2.bmp", "BM not a picture");
+    const QStringList keys = {"ImageSource", "ImageFile", "PipSuitX", "PipSuitY", "PicSuitX", "PicSuitY", "Corners",
+                              "CornerWidth", "CornerHeight", "CardIndSuitY", "CardIndNumY", "CentPipAdjY",
+                              "PicSuitSide", "RightPicOffset", "CardOverlay", "PictureSym", "CardFrame",
+                              "FixedJokers", "BackName3", "BackName9", "DeckName", "pipsuitx", ""};
+    const QStringList values = {"CustomCards", "Good2.bmp", "Small2.bmp", "Junk2.bmp", "Gone2.bmp", "../Good2.bmp",
+                                "/etc/passwd", "12", "-40000", "99999", "1,2,3,4", "1,2,3,4,5", "x,y", ",", "",
+                                "'7", "3 4", QString(QChar(0)), QString(300, 'z')};
+    for (unsigned seed = 1; seed <= 300; ++seed) {
+        std::mt19937 rng(seed);
+        auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
+        QStringList lines;
+        if (pick(4) != 0) lines << "ImageSource=CustomCards";
+        for (int i = pick(12); i > 0; --i) {
+            switch (pick(5)) {
+            case 0: lines << "' " + keys[pick(int(keys.size()))]; break;
+            case 1: lines << keys[pick(int(keys.size()))] + values[pick(int(values.size()))]; break;
+            default: lines << "  " + keys[pick(int(keys.size()))] + " = " + values[pick(int(values.size()))];
+            }
+        }
+        WriteText(UserLayouts() + "Fuzz2.txt", lines.join(pick(2) ? "\r\n" : "\n"));
+        boxes.clear();
+        cardimages.CardLayout.ImageSource.clear();
+        Read(UserLayouts() + "Fuzz2.txt");
+        const CardLayoutRecord& L = cardimages.CardLayout;
+        SCOPED_TRACE(lines.join(" | ").toStdString());
+        ASSERT_TRUE(UnhandledErrors().empty()) << "seed " << seed;
+        if (L.ImageFileName.isEmpty()) {
+            EXPECT_EQ(boxes.size(), 1) << "seed " << seed;
+        } else {
+            EXPECT_EQ(L.ImageFileName, "Good2.bmp") << "seed " << seed;
+            EXPECT_TRUE(boxes.isEmpty()) << "seed " << seed;
+            EXPECT_EQ(L.CellWidth, 71) << "seed " << seed;
+            EXPECT_EQ(L.CellHeight, 96) << "seed " << seed;
+            EXPECT_EQ(L.SheetWidth, 355) << "seed " << seed;
+        }
+    }
 }
 
 TEST_F(StripTest, ADesignThatCannotChangeSizeIsBuiltAtTheStandardSize) {
