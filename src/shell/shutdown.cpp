@@ -173,9 +173,8 @@ void Form_Unload(bool& cancel) {
 }
 
 namespace {
-// handle: the self-pipe of the signal handlers
+// handle: the self-pipe of the signal handlers, and a signal waiting in it
 int signalPipe[2] = {-1, -1};
-
 volatile sig_atomic_t signalPending = 0;
 
 // The signal goes through the pipe to the event loop. A second one while the first still waits there (the
