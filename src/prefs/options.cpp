@@ -36,6 +36,7 @@
 #include "table/images/colorset.h"
 #include "table/layout.h"
 #include "ui/menus.h"
+#include "ui/toolbar.h"
 
 OptionsState options;
 
@@ -735,6 +736,33 @@ void CheckAutoSaveConfig() {
         if (!options.OptionsLoading && prefs.AutoSave) SaveOptions();
     });
 }
+
+// ---------------------------------------------------------------- putting the preferences in force
+
+PrefsReread BeginPrefsReread() {
+    const PrefsReread kept{options.SafeModeActive, options.MenuReread, layout.DisplayFrozen};
+    options.SafeModeActive = false;
+    options.MenuReread = true;
+    layout.DisplayFrozen = true;
+    return kept;
+}
+
+void PutPrefsInForce(const PrefsReread& reread) {
+    if (prefs.EnableToolbar) {
+        ShowToolbar();
+        toolbar.ToolbarRebuild = true;
+        CheckSoundButts();
+    }
+    AdjustTableLayout();
+    options.MenuReread = reread.reread;
+    layout.DisplayFrozen = reread.frozen;
+    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
+    AdjustTableLayout();
+    RedrawDisplay();
+    if (reread.safe) options.SafeModeActive = true;
+}
+
+void PutPrefsInForce() { PutPrefsInForce({options.SafeModeActive, options.MenuReread, layout.DisplayFrozen}); }
 
 // ---------------------------------------------------------------- safe mode and backup
 

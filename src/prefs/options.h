@@ -76,6 +76,22 @@ void ExportReg(int selector);
 void ReadOptions();
 void SaveOptions();
 
+// A re-read of the preferences from a menu command: the game in play is left alone and the table frozen while it
+// runs. BeginPrefsReread sets safe mode aside and sets MenuReread and DisplayFrozen; what they held is kept here for
+// PutPrefsInForce to give back.
+struct PrefsReread {
+    bool safe = false;
+    bool reread = false;
+    bool frozen = false;
+};
+PrefsReread BeginPrefsReread();
+// Puts the preferences in force: the toolbar shown again when it is enabled, the table laid out, the music
+// started, the table laid out again and redrawn. A re-read ends inside it: its first layout still runs frozen,
+// then MenuReread and DisplayFrozen get back what they held before the music and the redraw, and safe mode last.
+// Without one (after the preferences window's OK or Apply) the flags stay as they are.
+void PutPrefsInForce(const PrefsReread& reread);
+void PutPrefsInForce();
+
 // Safe mode and backup. CheckSafeMode asks after a run that did not end in order; when the player chooses
 // "Quit" it sets options.SafeModeQuit and the caller ends the program at once.
 void CheckSafeMode();

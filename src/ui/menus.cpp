@@ -581,30 +581,6 @@ bool AskSure(const QString& title) {
     return ShowMessage(QStringLiteral("Are you sure?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), QString(),
                        QString(), 1, title + players.PlayerName) == 1;
 }
-
-// Re-reads the preferences from a menu: the game's state is left alone and the table stays frozen meanwhile.
-template <class F>
-void Reread(F&& read) {
-    const bool safe = options.SafeModeActive;
-    const bool reread = options.MenuReread;
-    const bool frozen = layout.DisplayFrozen;
-    options.SafeModeActive = false;
-    options.MenuReread = true;
-    layout.DisplayFrozen = true;
-    read();
-    if (prefs.EnableToolbar) {
-        ShowToolbar();
-        toolbar.ToolbarRebuild = true;
-        CheckSoundButts();
-    }
-    AdjustTableLayout();
-    options.MenuReread = reread;
-    layout.DisplayFrozen = frozen;
-    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
-    AdjustTableLayout();
-    RedrawDisplay();
-    if (safe) options.SafeModeActive = true;
-}
 }  // namespace
 
 void clickmenuSafeRestore() {
@@ -614,15 +590,15 @@ void clickmenuSafeRestore() {
         // The player's section is replaced in one write: a crash on the way keeps the old one whole.
         RegistryBatch batch;
         IniDelete(players.PlayerName);
-        Reread([] {
-            const QString name = players.PlayerName;
-            players.PlayerName = name + QStringLiteral("-PreSafe");
-            ReadOptions();
-            IniWrite(players.PlayerName, QStringLiteral("PreSafeActive"), 0, -999);
-            players.PlayerName = name;
-            SaveOptions();
-            menus.menusaferestore = false;
-        });
+        const PrefsReread reread = BeginPrefsReread();
+        const QString name = players.PlayerName;
+        players.PlayerName = name + QStringLiteral("-PreSafe");
+        ReadOptions();
+        IniWrite(players.PlayerName, QStringLiteral("PreSafeActive"), 0, -999);
+        players.PlayerName = name;
+        SaveOptions();
+        menus.menusaferestore = false;
+        PutPrefsInForce(reread);
         batch.Commit();
     });
 }
@@ -632,10 +608,10 @@ void ClickMenuResetReg() {
         if (!AskSure(QStringLiteral("Reset Preferences for "))) return;
         ClearDisplay(selNormal);
         IniDelete(players.PlayerName);
-        Reread([] {
-            ReadOptions();
-            SaveOptions();
-        });
+        const PrefsReread reread = BeginPrefsReread();
+        ReadOptions();
+        SaveOptions();
+        PutPrefsInForce(reread);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "game/moves/pointer.h"
 #include "game/seats.h"
 #include "shell/general.h"
+#include "shell/programstate.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 
@@ -358,4 +359,58 @@ TEST_F(MousePlayTest, AutoMouseMovesThePointerOncePerTarget) {
     autoPlay.AutoPlayActive = true;
     AutoMouseToDeck();
     EXPECT_EQ(message.LastAutoMouseTarget, 4);
+}
+
+// ---- The melds named under the pointer ----
+
+TEST_F(MousePlayTest, TheRightButtonHeldOverTheMeldsNamesTheCardInATipThatFollowsThePointer) {
+    Round();
+    fx::SetMelds("KH QH JH | 4S 4D 4C");
+    carddisp.MeldSpacing = 71;
+    carddisp.MeldRowStep = 16;
+    PictureBox& tip = *window->picTip;
+    const QString king = QStringLiteral(" King of Hearts ");
+    // The tip stands centred over the pointer, its bottom a pixel above it.
+    auto expectTipAt = [&](const QString& text, int x, int y) {
+        EXPECT_FALSE(tip.isHidden()) << text.toStdString();
+        EXPECT_EQ(tip.width(), tip.TextWidth(text) + 4) << text.toStdString();
+        const QPoint mat = window->MeldArea->pos();
+        EXPECT_EQ(tip.x(), static_cast<int>(mat.x() + x - tip.width() / 2.0)) << text.toStdString();
+        EXPECT_EQ(tip.y() + tip.height() + 1, mat.y() + y) << text.toStdString();
+    };
+    Move(window->MeldArea, Qt::NoButton, 30, 8);
+    Press(window->MeldArea, Qt::RightButton, 30, 8);
+    expectTipAt(king, 30, 8);
+    EXPECT_TRUE(statusField.StatusMessage.isEmpty());  // the tip names it, not the message field
+    Move(window->MeldArea, Qt::RightButton, 36, 10);
+    expectTipAt(king, 36, 10);
+    Move(window->MeldArea, Qt::RightButton, 71 + 30, 40);
+    expectTipAt(QStringLiteral(" Four of Clubs "), 71 + 30, 40);
+    // Off the cards the tip goes.
+    Move(window->MeldArea, Qt::RightButton, 30, 150);
+    EXPECT_TRUE(tip.isHidden());
+    Move(window->MeldArea, Qt::RightButton, 30, 20);
+    EXPECT_FALSE(tip.isHidden());
+    Release(window->MeldArea, Qt::RightButton, 30, 20);
+    EXPECT_TRUE(tip.isHidden());
+}
+
+// The card last named is not kept past a reset: the first press of the next game names the same card again.
+TEST_F(MousePlayTest, AfterAResetTheSameMeldCardIsNamedAgain) {
+    const auto pressOnTheKing = [this] {
+        Round();
+        fx::SetMelds("KH QH JH");
+        carddisp.MeldSpacing = 71;
+        carddisp.MeldRowStep = 16;
+        window->picTip->hide();
+        Press(window->MeldArea, Qt::RightButton, 30, 8);
+    };
+    pressOnTheKing();
+    ASSERT_FALSE(window->picTip->isHidden());
+    window->picTip->hide();
+    Press(window->MeldArea, Qt::RightButton, 30, 8);  // the same card while held: named once
+    EXPECT_TRUE(window->picTip->isHidden());
+    ResetProgramState();
+    pressOnTheKing();
+    EXPECT_FALSE(window->picTip->isHidden());
 }

@@ -1,9 +1,6 @@
 // Laying melds in steps, laying off, AutoMeld's choice of target, and going out by melding.
 #include "table_fixture.h"
 
-#include "game/moves/mouseact.h"
-#include "shell/programstate.h"
-
 namespace {
 
 // Points of the meld mat: onto column n, and below every column.
@@ -332,28 +329,6 @@ TEST_F(MeldTest, TheFirstTurnOfAnElevenCardDealStartsWithADiscard) {
     EXPECT_EQ(LastRefusal(), 26);
     EXPECT_EQ(game.HiliteCount, 0);
     EXPECT_EQ(game.MeldCount, 0);
-}
-
-// A right press on a meld card names it in the message field once; the name is not kept past a reset, so the
-// first press of the next game names the same card again.
-TEST_F(MeldTest, ARightPressNamesAMeldCardOncePerHoldAndAfterAReset) {
-    const auto pressOnTheRun = [this] {
-        Turn(3, "2C 3C 4C 5C 6C 9S TD KD 4H 5S");
-        fx::SetMelds("7H 8H 9H");
-        MeldMat();
-        statusField.StatusMessage.clear();
-        MeldMouseDown(2, 0, Column(1), 5);
-    };
-    pressOnTheRun();
-    ASSERT_FALSE(statusField.StatusMessage.isEmpty());
-    const QString first = statusField.StatusMessage;
-    statusField.StatusMessage.clear();
-    MeldMouseDown(2, 0, Column(1), 5);  // the same card again while held: named once
-    EXPECT_TRUE(statusField.StatusMessage.isEmpty());
-    ResetProgramState();
-    prefs = DefaultPrefs();
-    pressOnTheRun();
-    EXPECT_EQ(statusField.StatusMessage, first);
 }
 
 }  // namespace
