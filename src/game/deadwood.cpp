@@ -8,7 +8,8 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

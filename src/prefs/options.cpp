@@ -12,10 +12,10 @@
 
 #include "game/gamestate.h"
 #include "platform/savefile.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoring.h"
 #include "media/music.h"
-#include "media/sound.h"
+#include "media/soundstate.h"
 #include "media/speech.h"
 #include "online/onlineprefs.h"
 #include "platform/errors.h"
@@ -26,13 +26,13 @@
 #include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
 #include "shell/diagnostic.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
 #include "table/cards/handdisplay.h"
-#include "table/images/cardimages.h"
+#include "table/images/cardimagesstate.h"
 #include "table/images/colorset.h"
 #include "table/layout.h"
 #include "ui/menus.h"
@@ -299,7 +299,9 @@ void ReadRow(const PrefRow& row, const QString& player) {
         case PrefType::Colour:
             o.*std::get<int PrefsState::*>(row.field) = ReadColor(section, name, int(def.Number()));
             break;
-        case PrefType::Text: o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text()); break;
+        case PrefType::Text:
+            o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text());
+            break;
         case PrefType::File:
         case PrefType::SoundFile:
             o.*std::get<QString PrefsState::*>(row.field) = IniReadFilename(section, name, def.Text());
