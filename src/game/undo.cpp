@@ -4,14 +4,14 @@
 #include <cstring>
 #include <type_traits>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "platform/bytes.h"
 #include "media/sound.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/message.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "game/scoring/scoresheet.h"
 #include "table/cards/carddisp.h"

@@ -17,23 +17,24 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
 #include "platform/metrics.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
 #include "table/statusbar.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
 
 namespace {
 constexpr int kSlotLeft[4] = {18, 102, 186, 270};

@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "platform/metrics.h"
-#include "prefs/prefs.h"
-#include "shell/general.h"
+#include "prefs/prefsstate.h"
+#include "shell/generalstate.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "ui/menus.h"

@@ -1,6 +1,7 @@
 #include "table/statusbar.h"
 
 #include <QAccessible>
+#include <QMainWindow>
 
 #include <QAction>
 #include <QCursor>
@@ -9,31 +10,35 @@
 #include <cmath>
 
 #include "game/ai/autoplay.h"
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/pointer.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoresheet.h"
 #include "game/turnfiles.h"
-#include "game/undo.h"
+#include "game/undostate.h"
 #include "media/sound.h"
-#include "media/speech.h"
-#include "online/link.h"
+#include "media/speechstate.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/cardsize.h"
-#include "prefs/dialog/config.h"
+#include "prefs/cardsizestate.h"
+#include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/cards/stockdisplay.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "table/tablesurface.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
+#include "shell/pointers.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
 
 StatusBarState statusbar;
 StatusFieldState statusField;
@@ -56,7 +61,7 @@ constexpr int kCyan = Rgb(0, 255, 255), kRed = Rgb(255, 0, 0), kGreen = Rgb(0, 2
 const QColor kGrey(128, 128, 128), kWhite(255, 255, 255);
 
 PictureBox* Bar() {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     return f ? f->picStatusBar : nullptr;
 }
 
@@ -127,7 +132,7 @@ void Field(int x1, int x2, int colour, const QString& text, int style = 4) {
 int DialogBack() { return prefs.DialogBackColor; }
 
 void TimerStop() {
-    if (MainForm* f = MainWindow(); f && f->Timer1) f->Timer1->stop();
+    if (TableSurface* f = TableBoxes(); f && f->Timer1) f->Timer1->stop();
 }
 
 // Moves the pointer onto button 1 or 2 of the bar.
@@ -612,8 +617,8 @@ void ShowStartButton(bool announce) {
         ShowStatusDisplay(16);
         game.StartButtonArmed = true;
         DrawButtonUp(998);
-        MainForm* f = MainWindow();
-        if (announce && !config.visible && f && f->isVisible() && !sb.StartPromptSpoken) {
+        TableSurface* f = TableBoxes();
+        if (announce && !config.visible && f && f->Window->isVisible() && !sb.StartPromptSpoken) {
             AutoMouseToStart();
             SpeakOut(0, GetRandomText(3));
             sb.StartPromptSpoken = true;
@@ -627,7 +632,7 @@ void ShowStartButton(bool announce) {
         const int y = WhoStartsRound(game.RoundNo) == SeatPlayer ? tableTop + 10
                                                                  : tableTop + tableHeight - layout.CardHeight - 10;
         // A slide nobody can see (the window not shown yet, at start-up) only delays the window.
-        if (!prefs.QuickDeal && !prefs.NoAnimation && f && f->isVisible()) SlideDeckBox(x, y);
+        if (!prefs.QuickDeal && !prefs.NoAnimation && f && f->Window->isVisible()) SlideDeckBox(x, y);
         PlaceDeckBox(x, y);
     }, announce);
 }
@@ -660,7 +665,7 @@ void ButtonHilite(int delay, int button) {
         sb.HilitedButton = button;
         DrawButtonUp(button);
         if (PictureBox* bar = Bar()) bar->Refresh();
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f || !f->Timer1) return;
         if (delay > 0) {
             f->Timer1->setInterval(400);
@@ -746,7 +751,7 @@ void ShowButtonDesc() {
     ++sb.descsShown;
     Guard("Carddisp:ShowButtonDesc", [] {
         const QString text = ButtonDescText();
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (text.isEmpty() || !f) return;
         PictureBox& tip = *f->picTip;
         QFont font(f->picScoresheet->font().family());
@@ -772,7 +777,7 @@ void ShowButtonDesc() {
 void HidePicTip() {
     ++sb.tipsHidden;
     Guard("Layout:HidePicTip", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         f->picTip->move(-300, f->picTip->y());
         f->picTip->hide();
@@ -832,11 +837,11 @@ void ProcessAPButton(int button, int mouseButton) {
 void PreparemenuPopup(int card) {
     sb.popupsPrepared.append(card);
     Guard("Layout:PreparemenuPopup", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
-        auto* discard = f->findChild<QAction*>(QStringLiteral("menuDiscard"));
-        auto* separator = f->findChild<QAction*>(QStringLiteral("discdummy"));
-        auto* undoItem = f->findChild<QAction*>(QStringLiteral("menupopundo"));
+        auto* discard = f->Window->findChild<QAction*>(QStringLiteral("menuDiscard"));
+        auto* separator = f->Window->findChild<QAction*>(QStringLiteral("discdummy"));
+        auto* undoItem = f->Window->findChild<QAction*>(QStringLiteral("menupopundo"));
         if (card == -1) {
             if (discard) discard->setVisible(false);
             if (separator) separator->setVisible(false);

@@ -8,8 +8,9 @@
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
+#include "table/cards/meldmat.h"
 
 namespace {
 void Start() {

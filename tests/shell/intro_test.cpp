@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/pointers.h"

@@ -13,16 +13,16 @@
 #include <cmath>
 #include <functional>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
 #include "media/music.h"
-#include "media/sound.h"
-#include "media/speech.h"
+#include "media/soundstate.h"
+#include "media/speechstate.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "platform/metrics.h"
 #include "shell/dialog.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
