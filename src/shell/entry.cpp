@@ -10,6 +10,8 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,6 +34,14 @@
 ShellState shell;
 
 namespace {
+// The program's own crash report stands in for a core dump, which would carry the settings' secrets (the forum
+// password): no dump is written, and the process is not dumpable at all.
+void TurnOffCoreDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 const QString kInstanceName = QStringLiteral("RAVUDIVORUR");
 
 // The running copy holds an flock of the lock file, which the kernel lets go however the process ends.
@@ -214,6 +224,7 @@ void ProcessHandOver() {
 }
 
 int Main(int argc, char** argv) {
+    TurnOffCoreDumps();
     QApplication app(argc, argv);
     // The program ends by its own roads out; a start-up box closed before the main window shows must not end it.
     QApplication::setQuitOnLastWindowClosed(false);
