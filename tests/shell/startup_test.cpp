@@ -11,6 +11,8 @@
 
 #include <memory>
 
+#include <sys/resource.h>
+
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
@@ -211,6 +213,80 @@ TEST_F(Startup, AStartAfterACrashOffersSafeMode) {
     EXPECT_TRUE(shell.ProgramEnded);
     EXPECT_FALSE(shell.StartupComplete);
     EXPECT_EQ(ReadRunState(), 1);
+}
+
+void StartChildUntilRunning(QProcess& child);
+
+// A known player, so that a child shows no welcome and asks nothing.
+void KnownPlayerAnn() {
+    QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
+    IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
+    IniWrite(kBaseSection, "LastExitOK", -1, 99);
+    IniWrite("Ann", "HoldWindowPos", -1, 99);
+}
+
+// A game finished in a session that is then killed was recorded in the session's list only: the next start puts
+// it on the board, as the session's end would have, and the next game's number follows it.
+TEST_F(Startup, AGameFinishedBeforeAKillIsKept) {
+    KnownPlayerAnn();
+    const QByteArray first = "52,4721,3,11000,120,80\r\n";
+    ASSERT_TRUE(WriteFileWhole(ScoreboardPath("Ann"), first + FormatSeparator(0)));
+    QProcess child;
+    StartChildUntilRunning(child);
+    if (HasFatalFailure()) return;
+    // The child's session finishes a game: the end of a game appends it to the session's list.
+    game.StockSize = 52;
+    game.DealSeed = 9000;
+    WriteGameRec(150, 90);
+    ASSERT_EQ(ParseFinishedGames([] {
+                  QByteArray b;
+                  ReadFileWhole(FinishedGamesListPath(), b);
+                  return b;
+              }())->size(), 2);
+    child.kill();  // SIGKILL: no road out runs
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    ResetProgramState();
+    Launch();  // the safe-mode question answered with its default, "Normal"
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_TRUE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+    EXPECT_EQ(players.PlayerName.toLower(), "ann");
+    EXPECT_EQ(game.GameNo, 3);
+    QByteArray board;
+    ASSERT_TRUE(ReadFileWhole(ScoreboardPath("Ann"), board));
+    const auto content = ParseScoreboard(board);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->Games.size(), 2);
+    EXPECT_EQ(content->Games[1].PlayerScore, 150);
+    EXPECT_EQ(content->Games[1].OppScore, 90);
+}
+
+// The program's own crash report stands in for a core dump, which could carry the settings' secrets.
+TEST_F(Startup, TheProgramWritesNoCoreDump) {
+    KnownPlayerAnn();
+    // The child would inherit a limit that allows dumps.
+    rlimit core{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    const rlimit before = core;
+    rlimit allowing{RLIM_INFINITY, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_CORE, &allowing) != 0) {
+        allowing = {core.rlim_max, core.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowing), 0);
+    }
+    ASSERT_NE(allowing.rlim_cur, 0u) << "this process may not allow core dumps";
+    QProcess child;
+    StartChildUntilRunning(child);
+    setrlimit(RLIMIT_CORE, &before);
+    if (HasFatalFailure()) return;
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(child.processId()));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(limits.readAll());
+    const qsizetype at = text.indexOf("Max core file size");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(text.mid(at).section(QLatin1Char(10), 0, 0).simplified().toStdString(), "Max core file size 0 0 bytes");
+    child.kill();
+    child.waitForFinished(10000);
 }
 
 TEST_F(Startup, MissingCardImagesEndWithTheInstallationError) {

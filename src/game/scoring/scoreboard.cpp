@@ -221,6 +221,19 @@ double GetPreviousSeed() {
     });
 }
 
+void KeepSessionGames() {
+    Guard("Scoring:KeepSessionGames", [] {
+        const QString owner = IniReadString(kBaseSection, QStringLiteral("LastPlayer"), QString());
+        const QString path = ScoreboardPath(owner);
+        // A parked board: the session was online, its games are not the board's.
+        if (path.isEmpty() || FileExists(ParkedScoreboardPath(owner))) return;
+        QByteArray list, board;
+        if (!ReadWhole(FinishedGamesListPath(), list) || !ReadWhole(path, board)) return;
+        const auto kept = BoardWithSessionGames(board, list);
+        if (kept && !WriteFileWhole(path, *kept)) RaiseError(errPathAccess);
+    });
+}
+
 void LoadPlayerScoreboard() {
     Guard("Scoring:LoadPlayerScoreboard", [] {
         ResetScoreboard(selNormal);
