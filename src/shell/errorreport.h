@@ -3,6 +3,7 @@
 // platform/errors.h). The first error of a run is reported in full (report box, e-mail text on the clipboard,
 // diagnostic file, e-mail form); a later one ends the program without saving anything per player.
 #include <QString>
+#include <QStringList>
 
 #include "platform/errors.h"
 
@@ -13,6 +14,7 @@ struct ReporterState {
     bool EmailFailed = false;    // no mail was created by the last attempt
     QString SupportMailAddress = QStringLiteral("support@velmorandgames.example");
     QString MailProgram = QStringLiteral("xdg-email");  // the desktop's mail hand-off, run with an argument list
+    QStringList UnsavableFolders;  // folders a save failed in, each told to the player once
 };
 extern ReporterState reporter;
 
@@ -24,6 +26,9 @@ enum ReporterExit : int {
 };
 
 void ReportProgramError(const ProgramError& error);
+// A save that failed (error.unsaved set): the first in its folder tells the player which folder cannot be
+// written and why, in one box; later ones say nothing. False, doing nothing, for any other error.
+bool TellSaveFailure(const ProgramError& error);
 // Makes the reporter the sink of every Guard.
 void InstallErrorReporter();
 

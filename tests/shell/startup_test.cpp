@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include <sys/resource.h>
+
+#include <cerrno>
 
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
@@ -28,6 +31,7 @@
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
+#include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
@@ -35,6 +39,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "support/dealtround.h"
+#include "support/filelimit.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
 
@@ -260,6 +265,57 @@ TEST_F(Startup, AGameFinishedBeforeAKillIsKept) {
     ASSERT_EQ(content->Games.size(), 2);
     EXPECT_EQ(content->Games[1].PlayerScore, 150);
     EXPECT_EQ(content->Games[1].OppScore, 90);
+}
+
+// A read-only documents folder at the first start: one box names it and says why, the start goes on, and a
+// later save that fails there says nothing more.
+TEST_F(Startup, AReadOnlyDocumentsFolderIsToldOnceAndTheGameGoesOn) {
+    const ErrorSink before = SetErrorSink([](const ProgramError& e) {
+        if (!TellSaveFailure(e)) ADD_FAILURE() << qPrintable(e.location);
+    });
+    QDir().mkpath(DocsFolder());
+    {
+        fx::RefusedFolder refused(DocsFolder(), EROFS);
+        Launch();
+        EXPECT_TRUE(shell.StartupComplete);
+        EXPECT_FALSE(shell.ProgramEnded);
+        SaveScoreboard(1);
+    }
+    SetErrorSink(before);
+    int told = 0;
+    for (const MessageRequest& r : boxes) {
+        if (r.title != "Rev Orari - Cannot Save") continue;
+        ++told;
+        EXPECT_TRUE(r.text.contains("\n\n" + DocsFolder() + "\n\nThe folder is read-only.")) << qPrintable(r.text);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(game.GameNo, 1);
+}
+
+// A full disk at the first start: each folder that cannot be written is told once, the preferences' too, and
+// the start goes on (it used to end with "Multiple errors encountered." once the error report's own file could
+// not be written either).
+TEST_F(Startup, AFullDiskAtTheFirstStartIsToldAndTheGameGoesOn) {
+    const ErrorSink before = SetErrorSink([](const ProgramError& e) {
+        if (!TellSaveFailure(e)) ADD_FAILURE() << qPrintable(e.location);
+    });
+    {
+        fx::FileSizeLimit limit(1);  // no file grows past a byte
+        ASSERT_TRUE(limit.Active());
+        Launch();
+        EXPECT_TRUE(shell.StartupComplete);
+        EXPECT_FALSE(shell.ProgramEnded);
+    }
+    SetErrorSink(before);
+    QStringList told;
+    for (const MessageRequest& r : boxes) {
+        if (r.title != "Rev Orari - Cannot Save") continue;
+        EXPECT_TRUE(r.text.contains("The disk is full.")) << qPrintable(r.text);
+        told << r.text.section('\n', 2, 2);
+    }
+    EXPECT_TRUE(told.contains(QFileInfo(RegistryStoreFile()).absolutePath())) << qPrintable(told.join(" | "));
+    EXPECT_TRUE(told.contains(DocsFolder())) << qPrintable(told.join(" | "));
+    EXPECT_EQ(told.size(), QSet<QString>(told.begin(), told.end()).size());  // each folder once
 }
 
 // The program's own crash report stands in for a core dump, which could carry the settings' secrets.

@@ -100,7 +100,9 @@ void ReadScoreboard(int mode) {
         scoreboard.ScoreboardRoundsRead = 0;
         scoreboard.ScoreboardGamesRead = 0;
         const QString name = players.PlayerName;
-        if (!WriteFileWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
+        // A list that cannot be written is said once; the board is still read.
+        if (!WriteFileWhole(FinishedGamesListPath(), {}))
+            DeliverSaveFailure(FinishedGamesListPath(), QStringLiteral("Scoring:ReadScoreboard (%1)").arg(mode));
 
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
         scoreboard.RedealUnsaved = false;
@@ -118,7 +120,8 @@ void ReadScoreboard(int mode) {
             list += FormatGameRecord(g);
             game.GameNo += 1;
         }
-        if (!WriteFileWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
+        if (!WriteFileWhole(FinishedGamesListPath(), list))
+            DeliverSaveFailure(FinishedGamesListPath(), QStringLiteral("Scoring:ReadScoreboard (%1)").arg(mode));
         CheckGameMenu();
         scoring.RoundCount = 0;
         scoring.GameSkill = 0;
@@ -168,7 +171,7 @@ void SaveScoreboard(int mode) {
         }
         if (mode == 2) {
             const QByteArray header = "\"========== " + name.toUtf8() + ".tvs ==========\"\r\n";
-            if (!AppendToFile(shell.DiagFile, header + bytes)) RaiseError(errPathAccess);
+            if (!AppendToFile(shell.DiagFile, header + bytes)) RaiseSaveFailure(shell.DiagFile);
             scoreboard.ScoreboardGamesRead = 0;
             scoreboard.ScoreboardRoundsRead = 0;
             return;
@@ -176,7 +179,7 @@ void SaveScoreboard(int mode) {
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         // The new board is written whole and renamed over the old one, so the old one survives any failure.
-        if (!WriteFileWhole(path, bytes)) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, bytes)) RaiseSaveFailure(path);
         scoreboard.RedealUnsaved = false;
         scoreboard.ScoreboardGamesRead = games;
         scoreboard.ScoreboardRoundsRead = scoring.RoundCount;
@@ -188,7 +191,7 @@ void NewScoreboard(const QString& playerName) {
     Guard("Scoring:NewScoreboard", [&] {
         const QString path = ScoreboardPath(playerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
-        if (!WriteFileWhole(path, FormatSeparator(stStandard))) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, FormatSeparator(stStandard))) RaiseSaveFailure(path);
     }, playerName);
 }
 
@@ -203,7 +206,7 @@ void WriteGameRec(int playerTotal, int oppTotal) {
             if (prefs.ScoringType == stSeries) code += 20;
             g = {game.StockSize, game.DealSeed, code, DateCode(), playerTotal, oppTotal};
         }
-        if (!AppendToFile(FinishedGamesListPath(), FormatGameRecord(g))) RaiseError(errPathAccess);
+        if (!AppendToFile(FinishedGamesListPath(), FormatGameRecord(g))) RaiseSaveFailure(FinishedGamesListPath());
     }, playerTotal, oppTotal);
 }
 
@@ -230,7 +233,7 @@ void KeepSessionGames() {
         QByteArray list, board;
         if (!ReadWhole(FinishedGamesListPath(), list) || !ReadWhole(path, board)) return;
         const auto kept = BoardWithSessionGames(board, list);
-        if (kept && !WriteFileWhole(path, *kept)) RaiseError(errPathAccess);
+        if (kept && !WriteFileWhole(path, *kept)) RaiseSaveFailure(path);
     });
 }
 
@@ -240,7 +243,8 @@ void LoadPlayerScoreboard() {
         const QString path = ScoreboardPath(players.PlayerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         if (QFile(path).size() == 0) NewScoreboard(players.PlayerName);
-        ReadScoreboard(1);
+        // A board that could not be made (a read-only or full disk, said already) starts empty in memory.
+        if (QFile(path).size() > 0) ReadScoreboard(1);
         IniWrite(kBaseSection, QStringLiteral("LastPlayer"), players.PlayerName, 99);
     });
 }
