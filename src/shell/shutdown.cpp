@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -67,7 +68,10 @@ void EndProgram() {
     Guard("General:EndProgram", [] {
         CloseAccess();
         const QString& name = players.PlayerName;
-        if (!name.isEmpty() && !IsShutdownMarker(name)) {
+        // A start ended before it read the player's preferences has neither a place nor preferences of its own
+        // to keep: the stored ones and their backup stay.
+        const bool prefsInMemory = !startup.LoadStarted || startup.PreferencesRead;
+        if (!name.isEmpty() && !IsShutdownMarker(name) && prefsInMemory) {
             const int left = MainOuterLeft(), top = MainOuterTop();
             if (MainWindowState() == 0 && left > 0 && top > 0)
                 WriteLastMainPosition(name, left * 15, top * 15);
@@ -144,6 +148,8 @@ void Form_QueryUnload(bool& cancel, int reason) {
     if (reason >= 3) {
         ClickmenuDiag(true);
         if (FileExists(shell.DiagFile)) WriteLastExitOK(1);
+    } else if (startup.LoadStarted && !startup.SafeModeChecked) {
+        // A start ended before its safe-mode check: the earlier run's marker and dump stay for the next check.
     } else {
         KillFile(shell.DiagFile);
         WriteLastExitOK(-1);
@@ -169,21 +175,35 @@ void Form_Unload(bool& cancel) {
 namespace {
 int signalPipe[2] = {-1, -1};
 
+volatile sig_atomic_t signalPending = 0;
+
+// The signal goes through the pipe to the event loop. A second one while the first still waits there (the
+// program does not reach its event loop) takes the signal's own action: the process ends at once.
 void OnSignal(int signalNumber) {
+    if (signalPending) {
+        ::signal(signalNumber, SIG_DFL);
+        ::raise(signalNumber);
+        return;
+    }
+    signalPending = 1;
     const char code = static_cast<char>(signalNumber);
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &code, 1);
 }
 
-// A close request from outside: the main window's close handler with that reason; a close that goes ahead
-// ends the program.
+// A close request from outside: the main window's close handler with that reason. A close that goes ahead ends
+// the process right after the end procedure, wherever the request was taken: the start-up step or the handler
+// it interrupted must not go on (its next question would wait for nobody, its next write undo the end's).
 void CloseFromOutside(int reason) {
     bool cancel = false;
     Guard("Tavoline:Form_QueryUnload", [&] { Form_QueryUnload(cancel, reason); }, cancel, reason);
-    if (!cancel) {
-        if (!shell.ProgramEnded) EndProgram();
-        TerminateProgram();
-    }
+    if (cancel) return;
+    if (!shell.ProgramEnded) EndProgram();
+    std::fflush(nullptr);
+    ::_exit(0);
 }
+
+// SIGQUIT asks for the dump; the others end the program as the desktop session's end does.
+int CloseReasonOfSignal(int signalNumber) { return signalNumber == SIGQUIT ? crTaskEnd : crSession; }
 }  // namespace
 
 void InstallShutdownSignals() {
@@ -193,13 +213,14 @@ void InstallShutdownSignals() {
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char code = 0;
         if (::read(signalPipe[0], &code, 1) != 1) return;
-        CloseFromOutside(code == SIGHUP ? crSession : crTaskEnd);
+        signalPending = 0;
+        CloseFromOutside(CloseReasonOfSignal(code));
     });
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) sigaction(s, &action, nullptr);
+    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) {
             CloseFromOutside(crSession);

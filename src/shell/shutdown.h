@@ -15,8 +15,8 @@ void TerminateProgram();
 enum CloseReason : int {
     crUser = 0,      // the user closes the window
     crProgram = 1,   // the program closes it from its own code
-    crSession = 2,   // the desktop session ends
-    crTaskEnd = 3,   // the process is told to end (SIGTERM)
+    crSession = 2,   // the desktop session ends, or the process is told to end (SIGTERM, SIGINT, SIGHUP)
+    crTaskEnd = 3,   // the process is told to end and leave a dump (SIGQUIT)
 };
 
 // The main window is asked to close; cancel keeps it open. A close that goes ahead does the end of the session,
@@ -25,9 +25,10 @@ void Form_QueryUnload(bool& cancel, int reason);
 // The main window's last moment before it closes.
 void Form_Unload(bool& cancel);
 
-// The diagnostic file a close by SIGTERM leaves in the documents folder.
+// The diagnostic file a close by SIGQUIT leaves in the documents folder.
 QString DumpFilePath();
 
-// Turns SIGTERM, SIGINT and SIGHUP into a close of the main window (reason 3), and the desktop session's end
-// into a close with reason 2.
+// Turns signals and the desktop session's end into a close of the main window: SIGTERM, SIGINT and SIGHUP as the
+// session's end (reason 2: in order, without a question), SIGQUIT with the dump (reason 3). A close that goes
+// ahead ends the process right after the end procedure, also in the middle of the start-up.
 void InstallShutdownSignals();

@@ -258,6 +258,7 @@ void Form_Load() {
             shell.ProgramEnded = true;  // "Quit": ends at once, the next start asks again
             return;
         }
+        startup.SafeModeChecked = true;
         // The last session's finished games are still in its list, not yet on its board.
         if (endedAbnormally) KeepSessionGames();
         layout.DisplayFrozen = true;
@@ -273,6 +274,7 @@ void Form_Load() {
         // not built yet: the speech engines and the recognition probe; with none the probe never runs
         if (!Step(QStringLiteral("Reading Preferences"))) return;
         ReadOptions();
+        startup.PreferencesRead = true;
         if (!Step(QStringLiteral("Loading Button Images"))) return;
         LoadButtons();
         if (!Step(QStringLiteral("Setting Mousepointer"))) return;

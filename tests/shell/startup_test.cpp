@@ -12,9 +12,10 @@
 
 #include <memory>
 
-#include <sys/resource.h>
-
 #include <cerrno>
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/types.h>
 
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
@@ -221,14 +222,7 @@ TEST_F(Startup, AStartAfterACrashOffersSafeMode) {
 }
 
 void StartChildUntilRunning(QProcess& child);
-
-// A known player, so that a child shows no welcome and asks nothing.
-void KnownPlayerAnn() {
-    QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
-    IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
-    IniWrite(kBaseSection, "LastExitOK", -1, 99);
-    IniWrite("Ann", "HoldWindowPos", -1, 99);
-}
+void KnownPlayerAnn();
 
 // A game finished in a session that is then killed was recorded in the session's list only: the next start puts
 // it on the board, as the session's end would have, and the next game's number follows it.
@@ -431,14 +425,21 @@ void StartChildUntilRunning(QProcess& child) {
     ASSERT_EQ(ReadRunState(), 2);
 }
 
-TEST_F(Startup, SigtermInAChildLosesNothing) {
-    // A known player, so that the child shows no welcome and asks nothing.
-    const QString home = testenv::Home();
+// A known player, so that the child shows no welcome and asks nothing.
+void KnownPlayerAnn() {
     QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
     IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
     IniWrite(kBaseSection, "LastExitOK", -1, 99);
     IniWrite("Ann", "HoldWindowPos", -1, 99);
     IniWriteString("Ann", "SoundEntry", "[none]", "");  // not the default, so the backup holds it
+}
+
+void SignalChild(QProcess& child, int signalNumber) { ::kill(pid_t(child.processId()), signalNumber); }
+
+// SIGTERM is how a desktop session or a service manager ends a program: the orderly road of the session's end.
+TEST_F(Startup, SigtermInAChildEndsTheSessionInOrder) {
+    KnownPlayerAnn();
+    WriteFileWhole(DumpFilePath(), "an earlier dump");
     QProcess child;
     StartChildUntilRunning(child);
     if (HasFatalFailure()) return;
@@ -446,13 +447,65 @@ TEST_F(Startup, SigtermInAChildLosesNothing) {
     ASSERT_TRUE(child.waitForFinished(10000));
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(child.exitCode(), 0);
-    EXPECT_EQ(ReadLastExitOK(), 1);  // ended from outside, with the dump
-    EXPECT_TRUE(QFileInfo::exists(DumpFilePath()));
+    EXPECT_EQ(ReadLastExitOK(), -1);  // the next start asks nothing
+    EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
     EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Ann")));
     EXPECT_NE(ReadLastMainLeft("Ann"), runstate::kMissingMainPosition);
     EXPECT_FALSE(IniReadString("Ann-PreSafe", "SoundEntry", "").isEmpty());
     EXPECT_FALSE(QFileInfo::exists(StartupLogPath()));
-    (void)home;
+    EXPECT_FALSE(QFileInfo::exists(InstanceLockPath()));
+
+    Launch();  // the next start: no safe-mode question
+    EXPECT_TRUE(shell.StartupComplete);
+    EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+}
+
+// SIGQUIT asks for the end with a dump, as a forced end of a stuck program does.
+TEST_F(Startup, SigquitInAChildLeavesTheDump) {
+    KnownPlayerAnn();
+    QProcess child;
+    StartChildUntilRunning(child);
+    if (HasFatalFailure()) return;
+    SignalChild(child, SIGQUIT);
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(ReadLastExitOK(), 1);
+    EXPECT_TRUE(QFileInfo::exists(DumpFilePath()));
+    EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Ann")));
+    EXPECT_FALSE(IniReadString("Ann-PreSafe", "SoundEntry", "").isEmpty());
+}
+
+// A signal taken while the start-up waits at the safe-mode question ends the process there: the start goes no
+// further, and what the question is about (the earlier run's marker and dump) stays for the next start.
+TEST_F(Startup, SigtermAtTheSafeModeQuestionEndsTheStartAndKeepsTheQuestion) {
+    KnownPlayerAnn();
+    IniWrite(kBaseSection, "LastExitOK", 1, 99);
+    WriteFileWhole(DumpFilePath(), "an earlier dump");
+    QProcess child;
+    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
+    child.start(TAVOLINE_EXE, {});
+    ASSERT_TRUE(child.waitForStarted(5000));
+    QElapsedTimer clock;
+    clock.start();
+    auto atQuestion = [] {
+        const QStringList log = StartupLogLines();
+        return !log.isEmpty() && log.last() == "Checking Safe Mode Status";
+    };
+    while (!atQuestion() && clock.elapsed() < 20000) WaitAMoment(20);
+    ASSERT_TRUE(atQuestion());
+    WaitAMoment(200);  // the bell, then the box
+    child.terminate();
+    EXPECT_TRUE(child.waitForFinished(10000));
+    if (child.state() != QProcess::NotRunning) child.kill(), child.waitForFinished(2000);
+    EXPECT_EQ(child.exitCode(), 0);
+    EXPECT_EQ(ReadLastExitOK(), 1);
+    QFile dump(DumpFilePath());
+    ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
+    EXPECT_EQ(dump.readAll(), "an earlier dump");
+    EXPECT_EQ(ReadLastMainLeft("Ann"), runstate::kMissingMainPosition);  // the preferences were never read
+    EXPECT_TRUE(IniReadString("Ann-PreSafe", "SoundEntry", "").isEmpty());
+    EXPECT_EQ(StartupLogLines().value(StartupLogLines().size() - 1), "Checking Safe Mode Status");
 }
 }  // namespace
 
