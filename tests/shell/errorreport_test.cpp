@@ -148,7 +148,7 @@ QStringList PasswordHolders() {
 
 TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
     reporter = {};
-    ProgramError e{-2147417848, "Automation error", "Menus:Something (1, x)", 12};
+    ProgramError e{-2147417848, "Automation error", "Menus:Something (1, x)", 12, {}};
     const QStringList lines = ReportText(e).split("\r\n");
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith("Windows Version: " + WindowsVersion() + " (Linux"));
@@ -314,18 +314,19 @@ TEST_F(ReporterDeathTest, ErrorBeforeTheMasterFontIsKnownEndsAtOnceWithoutARepor
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
 }
 
-TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgramAndLeavesNoSettingsExport) {
+// The report's own diagnostic file cannot be written (a folder stands where it should go): that is told as a
+// save that failed, not taken for a second error that ends the program, and no settings export is left behind.
+TEST_F(ReporterTest, ADiagnosticFileThatCannotBeWrittenIsToldAndTheReportGoesOn) {
     StoreLocations();
-    // A folder where the file should go: the file cannot be written, and the second error ends the program in
-    // the middle of the report.
+    shell.ContinueAfterError = true;
     ASSERT_TRUE(QDir().mkpath(DocsFolder() + "/vrgdiag.txt"));
-    EXPECT_EXIT(
-        {
-            Boxes boxes;
-            Forms forms;
-            Probe(7, "report");
-        },
-        ::testing::ExitedWithCode(exitMultipleErrors), "Multiple errors encountered");
+    Boxes boxes;
+    Forms forms;
+    EXPECT_EQ(Probe(7, "report"), 0);
+    EXPECT_TRUE(boxes.Has("Unexpected Program Error"));
+    EXPECT_TRUE(boxes.Has("Rev Orari - Cannot Save"));
+    EXPECT_FALSE(boxes.Has("Cannot Continue"));
+    EXPECT_EQ(reporter.ErrorReportState, 1);
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/tavldiag.tmp"));
     EXPECT_EQ(PasswordHolders().join("\n").toStdString(), "");
 }
