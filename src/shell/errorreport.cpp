@@ -7,11 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "platform/registry.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"

@@ -19,7 +19,7 @@
 
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/session.h"
 #include "shell/selectors.h"
@@ -27,10 +27,10 @@
 #include "platform/registry.h"
 #include "platform/savefile.h"
 #include "platform/picturebox.h"
-#include "table/cards/carddisp.h"
-#include "table/layout.h"
+#include "table/cards/carddispstate.h"
+#include "table/layoutstate.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/entry.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
@@ -43,6 +43,7 @@
 #include "support/filelimit.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
+#include "table/cards/handdisplay.h"
 
 namespace {
 class Startup : public ::testing::Test {
