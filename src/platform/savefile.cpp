@@ -53,8 +53,11 @@ void RemoveIfStale(const QString& path) {
     ::unlink(native.constData());
 }
 
+// scratch: why the last failed write failed, read right after it by the caller
 int lastWriteError = 0;
+// test hook: the folder every write into fails, and with which error number
 QString refusedFolder;
+// test hook: (with refusedFolder)
 int refusedError = 0;
 
 // A write the test hook refuses, with its error number.
