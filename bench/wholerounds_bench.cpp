@@ -6,6 +6,10 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+
 #include "game/ai/autoplay.h"
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
@@ -87,6 +91,50 @@ void BM_WholeRounds(benchmark::State& state) {
 // Rounds per second of processor time (the machine may be shared) and of the wall clock.
 BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->MinTime(2.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WholeRounds)->DenseRange(0, 5)->MinTime(2.0)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+double ProcessMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// One session of 10,000 games, never reset: the processor time per game of each thousand games (the first and
+// the last as counters, all of them on stderr), and the rounds that stopped without a score or a next deal.
+void BM_LongSession(benchmark::State& state) {
+    const int skill = static_cast<int>(state.range(0));
+    constexpr int kGames = 10000;
+    SetMessageResponder([](const MessageRequest& r) { return r.defaultButton; });
+    for (auto _ : state) {
+        Headless(skill, 100.0);
+        NewDeal();
+        int stopped = 0;
+        QList<double> perThousand;
+        double since = ProcessMs();
+        while (game.GameNo <= kGames) {
+            const int gameNo = game.GameNo, round = game.RoundNo, status = game.PlayStatus;
+            PlayRound(skill);
+            if (game.GameNo != gameNo && (game.GameNo - 1) % 1000 == 0) {
+                const double now = ProcessMs();
+                perThousand.append((now - since) / 1000.0);
+                std::fprintf(stderr, "skill %d games %5d-%5d: %.3f ms/game\n", skill, game.GameNo - 1000,
+                             game.GameNo - 1, perThousand.back());
+                since = now;
+            }
+            if (game.GameNo == gameNo && game.RoundNo == round && game.PlayStatus == status &&
+                status != 2 && status != 3) {
+                // A round that stopped: counted, and dealt again so the session goes on.
+                ++stopped;
+                std::fprintf(stderr, "skill %d: game %d round %d stopped at status %d (deal seed %.0f)\n", skill,
+                             gameNo, round, status, game.DealSeed);
+                NewDeal();
+            }
+        }
+        state.counters["ms_per_game_first_1000"] = perThousand.value(0);
+        state.counters["ms_per_game_last_1000"] = perThousand.value(perThousand.size() - 1);
+        state.counters["stopped_rounds"] = stopped;
+    }
+}
+BENCHMARK(BM_LongSession)->Arg(2)->Arg(0)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -19,9 +19,6 @@
 #include "ui/menutree.h"
 #include "ui/tableinput.h"
 
-#include <QBuffer>
-#include <QTextStream>
-
 #include <algorithm>
 #include <array>
 #include <iterator>
@@ -220,48 +217,6 @@ void ShowStatusDisplay(const int& code) {
 
 // ---- Who starts
 
-namespace {
-// The text of the finished-games list as a text stream reads it: every carriage return dropped. Plain ASCII
-// reads as it stands; anything else goes through the stream's own decoding.
-QString FinishedGamesText(const QByteArray& bytes) {
-    const bool ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
-    if (ascii) return QString::fromLatin1(bytes).remove(QLatin1Char('\r'));
-    QByteArray copy = bytes;
-    QBuffer buffer(&copy);
-    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
-    return QTextStream(&buffer).readAll();
-}
-
-QStringView FieldOf(QStringView line, int index) {
-    qsizetype from = 0;
-    for (int i = 0; i < index; ++i) from = line.indexOf(QLatin1Char(','), from) + 1;
-    const qsizetype to = line.indexOf(QLatin1Char(','), from);
-    return line.mid(from, to < 0 ? -1 : to - from);
-}
-
-double NumberOf(QStringView field) { return field.trimmed().toDouble(); }
-
-// Whether the player won the last finished game of the list (before its separator line). A line is a text
-// stream's line; a blank one is passed over, one of fewer than six fields fails.
-bool PlayerWonLastGame(const QString& text) {
-    QStringView last;
-    qsizetype from = 0;
-    while (from < text.size()) {
-        const qsizetype lf = text.indexOf(QLatin1Char('\n'), from);
-        const QStringView line = QStringView(text).mid(from, lf < 0 ? -1 : lf - from);
-        from = lf < 0 ? text.size() : lf + 1;
-        const qsizetype fields = line.count(QLatin1Char(',')) + 1;
-        if (fields < 6) {
-            if (fields == 1 && line.trimmed().isEmpty()) continue;
-            RaiseError(errInputPastEnd);
-        }
-        if (NumberOf(FieldOf(line, 0)) == -1 && NumberOf(FieldOf(line, 1)) == -1) break;
-        last = line;
-    }
-    return !last.isNull() && NumberOf(FieldOf(last, 4)) > NumberOf(FieldOf(last, 5));
-}
-}  // namespace
-
 int WhoStartsGame(int gameNo) {
     return GuardOr(
         "Gamectrl:WhoStartsGame", 0,
@@ -270,9 +225,7 @@ int WhoStartsGame(int gameNo) {
             // Online each copy would read its own finished-games file and the host swaps the answer, so the
             // copies could name different starters: online games alternate.
             if (gameNo > 1 && prefs.LoserStarts && !onlineLink.OnlineGame) {
-                QByteArray bytes;
-                if (!ReadFileWhole(FinishedGamesListPath(), bytes)) RaiseError(errFileNotFound);
-                seat = PlayerWonLastGame(FinishedGamesText(bytes)) ? SeatOpponent : SeatPlayer;
+                seat = PlayerWonLastFinishedGame() ? SeatOpponent : SeatPlayer;
             } else {
                 seat = (gameNo % 2 != 0) ? SeatPlayer : SeatOpponent;
             }

@@ -13,9 +13,14 @@
 #include "shell/message.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "game/scoring/scoresheet.h"
 #include "table/cards/carddisp.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
+#include "table/cards/stockdisplay.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
 #include "ui/tableinput.h"
 #include "game/moves/moves.h"
 
@@ -307,14 +312,31 @@ void UndoPlayer(int count) {
         // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
         if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
         carddisp.DragSlot = 0;
-        if (TakeBackKnockWithoutMelds(game)) ClearMeldArea(true);
+
+        // The melds as the restored table holds them.
+        PaintMeldMat();
+        if (TakeBackKnockWithoutMelds(game)) {
+            ClearMeldArea(true);
+            HideMeldMat();
+        } else {
+            carddisp.MeldSpacing = layout.CardWidth;
+            CheckMeldOverlaps();
+            ShowAllMelds(803);
+        }
         WaitForSilence();
+        RefreshMeldMat();
+        RedrawDiscardPile();
+        AdjustPlayerDisplay();
         ShowPlayer(true);
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
+
         moves.SelSlot = 0;
         game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
-        ShowPlayerPrompt();  // the selection is gone: no prompt of it may stay
-        // not built yet: the meld columns and the pile redrawn
+        ShowPointsInHand();
+        ShowPlayerHandCounts();
+        // The selection is gone: the table takes input again only while the player lays off.
+        UpdateTableEnabled();
+        ShowPlayerPrompt();  // no prompt of the selection may stay
         if (revert) {
             game.UpcardOffer = 999;
             game.TurnOwner = SeatOpponent;
@@ -322,6 +344,10 @@ void UndoPlayer(int count) {
             return;
         }
         if (count == 0) SpeakOut(0, QStringLiteral("As you were"));
+        if (game.PlayStatus == psMustTake) {
+            EnableTableBox(boxDeck, true);
+            EnableTableBox(boxDiscard, true);
+        }
         ClearMustWait();
     }, count);
 }

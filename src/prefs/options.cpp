@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -21,6 +22,7 @@
 #include "platform/metrics.h"
 #include "platform/registry.h"
 #include "prefs/cardsize.h"
+#include "prefs/catalogue.h"
 #include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
 #include "shell/diagnostic.h"
@@ -233,10 +235,6 @@ void IniDeleteValue(const QString& base, const QString& section, const QString& 
     }
 }
 
-QString DefaultSoundFile(const QString& fileName) {
-    return ProgramFolder() + QStringLiteral("/Sounds/") + fileName;
-}
-
 int FinalDiscardRule() { return (prefs.MustGin && !prefs.DoubleGin) ? 1 : 0; }
 
 // ---------------------------------------------------------------- the preference catalogue
@@ -281,44 +279,90 @@ int ReadColor(const QString& section, const QString& name, int def) {
 
 QString CardBackFolderFile(const QString& file) { return ProgramFolder() + QStringLiteral("/CardBack/") + file; }
 
-// The sound effects in their read and save order; their default files are DefaultPrefs' own.
-struct SoundSlot {
-    const char* name;
-    QString PrefsState::*field;
-};
-const SoundSlot kSounds[] = {
-    {"SoundEntry", &PrefsState::SoundEntry},
-    {"SoundExit", &PrefsState::SoundExit},
-    {"SoundGameWin", &PrefsState::SoundGameWin},
-    {"SoundGameLose", &PrefsState::SoundGameLose},
-    {"SoundRoundWin", &PrefsState::SoundRoundWin},
-    {"SoundRoundLose", &PrefsState::SoundRoundLose},
-    {"SoundShuffle", &PrefsState::SoundShuffle},
-    {"SoundCardPlace", &PrefsState::SoundCardPlace},
-    {"SoundKnock", &PrefsState::SoundKnock},
-    {"SoundWelcome", &PrefsState::SoundWelcome},
-    {"SoundGoodbye", &PrefsState::SoundGoodbye},
-};
+QString Section(const PrefRow& row, const QString& player) { return (row.rules & prefTop) ? kBaseSection : player; }
 
-struct ColorSlot {
-    const char* name;
-    int PrefsState::*field;
-    int def;
-};
-const ColorSlot kColors[] = {
-    {"MainTableColor", &PrefsState::MainTableColor, DefaultMainTableColor},
-    {"MatColor", &PrefsState::MatColor, DefaultMatColor},
-    {"ScoresheetBackColor", &PrefsState::ScoresheetBackColor, DefaultScoresheetBackColor},
-    {"ScoresheetTextColor", &PrefsState::ScoresheetTextColor, DefaultScoresheetTextColor},
-    {"ErrorBackColor", &PrefsState::ErrorBackColor, DefaultErrorBackColor},
-    {"ErrorTextColor", &PrefsState::ErrorTextColor, DefaultErrorTextColor},
-    {"ScoreWinColor", &PrefsState::ScoreWinColor, DefaultScoreWinColor},
-    {"ScoreLossColor", &PrefsState::ScoreLossColor, DefaultScoreLossColor},
-    {"DoubleFlashColor", &PrefsState::DoubleFlashColor, DefaultDoubleFlashColor},
-    {"DialogBackColor", &PrefsState::DialogBackColor, DefaultDialogBackColor},
-    {"KnockFlashColor", &PrefsState::KnockFlashColor, DefaultKnockFlashColor},
-    {"CardHiliteColor", &PrefsState::CardHiliteColor, DefaultCardHiliteColor},
-};
+// Reads one row of the catalogue into its global.
+void ReadRow(const PrefRow& row, const QString& player) {
+    PrefsState& o = prefs;
+    const QString section = Section(row, player);
+    const QString name = QString::fromLatin1(row.name);
+    const IniValue def = PrefDefault(row);
+    switch (row.type) {
+        case PrefType::Boolean:
+            o.*std::get<bool PrefsState::*>(row.field) = ReadBool(section, name, def.Number() != 0);
+            break;
+        case PrefType::Integer:
+            o.*std::get<int PrefsState::*>(row.field) = ReadInt(section, name, int(def.Number()), row.lo, row.hi);
+            break;
+        case PrefType::Colour:
+            o.*std::get<int PrefsState::*>(row.field) = ReadColor(section, name, int(def.Number()));
+            break;
+        case PrefType::Text: o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text()); break;
+        case PrefType::File:
+        case PrefType::SoundFile:
+            o.*std::get<QString PrefsState::*>(row.field) = IniReadFilename(section, name, def.Text());
+            break;
+    }
+}
+
+// Reads the rows of one step of the reading, in the catalogue's order; the rows read by a line of their own are
+// left to it.
+void ReadStep(int step, const QString& player) {
+    for (const PrefRow& row : PrefsCatalogue())
+        if (row.readStep == step && !(row.rules & prefOwnRead)) ReadRow(row, player);
+}
+
+IniValue FieldValue(const PrefRow& row) {
+    const PrefsState& o = prefs;
+    if (auto f = std::get_if<bool PrefsState::*>(&row.field)) return o.**f;
+    if (auto f = std::get_if<int PrefsState::*>(&row.field)) return o.**f;
+    if (auto f = std::get_if<QString PrefsState::*>(&row.field)) return o.**f;
+    return {};
+}
+
+// The values the saving writes as the section held them before it was deleted, in the catalogue's order.
+QList<int> KeepValues(const QString& player) {
+    QList<int> kept;
+    for (const PrefRow& row : PrefsCatalogue())
+        if (row.rules & prefKept)
+            kept << IniReadInteger(Section(row, player), QString::fromLatin1(row.name), int(PrefDefault(row).Number()));
+    return kept;
+}
+
+// Writes the rows of one step of the saving in their places; the rows written by a line of their own are left to it.
+void SaveStep(int step, const QString& player, const QList<int>& kept) {
+    static const QList<const PrefRow*> order = [] {
+        QList<const PrefRow*> rows;
+        for (const PrefRow& row : PrefsCatalogue()) rows << &row;
+        std::stable_sort(rows.begin(), rows.end(), [](const PrefRow* a, const PrefRow* b) {
+            return std::pair(a->saveStep, a->savePlace) < std::pair(b->saveStep, b->savePlace);
+        });
+        return rows;
+    }();
+    for (const PrefRow* row : order) {
+        if (row->saveStep != step || (row->rules & prefOwnSave)) continue;
+        const QString section = Section(*row, player);
+        const QString name = QString::fromLatin1(row->name);
+        IniValue value = FieldValue(*row);
+        if (row->rules & prefKept) {
+            int index = 0;
+            for (const PrefRow& r : PrefsCatalogue()) {
+                if (&r == row) break;
+                if (r.rules & prefKept) ++index;
+            }
+            value = kept.value(index);
+        }
+        const IniValue skip = PrefSkip(*row);
+        switch (row->type) {
+            case PrefType::Boolean:
+            case PrefType::Integer:
+            case PrefType::Colour: IniWrite(section, name, value, skip); break;
+            case PrefType::Text:
+            case PrefType::File: IniWriteString(section, name, value.Text(), skip.Text()); break;
+            case PrefType::SoundFile: IniWriteSoundFile(section, name, value.Text(), skip.Text()); break;
+        }
+    }
+}
 
 // Puts PlayerName back however the reading ends.
 struct PlayerNameKeeper {
@@ -356,65 +400,32 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         IniReadInteger(own + QStringLiteral("-PreSafe"), QStringLiteral("PreSafeActive"), -999) == 1;
     menus.menusaferestore = options.PreSafeRestorePending;
     // 5
-    o.MinState = ReadInt(P, "MinState", d.MinState, 0, 2);
-    o.ExitMode = ReadInt(P, "ExitMode", d.ExitMode, 0, 2);
+    ReadStep(5, P);
     menus.menuTerminate = o.ExitMode != 0;
     // 6
-    o.HoldWindowPos = ReadBool(P, "HoldWindowPos", d.HoldWindowPos);
-    o.CustomBackOffX = ReadInt(P, "CustomBackOffX", d.CustomBackOffX, 0);
-    o.CustomBackOffY = ReadInt(P, "CustomBackOffY", d.CustomBackOffY, 0);
+    ReadStep(6, P);
     o.BackOffX = o.CustomBackOffX;
     o.BackOffY = o.CustomBackOffY;
     // 7
-    o.CardLang = IniReadString(P, "CardLang", d.CardLang);
-    o.CardBackDesign = IniReadString(P, "CardBackDesign", d.CardBackDesign);
-    o.CardDeckDesign = IniReadString(P, "CardDeckDesign", d.CardDeckDesign);
+    ReadStep(7, P);
     // 8
-    o.ShowOpponent = ReadBool(P, "ShowOpponent", d.ShowOpponent);
-    o.QuickPeek = ReadBool(P, "QuickPeek", d.QuickPeek);
-    o.ShowRemaining = ReadBool(P, "ShowRemaining", d.ShowRemaining);
-    o.AceCanMeldHigh = ReadBool(P, "AceCanMeldHigh", d.AceCanMeldHigh);
-    o.SortBySuit = ReadBool(P, "SortBySuit", d.SortBySuit);
-    o.NoPlayerSort = ReadBool(P, "NoPlayerSort", d.NoPlayerSort);
-    o.QuickDisplay = ReadBool(P, "QuickDisplay", d.QuickDisplay);
-    o.ColorOppMelds = ReadBool(P, "ColorOppMelds", d.ColorOppMelds);
-    o.DeadwoodSelected = ReadBool(P, "DeadwoodSelected", d.DeadwoodSelected);
+    ReadStep(8, P);
     config.deadwoodBox = o.DeadwoodSelected ? 1 : 0;
-    // 9
-    o.ScoresheetYouMe = ReadBool(P, "ScoresheetYouMe", d.ScoresheetYouMe);
-    o.ScoresheetNames = ReadBool(P, "ScoresheetNames", d.ScoresheetNames);
-    o.ShrinkScoresheetNames = ReadBool(P, "ShrinkScoresheetNames", d.ShrinkScoresheetNames);
-    o.AutoMouse = ReadBool(P, "AutoMouse", d.AutoMouse);
-    o.AutoDialog = ReadBool(P, "AutoDialog", d.AutoDialog);
-    o.AutoSave = ReadBool(P, "AutoSave", d.AutoSave);
-    o.AutoRestore = ReadBool(P, "AutoRestore", d.AutoRestore);
-    // 10
-    o.AutoResume = ReadBool(kBaseSection, "AutoResume", d.AutoResume);
+    // 9, 10
+    ReadStep(9, P);
+    ReadStep(10, P);
     // 11
-    o.NoDragDrop = ReadBool(P, "NoDragDrop", d.NoDragDrop);
-    o.NoRUSure = ReadBool(P, "NoRUSure", d.NoRUSure);
-    o.NoTurnSave = ReadBool(P, "NoTurnSave", d.NoTurnSave);
+    ReadStep(11, P);
     menus.menuReturnTurn = !o.NoTurnSave;
     // 12
-    o.SortHighLow = ReadBool(P, "SortHighLow", d.SortHighLow);
-    o.NoRulesPanel = ReadBool(P, "NoRulesPanel", d.NoRulesPanel);
-    o.MonoMouse = ReadBool(P, "MonoMouse", d.MonoMouse);
-    o.NoOnlineMouse = ReadBool(P, "NoOnlineMouse", d.NoOnlineMouse);
-    o.AutoPlaySpeed = ReadInt(P, "AutoPlaySpeed", d.AutoPlaySpeed, 0, 2000);
-    o.DoubleAutoStep = ReadBool(P, "DoubleAutoStep", d.DoubleAutoStep);
-    o.LayoffOnGin = ReadBool(P, "LayoffOnGin", d.LayoffOnGin);
-    o.SeriesScoring = ReadBool(P, "SeriesScoring", d.SeriesScoring);
-    o.HollywoodScoring = ReadBool(P, "HollywoodScoring", d.HollywoodScoring);
-    o.HollywoodDoubling = ReadBool(P, "HollywoodDoubling", d.HollywoodDoubling);
+    ReadStep(12, P);
     o.ScoringType = ScoringTypeOf(o.HollywoodScoring, o.SeriesScoring);
     // 13: 0 and any value outside 1..100 mean no tournament dealing.
-    o.TournamentSequenceCode = ReadInt(P, "TournamentSequenceCode", d.TournamentSequenceCode, -1, 100);
+    ReadStep(13, P);
     if (o.TournamentSequenceCode == 0) o.TournamentSequenceCode = -1;
     CheckGameMenu();
     // 14
-    o.DoubleSpade = ReadBool(P, "DoubleSpade", d.DoubleSpade);
-    o.NoMultiSelect = ReadBool(P, "NoMultiSelect", d.NoMultiSelect);
-    o.NoAutoMeld = ReadBool(P, "NoAutoMeld", d.NoAutoMeld);
+    ReadStep(14, P);
     {
         const int restrict = ReadInt(P, "RestrictMelds", 0);
         o.SameRankMeldsOnly = restrict == 1;
@@ -424,34 +435,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     o.EnableToolbar = safe ? false : ReadBool(P, "EnableToolbar", d.EnableToolbar);
     menus.menuenabletoolbar = o.EnableToolbar;
     // 16
-    o.FullToolbar = ReadBool(P, "FullToolbar", d.FullToolbar);
-    o.LeftToolbar = ReadBool(P, "LeftToolbar", d.LeftToolbar);
-    o.CardFrame = ReadBool(P, "CardFrame", d.CardFrame);
-    o.ButtonNavigator = ReadBool(P, "ButtonNavigator", d.ButtonNavigator);
-    o.TwoClubs = ReadBool(P, "TwoClubs", d.TwoClubs);
-    o.CheckMissedLayoff = ReadBool(P, "CheckMissedLayoff", d.CheckMissedLayoff);
-    o.NoTips = ReadBool(P, "NoTips", d.NoTips);
-    o.NoStartChoice = ReadBool(P, "NoStartChoice", d.NoStartChoice);
-    o.VantryGin = ReadBool(P, "VantryGin", d.VantryGin);
-    o.Oklahoma = ReadBool(P, "Oklahoma", d.Oklahoma);
-    o.OklaAceGin = ReadBool(P, "OklaAceGin", d.OklaAceGin);
-    o.MustGin = ReadBool(P, "MustGin", d.MustGin);
-    o.DoubleGin = ReadBool(P, "DoubleGin", d.DoubleGin);
-    o.No3D = ReadBool(P, "No3D", d.No3D);
-    o.HandwriteScores = ReadBool(P, "HandwriteScores", d.HandwriteScores);
-    o.NoRediscard = ReadBool(P, "NoRediscard", d.NoRediscard);
-    o.NoDiscardHilite = ReadBool(P, "NoDiscardHilite", d.NoDiscardHilite);
-    o.NoStockHilite = ReadBool(P, "NoStockHilite", d.NoStockHilite);
-    o.NoTakeHilite = ReadBool(P, "NoTakeHilite", d.NoTakeHilite);
-    o.NoStartReminder = ReadBool(P, "NoStartReminder", d.NoStartReminder);
-    o.QuickDeal = ReadBool(P, "QuickDeal", d.QuickDeal);
-    o.QuietDeal = ReadBool(P, "QuietDeal", d.QuietDeal);
-    o.LoserStarts = ReadBool(P, "LoserStarts", d.LoserStarts);
-    o.DealIndicator = ReadBool(P, "DealIndicator", d.DealIndicator);
-    o.Deal11 = ReadBool(P, "Deal11", d.Deal11);
-    o.ExtraBoxes = ReadInt(P, "ExtraBoxes", d.ExtraBoxes, 0, 2);
-    o.NoBell = ReadBool(P, "NoBell", d.NoBell);
-    o.NoStatus = ReadBool(P, "NoStatus", d.NoStatus);
+    ReadStep(16, P);
     // 17: 99 follows the colour count; safe mode switches both off.
     {
         const bool manyColors = GetSysColors() > 256;
@@ -465,9 +449,8 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         }
     }
     // 18: a picture that no longer exists gives the default path.
-    o.TableEffectFile = IniReadFilename(P, "TableEffectFile", d.TableEffectFile);
+    ReadStep(18, P);
     if (!FileExists(o.TableEffectFile)) o.TableEffectFile = d.TableEffectFile;
-    o.MatEffectFile = IniReadFilename(P, "MatEffectFile", d.MatEffectFile);
     if (!FileExists(o.MatEffectFile)) o.MatEffectFile = d.MatEffectFile;
     // 19
     {
@@ -477,54 +460,20 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         SetMasterFont();
     }
     // 20
-    o.TitlebarScores = ReadBool(P, "TitlebarScores", d.TitlebarScores);
-    o.StatusScores = ReadBool(P, "StatusScores", d.StatusScores);
-    o.DisplayErrorBox = ReadBool(P, "DisplayErrorBox", d.DisplayErrorBox);
-    o.NewGameDealCut = ReadBool(P, "NewGameDealCut", d.NewGameDealCut);
-    o.AutoStart = ReadBool(P, "AutoStart", d.AutoStart);
-    o.StaggerHand = ReadBool(P, "StaggerHand", d.StaggerHand);
-    o.TrueCorners = ReadBool(P, "TrueCorners", d.TrueCorners);
-    o.AutoCardBack = ReadBool(P, "AutoCardBack", d.AutoCardBack);
-    o.DialogResize = ReadBool(P, "DialogResize", d.DialogResize);
-    o.DoubleSpread = ReadBool(P, "DoubleSpread", d.DoubleSpread);
-    o.ConfirmDiscard = ReadBool(P, "ConfirmDiscard", d.ConfirmDiscard);
-    o.CheckMeldableDiscard = ReadBool(P, "CheckMeldableDiscard", d.CheckMeldableDiscard);
-    o.NoCardDrag = ReadBool(P, "NoCardDrag", d.NoCardDrag);
-    o.NoAnimation = ReadBool(P, "NoAnimation", d.NoAnimation);
-    o.NoFlip = ReadBool(P, "NoFlip", d.NoFlip);
-    o.NoSuperSlide = ReadBool(P, "NoSuperSlide", d.NoSuperSlide);
-    o.TrueSlide = ReadBool(P, "TrueSlide", d.TrueSlide);
-    o.ConstantSpeed = ReadBool(P, "ConstantSpeed", d.ConstantSpeed);
-    o.AnimationRate = ReadInt(P, "AnimationRate", d.AnimationRate, MinAnimationRate, MaxAnimationRate);
-    o.StandardPointers = ReadBool(P, "StandardPointers", d.StandardPointers);
+    ReadStep(20, P);
     // 21
     o.StaggerActive = o.StaggerHand;
     o.SuitSortActive = o.SortBySuit;
     o.NoSortActive = o.NoPlayerSort;
     CheckWSEngineClosed();
     // 22
-    o.SoundEnabled = ReadBool(P, "SoundEnabled", d.SoundEnabled);
-    o.SpeechInterrupt = ReadBool(P, "SpeechInterrupt", d.SpeechInterrupt);
-    o.SheetScores = ReadBool(P, "SheetScores", d.SheetScores);
-    o.SpeechRecBeta = ReadBool(P, "SpeechRecBeta", d.SpeechRecBeta);
-    o.SRConfAct = ReadBool(P, "SRConfAct", d.SRConfAct);
+    ReadStep(22, P);
     o.ConfirmPlayActions = o.SRConfAct;
-    o.SRConfGame = ReadBool(P, "SRConfGame", d.SRConfGame);
     o.ConfirmGameActions = o.SRConfGame;
-    o.SRConfDialog = ReadBool(P, "SRConfDialog", d.SRConfDialog);
     o.ConfirmDialogActions = o.SRConfDialog;
-    o.SRCustGram = ReadBool(P, "SRCustGram", d.SRCustGram);
-    o.SRCustTrain = ReadBool(P, "SRCustTrain", d.SRCustTrain);
-    o.SRSayAgain = ReadBool(P, "SRSayAgain", d.SRSayAgain);
-    o.SRBeep = ReadBool(P, "SRBeep", d.SRBeep);
     if (safe) o.SpeechRecBeta = false;
     // 23
-    o.PointsPerGame = ReadInt(P, "PointsPerGame", d.PointsPerGame, 1);
-    o.GameBonusPoints = ReadInt(P, "GameBonusPoints", d.GameBonusPoints, 0);
-    o.LineBonusPoints = ReadInt(P, "LineBonusPoints", d.LineBonusPoints, 0);
-    o.GinBonusPoints = ReadInt(P, "GinBonusPoints", d.GinBonusPoints, 0);
-    o.UndercutBonusPoints = ReadInt(P, "UndercutBonusPoints", d.UndercutBonusPoints, 0);
-    o.GinOffBonusPoints = ReadInt(P, "GinOffBonusPoints", d.GinOffBonusPoints, 0);
+    ReadStep(23, P);
     // 24: 10 when on, plus the play method.
     {
         const int stored = ReadInt(P, "MusicEnabled", 12, 0, 13);
@@ -547,8 +496,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         ReadSpeechRegistry();
     }
     // 27: card back.
-    o.CardPicture = ReadInt(P, "CardPicture", d.CardPicture, 1);
-    o.CustomCardFile = IniReadFilename(P, "CustomCardFile", QString());
+    ReadStep(27, P);
     if (safe || (o.CustomCardFile.isEmpty() && GetSysColors() <= 256)) {
         o.CustomCardFile = CardBackFolderFile(QStringLiteral("[none]"));
         o.CardPicture = 1;
@@ -565,18 +513,13 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         o.CardPicture = 1;
         o.CustomCardFile = CardBackFolderFile(QStringLiteral("[none]"));
     }
-    // 28
-    o.OpponentSkill = ReadInt(P, "OpponentSkill", d.OpponentSkill, MinOpponentSkill, MaxOpponentSkill);
-    // 29
-    for (const ColorSlot& c : kColors) o.*(c.field) = ReadColor(P, c.name, c.def);
-    // 30
-    for (const SoundSlot& snd : kSounds) o.*(snd.field) = IniReadFilename(P, snd.name, d.*(snd.field));
-    o.MusicFile = IniReadFilename(P, "Music", FindAMidi());
-    o.ShowTipOfTheDay = ReadInt(P, "ShowTipOfTheDay", -999);
+    // 28, 29, 30
+    ReadStep(28, P);
+    ReadStep(29, P);
+    ReadStep(30, P);
     if (o.ShowTipOfTheDay != -1 && o.ShowTipOfTheDay != 0) o.ShowTipOfTheDay = -999;
     // 31
-    o.CustomHeight = ReadInt(P, "CustomHeight", 0, 0);
-    o.CustomWidth = ReadInt(P, "CustomWidth", 0, 0);
+    ReadStep(31, P);
     if (o.CustomHeight > 0 && o.CustomWidth > 0) {
         SetmenuresCustomCaption();
     } else {
@@ -745,159 +688,29 @@ namespace {
 
 void SaveCatalogue() {
     const PrefsState& o = prefs;
-    const PrefsState d = DefaultPrefs();
     const QString P = players.PlayerName;
-    auto w = [&](const char* name, const IniValue& v, const IniValue& skip) {
-        IniWrite(P, QString::fromLatin1(name), v, skip);
-    };
-    auto ws = [&](const char* name, const QString& v, const QString& skip) {
-        IniWriteString(P, QString::fromLatin1(name), v, skip);
-    };
     // 1
-    const int keptWidth = IniReadInteger(P, QStringLiteral("CustomWidth"), 0);
-    const int keptLastNonMax = IniReadInteger(P, QStringLiteral("LastNonMaxRes"), -999);
+    const QList<int> kept = KeepValues(P);
     // 2
     IniDelete(P);
     // 3
-    w("ButtonNavigator", o.ButtonNavigator, 999);
-    w("CustomHeight", o.CustomHeight, 0);
-    w("CustomWidth", keptWidth, 0);
-    w("LastNonMaxRes", keptLastNonMax, -999);
-    w("MinState", o.MinState, 99);
-    w("ExitMode", o.ExitMode, 99);
-    w("CustomBackOffX", o.CustomBackOffX, 0);
-    w("CustomBackOffY", o.CustomBackOffY, 0);
-    w("ShowTipOfTheDay", o.ShowTipOfTheDay, -999);
-    ws("CardLang", o.CardLang, QString());
-    ws("CardDeckDesign", o.CardDeckDesign, QString());
-    ws("CardBackDesign", o.CardBackDesign, QString());
-    w("AutoStart", o.AutoStart, false);
-    w("AutoSave", o.AutoSave, true);
-    w("NoRUSure", o.NoRUSure, false);
-    w("No3D", o.No3D, false);
-    w("NoRulesPanel", o.NoRulesPanel, false);
-    w("CardPicture", o.CardPicture, 1);
-    ws("CustomCardFile", o.CustomCardFile, CardBackFolderFile(QStringLiteral("Lirabel.wmf")));
+    SaveStep(3, P, kept);
     // 4, 5
     SaveWindowSize(640);
     SaveCardSize();
-    // 6
-    w("HoldWindowPos", o.HoldWindowPos, false);
-    for (const ColorSlot& c : kColors) w(c.name, o.*(c.field), c.def);
-    w("EnableToolbar", o.EnableToolbar, true);
-    w("FullToolbar", o.FullToolbar, false);
-    w("LeftToolbar", o.LeftToolbar, false);
-    w("TableEffect", o.TableEffect, 99);
-    w("MatEffect", o.MatEffect, 99);
-    ws("MasterFontName", o.MasterFontName, QString());
-    ws("TableEffectFile", o.TableEffectFile, d.TableEffectFile);
-    ws("MatEffectFile", o.MatEffectFile, d.MatEffectFile);
-    // 7
-    w("NoAnimation", o.NoAnimation, false);
-    w("NoFlip", o.NoFlip, false);
-    w("NoSuperSlide", o.NoSuperSlide, false);
-    w("TrueSlide", o.TrueSlide, false);
-    w("ConstantSpeed", o.ConstantSpeed, false);
-    w("AnimationRate", o.AnimationRate, 2);
-    w("StandardPointers", o.StandardPointers, false);
-    w("HandwriteScores", o.HandwriteScores, false);
-    w("CardFrame", o.CardFrame, true);
-    w("NoCardDrag", o.NoCardDrag, false);
-    w("TitlebarScores", o.TitlebarScores, false);
-    w("StatusScores", o.StatusScores, false);
-    w("SheetScores", o.SheetScores, 99);
-    w("ScoresheetYouMe", o.ScoresheetYouMe, false);
-    w("ScoresheetNames", o.ScoresheetNames, 99);
-    w("ShrinkScoresheetNames", o.ShrinkScoresheetNames, 99);
-    w("NoStatus", o.NoStatus, false);
-    w("NoBell", o.NoBell, false);
-    w("Deal11", o.Deal11, false);
-    w("NoRediscard", o.NoRediscard, true);
-    w("LoserStarts", o.LoserStarts, true);
-    w("NoStartReminder", o.NoStartReminder, false);
-    w("QuickDeal", o.QuickDeal, false);
-    w("QuietDeal", o.QuietDeal, false);
-    w("TournamentSequenceCode", o.TournamentSequenceCode, 999);
-    w("TrueCorners", o.TrueCorners, 99);
-    w("AutoCardBack", o.AutoCardBack, true);
-    w("DialogResize", o.DialogResize, false);
-    w("DoubleSpread", o.DoubleSpread, false);
-    w("NewGameDealCut", o.NewGameDealCut, false);
-    // 8
-    for (const SoundSlot& snd : kSounds)
-        IniWriteSoundFile(P, QString::fromLatin1(snd.name), o.*(snd.field), d.*(snd.field));
-    // 9
-    w("SpeechRecBeta", o.SpeechRecBeta, 99);
-    w("SRConfAct", o.SRConfAct, 99);
-    w("SRConfGame", o.SRConfGame, 99);
-    w("SRConfDialog", o.SRConfDialog, 99);
-    w("SRCustGram", o.SRCustGram, 99);
-    w("SRCustTrain", o.SRCustTrain, 99);
-    w("SRSayAgain", o.SRSayAgain, 99);
-    w("SRBeep", o.SRBeep, 99);
-    w("SoundEnabled", o.SoundEnabled, true);
-    w("SpeechInterrupt", o.SpeechInterrupt, false);
-    w("PointsPerGame", o.PointsPerGame, 100);
-    w("GameBonusPoints", o.GameBonusPoints, 100);
-    w("LineBonusPoints", o.LineBonusPoints, 25);
-    w("GinBonusPoints", o.GinBonusPoints, 25);
-    w("UndercutBonusPoints", o.UndercutBonusPoints, 25);
-    w("GinOffBonusPoints", o.GinOffBonusPoints, 25);
-    w("ExtraBoxes", o.ExtraBoxes, 0);
-    w("DisplayErrorBox", o.DisplayErrorBox, false);
+    // 6 to 9
+    for (int step = 6; step <= 9; ++step) SaveStep(step, P, kept);
     // 10
-    ws("Music", o.MusicFile, FindAMidi());
-    w("MusicEnabled", (o.MusicEnabled ? 10 : 0) + o.MusicPlayMethod, 12);
-    // 11
-    w("NoDiscardHilite", o.NoDiscardHilite, false);
-    w("NoStockHilite", o.NoStockHilite, false);
-    w("ColorOppMelds", o.ColorOppMelds, false);
-    w("DeadwoodSelected", o.DeadwoodSelected, false);
-    w("OpponentSkill", o.OpponentSkill, 2);
-    w("ShowOpponent", o.ShowOpponent, false);
-    w("ShowRemaining", o.ShowRemaining, false);
-    w("QuickDisplay", o.QuickDisplay, false);
-    w("QuickPeek", o.QuickPeek, false);
-    w("ConfirmDiscard", o.ConfirmDiscard, false);
-    w("CheckMeldableDiscard", o.CheckMeldableDiscard, false);
-    w("StaggerHand", o.StaggerHand, false);
-    w("AceCanMeldHigh", o.AceCanMeldHigh, false);
-    w("SortBySuit", o.SortBySuit, false);
-    w("NoPlayerSort", o.NoPlayerSort, false);
-    w("AutoMouse", o.AutoMouse, false);
-    w("AutoDialog", o.AutoDialog, false);
-    w("AutoRestore", o.AutoRestore, 99);
-    IniWrite(kBaseSection, QStringLiteral("AutoResume"), o.AutoResume, 99);
-    // 12
-    w("DoubleAutoStep", o.DoubleAutoStep, false);
-    w("AutoPlaySpeed", o.AutoPlaySpeed, 500);
-    w("NoMultiSelect", o.NoMultiSelect, false);
-    w("NoAutoMeld", o.NoAutoMeld, false);
-    w("NoTakeHilite", o.NoTakeHilite, false);
-    w("NoDragDrop", o.NoDragDrop, false);
-    w("NoTurnSave", o.NoTurnSave, false);
-    w("SortHighLow", o.SortHighLow, false);
-    w("DealIndicator", o.DealIndicator, true);
-    w("LayoffOnGin", o.LayoffOnGin, false);
-    w("NoStartChoice", o.NoStartChoice, false);
-    w("SeriesScoring", o.SeriesScoring, false);
-    w("HollywoodScoring", o.HollywoodScoring, false);
-    w("HollywoodDoubling", o.HollywoodDoubling, false);
-    w("CheckMissedLayoff", o.CheckMissedLayoff, false);
-    w("NoTips", o.NoTips, false);
-    w("DoubleSpade", o.DoubleSpade, false);
-    w("TwoClubs", o.TwoClubs, false);
-    w("VantryGin", o.VantryGin, false);
-    w("Oklahoma", o.Oklahoma, false);
-    w("OklaAceGin", o.OklaAceGin, false);
-    w("MustGin", o.MustGin, false);
-    w("DoubleGin", o.DoubleGin, false);
+    SaveStep(10, P, kept);
+    IniWrite(P, QStringLiteral("MusicEnabled"), (o.MusicEnabled ? 10 : 0) + o.MusicPlayMethod, 12);
+    // 11, 12
+    SaveStep(11, P, kept);
+    SaveStep(12, P, kept);
     // 13
-    if (o.SameRankMeldsOnly) w("RestrictMelds", 1, 0);
-    else if (o.RunMeldsOnly) w("RestrictMelds", 2, 0);
+    if (o.SameRankMeldsOnly) IniWrite(P, QStringLiteral("RestrictMelds"), 1, 0);
+    else if (o.RunMeldsOnly) IniWrite(P, QStringLiteral("RestrictMelds"), 2, 0);
     // 14
-    w("MonoMouse", o.MonoMouse, false);
-    w("NoOnlineMouse", o.NoOnlineMouse, false);
+    SaveStep(14, P, kept);
     // 15
     WriteSpeechRegistry();
     OnlineOptionsSave();

@@ -87,6 +87,3 @@ void CheckAutoSaveConfig();
 
 // The final-discard rule: 1 when the player may not meld the last card held (MustGin without DoubleGin).
 int FinalDiscardRule();
-
-// The default path of a sound effect: the program folder's "Sounds" folder and the file.
-QString DefaultSoundFile(const QString& fileName);

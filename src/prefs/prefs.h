@@ -203,7 +203,7 @@ struct PrefsState {
     // ---- Sound and music
     bool SoundEnabled = true;
     bool SpeechInterrupt = false;
-    QString SoundEntry;  // defaults: program folder + "/Sounds/" + the file (DefaultSoundFile)
+    QString SoundEntry;  // defaults: program folder + "/Sounds/" + the file (the catalogue)
     QString SoundExit;
     QString SoundGameWin;
     QString SoundGameLose;

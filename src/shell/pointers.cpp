@@ -92,12 +92,14 @@ QPoint PointerHotSpot(const QString& name) {
 }
 
 QCursor LoadPointerImage(const QString& name) {
-    InitImages();
     const QString lower = name.toLower();
+    if (const auto kept = pointers.images.constFind(lower); kept != pointers.images.cend()) return *kept;
+    InitImages();
     const QPoint hot = PointerHotSpot(lower);
     QPixmap image(QStringLiteral(":/cursors/") + lower + QStringLiteral(".png"));
     if (hot.x() < 0 || image.isNull()) RaiseError(errFileNotFound, QStringLiteral("Cannot load pointer ") + name);
-    return QCursor(image, hot.x(), hot.y());
+    ++pointers.imagesRead;
+    return *pointers.images.insert(lower, QCursor(image, hot.x(), hot.y()));
 }
 
 QPixmap MessageIcon() {

@@ -3,6 +3,7 @@
 // pointers with StandardPointers; applied to the whole program, or to the main window only while the mouse
 // rests on its sizing frame. Also the game's other small images (the message box's icon).
 #include <QCursor>
+#include <QHash>
 #include <QPixmap>
 #include <QRect>
 #include <QString>
@@ -38,6 +39,9 @@ struct PointerState {
     int mainKind = 0;           // the main window's own pointer kind
     QString loadedImage;        // name of the pointer image loaded last ("" none)
     int applied = 0;            // how many pointers were applied
+
+    QHash<QString, QCursor> images;  // each pointer image read once, by its lower-case name
+    int imagesRead = 0;              // how many were read from the resources
 };
 extern PointerState pointers;
 

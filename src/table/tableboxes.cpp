@@ -37,6 +37,9 @@ void EnableTableBox(TableBox box, bool on) {
         tableInput.DeckBoxEnabled = on;
         if (f) p = f->DeckBox;
         break;
+    case boxDiscard:
+        if (f) p = f->DiscardArea;
+        break;
     case boxPlayer:
         tableInput.PlayerAreaEnabled = on;
         if (f) p = f->PlayerArea;

@@ -2,4 +2,3 @@
 
 TableInputState tableInput;
 
-// not built yet: the menus and pointers of the main window

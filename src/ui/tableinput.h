@@ -2,7 +2,7 @@
 #include "shell/pointers.h"  // SetMousePointer
 #include "ui/menus.h"         // StartMenusEnabled, ClearMustWait
 
-// The table input's shared busy flags, and the menu switches the game sets (until the menus are built).
+// The table input's shared busy flags, and which table boxes take input.
 
 struct TableInputState {
     bool MouseInhibited = false;  // table input is blocked

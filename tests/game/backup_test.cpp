@@ -22,6 +22,8 @@
 #include "support/fixtures.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
+#include "table/tableboxes.h"
+#include "ui/tableinput.h"
 
 namespace {
 // A dealt round: every card once, ten to each side, one on the pile, the player to take a card. The hands open
@@ -68,17 +70,22 @@ void DealRound() {
 }
 
 // The first three held cards laid as a set, which makes the player the knocker.
-void LayFirstThreeAsMeld() {
+void LayFirstThreeAsMeld(int seat = SeatPlayer) {
+    const bool player = seat == SeatPlayer;
+    auto& hand = player ? game.PlayerHand : game.OppHand;
     MeldRecord& m = game.MeldTable[1];
-    m = MeldRecord{MeldSet, 999, 3, {}, 5, 5};
+    const int value = ValueOf(hand[1]);  // the deal gives either side a set as its first three cards
+    m = MeldRecord{MeldSet, 999, 3, {}, value, value};
     for (int c = 1; c <= 3; ++c) {
-        m.Cards[c] = game.PlayerHand[c];
-        game.PlayerHand[c] = EmptySlot;
+        m.Cards[c] = hand[c];
+        hand[c] = EmptySlot;
     }
     game.MeldCount = 1;
-    game.PlayerGaps = 3;
-    game.PlayerHeld = 8;
-    game.Knocker = SeatPlayer;
+    game.PlayerGaps = player ? 3 : game.PlayerGaps;
+    game.OppGaps = player ? game.OppGaps : 3;
+    game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
+    game.OppHeld = game.OppSlots - game.OppGaps;
+    game.Knocker = seat;
 }
 // The player has drawn, melded three cards, and the opponent holds a gap.
 void MidRound() {
@@ -901,4 +908,19 @@ TEST(BackupFiles, PathsOfTheKinds) {
     EXPECT_EQ(BackupPath(bkTurnFile, "Player", 1, 2, 5), DataFolder() + "/Turn Data/player~g1r2t5.tvt");
     EXPECT_EQ(BackupPath(bkPlayer, "../../x", 1, 1, 1), "");
     EXPECT_EQ(BackupPath(bkPlayer, "a*", 1, 1, 1), "");
+}
+
+TEST(BackupFiles, AResumedLayOffAfterTheOpponentsKnockOpensTheTableForTheTap) {
+    players.PlayerName = "bob";
+    prefs = DefaultPrefs();
+    for (const int knocker : {SeatOpponent, SeatNone}) {
+        SCOPED_TRACE(knocker);
+        DealRound();
+        if (knocker == SeatOpponent) LayFirstThreeAsMeld(SeatOpponent);
+        if (knocker == SeatOpponent) game.PlayStatus = 3;  // the player lays off
+        WriteBackup(bkPlayer);
+        EnableTableBox(boxTable, false);
+        ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+        EXPECT_EQ(tableInput.TableEnabled, knocker == SeatOpponent) << knocker;
+    }
 }

@@ -8,6 +8,7 @@
 #include "online/link.h"
 #include "prefs/prefs.h"
 #include "shell/programstate.h"
+#include "shell/selectors.h"
 #include "support/fixtures.h"
 #include "table/statusbar.h"
 
@@ -358,6 +359,43 @@ TEST(WhoStarts, TheLastFinishedGameAsATextStreamReadsTheList) {
     f.write(reinterpret_cast<const char*>(games.utf16()), games.size() * 2);
     f.close();
     EXPECT_EQ(WhoStartsGame(2), SeatOpponent);
+}
+
+// A long session: the games this session appends are followed without reading the list again, and a list
+// changed from outside (rewritten, damaged, removed) is read again.
+TEST(WhoStarts, FollowsTheGamesTheSessionAppendsAndAListChangedFromOutside) {
+    Fresh();
+    ResetScoreboard(selNormal);
+    EXPECT_EQ(WhoStartsGame(2), SeatPlayer);
+    const int totals[][3] = {{150, 90, SeatOpponent}, {20, 190, SeatPlayer}, {100, 100, SeatPlayer}, {205, 0, SeatOpponent}};
+    for (const auto& t : totals) {
+        WriteGameRec(t[0], t[1]);
+        EXPECT_EQ(WhoStartsGame(3), t[2]) << t[0] << " to " << t[1];
+    }
+    EXPECT_TRUE(scoreboard.FinishedGames.OwnAppend);
+    auto write = [](const char* text) {
+        QFile f(FinishedGamesListPath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    write("52,1,1,1,20,90\r\n");
+    EXPECT_EQ(WhoStartsGame(3), SeatPlayer);
+    write("52,1,1,1,150,90\r\n-1,-1,0,0,0,0\r\n");
+    WriteGameRec(0, 300);  // after the separator: does not count
+    EXPECT_EQ(WhoStartsGame(3), SeatOpponent);
+    write("52,1,1,1,150,90\r\n52,1\r\n");
+    WriteGameRec(0, 300);  // after a damaged line: still damaged
+    ClearUnhandledErrors();
+    EXPECT_EQ(WhoStartsGame(3), 0);
+    EXPECT_FALSE(UnhandledErrors().empty());
+    write("52,1,1,1,150,90");  // no line end: an appended record joins that line
+    WriteGameRec(0, 300);
+    ClearUnhandledErrors();
+    EXPECT_EQ(WhoStartsGame(3), SeatPlayer);  // "52,1,1,1,150,900,...": the opponent's
+    QFile::remove(FinishedGamesListPath());
+    ClearUnhandledErrors();
+    EXPECT_EQ(WhoStartsGame(3), 0);
+    EXPECT_FALSE(UnhandledErrors().empty());
 }
 
 TEST(WhoStarts, LoserOfThePreviousRoundStarts) {

@@ -2,31 +2,37 @@
 
 #include "prefs_fixture.h"
 #include "online/onlineprefs.h"
+#include "prefs/catalogue.h"
 
 namespace {
 
-// One row per preference: its stored name, its read default, and another value for the round trip.
+// One row per preference: its global, its read default, and another value for the round trip. A value that
+// excludes another (one meld restriction or the other) makes its round trip alone.
 struct Row {
     const char* name;
     std::function<QVariant(const PrefsState&)> get;
     QVariant def;
     std::function<void(PrefsState&)> setOther;
+    bool alone = false;
 };
 #define ROW(field, def, other) \
     Row{#field, [](const PrefsState& p) { return QVariant::fromValue(p.field); }, QVariant::fromValue(def), \
         [](PrefsState& p) { p.field = other; }}
+#define ROW_ALONE(field, def, other) \
+    Row{#field, [](const PrefsState& p) { return QVariant::fromValue(p.field); }, QVariant::fromValue(def), \
+        [](PrefsState& p) { p.field = other; }, true}
 
 std::vector<Row> CatalogueRows() {
     return {
         ROW(MinState, 0, 1), ROW(ExitMode, 0, 2), ROW(AutoSave, true, false), ROW(AutoRestore, true, false),
         ROW(AutoResume, true, false), ROW(AutoPlaySpeed, 1000, 1200), ROW(DoubleAutoStep, false, true),
         ROW(AutoStart, false, true), ROW(ButtonNavigator, false, true),
-        // dealing
-        ROW(LoserStarts, true, false), ROW(TournamentSequenceCode, -1, 5), ROW(QuickDeal, false, true),
+        // dealing (tournament dealing takes the cut for a new game off)
+        ROW_ALONE(NewGameDealCut, false, true), ROW(LoserStarts, true, false), ROW(TournamentSequenceCode, -1, 5), ROW(QuickDeal, false, true),
         ROW(QuietDeal, false, true), ROW(DealIndicator, true, false), ROW(Deal11, false, true),
         // rules
         ROW(NoStartChoice, false, true), ROW(NoRediscard, true, false), ROW(AceCanMeldHigh, false, true),
-        ROW(SameRankMeldsOnly, false, true), ROW(RunMeldsOnly, false, false), ROW(Oklahoma, false, true),
+        ROW(SameRankMeldsOnly, false, true), ROW_ALONE(RunMeldsOnly, false, true), ROW(Oklahoma, false, true),
         ROW(OklaAceGin, false, true), ROW(DoubleGin, false, true), ROW(VantryGin, false, true),
         ROW(MustGin, false, true), ROW(LayoffOnGin, false, true),
         // scoring
@@ -141,7 +147,8 @@ TEST_F(CatalogueTest, ANewPlayerReadsEveryDefault) {
 TEST_F(CatalogueTest, EverySavedValueReadsBackTheSame) {
     players.PlayerName = "alice";
     ReadOptions();
-    for (const Row& row : CatalogueRows()) row.setOther(prefs);
+    for (const Row& row : CatalogueRows())
+        if (!row.alone) row.setOther(prefs);
     for (const FileRow& f : FileRows()) prefs.*(f.field) = MakeFile(QString(f.name) + ".dat");
     const QStringList fonts = QFontDatabase::families();
     for (const QString& font : fonts)
@@ -228,6 +235,79 @@ TEST_F(CatalogueTest, EverySavedValueReadsBackTheSame) {
     EXPECT_EQ(StoredValue("alice", "MusicEnabled"), "1");
     EXPECT_EQ(StoredValue("alice", "RestrictMelds"), "1");
     EXPECT_EQ(StoredValue("alice", "SameRankMeldsOnly"), "<missing>");
+}
+
+TEST_F(CatalogueTest, ValuesThatOthersExcludeRoundTripAlone) {
+    players.PlayerName = "alice";
+    ReadOptions();
+    for (const Row& row : CatalogueRows())
+        if (row.alone) row.setOther(prefs);
+    const PrefsState saved = prefs;
+    SaveOptions();
+    Restart();
+    ReadOptions();
+    for (const Row& row : CatalogueRows()) EXPECT_EQ(row.get(prefs), row.get(saved)) << row.name;
+    EXPECT_EQ(StoredValue("alice", "RestrictMelds"), "2");
+}
+
+// The stored name of a global of the lists above, where the two differ.
+QString StoredNameOf(const QString& global) {
+    if (global == "SameRankMeldsOnly" || global == "RunMeldsOnly") return "RestrictMelds";
+    if (global == "MusicPlayMethod") return "MusicEnabled";
+    return global;
+}
+
+TEST_F(CatalogueTest, TheCatalogueAndTheListsHoldTheSameValuesWithTheSameDefaults) {
+    // The stored values without a global of their own, or whose default depends on the screen or the fonts.
+    QStringList listed = {"RestrictMelds", "Resolution", "LastNonMaxRes", "CardSize", "MasterFontName"};
+    for (const Row& row : CatalogueRows()) listed << StoredNameOf(row.name);
+    for (const FileRow& f : FileRows()) listed << f.name;
+    listed.removeDuplicates();
+    QStringList catalogued;
+    for (const PrefRow& row : PrefsCatalogue()) catalogued << row.name;
+    for (const QString& name : listed) EXPECT_TRUE(catalogued.contains(name)) << qPrintable(name) << " has no row";
+    for (const QString& name : catalogued) EXPECT_TRUE(listed.contains(name)) << qPrintable(name) << " is not listed";
+    EXPECT_EQ(catalogued.size(), QSet<QString>(catalogued.begin(), catalogued.end()).size());
+
+    for (const Row& row : CatalogueRows()) {
+        const PrefRow* pref = FindPref(row.name);
+        // A value read by a rule of its own lists the value in force, not the stored default.
+        if (!pref || StoredNameOf(row.name) != row.name || (pref->rules & prefOwnRead)) continue;
+        const IniValue def = PrefDefault(*pref);
+        const QVariant want = row.def.typeId() == QMetaType::Bool ? QVariant(row.def.toBool() ? -1 : 0) : row.def;
+        if (def.IsText()) EXPECT_EQ(def.Text(), want.toString()) << row.name;
+        else EXPECT_EQ(def.Number(), want.toDouble()) << row.name;
+    }
+    for (const FileRow& f : FileRows()) {
+        const PrefRow* pref = FindPref(f.name);
+        if (!pref || !pref->def.programFile) continue;
+        EXPECT_EQ(PrefDefault(*pref).Text(), ProgramFolder() + f.defaultPath) << f.name;
+    }
+}
+
+TEST_F(CatalogueTest, EveryGlobalStartsAtItsRowsDefault) {
+    const PrefsState start = DefaultPrefs();
+    for (const PrefRow& row : PrefsCatalogue()) {
+        // A stored form of its own (the music value) or a default known only when read is left out.
+        if ((row.rules & prefOwnSave) || row.def.computed) continue;
+        const IniValue def = PrefDefault(row);
+        if (auto f = std::get_if<bool PrefsState::*>(&row.field)) {
+            EXPECT_EQ(start.**f ? -1 : 0, def.Number()) << row.name;
+        } else if (auto i = std::get_if<int PrefsState::*>(&row.field)) {
+            EXPECT_EQ(start.**i, def.Number()) << row.name;
+        } else if (auto t = std::get_if<QString PrefsState::*>(&row.field)) {
+            EXPECT_EQ(start.**t, def.Text()) << row.name;
+        }
+    }
+}
+
+TEST_F(CatalogueTest, EachStepOfTheSavingHasItsPlacesOnce) {
+    QSet<int> places;
+    for (const PrefRow& row : PrefsCatalogue()) {
+        const int place = row.saveStep * 100 + row.savePlace;
+        EXPECT_FALSE(places.contains(place)) << row.name;
+        places.insert(place);
+    }
 }
 
 TEST_F(CatalogueTest, AtDefaultsOnlyTheAlwaysWrittenValuesAreStored) {

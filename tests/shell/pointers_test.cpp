@@ -56,6 +56,27 @@ TEST_F(PointerTest, SameCodeTwiceAppliesOnceUnlessForced) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// A turn changes the pointer many times: each image is read from the resources once, the black-and-white twin
+// once more, and the pointer shown is still the one asked for.
+TEST_F(PointerTest, EachImageIsReadOnce) {
+    for (int turn = 0; turn < 5; ++turn) {
+        for (const int code : {97, 96, 91, 95, 93, 90, 98}) {
+            pointers.PointerBusy = true;
+            SetMousePointer(code);
+        }
+    }
+    EXPECT_EQ(pointers.imagesRead, 7);
+    SetMousePointer(97);
+    EXPECT_EQ(QGuiApplication::overrideCursor()->hotSpot(), QPoint(16, 15));
+    prefs.MonoMouse = true;
+    pointers.PointerBusy = true;
+    SetMousePointer(97);
+    pointers.PointerBusy = true;
+    SetMousePointer(97);
+    EXPECT_EQ(pointers.loadedImage, "bwmousewait");
+    EXPECT_EQ(pointers.imagesRead, 8);
+}
+
 TEST_F(PointerTest, AutomaticPlayIgnoresRequestsUnlessForcedOrWaitingOnline) {
     SetMousePointer(96);
     autoPlay.AutoPlayActive = true;

@@ -359,3 +359,37 @@ TEST_F(MousePlayTest, AutoMouseMovesThePointerOncePerTarget) {
     AutoMouseToDeck();
     EXPECT_EQ(message.LastAutoMouseTarget, 4);
 }
+
+// ---- The melds named under the pointer ----
+
+TEST_F(MousePlayTest, TheRightButtonHeldOverTheMeldsNamesTheCardInATipThatFollowsThePointer) {
+    Round();
+    fx::SetMelds("KH QH JH | 4S 4D 4C");
+    carddisp.MeldSpacing = 71;
+    carddisp.MeldRowStep = 16;
+    PictureBox& tip = *window->picTip;
+    const QString king = QStringLiteral(" King of Hearts ");
+    // The tip stands centred over the pointer, its bottom a pixel above it.
+    auto expectTipAt = [&](const QString& text, int x, int y) {
+        EXPECT_FALSE(tip.isHidden()) << text.toStdString();
+        EXPECT_EQ(tip.width(), tip.TextWidth(text) + 4) << text.toStdString();
+        const QPoint mat = window->MeldArea->pos();
+        EXPECT_EQ(tip.x(), static_cast<int>(mat.x() + x - tip.width() / 2.0)) << text.toStdString();
+        EXPECT_EQ(tip.y() + tip.height() + 1, mat.y() + y) << text.toStdString();
+    };
+    Move(window->MeldArea, Qt::NoButton, 30, 8);
+    Press(window->MeldArea, Qt::RightButton, 30, 8);
+    expectTipAt(king, 30, 8);
+    EXPECT_TRUE(statusField.StatusMessage.isEmpty());  // the tip names it, not the message field
+    Move(window->MeldArea, Qt::RightButton, 36, 10);
+    expectTipAt(king, 36, 10);
+    Move(window->MeldArea, Qt::RightButton, 71 + 30, 40);
+    expectTipAt(QStringLiteral(" Four of Clubs "), 71 + 30, 40);
+    // Off the cards the tip goes.
+    Move(window->MeldArea, Qt::RightButton, 30, 150);
+    EXPECT_TRUE(tip.isHidden());
+    Move(window->MeldArea, Qt::RightButton, 30, 20);
+    EXPECT_FALSE(tip.isHidden());
+    Release(window->MeldArea, Qt::RightButton, 30, 20);
+    EXPECT_TRUE(tip.isHidden());
+}

@@ -2,7 +2,7 @@
 // table with four melds and a split hand, and the end of a round with the opponent's hand shown; then the
 // scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times).
 // Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, dealt-tip.png, dealt-plain.png, melds.png,
-// roundend.png, sheet-*.png)
+// melds-fifth.png and melds-undone.png (a fifth meld laid, then undone), roundend.png, sheet-*.png)
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -15,6 +15,8 @@
 #include "game/endround.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
+#include "game/moves/moves.h"
+#include "game/undo.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "platform/picturebox.h"
@@ -174,6 +176,27 @@ int main(int argc, char** argv) {
     game.DiscardTop = 2;
     DrawAll(window);
     ok = Save(window, out + QStringLiteral("/melds.png")) && ok;
+
+    // A fifth meld laid from the hand and taken back by undo: the mat, the pile and the hand as before it.
+    game.PlayStatus = psHoldsExtra;
+    game.TurnOwner = SeatPlayer;
+    BackupGameStatus(SeatPlayer, 1);
+    BackupGameStatus(SeatPlayer, 2);
+    SetCanUndo(true);
+    game.MeldTable[5] = MeldRecord{MeldRun, 1, 3, {}, 4, 2};
+    for (int k = 1; k <= 3; ++k) {
+        const int card = Code(5 - k, 1);
+        game.MeldTable[5].Cards[k] = card;
+        for (int slot = 1; slot <= game.PlayerSlots; ++slot)
+            if (game.PlayerHand[slot] == card) RemovePlayer(slot);
+    }
+    game.MeldCount = 5;
+    DrawAll(window);
+    ok = Save(window, out + QStringLiteral("/melds-fifth.png")) && ok;
+    UndoPlayer(undo.UndoCount);
+    window.repaint();
+    QApplication::processEvents();
+    ok = Save(window, out + QStringLiteral("/melds-undone.png")) && ok;
 
     // The end of the round: the opponent knocked; its hand is shown face up.
     game.PlayerHiliteFlags.Fill(false);

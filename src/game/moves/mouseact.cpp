@@ -25,6 +25,7 @@
 #include "shell/pointers.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -364,6 +365,9 @@ int GetMeldCard(double x, double y) {
     return game.MeldTable(c).Cards(r);
 }
 
+// The tip's text: the card's name with a blank either side.
+QString MeldTipText(const QString& name) { return QLatin1Char(' ') + name + QLatin1Char(' '); }
+
 bool RightOrAlt(int button, int shift) { return button == 2 || (button == 1 && shift == 4); }
 
 void ClearMessageField(const QString& text) {
@@ -385,7 +389,7 @@ void MeldMouseDown(int button, int shift, double x, double y) {
             }
             const QString d = DescribeCard(card);
             if (d == lastMeldDescription) return;
-            ClearMessageField(d);  // not built yet: the tip over the mat names the card
+            ShowMeldDesc(MeldTipText(d), x, y);
             SpeakOut(0, d);
             lastMeldDescription = d;
         },
@@ -406,7 +410,7 @@ void MeldMouseMove(int button, int shift, double x, double y) {
                 return;
             }
             const QString d = DescribeCard(card);
-            ClearMessageField(d);
+            ShowMeldDesc(MeldTipText(d), x, y);  // the tip follows the pointer
             if (d != lastMeldDescription) {
                 lastMeldDescription = d;
                 SpeakOut(0, d);

@@ -1,6 +1,10 @@
 #include "game/scoring/scoreboard.h"
 
+#include <QBuffer>
 #include <QFile>
+#include <QTextStream>
+
+#include <algorithm>
 
 #include "game/backups.h"
 #include "platform/savefile.h"
@@ -44,6 +48,58 @@ QByteArray FinishedGamesBytes() {
     QByteArray bytes;
     ReadWhole(FinishedGamesListPath(), bytes);
     return bytes;
+}
+
+// The text of the finished-games list as a text stream reads it: every carriage return dropped. Plain ASCII
+// reads as it stands; anything else goes through the stream's own decoding.
+QString FinishedGamesText(const QByteArray& bytes, bool& ascii) {
+    ascii = std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return uchar(c) < 0x80; });
+    if (ascii) return QString::fromLatin1(bytes).remove(QLatin1Char('\r'));
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly | QIODevice::Text);
+    return QTextStream(&buffer).readAll();
+}
+
+QStringView FieldOf(QStringView line, int index) {
+    qsizetype from = 0;
+    for (int i = 0; i < index; ++i) from = line.indexOf(QLatin1Char(','), from) + 1;
+    const qsizetype to = line.indexOf(QLatin1Char(','), from);
+    return line.mid(from, to < 0 ? -1 : to - from);
+}
+
+double NumberOf(QStringView field) { return field.trimmed().toDouble(); }
+
+// One line of the list into the memo: nothing counts after the separator or a damaged line.
+void ScanFinishedGameLine(FinishedGamesMemo& memo, QStringView line) {
+    if (memo.Ended || memo.Damaged) return;
+    const qsizetype fields = line.count(QLatin1Char(',')) + 1;
+    if (fields < 6) {
+        if (fields == 1 && line.trimmed().isEmpty()) return;
+        memo.Damaged = true;
+        return;
+    }
+    if (NumberOf(FieldOf(line, 0)) == -1 && NumberOf(FieldOf(line, 1)) == -1) {
+        memo.Ended = true;
+        return;
+    }
+    memo.HasGame = true;
+    memo.PlayerWon = NumberOf(FieldOf(line, 4)) > NumberOf(FieldOf(line, 5));
+}
+
+void ScanFinishedGames(FinishedGamesMemo& memo, const QString& text) {
+    qsizetype from = 0;
+    while (from < text.size() && !memo.Ended && !memo.Damaged) {
+        const qsizetype lf = text.indexOf(QLatin1Char('\n'), from);
+        ScanFinishedGameLine(memo, QStringView(text).mid(from, lf < 0 ? -1 : lf - from));
+        from = lf < 0 ? text.size() : lf + 1;
+    }
+}
+
+// Whether the memo still tells what the file holds: its stamp is unchanged, and the memo was made by our own
+// append or by a read whose stamp has settled (a change after it would show in the stamp).
+bool FinishedGamesMemoCurrent(const FinishedGamesMemo& memo, const FileStamp& stamp) {
+    return memo.Known && memo.Stamp == stamp && (memo.OwnAppend || StampSettled(stamp, memo.ReadClock));
 }
 
 QString TypeName(int type) {
@@ -203,8 +259,43 @@ void WriteGameRec(int playerTotal, int oppTotal) {
             if (prefs.ScoringType == stSeries) code += 20;
             g = {game.StockSize, game.DealSeed, code, DateCode(), playerTotal, oppTotal};
         }
-        if (!AppendToFile(FinishedGamesListPath(), FormatGameRecord(g))) RaiseError(errPathAccess);
+        const QString path = FinishedGamesListPath();
+        const QByteArray record = FormatGameRecord(g);
+        FinishedGamesMemo& memo = scoreboard.FinishedGames;
+        const bool follow = memo.Known && memo.Appendable && memo.Stamp == FileStampOf(path);
+        if (!AppendToFile(path, record)) {
+            memo = {};
+            RaiseError(errPathAccess);
+        }
+        if (!follow) {
+            memo = {};
+            return;
+        }
+        ScanFinishedGameLine(memo, QString::fromLatin1(record).remove(QLatin1Char('\r')).remove(QLatin1Char('\n')));
+        memo.Stamp = FileStampOf(path);
+        memo.OwnAppend = true;
     }, playerTotal, oppTotal);
+}
+
+bool PlayerWonLastFinishedGame() {
+    const QString path = FinishedGamesListPath();
+    FinishedGamesMemo& memo = scoreboard.FinishedGames;
+    if (!FinishedGamesMemoCurrent(memo, FileStampOf(path))) {
+        memo = {};
+        const qint64 clock = StampClockNs();  // before the read: whatever changes after it has a later stamp
+        const FileStamp stamp = FileStampOf(path);
+        QByteArray bytes;
+        if (!ReadFileWhole(path, bytes)) RaiseError(errFileNotFound);
+        bool ascii = false;
+        const QString text = FinishedGamesText(bytes, ascii);
+        ScanFinishedGames(memo, text);
+        memo.Known = true;
+        memo.Stamp = stamp;
+        memo.ReadClock = clock;
+        memo.Appendable = ascii && (text.isEmpty() || text.endsWith(QLatin1Char('\n')));
+    }
+    if (memo.Damaged) RaiseError(errInputPastEnd);
+    return memo.HasGame && memo.PlayerWon;
 }
 
 int GetPreviousPack() {

@@ -7,6 +7,8 @@
 
 #include <optional>
 
+#include "platform/savefile.h"
+
 // One record of a finished game, in the six-field form.
 struct GameRecord {
     int Pack = 0;
@@ -38,7 +40,22 @@ struct ScoreboardContent {
     QList<RoundRecord> Rounds;
 };
 
+// What the finished-games list says of its last game, from its last read and the program's own appends since,
+// so that a new game need not read the whole list again. Good while the file keeps the stamp it had then.
+struct FinishedGamesMemo {
+    bool Known = false;
+    FileStamp Stamp;
+    qint64 ReadClock = 0;     // the stamp clock before the read
+    bool OwnAppend = false;   // the stamp is that of our own append: no settling needed
+    bool Appendable = false;  // plain ASCII ending at a line's end: an appended record is a line of its own
+    bool Ended = false;       // the separator line was read: later lines do not count
+    bool Damaged = false;     // a line before the separator has fewer than six fields
+    bool HasGame = false;
+    bool PlayerWon = false;   // of the last game line
+};
+
 struct ScoreboardState {
+    FinishedGamesMemo FinishedGames;
     int ScoreboardGamesRead = 0;
     int ScoreboardRoundsRead = 0;
     bool RedealUnsaved = false;
@@ -68,6 +85,10 @@ void ReadScoreboard(int mode);
 void SaveScoreboard(int mode);
 void NewScoreboard(const QString& playerName);
 void WriteGameRec(int playerTotal, int oppTotal);
+// Whether the player won the last finished game of the list (before its separator line), the list read as a
+// text stream reads it: a blank line is passed over, one of fewer than six fields raises, as does a list that
+// cannot be read. The answer is kept with the file's stamp and follows the program's own appends.
+bool PlayerWonLastFinishedGame();
 int GetPreviousPack();
 double GetPreviousSeed();
 // Days since 1 January 1994 (local date); DateDecode gives a day number counted from 30 December 1899.

@@ -40,6 +40,16 @@ void SetMeldAreaWidth(double width) {
     if (PictureBox* mat = Mat()) mat->resize(std::max(carddisp.MeldAreaWidth, 0), mat->height());
 }
 
+void PaintMeldMat() {
+    Guard("Carddisp:PaintMeldMat", [] { ClearMatRect(0, 0, MeldAreaWidth(), MeldAreaHeight()); });
+}
+
+void HideMeldMat() {
+    if (PictureBox* mat = Mat()) mat->hide();
+}
+
+void RefreshMeldMat() { RefreshMat(); }
+
 void PutImageMeld(int i, int j, bool clearBelow) {
     Guard("Carddisp:PutImageMeld", [&] {
         const int card = Meld(i).Cards(j);
@@ -246,7 +256,7 @@ void UpdateMeldDisplay(int m) {
         if (prefs.TrueCorners && (layout.CardWidth + MeldAreaWidth() + 2 > TableWidth() || carddisp.MeldOverlap)) {
             carddisp.TrueCornersActive = false;
             ShowMeld(m);
-            ClearMatRect(0, 0, MeldAreaWidth(), MeldAreaHeight());
+            PaintMeldMat();
             carddisp.TrueCornersActive = prefs.TrueCorners;
             ShowAllMelds(803);
             return;

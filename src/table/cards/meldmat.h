@@ -8,6 +8,10 @@
 int MeldAreaWidth();
 int MeldAreaHeight();
 void SetMeldAreaWidth(double width);
+// The whole mat painted over with the mat colour; hiding the mat; its drawing copied to the screen.
+void PaintMeldMat();
+void HideMeldMat();
+void RefreshMeldMat();
 
 // Draws column m after its meld was laid or extended (all columns after a split or a squeeze).
 void ShowMeld(int m);

@@ -173,6 +173,19 @@ void RefreshDiscardArea() {
     if (MainForm* f = MainWindow()) f->DiscardArea->Refresh();
 }
 
+void RedrawDiscardPile() {
+    Guard("Carddisp:RedrawDiscardPile", [] {
+        MainForm* f = MainWindow();
+        if (!f) return;
+        PictureBox& pile = *f->DiscardArea;
+        const int width = game.DiscardTop > 0 ? (game.DiscardTop - 1) * carddisp.DiscardSpread + layout.CardWidth : 0;
+        pile.resize(width, pile.height());
+        ClearDiscard(false);
+        ShowDiscard();
+        pile.Refresh();
+    });
+}
+
 void DeckToDiscard(int caller) {
     Guard("Carddisp:DeckToDiscard", [&] {
         game.DiscardPile(++game.DiscardTop) = game.Deck(game.StockPtr);

@@ -28,6 +28,9 @@ void AddToDiscardDisplay();
 // The pile after the cards from position on were taken (DiscardTop already lowered).
 void RemoveDiscards(int position);
 void RefreshDiscardArea();
+// The pile box as wide as the pile's top card, that card drawn on a cleared box (the bare mat when the pile is
+// empty), shown and refreshed.
+void RedrawDiscardPile();
 // Turns the stock card onto the pile: UpcardTurn or PlayerDropTurn (which then runs the opponent's turn).
 void DeckToDiscard(int caller);
 // The opponent draws the stock card.
