@@ -8,13 +8,14 @@
 #include "game/cardctrl.h"
 #include "game/turnfiles.h"
 #include "game/undo.h"
-#include "game/scoring/players.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "game/scoring/playersstate.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/selectors.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
+#include "table/cards/handdisplay.h"
 #include "table/tableboxes.h"
 
 BackupsState backups;

@@ -1,15 +1,16 @@
 #include "game/cardctrl.h"
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
 #include "game/random.h"
 #include "media/sound.h"
 #include "online/link.h"
 #include "platform/localclock.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 #include <algorithm>
 #include <array>

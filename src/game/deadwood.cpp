@@ -7,7 +7,8 @@
 #include "game/gamestate.h"
 #include "shell/general.h"
 #include "shell/message.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

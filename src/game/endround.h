@@ -3,17 +3,6 @@
 // the game.
 #include <QString>
 
-struct EndRoundState {
-    int LastRoundWinner = 0;
-    int LastGameWinner = 0;
-    int PlayerGamesWon = 0;
-    int OppGamesWon = 0;
-    bool GameOverPrompt = false;
-    bool TerminateOffered = false;
-    bool ReplayRequested = false;
-    bool UndoRequested = false;
-    bool OnlineRoundEnded = false;
-};
-extern EndRoundState endround;
+#include "game/endroundstate.h"
 
 void EndRound();

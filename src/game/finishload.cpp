@@ -1,16 +1,16 @@
 #include "game/finishload.h"
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/pointer.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoresheet.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
@@ -18,7 +18,8 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "table/tableboxes.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");

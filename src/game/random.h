@@ -3,11 +3,7 @@
 // After ResetRandom() and SeedRandom(v) the draws depend on v alone, the same on every machine and compiler.
 #include <cstdint>
 
-struct RandomState {
-    std::uint64_t s[4];
-};
-
-extern RandomState randomState;
+#include "game/randomstate.h"
 
 namespace random_detail {
 inline std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }

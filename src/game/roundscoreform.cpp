@@ -5,11 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "shell/message.h"
-#include "table/layout.h"
+#include "table/layoutstate.h"
 #include "ui/mainwindow.h"
 #include "ui/toolbar.h"
 

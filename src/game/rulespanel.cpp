@@ -1,7 +1,7 @@
 #include "game/rulespanel.h"
 
 #include "game/gamectrl.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 RulesPanelState rulesPanel;
 

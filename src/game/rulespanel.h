@@ -3,12 +3,8 @@
 // canvas (no widget); the table's panels paint it.
 #include <QStringList>
 
+#include "game/rulespanelstate.h"
 #include "platform/canvas.h"
-
-struct RulesPanelState {
-    QList<CanvasItem> Panel;  // what was composed last, for the tests of the rules
-};
-extern RulesPanelState rulesPanel;
 
 // The lines of the rules in force, in the panel's order.
 QStringList RulesPanelLines();

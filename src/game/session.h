@@ -2,13 +2,7 @@
 // The end of a session, and the switch to another of the maker's card games.
 #include <QString>
 
-struct SessionState {
-    // The other game chosen for a switch at exit: 1 to 8 (2 is this game), 0 none, -1 the end comes from the
-    // tray menu's Terminate.
-    int SwitchTarget = 0;
-    QString SwitchPlayerName;  // the player handed to that game
-};
-extern SessionState session;
+#include "game/sessionstate.h"
 
 // Ends the session: 803 asks and saves as the Exit command does, 999 neither asks nor saves.
 void EndSession(int selector);

@@ -7,21 +7,21 @@
 #include <algorithm>
 #include <optional>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/backups.h"
 #include "game/gamestate.h"
 #include "game/restartform.h"
 #include "game/scoring/scoresheet.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "media/sound.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
 #include "table/layout.h"
 #include "ui/menus.h"
-#include "online/link.h"
-#include "prefs/prefs.h"
-#include "game/scoring/players.h"
-#include "shell/entry.h"
+#include "online/linkstate.h"
+#include "prefs/prefsstate.h"
+#include "game/scoring/playersstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 
 TurnFilesState turnfiles;

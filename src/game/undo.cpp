@@ -4,14 +4,14 @@
 #include <cstring>
 #include <type_traits>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "platform/bytes.h"
 #include "media/sound.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/message.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "game/scoring/scoresheet.h"
 #include "table/cards/carddisp.h"
@@ -338,9 +338,7 @@ void UndoPlayer(int count) {
         UpdateTableEnabled();
         ShowPlayerPrompt();  // no prompt of the selection may stay
         if (revert) {
-            game.UpcardOffer = 999;
-            game.TurnOwner = SeatOpponent;
-            OpponentsTurn();
+            RevertLead();
             return;
         }
         if (count == 0) SpeakOut(0, QStringLiteral("As you were"));

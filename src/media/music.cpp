@@ -13,10 +13,10 @@
 #include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/filelistbox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/pointers.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 
 MusicState music;
 MusicHooks musicHooks;
@@ -50,7 +50,7 @@ QString Join(const QString& folder, const QString& name) {
 // ---------------------------------------------------------------- the timer
 
 QTimer* MusicTimer() {
-    if (MainForm* window = MainWindow()) return window->MusicTimer;
+    if (TableSurface* window = TableBoxes()) return window->MusicTimer;
     if (!ownTimer && QCoreApplication::instance()) {
         ownTimer = new QTimer(QCoreApplication::instance());
         ownTimer->setObjectName(QStringLiteral("MusicTimer"));
@@ -199,7 +199,7 @@ QStringList MusicFolderFiles(const QString& folder) {
         // there is no window.
         if (folder.isEmpty()) return {};
         FileListBox own;
-        FileListBox* list = MainWindow() ? MainWindow()->flbFileList : &own;
+        FileListBox* list = TableBoxes() ? TableBoxes()->flbFileList : &own;
         list->Path = folder;
         // The pattern of the file list, with the OGG files this system plays too.
         list->Pattern = QStringLiteral("*.mid;*.mp3;*.wma;*.ogg");

@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "platform/errors.h"
 #include "platform/mixer.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 
 MuteCheckState muteCheck;
 

@@ -3,14 +3,7 @@
 // default output), which every effect and spoken line consults through SoundIsOff.
 #include <QtGlobal>
 
-struct MuteCheckState {
-    quint32 MixerHandle = 0;      // non-zero while the mixer is open
-    quint32 MuteControlId = 0;    // the speakers' mute and volume controls; 0 while not found
-    quint32 VolumeControlId = 0;
-    bool SpeakersMuted = false;
-    bool SpeakersVolumeZero = false;
-};
-extern MuteCheckState muteCheck;
+#include "media/mutecheckstate.h"
 
 // Opens the mixer, finds the speakers' controls, reads them and starts following their changes.
 void InitMuteCheck();

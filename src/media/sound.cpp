@@ -2,16 +2,16 @@
 
 #include <QElapsedTimer>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/narration.h"
 #include "media/mutecheck.h"
 #include "media/speech.h"
 #include "platform/audio.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 SoundState sound;
 

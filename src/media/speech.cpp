@@ -2,7 +2,7 @@
 
 #include "media/sound.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 SpeechState speech;
 HeardWordsState heard;

@@ -1,7 +1,7 @@
 #include "online/onlineprefs.h"
 
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 namespace {
 // The Boolean options of the rule word with their bits, in bit order.

@@ -9,6 +9,7 @@
 #include <QRgb>
 #include <QWidget>
 
+#include "platform/pictureboxstate.h"
 #include "platform/savefile.h"
 
 // Raster operations of the copies (the classic codes).
@@ -33,16 +34,6 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop);
 
 // Copies a w x h block from src (sx, sy) into dest (dx, dy) with rop; parts outside either image are skipped.
 void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop);
-// Pictures read ahead of their use (the start reads its pictures while its splash pauses). ReadPicture gives the
-// picture read ahead for a file once, when the file has not changed since; otherwise it reads the file.
-struct PreloadedPicture {
-    QImage picture;
-    FileStamp stamp;  // of the file when it was read
-};
-struct PicturePreloadState {
-    QHash<QString, PreloadedPicture> pictures;
-};
-extern PicturePreloadState picturePreload;
 void PreloadPicture(const QString& file);
 QImage ReadPicture(const QString& file);
 void DropPreloadedPictures();

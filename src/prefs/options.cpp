@@ -12,10 +12,10 @@
 
 #include "game/gamestate.h"
 #include "platform/savefile.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoring.h"
 #include "media/music.h"
-#include "media/sound.h"
+#include "media/soundstate.h"
 #include "media/speech.h"
 #include "online/onlineprefs.h"
 #include "platform/errors.h"
@@ -26,15 +26,16 @@
 #include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
 #include "shell/diagnostic.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "table/cards/handdisplay.h"
-#include "table/images/cardimages.h"
+#include "table/images/cardimagesstate.h"
 #include "table/images/colorset.h"
 #include "table/layout.h"
 #include "ui/menus.h"
+#include "ui/toolbar.h"
 
 OptionsState options;
 
@@ -297,7 +298,9 @@ void ReadRow(const PrefRow& row, const QString& player) {
         case PrefType::Colour:
             o.*std::get<int PrefsState::*>(row.field) = ReadColor(section, name, int(def.Number()));
             break;
-        case PrefType::Text: o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text()); break;
+        case PrefType::Text:
+            o.*std::get<QString PrefsState::*>(row.field) = IniReadString(section, name, def.Text());
+            break;
         case PrefType::File:
         case PrefType::SoundFile:
             o.*std::get<QString PrefsState::*>(row.field) = IniReadFilename(section, name, def.Text());
@@ -734,6 +737,33 @@ void CheckAutoSaveConfig() {
         if (!options.OptionsLoading && prefs.AutoSave) SaveOptions();
     });
 }
+
+// ---------------------------------------------------------------- putting the preferences in force
+
+PrefsReread BeginPrefsReread() {
+    const PrefsReread kept{options.SafeModeActive, options.MenuReread, layout.DisplayFrozen};
+    options.SafeModeActive = false;
+    options.MenuReread = true;
+    layout.DisplayFrozen = true;
+    return kept;
+}
+
+void PutPrefsInForce(const PrefsReread& reread) {
+    if (prefs.EnableToolbar) {
+        ShowToolbar();
+        toolbar.ToolbarRebuild = true;
+        CheckSoundButts();
+    }
+    AdjustTableLayout();
+    options.MenuReread = reread.reread;
+    layout.DisplayFrozen = reread.frozen;
+    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
+    AdjustTableLayout();
+    RedrawDisplay();
+    if (reread.safe) options.SafeModeActive = true;
+}
+
+void PutPrefsInForce() { PutPrefsInForce({options.SafeModeActive, options.MenuReread, layout.DisplayFrozen}); }
 
 // ---------------------------------------------------------------- safe mode and backup
 

@@ -7,22 +7,7 @@
 #include <concepts>
 #include <type_traits>
 
-// The base section of the game below the maker key.
-inline const QString kBaseSection = QStringLiteral("Rev Orari");
-// The player name the end procedure sets so that no per-player value is written any more.
-inline const QString kShutdownMarker = QStringLiteral("!!!Finishing!!!");
-
-struct OptionsState {
-    bool UseLegacySettings = false;  // the section last tested had no key of its own
-    QString LastCheckedSection;      // the key path UseLegacySettings was computed for
-    bool SafeModeActive = false;     // this run uses the safe-mode preferences
-    bool OptionsLoading = false;     // a reading's window- and card-size steps are running
-    bool PreSafeRestorePending = false;  // the pre-safe section holds a copy to restore
-    bool MenuReread = false;         // a menu command re-reads the preferences
-    bool SafeModeQuit = false;       // "Quit" was chosen in the safe-mode question: the start-up ends at once
-};
-
-extern OptionsState options;
+#include "prefs/optionsstate.h"
 
 // A value handed to the writers: a number (booleans as -1/0) or a text.
 class IniValue {
@@ -75,6 +60,22 @@ void ExportReg(int selector);
 // Preference catalogue.
 void ReadOptions();
 void SaveOptions();
+
+// A re-read of the preferences from a menu command: the game in play is left alone and the table frozen while it
+// runs. BeginPrefsReread sets safe mode aside and sets MenuReread and DisplayFrozen; what they held is kept here for
+// PutPrefsInForce to give back.
+struct PrefsReread {
+    bool safe = false;
+    bool reread = false;
+    bool frozen = false;
+};
+PrefsReread BeginPrefsReread();
+// Puts the preferences in force: the toolbar shown again when it is enabled, the table laid out, the music
+// started, the table laid out again and redrawn. A re-read ends inside it: its first layout still runs frozen,
+// then MenuReread and DisplayFrozen get back what they held before the music and the redraw, and safe mode last.
+// Without one (after the preferences window's OK or Apply) the flags stay as they are.
+void PutPrefsInForce(const PrefsReread& reread);
+void PutPrefsInForce();
 
 // Safe mode and backup. CheckSafeMode asks after a run that did not end in order; when the player chooses
 // "Quit" it sets options.SafeModeQuit and the caller ends the program at once.

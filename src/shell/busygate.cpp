@@ -1,14 +1,14 @@
 #include "busygate.h"
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "online/link.h"
-#include "shell/entry.h"
+#include "online/linkstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
-#include "table/cards/carddisp.h"
-#include "ui/menus.h"
-#include "ui/tableinput.h"
+#include "table/cards/carddispstate.h"
+#include "ui/menusstate.h"
+#include "game/moves/tableinputstate.h"
 
 namespace {
 // Another handler waits in the event loop, table input is blocked, or automatic play runs.

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
@@ -16,23 +17,24 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/link.h"
 #include "platform/metrics.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/pointers.h"
 #include "table/statusbar.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
 
 namespace {
 constexpr int kSlotLeft[4] = {18, 102, 186, 270};
@@ -83,6 +85,17 @@ QColor ColorOf(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+// What a title bar needs to show the whole title in the desktop's title font (taken bold, as window managers
+// mostly draw titles): the text, and beside it the room of the window menu and the buttons (each about as wide
+// as the bar is high) and the frame.
+int TitleBarWidthFor(const QString& title, int caption, int frame) {
+    if (title.isEmpty()) return 0;
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics fm(font);
+    return fm.horizontalAdvance(title) + 4 * std::max(caption, fm.height()) + 2 * frame + 16;
+}
+
 bool IsMusicStatus(const QString& title) { return title == QStringLiteral("Music Status"); }
 bool IsSwitchingLead(const QString& title, const QStringList& captions, int span) {
     return title == QStringLiteral("Switching Lead") && captions.value(0) == QStringLiteral("Disconnect") &&
@@ -124,6 +137,14 @@ DialogLayout LayOutDialog(const DialogLayoutInput& in) {
     }
     lay.label = QRect(labelLeft, kLabelTop, labelWidth, labelHeight);
     lay.icon = QRect(kIconLeft, kLabelTop + (labelHeight - kIconSize) / 2, kIconSize, kIconSize);
+    if (in.titleWidth > lay.boxWidth / tx) {
+        // A box as wide as its title needs, its contents centred in the room gained.
+        const int shift = RoundHalfEven((in.titleWidth - lay.boxWidth / double(tx)) / 2.0);
+        lay.boxWidth = in.titleWidth * tx;
+        lay.label.translate(shift, 0);
+        lay.icon.translate(shift, 0);
+        for (int i = 0; i < lay.span; ++i) lay.slotRects[i].translate(shift, 0);
+    }
     lay.boxHeight = labelHeight * ty + 1650 - (lay.span == 0 ? 400 : 0);
     if (in.style == 0 && in.captions.value(2) == QStringLiteral("Next >>") && in.tutorialActive) {
         const int shift = kLabelTop / 2;
@@ -208,11 +229,12 @@ void MessageDialog::Prepare(const QString& text, int style, const QStringList& c
     in.tutorialActive = autoPlay.TutorialActive;
     in.twipsPerPixelX = tx;
     in.twipsPerPixelY = ty;
-    layout_ = LayOutDialog(in);
-
     const int frameX = SystemMetric(SM_CXDLGFRAME);
     const int frameY = SystemMetric(SM_CYDLGFRAME);
     const int caption = SystemMetric(SM_CYCAPTION);
+    in.titleWidth = std::min(TitleBarWidthFor(title, caption, frameX), maxBox);
+    layout_ = LayOutDialog(in);
+
     // A text taller than the screen scrolls inside its place; the buttons stay in view.
     const int maxLabelHeight = std::max(fm.height() + 4, avail.height() - 110 - caption);
     int labelHeight = layout_.label.height();

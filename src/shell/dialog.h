@@ -31,6 +31,7 @@ struct DialogLayoutInput {
     bool tutorialActive = false;
     int twipsPerPixelX = 15;
     int twipsPerPixelY = 15;
+    int titleWidth = 0;          // the width the title bar needs to show the whole title, pixels
 };
 
 // Lays the box out as the form's design and the text require.

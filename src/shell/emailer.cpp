@@ -14,7 +14,7 @@
 #include "platform/metrics.h"
 #include "platform/savefile.h"
 #include "shell/diagnostic.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"

@@ -25,7 +25,7 @@
 #include "shell/runstate.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
-#include "prefs/options.h"
+#include "prefs/optionsstate.h"
 #include <QTimer>
 #include "shell/winmin.h"
 #include "ui/mainwindow.h"

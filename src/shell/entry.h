@@ -4,24 +4,7 @@
 
 #include <functional>
 
-struct ShellState {
-    // Command-line results.
-    bool SilentStart = false;
-    bool SwitchStart = false;
-    QString SwitchFile;
-    QString PresetPlayerName;
-    // Program-wide flags of the shell.
-    bool StartupComplete = false;
-    bool ContinueAfterError = false;
-    bool EndingProgram = false;
-    bool ProgramEnded = false;
-    bool AccessClosed = false;
-    // A game dialog or question is open.
-    bool DialogOpen = false;
-    // The diagnostic report being written.
-    QString DiagFile;
-};
-extern ShellState shell;
+#include "shell/entrystate.h"
 
 // The program's entry: folders, the single-instance test (a second start wakes the first and ends), then the
 // main window and the event loop. Gives the process's exit code.

@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"

@@ -4,17 +4,8 @@
 // diagnostic file, e-mail form); a later one ends the program without saving anything per player.
 #include <QString>
 
+#include "shell/errorreportstate.h"
 #include "platform/errors.h"
-
-struct ReporterState {
-    int ErrorReportState = 0;    // 0 none yet, 1 the first error reported, 2 ending after a further error
-    QString DefaultFontName;     // set by the start-up once the master font is known; "" before
-    int EmailerMode = 0;         // 1 error report, 2 diagnostic file, 3 plain e-mail
-    bool EmailFailed = false;    // no mail was created by the last attempt
-    QString SupportMailAddress = QStringLiteral("support@velmorandgames.example");
-    QString MailProgram = QStringLiteral("xdg-email");  // the desktop's mail hand-off, run with an argument list
-};
-extern ReporterState reporter;
 
 // How the process ends on the reporter's roads out.
 enum ReporterExit : int {

@@ -7,7 +7,7 @@
 
 #include "platform/canvas.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 FonterState fonter;
 

@@ -6,10 +6,7 @@
 
 class QComboBox;
 
-struct FonterState {
-    double DefaultFontSize = 8.25;  // point size of the message box's text when it does not follow the status bar
-};
-extern FonterState fonter;
+#include "shell/fonterstate.h"
 
 // The face name of the system's status-bar font; "" when it cannot be had.
 QString GetSystemDefaultFontName();

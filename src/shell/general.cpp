@@ -1,5 +1,6 @@
 #include "shell/general.h"
 
+#include <QMainWindow>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -20,7 +21,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -31,9 +32,9 @@
 #include "platform/savefile.h"
 #include "prefs/dialog/selector.h"
 #include "platform/audio.h"
-#include "prefs/prefs.h"
-#include "table/cards/cardback.h"
-#include "ui/mainwindow.h"
+#include "prefs/prefsstate.h"
+#include "table/cards/cardbackstate.h"
+#include "table/tablesurface.h"
 
 GeneralState general;
 
@@ -200,7 +201,7 @@ bool ValidPlayerName(const QString& name) {
 
 double MenuBarOffset() {
     return Guard("General:MenuBarOffset", []() -> double {
-        QMenuBar* bar = MainMenuBar();
+        QMenuBar* bar = TableBoxes() ? TableBoxes()->Window->menuBar() : nullptr;
         if (!bar) return 0.0;
         const auto actions = bar->actions();
         if (actions.size() < 9) return 0.0;
@@ -619,7 +620,7 @@ void PicfileToFloat(const QString& file, int width, int height, bool fit) {
     Guard("General:PicfileToFloat", [&] {
         const int b = width / 15;
         if (!FileExists(file)) return;
-        MainForm* window = MainWindow();
+        TableSurface* window = TableBoxes();
         if (!window || !window->picFloatCard) return;
         PictureBox& card = *window->picFloatCard;
 

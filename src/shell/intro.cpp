@@ -16,8 +16,8 @@
 #include <cmath>
 
 #include "platform/metrics.h"
-#include "prefs/prefs.h"
-#include "shell/general.h"
+#include "prefs/prefsstate.h"
+#include "shell/generalstate.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "ui/menus.h"
@@ -62,6 +62,7 @@ QString NoticeText() { return QStringLiteral("Rev Orari (c) 2003-2008 Velmorand 
 IntroForm::IntroForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName(QStringLiteral("Intro"));
+    setWindowTitle(kProgramTitle);  // no title bar, but the desktop's window lists name it
     setFixedSize(Twips(0, 0, 5910, 3930).size());
     setMouseTracking(true);
     QFont base(QStringLiteral("MS Sans Serif"));
@@ -151,6 +152,7 @@ void IntroForm::Form_Load() {
             }
             command2_->setVisible(true);
             weblab_->setVisible(true);
+            lblLoading_->clear();  // nothing is loading: the progress line stays empty
         }
     });
 }

@@ -5,11 +5,7 @@
 class QLabel;
 class QPushButton;
 
-struct IntroState {
-    bool AboutMode = false;     // the next loading of the form is the About box; stays set once shown
-    bool SplashShowing = false; // the form is loaded
-};
-extern IntroState intro;
+#include "shell/introstate.h"
 
 // The version and build texts the form and the start-up show.
 inline constexpr const char* kVersionText = "2008";

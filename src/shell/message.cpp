@@ -1,5 +1,6 @@
 #include "shell/message.h"
 
+#include <QMainWindow>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -7,25 +8,25 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "media/sound.h"
-#include "media/speech.h"
+#include "media/speechstate.h"
 #include "online/link.h"
 #include "platform/metrics.h"
-#include "prefs/dialog/config.h"
-#include "prefs/prefs.h"
+#include "prefs/dialog/configstate.h"
+#include "prefs/prefsstate.h"
 #include "shell/dialog.h"
-#include "shell/entry.h"
-#include "shell/fonter.h"
+#include "shell/entrystate.h"
+#include "shell/fonterstate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/messagehooks.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 
 MessageState message;
 MessageHooks messageHooks;
@@ -54,7 +55,7 @@ void PlaceBox(MessageDialog& box, int style, const QStringList& captions) {
     const int ty = general.TwipsPerPixelY > 0 ? general.TwipsPerPixelY : 15;
     const int boxW = std::min(box.Layout().boxWidth, kMaxDialogTwips) / tx;
     const int boxH = box.Layout().boxHeight / ty;
-    QWidget* main = MainWindow();
+    QWidget* main = (TableBoxes() ? TableBoxes()->Window : nullptr);
     QScreen* screen = QGuiApplication::primaryScreen();
     const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
     int left = 0;
@@ -84,7 +85,7 @@ void PlaceBox(MessageDialog& box, int style, const QStringList& captions) {
 int ShowBox(QString text, int style, const QStringList& captions, int defaultButton, const QString& title,
             bool& resultTaken) {
     // 1. The main window comes back from its minimised state.
-    if (QWidget* main = MainWindow(); main && main->isMinimized()) RaiseMain();
+    if (QWidget* main = (TableBoxes() ? TableBoxes()->Window : nullptr); main && main->isMinimized()) RaiseMain();
     // 2. While the tutorial runs only its own boxes show.
     if (autoPlay.TutorialActive && !TutorialTitle(title)) return defaultButton;
     // 3. A box takes the splash's place.

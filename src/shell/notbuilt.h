@@ -6,10 +6,6 @@
 
 #include <functional>
 
-struct NotBuiltState {
-    QStringList calls;  // "Procedure (arguments)" of each call, in order
-    std::function<void(const QString&)> onCall;  // tests: run at each call (may throw, as a failing body would)
-};
-extern NotBuiltState notBuilt;
+#include "shell/notbuiltstate.h"
 
 void NoteNotBuilt(const QString& call);

@@ -1,20 +1,21 @@
 #include "shell/pointers.h"
 
+#include <QMainWindow>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 
-#include "game/ai/autoplay.h"
-#include "game/moves/moves.h"
-#include "online/link.h"
+#include "game/ai/autoplaystate.h"
+#include "game/moves/movesstate.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
-#include "prefs/prefs.h"
-#include "shell/monochrome.h"
-#include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "prefs/prefsstate.h"
+#include "shell/monochromestate.h"
+#include "table/tablesurface.h"
+#include "game/moves/tableinputstate.h"
 
 PointerState pointers;
 
@@ -37,7 +38,7 @@ QCursor cursors;  // the pointer image holder
 QTimer* mouseTimer = nullptr;
 
 QTimer& MouseTimer() {
-    if (MainForm* w = MainWindow()) return *w->MouseTimer;  // the window's own timer while it exists
+    if (TableSurface* w = TableBoxes()) return *w->MouseTimer;  // the window's own timer while it exists
     if (!mouseTimer) {
         mouseTimer = new QTimer(QCoreApplication::instance());
         mouseTimer->setObjectName(QStringLiteral("MouseTimer"));
@@ -123,7 +124,7 @@ void AssignMousePointer(int target, int kind) {
                 pointers.appKind = kind;
                 ++pointers.applied;
             } else if (target == 1) {
-                if (QWidget* main = MainWindow()) {
+                if (QWidget* main = (TableBoxes() ? TableBoxes()->Window : nullptr)) {
                     if (kind == 0) {
                         main->unsetCursor();
                     } else {
@@ -188,7 +189,7 @@ int FramePosition(const QRect& window, int x, int y, int fx, int fy, bool minimi
 
 int GetMouseFramePos() {
     return Guard("General:GetMouseFramePos", [] {
-        QWidget* main = MainWindow();
+        QWidget* main = (TableBoxes() ? TableBoxes()->Window : nullptr);
         if (!main) return -1;
         const QPoint at = QCursor::pos();
         return FramePosition(main->frameGeometry(), at.x(), at.y(), SystemMetric(SM_CXFRAME),
@@ -288,11 +289,11 @@ void PointerCrossedWindow() {
 }
 
 bool MouseTimerRunning() {
-    if (MainForm* w = MainWindow()) return w->MouseTimer->isActive();
+    if (TableSurface* w = TableBoxes()) return w->MouseTimer->isActive();
     return mouseTimer && mouseTimer->isActive();
 }
 
 void StopMouseTimer() {
-    if (MainForm* w = MainWindow()) w->MouseTimer->stop();
+    if (TableSurface* w = TableBoxes()) w->MouseTimer->stop();
     if (mouseTimer) mouseTimer->stop();
 }

@@ -8,18 +8,18 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/backups.h"
 #include "game/turnfiles.h"
-#include "game/undo.h"
+#include "game/undostate.h"
 #include "game/scoring/roster.h"
 #include "media/mutecheck.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/finishload.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoresheet.h"
 #include "game/gamectrl.h"
@@ -41,7 +41,8 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
 #include "ui/toolbar.h"
 
 StartupState startup;

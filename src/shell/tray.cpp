@@ -1,7 +1,7 @@
 #include "shell/tray.h"
 
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/message.h"
 #include "shell/notbuilt.h"
 

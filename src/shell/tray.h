@@ -2,11 +2,7 @@
 // The tray icon while the program sleeps: its state and its notifications; sleeping instead of ending.
 #include <QList>
 
-struct TrayState {
-    bool InTray = false;      // the program sleeps in the tray or hidden
-    QList<int> notices;       // notifications handed to CheckTrayIcon, in order
-};
-extern TrayState tray;
+#include "shell/traystate.h"
 
 // A notification of the tray icon: 514 and 515 (left release, left double-click) restore the window, 517
 // (right release) shows the tray menu; anything else does nothing.

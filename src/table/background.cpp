@@ -6,16 +6,17 @@
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "table/cards/cardcell.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/cards/stockdisplay.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
+#include "table/cards/handdisplay.h"
 
 BackgroundState background;
 
@@ -56,9 +57,9 @@ void Tile(PictureBox& target, int x, int y, int width, int height, const QImage&
 
 void PaintToolbarStrip(int& L, int& T) {
     L = T = 0;
-    MainForm* fp = MainWindow();
+    TableSurface* fp = TableBoxes();
     if (!fp) return;
-    MainForm& f = *fp;
+    TableSurface& f = *fp;
     if (!f.Toolbar || !f.Toolbar->isVisible()) return;
     const QColor face = ColorFromValue(SystemColor(15));
     const int W = MainOuterWidth() * TwipsPerPixel, H = MainOuterHeight() * TwipsPerPixel;
@@ -125,7 +126,7 @@ void DrawBackground(PictureBox& target, int x, int y, int width, int height, Pic
             background.MainEffectLoaded = LoadEffect(source, prefs.TableEffectFile);
         const QImage& src = source.Image();
         const int sw = source.width(), sh = source.height();
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         int dx = target.x(), dy = target.y();  // the box's origin in its effect's picture
         if (f && &target == f->Surface) {
             dx = dy = 0;
@@ -146,7 +147,7 @@ void DrawBackground(PictureBox& target, int x, int y, int width, int height, Pic
 
 void DrawBackgroundMain(int x, int y, int width, int height) {
     Guard("Layout:DrawBackgroundMain", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& src = *Icons().picBackground;
         Tile(*f->Surface, x, y, width, height, src.Image(), Mod(x, src.width()), Mod(y, src.height()),
@@ -157,7 +158,7 @@ void DrawBackgroundMain(int x, int y, int width, int height) {
 
 void DrawBackgroundTable(int x, int y, int width, int height) {
     Guard("Layout:DrawBackgroundTable", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& src = *Icons().picTableCloth;
         Tile(*f->Table, x, y, width, height, src.Image(), Mod(x, src.width()), Mod(y, src.height()),
@@ -167,7 +168,7 @@ void DrawBackgroundTable(int x, int y, int width, int height) {
 
 void CheckMainEffect(int mode, int width, int height) {
     Guard("Layout:CheckMainEffect", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         int L = 0, T = 0;
         PaintToolbarStrip(L, T);
@@ -208,7 +209,7 @@ void CheckMainEffect(int mode, int width, int height) {
 
 void CheckTableEffect() {
     Guard("Layout:CheckTableEffect", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& holder = *Icons().picTableCloth;
         if (prefs.MatEffect != 0) {

@@ -5,11 +5,7 @@
 // Icons().picTableCloth.
 class PictureBox;
 
-struct BackgroundState {
-    bool MainEffectLoaded = false;   // the table effect picture is in Icons().picBackground
-    bool TableEffectLoaded = false;  // the mat effect picture is in Icons().picTableCloth
-};
-extern BackgroundState background;
+#include "table/backgroundstate.h"
 
 // 800 or 803; the window's new size in pixels, or -1, -1 for the size it has.
 void CheckMainEffect(int mode, int width, int height);

@@ -4,16 +4,17 @@
 
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "shell/intro.h"
 #include "table/cards/cardcell.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
+#include "table/cards/meldmat.h"
 
 namespace {
 QString ShippedLayoutFolder() { return ProgramFolder() + QStringLiteral("/Cards/Layouts/"); }
@@ -61,7 +62,7 @@ void LoadCustomCard() {
     // A failure here closes the splash and says nothing; the cell keeps what it held.
     try {
         const int w = layout.CardWidth, h = layout.CardHeight;
-        MainForm* window = MainWindow();
+        TableSurface* window = TableBoxes();
         // A picture that is missing or unreadable gives the first design back instead of an empty cell; a missing
         // one also gives up the choice, as reading the preferences does.
         if (!FileExists(prefs.CustomCardFile)) prefs.CardPicture = 1;

@@ -1,5 +1,6 @@
 #include "table/layout.h"
 
+#include <QMainWindow>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QFontInfo>
@@ -7,18 +8,18 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/fonter.h"
 #include "shell/general.h"
 #include "shell/intro.h"
@@ -28,8 +29,8 @@
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
-#include "ui/menus.h"
+#include "table/tablesurface.h"
+#include "ui/menusstate.h"
 #include "ui/toolbar.h"
 
 LayoutState layout;
@@ -71,7 +72,7 @@ void SetFontSize(QWidget& w, double points) {
 }
 
 // The game-rule mirrors of the boxes' places (the rules read them without a window).
-void MirrorPlaces(const MainForm& f) {
+void MirrorPlaces(const TableSurface& f) {
     carddisp.TableLeft = f.Table->x();
     carddisp.TableTop = f.Table->y();
     carddisp.TableWidth = f.Table->width();
@@ -105,7 +106,7 @@ void CheckCardBounds(int newCode, int oldCode) {
         layout.CardWidth = layout.CardSize - 1;
         SetPlayerStagger(100);
         layout.MasterFontSize = static_cast<float>(layout.MasterFontSize * factor);
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         const double smallest = f ? SmallestFontSize(f->picStatusBar->font()) : 1.0;
         if (layout.MasterFontSize >= smallest) {
             if (layout.MasterFontName == QStringLiteral("Small Fonts"))
@@ -132,7 +133,7 @@ void CheckCardBounds(int newCode, int oldCode) {
         layout.StatusBarHeight *= factor;
         f->picStatusBar->resize(f->picStatusBar->width(), Int(layout.StatusBarHeight + 0.49));
         SetFontSize(*f->picStatusBar, layout.MasterFontSize);
-        SetFontSize(*f, layout.MasterFontSize);
+        SetFontSize(*f->Window, layout.MasterFontSize);
         SetMasterFont();
         const int w = MainOuterWidth();
         f->DeckBox->resize(layout.CardWidth, layout.CardHeight);
@@ -150,7 +151,7 @@ void CheckCardBounds(int newCode, int oldCode) {
 
 void AdjustTableLayout() {
     Guard("Layout:AdjustTableLayout", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         if (toolbar.ToolbarRebuild) {
             CheckToolBarDisplay();
@@ -243,7 +244,7 @@ void CheckResizeOK() {
             layout.Resizing = keep;
         }
         CheckMainEffect(803, -1, -1);
-        if (MainForm* f = MainWindow()) f->Surface->Refresh();
+        if (TableSurface* f = TableBoxes()) f->Surface->Refresh();
         SetCardLimits();
         layout.Res640 = layout.Res800 = layout.Res1024 = layout.Res1280 = false;
         layout.ResUserSized = layout.ResCustom = true;
@@ -260,7 +261,7 @@ void CheckResizeOK() {
 }
 
 QFont ShrinkNamesBaseFont() {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     return f ? f->picScoresheet->font() : QFont();
 }
 
@@ -313,9 +314,9 @@ void SetMasterFont() {
         if (layout.MasterFontName.isEmpty() || !LegalFontName(layout.MasterFontName))
             layout.MasterFontName = PreferredMasterFont(layout.MasterFontName);
         if (!LegalFontName(layout.MasterFontName)) return;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
-        for (QWidget* w : {static_cast<QWidget*>(f), static_cast<QWidget*>(f->picStatusBar),
+        for (QWidget* w : {static_cast<QWidget*>(f->Window), static_cast<QWidget*>(f->picStatusBar),
                            static_cast<QWidget*>(f->picScoresheet), static_cast<QWidget*>(f->picRules)}) {
             QFont font(layout.MasterFontName);
             font.setPointSizeF(layout.MasterFontSize > 0 ? layout.MasterFontSize : 1.0);
@@ -328,7 +329,7 @@ void SetMasterFont() {
 
 void PositionScoresheet() {
     Guard("Layout:PositionScoresheet", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         const PictureBox& table = *f->Table;
         PictureBox& sheet = *f->picScoresheet;
@@ -349,7 +350,7 @@ void PositionScoresheet() {
 void ShowLabels(bool visible) {
     Guard("Layout:ShowLabels", [&] {
         if (layout.DisplayFrozen) return;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         if (!visible) ClearScoresheet();
         f->picScoresheet->setVisible(visible);

@@ -1,5 +1,6 @@
 // The panels beside the mat: the scoresheet with its width, the name banners and the caption, and the rules
 // panel. What they show is composed by the rules (scoring/scoresheet, rulespanel); this paints it on the boxes.
+#include <QMainWindow>
 #include <QFontInfo>
 
 #include <cmath>
@@ -7,18 +8,18 @@
 #include "game/gamectrl.h"
 #include "game/rulespanel.h"
 #include "game/scoring/scoresheet.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 
 namespace {
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even
@@ -32,9 +33,9 @@ public:
 // The sheet's size without a window: what the layout gives at the first card size.
 constexpr int kModelWidth = 69, kModelWideWidth = 197, kModelHeight = 400;
 
-QString MainFontName(const MainForm* f) {
+QString MainFontName(const TableSurface* f) {
     if (!layout.MasterFontName.isEmpty()) return layout.MasterFontName;
-    return f ? f->font().family() : QString();
+    return f ? f->Window->font().family() : QString();
 }
 
 CanvasFont FontOf(const PictureBox& box, const QString& name) {
@@ -45,7 +46,7 @@ CanvasFont FontOf(const PictureBox& box, const QString& name) {
     return font;
 }
 
-void DrawBanners(MainForm* f) {
+void DrawBanners(TableSurface* f) {
     const QString mainFont = MainFontName(f);
     if (!f) {
         for (int i = 0; i < 2; ++i) {
@@ -74,7 +75,7 @@ void PaintPanel(PictureBox& panel, const Canvas& c) {
 }
 
 // The rules panel in the scoresheet's font size, cleared inside its sunken frame.
-Canvas PanelCanvas(MainForm& f) {
+Canvas PanelCanvas(TableSurface& f) {
     PictureBox& panel = *f.picRules;
     QFont font = panel.font();
     font.setPointSizeF(f.picScoresheet->font().pointSizeF());
@@ -134,16 +135,16 @@ void ComposeOrKeep(Canvas& sheet) {
     kept = std::move(now);
 }
 
-CanvasFont MainCanvasFont(const MainForm& f) {
+CanvasFont MainCanvasFont(const TableSurface& f) {
     CanvasFont font;
     font.Name = MainFontName(&f);
-    font.Size = f.font().pointSizeF();
+    font.Size = f.Window->font().pointSizeF();
     return font;
 }
 }  // namespace
 
 void RedrawScoresheet(int selector) {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     CanvasFont font{MainFontName(f), layout.MasterFontSize};
     if (f) font = FontOf(*f->picScoresheet, font.Name);
     Canvas sheet(scoring.WideScoresheet ? kModelWideWidth : kModelWidth, kModelHeight, font, prefs.ScoresheetTextColor,
@@ -196,7 +197,7 @@ void CheckScoresheetWidth(int selector) {
         [&] {
             const bool wanted = prefs.HollywoodScoring || prefs.SeriesScoring;
             if (wanted == scoring.WideScoresheet) return;
-            MainForm* f = MainWindow();
+            TableSurface* f = TableBoxes();
             if (!f) {
                 scoring.WideScoresheet = wanted;
                 return;
@@ -234,21 +235,21 @@ void CheckScoresheetWidth(int selector) {
 
 void CheckScoremasts() {
     Guard("Scoring:CheckScoremasts", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         const bool elsewhere = prefs.SheetScores || prefs.StatusScores || prefs.TitlebarScores;
         if (f && elsewhere && !f->picBanner[0]->isHidden())
             for (PictureBox* banner : f->picBanner) banner->hide();
         const QString caption = CaptionText();
         if (prefs.SheetScores || prefs.StatusScores) DrawButtonDown(10);
         else if (!prefs.TitlebarScores) DrawBanners(f);
-        if (f && f->windowTitle() != caption) f->setWindowTitle(caption);
+        if (f && f->Window->windowTitle() != caption) f->Window->setWindowTitle(caption);
         RedrawScoresheet(800);
     });
 }
 
 void ShowRules() {
     Guard("Gamectrl:ShowRules", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         const bool hidden = !f || f->picRules->isHidden();
         if (game.ScorePanelShown || (!RulesActive() && hidden)) {
             ShowScorePanel();
@@ -267,7 +268,7 @@ void ShowRules() {
 
 void ShowScorePanel() {
     Guard("Gamectrl:ShowScorePanel", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (prefs.NoRulesPanel) {
             if (f) f->picRules->hide();
             return;

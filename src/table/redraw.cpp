@@ -7,7 +7,7 @@
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "table/background.h"
@@ -17,7 +17,7 @@
 #include "table/images/animation.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 
 namespace {
 // The discard and meld mats: the mat picture in phase with the mat, or the mat colour.
@@ -34,7 +34,7 @@ void ClearMatBox(PictureBox& box, bool refresh) {
 void ClearDeckBox() {
     Guard("Layout:ClearDeckBox", [] {
         if (layout.DisplayFrozen) return;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& deck = *f->DeckBox;
         if (deck.x() > f->Table->x()) {
@@ -50,20 +50,20 @@ void ClearDeckBox() {
 void ClearDiscard(bool refresh) {
     Guard("Layout:ClearDiscard", [&] {
         if (layout.DisplayFrozen) return;
-        if (MainForm* f = MainWindow()) ClearMatBox(*f->DiscardArea, refresh);
+        if (TableSurface* f = TableBoxes()) ClearMatBox(*f->DiscardArea, refresh);
     }, refresh);
 }
 
 void ClearMeldArea(bool refresh) {
     Guard("Layout:ClearMeldArea", [&] {
         if (layout.DisplayFrozen) return;
-        if (MainForm* f = MainWindow()) ClearMatBox(*f->MeldArea, refresh);
+        if (TableSurface* f = TableBoxes()) ClearMatBox(*f->MeldArea, refresh);
     }, refresh);
 }
 
 void ClearMain() {
     Guard("Layout:ClearMain", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         int L = 0, T = 0;
         PaintToolbarStrip(L, T);
@@ -79,7 +79,7 @@ void ClearMain() {
 void ClearScoresheet() {
     Guard("Layout:ClearScoresheet", [] {
         if (layout.DisplayFrozen) return;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         f->picScoresheet->Cls();
         Effect3D(*f->picScoresheet, true, true);
@@ -88,7 +88,7 @@ void ClearScoresheet() {
 
 void ClearDisplay(int mode) {
     Guard("Layout:ClearDisplay", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         if (mode == 800) f->picStatusBar->hide();
         for (QWidget* w : {static_cast<QWidget*>(f->picBanner[0]), static_cast<QWidget*>(f->picBanner[1]),
@@ -114,7 +114,7 @@ void ClearDisplay(int mode) {
 void RedrawDisplay() {
     Guard("Layout:RedrawDisplay", [] {
         if (layout.DisplayFrozen) return;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         HideFloatCard();
         ClearScoresheet();

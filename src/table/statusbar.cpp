@@ -1,5 +1,8 @@
 #include "table/statusbar.h"
 
+#include <QAccessible>
+#include <QMainWindow>
+
 #include <QAction>
 #include <QCursor>
 #include <QTimer>
@@ -7,31 +10,35 @@
 #include <cmath>
 
 #include "game/ai/autoplay.h"
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/pointer.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoresheet.h"
 #include "game/turnfiles.h"
-#include "game/undo.h"
+#include "game/undostate.h"
 #include "media/sound.h"
-#include "media/speech.h"
-#include "online/link.h"
+#include "media/speechstate.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/cardsize.h"
-#include "prefs/dialog/config.h"
+#include "prefs/cardsizestate.h"
+#include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/cards/stockdisplay.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "table/tablesurface.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
+#include "shell/pointers.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
 
 StatusBarState statusbar;
 StatusFieldState statusField;
@@ -54,8 +61,37 @@ constexpr int kCyan = Rgb(0, 255, 255), kRed = Rgb(255, 0, 0), kGreen = Rgb(0, 2
 const QColor kGrey(128, 128, 128), kWhite(255, 255, 255);
 
 PictureBox* Bar() {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     return f ? f->picStatusBar : nullptr;
+}
+
+// The fields of a stretch of the bar that was painted over.
+void ForgetFields(int left, int right) {
+    sb.readableFields.removeIf([&](const StatusBarField& f) { return f.left >= left && f.left < right; });
+}
+
+// A field drawn at left: its text takes the place of what was drawn there before (an empty text removes it),
+// and a screen reader following the bar hears of the change.
+void ReadableField(int left, int right, const QString& text) {
+    QList<StatusBarField>& fields = sb.readableFields;
+    qsizetype i = 0;
+    while (i < fields.size() && fields[i].left < left) ++i;
+    const bool same = i < fields.size() && fields[i].left == left;
+    const QString shown = text.trimmed();
+    if (same && fields[i].text == shown && fields[i].right == right) return;
+    if (shown.isEmpty()) {
+        if (same) fields.removeAt(i);
+    } else if (same) {
+        fields[i] = {left, right, shown};
+    } else {
+        fields.insert(i, {left, right, shown});
+    }
+    PictureBox* bar = Bar();
+    if (bar && QAccessible::isActive()) {
+        QAccessibleEvent changed(bar, shown.isEmpty() || !same ? QAccessible::ObjectReorder : QAccessible::NameChanged);
+        if (same && !shown.isEmpty()) changed.setChild(static_cast<int>(i));
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 int ColourValue(const QColor& c) { return Rgb(c.red(), c.green(), c.blue()); }
@@ -96,7 +132,7 @@ void Field(int x1, int x2, int colour, const QString& text, int style = 4) {
 int DialogBack() { return prefs.DialogBackColor; }
 
 void TimerStop() {
-    if (MainForm* f = MainWindow(); f && f->Timer1) f->Timer1->stop();
+    if (TableSurface* f = TableBoxes(); f && f->Timer1) f->Timer1->stop();
 }
 
 // Moves the pointer onto button 1 or 2 of the bar.
@@ -142,6 +178,7 @@ void SetButtonPositions() {
 
 void ShowPressLabel(int style, int x1, int x2, int y1, int y2, int colour, int mode, const QString& text) {
     Guard("Layout:ShowPressLabel", [&] {
+        ReadableField(x1, x2, text);
         PictureBox* barp = Bar();
         if (!barp) return;
         PictureBox& bar = *barp;
@@ -241,6 +278,7 @@ void ClearStatusBar() {
         if (!bar) return;
         bar->Box(0, 0, bar->width(), bar->height(), bar->BackColor, true);
         bar->Box(0, 0, bar->width(), 0, Qt::black, true);
+        sb.readableFields.clear();
     });
 }
 
@@ -288,6 +326,7 @@ void DrawButtonDown(int id) {
                           SkillNames[skill] + QStringLiteral(":") + QString::number(endround.OppGamesWon));
                 } else if (prefs.NoStatus) {
                     bar.Box(sb.MessageFieldLeft, 1, messageRight, bar.height() - 2, bar.BackColor, true);
+                    ForgetFields(sb.MessageFieldLeft, messageRight);
                 } else {
                     const QString& text = statusField.StatusText;
                     if (text.isEmpty() || text.contains(QStringLiteral("<--"))) return;
@@ -487,6 +526,7 @@ void ShowButtons(int which) {
         if (which == 0) {
             sb.ButtonsRepainting = true;
             if (bar) bar->Box(sb.ButtonsLeft, 1, sb.RoundFieldLeft - 1, bar->height(), bar->BackColor, true);
+            ForgetFields(sb.ButtonsLeft, sb.RoundFieldLeft - 1);
             DrawButtonUp(1);
             DrawButtonUp(2);
             DrawButtonUp(3);
@@ -577,8 +617,8 @@ void ShowStartButton(bool announce) {
         ShowStatusDisplay(16);
         game.StartButtonArmed = true;
         DrawButtonUp(998);
-        MainForm* f = MainWindow();
-        if (announce && !config.visible && f && f->isVisible() && !sb.StartPromptSpoken) {
+        TableSurface* f = TableBoxes();
+        if (announce && !config.visible && f && f->Window->isVisible() && !sb.StartPromptSpoken) {
             AutoMouseToStart();
             SpeakOut(0, GetRandomText(3));
             sb.StartPromptSpoken = true;
@@ -592,7 +632,7 @@ void ShowStartButton(bool announce) {
         const int y = WhoStartsRound(game.RoundNo) == SeatPlayer ? tableTop + 10
                                                                  : tableTop + tableHeight - layout.CardHeight - 10;
         // A slide nobody can see (the window not shown yet, at start-up) only delays the window.
-        if (!prefs.QuickDeal && !prefs.NoAnimation && f && f->isVisible()) SlideDeckBox(x, y);
+        if (!prefs.QuickDeal && !prefs.NoAnimation && f && f->Window->isVisible()) SlideDeckBox(x, y);
         PlaceDeckBox(x, y);
     }, announce);
 }
@@ -601,6 +641,7 @@ void PrintOnStatusBar(const QString& text, int x, int y) {
     statusField.printed.append(text);
     PictureBox* bar = Bar();
     if (!bar) return;
+    ReadableField(x, x + static_cast<int>(bar->TextWidth(text)), text);
     bar->CurrentX = x;
     bar->CurrentY = y;
     bar->Print(text, false);
@@ -624,7 +665,7 @@ void ButtonHilite(int delay, int button) {
         sb.HilitedButton = button;
         DrawButtonUp(button);
         if (PictureBox* bar = Bar()) bar->Refresh();
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f || !f->Timer1) return;
         if (delay > 0) {
             f->Timer1->setInterval(400);
@@ -710,7 +751,7 @@ void ShowButtonDesc() {
     ++sb.descsShown;
     Guard("Carddisp:ShowButtonDesc", [] {
         const QString text = ButtonDescText();
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (text.isEmpty() || !f) return;
         PictureBox& tip = *f->picTip;
         QFont font(f->picScoresheet->font().family());
@@ -736,7 +777,7 @@ void ShowButtonDesc() {
 void HidePicTip() {
     ++sb.tipsHidden;
     Guard("Layout:HidePicTip", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         f->picTip->move(-300, f->picTip->y());
         f->picTip->hide();
@@ -796,11 +837,11 @@ void ProcessAPButton(int button, int mouseButton) {
 void PreparemenuPopup(int card) {
     sb.popupsPrepared.append(card);
     Guard("Layout:PreparemenuPopup", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
-        auto* discard = f->findChild<QAction*>(QStringLiteral("menuDiscard"));
-        auto* separator = f->findChild<QAction*>(QStringLiteral("discdummy"));
-        auto* undoItem = f->findChild<QAction*>(QStringLiteral("menupopundo"));
+        auto* discard = f->Window->findChild<QAction*>(QStringLiteral("menuDiscard"));
+        auto* separator = f->Window->findChild<QAction*>(QStringLiteral("discdummy"));
+        auto* undoItem = f->Window->findChild<QAction*>(QStringLiteral("menupopundo"));
         if (card == -1) {
             if (discard) discard->setVisible(false);
             if (separator) separator->setVisible(false);

@@ -2,17 +2,18 @@
 
 #include "platform/picturebox.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/icons.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
-#include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "table/tablesurface.h"
+#include "game/moves/tableinputstate.h"
 
+#include <QMainWindow>
 #include <QCursor>
 
 BoxRect TableBoxRect(TableBox box) {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     if (!f) return {};
     PictureBox* p = nullptr;
     switch (box) {
@@ -30,7 +31,7 @@ BoxRect TableBoxRect(TableBox box) {
 }
 
 void EnableTableBox(TableBox box, bool on) {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     PictureBox* p = nullptr;
     switch (box) {
     case boxDeck:
@@ -62,7 +63,7 @@ void BlankPlayer(int x, int width) {
     Guard(
         "Mouseact:BlankPlayer",
         [&] {
-            MainForm* f = MainWindow();
+            TableSurface* f = TableBoxes();
             if (!f || !f->PlayerArea) return;
             PictureBox& hand = *f->PlayerArea;
             if (prefs.TableEffect == -1 && Icons().picBackground)
@@ -74,16 +75,16 @@ void BlankPlayer(int x, int width) {
 }
 
 bool PointerToWindow(int x, int y) {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     if (!f) return false;
     QCursor::setPos(f->Surface->mapToGlobal(QPoint(x, y)));
     return true;
 }
 
 void RefreshTableBoxes() {
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     if (!f) return;
-    for (QWidget* w : {static_cast<QWidget*>(f->picFloatCard), static_cast<QWidget*>(f->Table), static_cast<QWidget*>(f),
+    for (QWidget* w : {static_cast<QWidget*>(f->picFloatCard), static_cast<QWidget*>(f->Table), static_cast<QWidget*>(f->Window),
                        static_cast<QWidget*>(f->PlayerArea), static_cast<QWidget*>(f->DeckBox),
                        static_cast<QWidget*>(f->MeldArea), static_cast<QWidget*>(f->DiscardArea),
                        static_cast<QWidget*>(f->OpponentArea), static_cast<QWidget*>(f->picScoresheet),

@@ -1,4 +1,5 @@
 // The main window's size and position: the presets, the custom size, maximise and restore, the free screen.
+#include <QMainWindow>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -6,21 +7,21 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
-#include "game/scoring/players.h"
+#include "game/ai/autoplaystate.h"
+#include "game/scoring/playersstate.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
-#include "prefs/cardsize.h"
+#include "prefs/cardsizestate.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 #include "ui/toolbar.h"
 
 namespace {
@@ -32,15 +33,15 @@ int FrameY() { return SystemMetric(SM_CYFRAME); }
 int Caption() { return SystemMetric(SM_CYCAPTION); }
 
 // The height the window's menu bar takes in its client area.
-int MenuHeight(const MainForm& f) {
-    QWidget* bar = f.menuWidget();
+int MenuHeight(const TableSurface& f) {
+    QWidget* bar = f.Window->menuWidget();
     if (!bar || bar->isHidden()) return 0;
-    const int h = bar->heightForWidth(f.width());
+    const int h = bar->heightForWidth(f.Window->width());
     return h > 0 ? h : bar->sizeHint().height();
 }
 
 // The outer height counts one menu row of the metrics, whatever height the real menu bar has.
-int OuterExtraHeight(const MainForm& f) {
+int OuterExtraHeight(const TableSurface& f) {
     return Caption() + SystemMetric(SM_CYMENU) + 2 * FrameY() - MenuHeight(f);
 }
 
@@ -74,23 +75,23 @@ double FitOffsets() { return ToolBarTopOffset() + MenuBarOffset(); }
 // ---- The main window's bounds ----
 
 int MainOuterWidth() {
-    if (const MainForm* f = MainWindow()) return f->width() + 2 * Frame();
+    if (const TableSurface* f = TableBoxes()) return f->Window->width() + 2 * Frame();
     return layout.mainWidth;
 }
 int MainOuterHeight() {
-    if (const MainForm* f = MainWindow()) return f->height() + OuterExtraHeight(*f);
+    if (const TableSurface* f = TableBoxes()) return f->Window->height() + OuterExtraHeight(*f);
     return layout.mainHeight;
 }
 int MainOuterLeft() {
-    if (const MainForm* f = MainWindow()) return f->x();
+    if (const TableSurface* f = TableBoxes()) return f->Window->x();
     return layout.mainLeft;
 }
 int MainOuterTop() {
-    if (const MainForm* f = MainWindow()) return f->y();
+    if (const TableSurface* f = TableBoxes()) return f->Window->y();
     return layout.mainTop;
 }
 int MainWindowState() {
-    if (const MainForm* f = MainWindow()) return f->isMinimized() ? 1 : f->isMaximized() ? 2 : 0;
+    if (const TableSurface* f = TableBoxes()) return f->Window->isMinimized() ? 1 : f->Window->isMaximized() ? 2 : 0;
     return layout.mainMaximised ? 2 : 0;
 }
 
@@ -99,23 +100,23 @@ void MoveMainWindow(int left, int top, int width, int height) {
     layout.mainTop = top;
     layout.mainWidth = width;
     layout.mainHeight = height;
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     if (!f) return;
     const int w = std::max(width - 2 * Frame(), 1);
     const int h = std::max(height - OuterExtraHeight(*f), 1);
-    f->move(left, top);
-    f->resize(w, h);
+    f->Window->move(left, top);
+    f->Window->resize(w, h);
     f->Surface->resize(w, std::max(h - MenuHeight(*f), 1));
 }
 
 void SetMainWindowState(int state) {
     layout.mainMaximised = state == 2;
-    MainForm* f = MainWindow();
+    TableSurface* f = TableBoxes();
     if (!f) return;
-    if (state == 2) f->showMaximized();
-    else if (state == 1) f->showMinimized();
-    else if (f->isVisible()) f->showNormal();
-    else f->setWindowState(Qt::WindowNoState);
+    if (state == 2) f->Window->showMaximized();
+    else if (state == 1) f->Window->showMinimized();
+    else if (f->Window->isVisible()) f->Window->showNormal();
+    else f->Window->setWindowState(Qt::WindowNoState);
 }
 
 // ---- The screen ----
@@ -238,7 +239,7 @@ void SwitchToResMax() {
     Guard("Layout:SwitchToResMax", [] {
         if (MainWindowState() != 2) {
             MoveMainWindow(layout.MainLeftBeforeMax, MainOuterTop(), MainOuterWidth(), MainOuterHeight());
-            if (MainForm* f = MainWindow()) f->Surface->Cls();
+            if (TableSurface* f = TableBoxes()) f->Surface->Cls();
         }
         layout.CurrentRes = -1;
         SetMainWindowState(2);
@@ -249,7 +250,7 @@ void CheckWindowBounds(int width, int height) {
     Guard("Layout:CheckWindowBounds", [&] {
         const double sw = double(ScreenWidthPixels()) * tpp, sh = double(ScreenHeightPixels()) * tpp;
         const double a = sh / sw;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (layout.ResSwitchPending && f) f->Table->hide();
         layout.ResScale = double(width) / layout.MaxScreenRes;
         const double rsw = RealScreenWidth(), rsh = RealScreenHeight();
@@ -284,7 +285,7 @@ void CheckWindowBounds(int width, int height) {
             AdjustTableLayout();
             SetButtonPositions();
             RedrawStatusBar(true);
-            if (layout.ResSwitchPending && !options.OptionsLoading && f) f->show();
+            if (layout.ResSwitchPending && !options.OptionsLoading && f) f->Window->show();
         }
         layout.ResSwitchPending = false;
     }, width, height);
@@ -402,7 +403,7 @@ void WindowPosition(int mode) {
 
 void RaiseMain() {
     Guard("Layout:RaiseMain", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         if (prefs.MinState == 1) f->RestoreAndRaise();
         else SetMainWindowState(layout.RestoreWindowState);
@@ -412,7 +413,7 @@ void RaiseMain() {
 
 int TableCenter(int width, double scale) {
     return GuardOr("Layout:TableCenter", 0, [&] {
-        const MainForm* f = MainWindow();
+        const TableSurface* f = TableBoxes();
         if (!f || MainWindowState() == 1) return 0;
         const double tl = f->Table->x(), tw = f->Table->width();
         if (scale > 1)

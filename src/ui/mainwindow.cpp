@@ -1,5 +1,7 @@
 #include "ui/mainwindow.h"
 
+#include "ui/accessnames.h"
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
@@ -14,7 +16,7 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
@@ -24,27 +26,28 @@
 #include "media/music.h"
 #include "media/speech.h"
 #include "media/voice.h"
-#include "online/link.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/filelistbox.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "shell/selectors.h"
 #include "shell/shutdown.h"
-#include "shell/tray.h"
-#include "table/cards/carddisp.h"
-#include "table/images/animation.h"
-#include "table/layout.h"
+#include "shell/traystate.h"
+#include "table/cards/carddispstate.h"
+#include "table/images/animationstate.h"
+#include "table/layoutstate.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
 #include "ui/menutree.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 #include "ui/toolbar.h"
+#include "table/cards/handdisplay.h"
 
 MainFormState mainForm;
 
@@ -243,6 +246,7 @@ void HoverOffTable() {
 bool CardFloats() { return floatCard.Visible || (current && current->picFloatCard->isVisible()); }
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
+    Window = this;
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rev Orari by Velmorand Games"));
     setFont(PointFont("Times New Roman", 9.75, true));
@@ -321,6 +325,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     current = this;
     BuildMenus(*this);
     ConnectControls();
+    NameControls(*this);
 }
 
 MainForm::~MainForm() {
@@ -1122,5 +1127,7 @@ void MainForm::TTS5b_EndStream(int streamNumber, const QVariant& streamPosition)
 }
 
 MainForm* MainWindow() { return current; }
+
+TableSurface* TableBoxes() { return current; }
 
 QMenuBar* MainMenuBar() { return current ? current->menuBar() : nullptr; }

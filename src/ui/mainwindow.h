@@ -22,24 +22,10 @@ class FileListBox;
 class PictureBox;
 class SpeechVoice;
 
-// The routing state of the table's mouse events, and the window's own state for the player's hand.
-struct MainFormState {
-    bool MouseDownSeen = false;    // a press on a table box or the status bar since the last stock release
-    bool PilePressActive = false;  // a left press on the stock or the pile is forwarded and not yet released
-    bool DragMoveRunning = false;  // a forwarded drag move runs: moves and releases meanwhile are queued
-    int QueuedMouseEvent = 0;      // 0 none, 1 a move, 2 a release
-    int QueuedMouseButton = 0, QueuedMouseShift = 0, QueuedMouseX = 0, QueuedMouseY = 0;
-    qint32 DragMoveCount = 0;      // moves with a button held since the last accepted press
-    qint32 QueuedMoveCount = 0;    // DragMoveCount of the move queued last
-    bool QueueWriting = false;     // the queue is being written
-    bool QuickPeekShowing = false; // the opponent's hand is shown while the left button is held on it
-    int PlayerPressButton = 0;     // the button of the last press on the hand
-    bool PlayerUpRunning = false;  // the hand's release runs: the hand's events are dropped
-    int popupsShown = 0;           // times the table's popup menu opened
-};
-extern MainFormState mainForm;
+#include "table/tablesurface.h"
+#include "ui/mainwindowstate.h"
 
-class MainForm : public QMainWindow {
+class MainForm : public QMainWindow, public TableSurface {
     Q_OBJECT
 
 public:
@@ -47,36 +33,8 @@ public:
     ~MainForm() override;
 
     // Restores the window from minimised or hidden and brings it to the front.
-    void RestoreAndRaise();
+    void RestoreAndRaise() override;
 
-    // The window's own client area: a picture box under every other control (the table effect is drawn here).
-    PictureBox* Surface = nullptr;
-
-    // Controls, in the window's order.
-    QToolBar* Toolbar = nullptr;  // a child of the surface, so the table's offsets place the boxes beside it
-    QList<QIcon> ToolbarImages;   // the toolbar's pictures; a button's "Image" is 1-based
-    QTimer* Timer2 = nullptr;     // start-up's second half (1 ms once start-up arms it)
-    QTimer* MouseTimer = nullptr;  // 100 ms: the pointer timer
-    std::array<QPushButton*, 3> Command1{};  // the tutorial bar's "Help", "Stop", "Next >>"
-    PictureBox* picTip = nullptr;
-    PictureBox* picStatusBar = nullptr;
-    PictureBox* picFloatCard = nullptr;
-    PictureBox* DeckBox = nullptr;  // the stock
-    std::array<PictureBox*, 2> picBanner{};  // 0 top left, 1 top right
-    QTimer* MusicTimer = nullptr;  // 1000 ms
-    PictureBox* picRules = nullptr;
-    PictureBox* picScoresheet = nullptr;
-    FileListBox* flbFileList = nullptr;  // hidden, off the window's left edge
-    QTimer* Timer1 = nullptr;  // 400 ms: the status-bar tip
-    PictureBox* MeldArea = nullptr;
-    PictureBox* PlayerArea = nullptr;
-    PictureBox* DiscardArea = nullptr;
-    PictureBox* OpponentArea = nullptr;
-    PictureBox* Table = nullptr;  // the mat under the stock, the pile and the melds
-    QFrame* Line1 = nullptr;
-    std::array<QLabel*, 2> Label1{};
-    // The table's popup menu, built by the menus; nullptr until then.
-    QMenu* menuPopup = nullptr;
     // The two speech voices (0 the narrator, 1 the opponent), set by the speech set-up through AssignVoices.
     SpeechVoice* TTS5a = nullptr;
     SpeechVoice* TTS5b = nullptr;
@@ -161,5 +119,3 @@ private:
 MainForm* MainWindow();
 // The main window's menu bar; nullptr without a main window.
 QMenuBar* MainMenuBar();
-// A card floats: the floating card is shown (a card in flight or being dragged).
-bool CardFloats();

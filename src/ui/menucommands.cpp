@@ -9,7 +9,7 @@
 #include "table/layout.h"
 #include "ui/mainwindow.h"
 #include "ui/menutree.h"
-#include "ui/toolbar.h"
+#include "ui/toolbarstate.h"
 
 // The View menu's Hide/Show Toolbar: hides or shows the bar for the run (the preference stays), and lays the
 // table out for the room it now takes.

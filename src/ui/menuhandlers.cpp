@@ -6,9 +6,9 @@
 #include "game/deadwood.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
-#include "game/session.h"
-#include "game/turnfiles.h"
-#include "game/undo.h"
+#include "game/sessionstate.h"
+#include "game/turnfilesstate.h"
+#include "game/undostate.h"
 #include "media/speech.h"
 #include "online/link.h"
 #include "online/online.h"
@@ -16,7 +16,7 @@
 #include "prefs/options.h"
 #include "shell/busygate.h"
 #include "shell/diagnostic.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
@@ -25,7 +25,7 @@
 #include "ui/menucommands.h"
 #include "ui/menus.h"
 #include "ui/menutree.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 namespace {
 QString S(const char* text) { return QString::fromLatin1(text); }

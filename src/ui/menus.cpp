@@ -5,14 +5,14 @@
 #include <QtMath>
 
 #include "game/ai/assist.h"
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/session.h"
 #include "game/turnfiles.h"
@@ -24,27 +24,29 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
-#include "prefs/dialog/config.h"
+#include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/busygate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
-#include "shell/entry.h"
-#include "shell/errorreport.h"
+#include "shell/entrystate.h"
+#include "shell/errorreportstate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
 #include "shell/shutdown.h"
 #include "shell/tray.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/menutree.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 #include "ui/toolbar.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
 
 MenusState menus;
 
@@ -581,30 +583,6 @@ bool AskSure(const QString& title) {
     return ShowMessage(QStringLiteral("Are you sure?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), QString(),
                        QString(), 1, title + players.PlayerName) == 1;
 }
-
-// Re-reads the preferences from a menu: the game's state is left alone and the table stays frozen meanwhile.
-template <class F>
-void Reread(F&& read) {
-    const bool safe = options.SafeModeActive;
-    const bool reread = options.MenuReread;
-    const bool frozen = layout.DisplayFrozen;
-    options.SafeModeActive = false;
-    options.MenuReread = true;
-    layout.DisplayFrozen = true;
-    read();
-    if (prefs.EnableToolbar) {
-        ShowToolbar();
-        toolbar.ToolbarRebuild = true;
-        CheckSoundButts();
-    }
-    AdjustTableLayout();
-    options.MenuReread = reread;
-    layout.DisplayFrozen = frozen;
-    if (prefs.MusicEnabled) StartMusic(prefs.MusicFile);
-    AdjustTableLayout();
-    RedrawDisplay();
-    if (safe) options.SafeModeActive = true;
-}
 }  // namespace
 
 void clickmenuSafeRestore() {
@@ -614,15 +592,15 @@ void clickmenuSafeRestore() {
         // The player's section is replaced in one write: a crash on the way keeps the old one whole.
         RegistryBatch batch;
         IniDelete(players.PlayerName);
-        Reread([] {
-            const QString name = players.PlayerName;
-            players.PlayerName = name + QStringLiteral("-PreSafe");
-            ReadOptions();
-            IniWrite(players.PlayerName, QStringLiteral("PreSafeActive"), 0, -999);
-            players.PlayerName = name;
-            SaveOptions();
-            menus.menusaferestore = false;
-        });
+        const PrefsReread reread = BeginPrefsReread();
+        const QString name = players.PlayerName;
+        players.PlayerName = name + QStringLiteral("-PreSafe");
+        ReadOptions();
+        IniWrite(players.PlayerName, QStringLiteral("PreSafeActive"), 0, -999);
+        players.PlayerName = name;
+        SaveOptions();
+        menus.menusaferestore = false;
+        PutPrefsInForce(reread);
         batch.Commit();
     });
 }
@@ -632,10 +610,10 @@ void ClickMenuResetReg() {
         if (!AskSure(QStringLiteral("Reset Preferences for "))) return;
         ClearDisplay(selNormal);
         IniDelete(players.PlayerName);
-        Reread([] {
-            ReadOptions();
-            SaveOptions();
-        });
+        const PrefsReread reread = BeginPrefsReread();
+        ReadOptions();
+        SaveOptions();
+        PutPrefsInForce(reread);
     });
 }
 

@@ -18,21 +18,21 @@
 
 #include "game/ai/assist.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
-#include "game/session.h"
-#include "game/turnfiles.h"
+#include "game/scoring/playersstate.h"
+#include "game/sessionstate.h"
+#include "game/turnfilesstate.h"
 #include "media/music.h"
-#include "media/sound.h"
-#include "media/speech.h"
+#include "media/soundstate.h"
+#include "media/speechstate.h"
 #include "online/link.h"
 #include "online/online.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/busygate.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
@@ -181,6 +181,13 @@ QString EntryId(const QAction* a) {
     return a->property(kExtra).toBool() ? S("|") : S("|") + QString::number(a->property(kRow).toInt());
 }
 
+// A button's accessible name is its tip.
+void NameButton(QToolBar& bar, QAction* a) {
+    if (a->isSeparator()) return;
+    QWidget* button = bar.widgetForAction(a);
+    if (button && button->accessibleName() != a->toolTip()) button->setAccessibleName(a->toolTip());
+}
+
 QAction* NewEntry(QToolBar& bar, const QString& key, int style, int image, int row) {
     MainForm* form = MainWindow();
     auto* a = new QAction(&bar);
@@ -195,6 +202,7 @@ QAction* NewEntry(QToolBar& bar, const QString& key, int style, int image, int r
         a->setIcon(form->ToolbarImages.at(image - 1));
     }
     bar.addAction(a);
+    QObject::connect(a, &QAction::changed, &bar, [&bar, a] { NameButton(bar, a); });
     return a;
 }
 
@@ -526,6 +534,7 @@ void FlattenToolbar() {
         QToolBar* bar = Bar();
         if (!bar) return;
         for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) b->setAutoRaise(true);
+        for (QAction* a : bar->actions()) NameButton(*bar, a);
         bar->update();
     });
 }

@@ -12,11 +12,7 @@
 
 class QAction;
 
-struct ToolbarState {
-    bool ToolbarRebuild = false;     // the toolbar's saved layout is restored before the next table layout
-    bool ToolbarRecovering = false;  // RecoverBar runs: SaveBar saves nothing
-};
-extern ToolbarState toolbar;
+#include "ui/toolbarstate.h"
 
 // ---- The button table ----
 

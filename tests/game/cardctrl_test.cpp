@@ -1,12 +1,13 @@
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "online/link.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -6,24 +6,24 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/oppnent.h"
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/backups.h"
 #include "game/endround.h"
 #include "game/roundscoreform.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
 #include "game/scoring/scoresheet.h"
-#include "game/undo.h"
-#include "online/link.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "game/undostate.h"
+#include "online/linkstate.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
-#include "table/statusbar.h"
+#include "table/statusbarstate.h"
 
 namespace {
 struct Answers {

@@ -1,16 +1,16 @@
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
 #include "game/scoring/scoreboard.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "game/gamectrl.h"
-#include "shell/general.h"
-#include "ui/tableinput.h"
-#include "online/link.h"
-#include "prefs/prefs.h"
+#include "shell/generalstate.h"
+#include "game/moves/tableinputstate.h"
+#include "online/linkstate.h"
+#include "prefs/prefsstate.h"
 #include "shell/programstate.h"
 #include "shell/selectors.h"
 #include "support/fixtures.h"
-#include "table/statusbar.h"
+#include "table/statusbarstate.h"
 
 #include <QFile>
 

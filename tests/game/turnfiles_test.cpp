@@ -5,22 +5,22 @@
 #include <sys/stat.h>
 #include <utime.h>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/backups.h"
 #include "game/gamectrl.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoring.h"
 #include "game/turnfiles.h"
-#include "game/undo.h"
-#include "online/link.h"
+#include "game/undostate.h"
+#include "online/linkstate.h"
 #include "platform/savefile.h"
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "support/dealtround.h"
-#include "table/statusbar.h"
+#include "table/statusbarstate.h"
 
 namespace {
 QString TurnData() { return DataFolder() + "/Turn Data"; }

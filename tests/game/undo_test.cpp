@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "game/ai/autoplay.h"
+#include "game/ai/oppnent.h"
 #include "game/moves/moves.h"
 #include "game/undo.h"
+#include "online/link.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
+#include "table/cards/meldmat.h"
 
 namespace {
 void Start() {
@@ -208,6 +211,33 @@ TEST(UndoPlayer, RevertingTheLeadAsksFirst) {
     EXPECT_EQ(game.TurnOwner, SeatPlayer);
     EXPECT_EQ(game.PlayStatus, 2);
     SetMessageResponder({});
+}
+
+TEST(UndoPlayer, RevertingTheLeadOnlineTellsThePeerAsThePressOnTheStockDoes) {
+    Start();
+    game.UpcardOffer = -1;
+    BackupGameStatus(SeatPlayer, 1);
+    LayMeld(1, 3);
+    QStringList sent;
+    SetLinkPort({[&](const QString& code, const QString& data) { sent << code + QLatin1Char(' ') + data; },
+                 [] { return true; }, [](int, int) {}});
+    onlineLink.OnlineGame = true;
+    int turns = 0;
+    int ownerAtTurn = 0;
+    SetOpponentTurnStandIn([&] {
+        ++turns;
+        ownerAtTurn = game.TurnOwner;
+    });
+    SetMessageResponder([](const MessageRequest&) { return 1; });
+    UndoPlayer(0);
+    EXPECT_EQ(sent, QStringList{"LS REVERT"});
+    EXPECT_EQ(turns, 1);
+    EXPECT_EQ(ownerAtTurn, SeatOpponent);
+    EXPECT_EQ(game.UpcardOffer, 999);
+    SetMessageResponder({});
+    SetOpponentTurnStandIn({});
+    SetLinkPort({});
+    onlineLink.OnlineGame = false;
 }
 
 TEST(UndoPlayer, EachUndoBringsTheHandsSplitBack) {

@@ -9,7 +9,7 @@
 
 #include "game/cardctrl.h"
 #include "media_fixture.h"
-#include "shell/pointers.h"
+#include "shell/pointersstate.h"
 
 namespace {
 using MusicTest = MediaTest;

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "online/onlineprefs.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 namespace {
 struct RuleWord : ::testing::Test {

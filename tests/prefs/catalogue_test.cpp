@@ -28,8 +28,9 @@ std::vector<Row> CatalogueRows() {
         ROW(AutoResume, true, false), ROW(AutoPlaySpeed, 1000, 1200), ROW(DoubleAutoStep, false, true),
         ROW(AutoStart, false, true), ROW(ButtonNavigator, false, true),
         // dealing (tournament dealing takes the cut for a new game off)
-        ROW_ALONE(NewGameDealCut, false, true), ROW(LoserStarts, true, false), ROW(TournamentSequenceCode, -1, 5), ROW(QuickDeal, false, true),
-        ROW(QuietDeal, false, true), ROW(DealIndicator, true, false), ROW(Deal11, false, true),
+        ROW_ALONE(NewGameDealCut, false, true), ROW(LoserStarts, true, false), ROW(TournamentSequenceCode, -1, 5),
+        ROW(QuickDeal, false, true), ROW(QuietDeal, false, true), ROW(DealIndicator, true, false),
+        ROW(Deal11, false, true),
         // rules
         ROW(NoStartChoice, false, true), ROW(NoRediscard, true, false), ROW(AceCanMeldHigh, false, true),
         ROW(SameRankMeldsOnly, false, true), ROW_ALONE(RunMeldsOnly, false, true), ROW(Oklahoma, false, true),

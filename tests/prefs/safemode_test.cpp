@@ -160,6 +160,30 @@ TEST_F(SafeModeTest, ResetGivesEveryDefault) {
     EXPECT_EQ(StoredValue("alice", "OpponentSkill"), "5");
 }
 
+TEST_F(SafeModeTest, PuttingThePreferencesInForceEndsAMenuReread) {
+    options.SafeModeActive = true;
+    const PrefsReread reread = BeginPrefsReread();
+    EXPECT_FALSE(options.SafeModeActive);
+    EXPECT_TRUE(options.MenuReread);
+    EXPECT_TRUE(layout.DisplayFrozen);
+    prefs.MusicEnabled = true;
+    prefs.MusicFile = MakeFile("tune.mid");
+    PutPrefsInForce(reread);
+    EXPECT_FALSE(options.MenuReread);
+    EXPECT_FALSE(layout.DisplayFrozen);
+    EXPECT_TRUE(options.SafeModeActive);
+    EXPECT_EQ(music.starts, 1);
+    EXPECT_EQ(music.requested, prefs.MusicFile);
+
+    // After the preferences window's Apply there is no re-read: the flags stay as they are.
+    prefs.MusicEnabled = false;
+    PutPrefsInForce();
+    EXPECT_FALSE(options.MenuReread);
+    EXPECT_FALSE(layout.DisplayFrozen);
+    EXPECT_TRUE(options.SafeModeActive);
+    EXPECT_EQ(music.starts, 1);
+}
+
 TEST_F(SafeModeTest, BackupDoesNothingUnderTheShutdownMarker) {
     players.PlayerName = "!!!Finishing!!!";
     BackupPrefs();

@@ -3,19 +3,19 @@
 
 #include <stdexcept>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "media/sound.h"
-#include "online/link.h"
+#include "media/soundstate.h"
+#include "online/linkstate.h"
 #include "shell/busygate.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
-#include "table/cards/carddisp.h"
-#include "table/statusbar.h"
-#include "ui/menus.h"
-#include "ui/tableinput.h"
+#include "table/cards/carddispstate.h"
+#include "table/statusbarstate.h"
+#include "ui/menusstate.h"
+#include "game/moves/tableinputstate.h"
 
 namespace {
 // The busy flags of one case.

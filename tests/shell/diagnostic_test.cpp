@@ -7,19 +7,19 @@
 #include <QRegularExpression>
 
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "platform/registry.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
-#include "shell/entry.h"
-#include "shell/errorreport.h"
+#include "shell/entrystate.h"
+#include "shell/errorreportstate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
-#include "table/layout.h"
+#include "table/layoutstate.h"
 #include "ui/menuhandlers.h"
-#include "ui/menus.h"
+#include "ui/menusstate.h"
 
 namespace {
 struct Answers {

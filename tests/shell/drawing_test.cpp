@@ -6,14 +6,14 @@
 
 #include <vector>
 
-#include "media/sound.h"
+#include "media/soundstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/programstate.h"
 #include "support/test_env.h"
-#include "table/cards/cardback.h"
+#include "table/cards/cardbackstate.h"
 #include "ui/mainwindow.h"
 
 namespace {

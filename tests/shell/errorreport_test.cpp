@@ -12,12 +12,12 @@
 
 #include <cstdio>
 
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "platform/registry.h"
 #include "prefs/options.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/intro.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
@@ -47,6 +47,8 @@ TEST_F(IntroTest, SplashShowsProgressWithoutButtonOrLinkAndWithTheBusyPointer) {
     EXPECT_EQ(form->findChild<QLabel*>("Label3_0")->text(), "Version 2008");
     EXPECT_EQ(form->findChild<QLabel*>("Label5")->text(), "Build 71019");
     EXPECT_EQ(form->size(), QSize(394, 262));
+    EXPECT_EQ(form->windowTitle(), "Rev Orari");  // the game's name in the desktop's lists, not the program's
+    EXPECT_EQ(form->Loading()->text(), "Loading Rev Orari");
     const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
     EXPECT_EQ(form->y(), avail.top() + (avail.height() - form->height()) / 2 + 10);
     SetSplashProgress("Checking installation integrity...");
@@ -78,6 +80,8 @@ TEST_F(IntroTest, AboutBoxHasItsButtonAndLinkAndTheLinkLightsUpOnce) {
         EXPECT_EQ(form->OkButton()->text(), "OK");
         EXPECT_FALSE(form->OkButton()->isHidden());
         EXPECT_FALSE(form->WebLink()->isHidden());
+        EXPECT_EQ(form->windowTitle(), "Rev Orari");
+        EXPECT_EQ(form->Loading()->text(), "");  // nothing is loading
         // The whole address shows, underlined too, within the form.
         QFont underlined = form->WebLink()->font();
         underlined.setUnderline(true);

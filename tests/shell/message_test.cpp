@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
@@ -12,15 +13,16 @@
 #include <cmath>
 #include <functional>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
 #include "media/music.h"
-#include "media/sound.h"
-#include "media/speech.h"
+#include "media/soundstate.h"
+#include "media/speechstate.h"
 #include "online/link.h"
 #include "prefs/prefs.h"
+#include "platform/metrics.h"
 #include "shell/dialog.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
@@ -137,6 +139,20 @@ TEST(DialogLayout, TutorialBoxesAreTighterAndMusicStatusTextRunsPastTheEdge) {
     EXPECT_EQ(music.label.left(), 72);
 }
 
+TEST(DialogLayout, ALongTitleWidensTheBoxAndItsContentsStandCentred) {
+    DialogLayoutInput in = Input(20, 13, 2, {"OK", "", "", ""});
+    const DialogLayout narrow = LayOutDialog(in);
+    in.titleWidth = narrow.boxWidth / 15 + 100;
+    const DialogLayout wide = LayOutDialog(in);
+    EXPECT_EQ(wide.boxWidth, in.titleWidth * 15);
+    EXPECT_EQ(wide.label, narrow.label.translated(50, 0));
+    EXPECT_EQ(wide.icon, narrow.icon.translated(50, 0));
+    EXPECT_EQ(wide.slotRects[0], narrow.slotRects[0].translated(50, 0));
+    in.titleWidth = narrow.boxWidth / 15 - 10;  // a short title changes nothing
+    EXPECT_EQ(LayOutDialog(in).boxWidth, narrow.boxWidth);
+    EXPECT_EQ(LayOutDialog(in).label, narrow.label);
+}
+
 TEST_F(MessageBoxTest, ButtonChosenIsTheResultAndClosingGivesTheDefault) {
     OnNextBox([](MessageDialog& box) { box.Press(1); });
     EXPECT_EQ(Show("Save?", 2, {"Yes", "No", "Cancel", ""}, 1, "Question"), 2);
@@ -145,6 +161,32 @@ TEST_F(MessageBoxTest, ButtonChosenIsTheResultAndClosingGivesTheDefault) {
     OnNextBox([](MessageDialog& box) { box.reject(); });  // Escape
     EXPECT_EQ(Show("Gone", 0, {"", "", "", ""}, 0, "No buttons"), 0);
     EXPECT_FALSE(message.MessageShowing);
+}
+
+// The boxes whose titles the window manager cut: each is wider than its whole title in the title font, with the
+// room of a title bar's buttons beside it.
+TEST_F(MessageBoxTest, ABoxIsAsWideAsItsTitleNeeds) {
+    QFont titleFont = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    titleFont.setBold(true);
+    const QFontMetrics fm(titleFont);
+    const struct {
+        QString text, title;
+        QStringList caps;
+    } boxes[] = {
+        {"You dealt.\n\nOpponent's turn to start.", "Game 1 - Round 1", {"OK"}},
+        {"Do you want the discard?", "Opponent Doesn't Want Discard", {"Hint", "Yes", "No"}},
+        {"Redealing.", "Tied Round", {"OK"}},
+    };
+    for (const auto& b : boxes) {
+        int width = 0;
+        OnNextBox([&](MessageDialog& box) {
+            width = box.frameGeometry().width();
+            box.Press(0);
+        });
+        Show(b.text, 5, b.caps, 1, b.title);
+        // The title, and the window menu and three buttons of the bar's height beside it.
+        EXPECT_GE(width, fm.horizontalAdvance(b.title) + 4 * SystemMetric(SM_CYCAPTION)) << b.title.toStdString();
+    }
 }
 
 TEST_F(MessageBoxTest, SecondCallWhileABoxShowsGivesZeroAtOnce) {

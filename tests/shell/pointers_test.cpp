@@ -8,14 +8,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "game/ai/autoplay.h"
-#include "game/moves/moves.h"
-#include "online/link.h"
-#include "prefs/prefs.h"
+#include "game/ai/autoplaystate.h"
+#include "game/moves/movesstate.h"
+#include "online/linkstate.h"
+#include "prefs/prefsstate.h"
 #include "shell/fonter.h"
-#include "shell/intro.h"
-#include "shell/message.h"
-#include "shell/monochrome.h"
+#include "shell/introstate.h"
+#include "shell/messagestate.h"
+#include "shell/monochromestate.h"
 #include "shell/pointers.h"
 #include "shell/programstate.h"
 

@@ -1,16 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
-#include "media/sound.h"
-#include "media/speech.h"
-#include "prefs/dialog/config.h"
-#include "prefs/prefs.h"
+#include "game/moves/movesstate.h"
+#include "media/soundstate.h"
+#include "media/speechstate.h"
+#include "prefs/dialog/configstate.h"
+#include "prefs/prefsstate.h"
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/programstate.h"
-#include "table/statusbar.h"
+#include "table/statusbarstate.h"
 
 namespace {
 class RefusalTest : public ::testing::Test {

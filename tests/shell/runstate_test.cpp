@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/registry.h"
-#include "prefs/options.h"
+#include "prefs/optionsstate.h"
 #include "shell/general.h"
 #include "shell/programstate.h"
 #include "shell/runstate.h"

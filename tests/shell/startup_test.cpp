@@ -16,7 +16,7 @@
 
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/session.h"
 #include "shell/selectors.h"
@@ -24,10 +24,10 @@
 #include "platform/registry.h"
 #include "platform/savefile.h"
 #include "platform/picturebox.h"
-#include "table/cards/carddisp.h"
-#include "table/layout.h"
+#include "table/cards/carddispstate.h"
+#include "table/layoutstate.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -38,6 +38,7 @@
 #include "support/dealtround.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
+#include "table/cards/handdisplay.h"
 
 namespace {
 class Startup : public ::testing::Test {

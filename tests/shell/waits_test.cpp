@@ -9,7 +9,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "shell/general.h"

@@ -1,7 +1,8 @@
 #include "support/fixtures.h"
 
 #include "game/gamestate.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 #include <gtest/gtest.h>
 

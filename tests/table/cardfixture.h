@@ -26,6 +26,7 @@
 #include "table/cards/carddisp.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
+#include "game/cardcodes.h"
 
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 inline void PrintTo(const QStringList& l, std::ostream* os) {

@@ -1,7 +1,7 @@
 #include "table_fixture.h"
 
-#include "prefs/options.h"
-#include "shell/entry.h"
+#include "prefs/optionsstate.h"
+#include "shell/entrystate.h"
 
 namespace {
 using LayoutTest = TableTest;

@@ -2,10 +2,10 @@
 // scoresheet's width under three-column scoring and what it paints.
 #include "table_fixture.h"
 
-#include "game/endround.h"
-#include "game/rulespanel.h"
+#include "game/endroundstate.h"
+#include "game/rulespanelstate.h"
 #include "game/scoring/scoresheet.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "ui/menus.h"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QTimer>
 
-#include "game/undo.h"
-#include "media/speech.h"
-#include "table/images/animation.h"
+#include "game/undostate.h"
+#include "media/speechstate.h"
+#include "table/images/animationstate.h"
 #include "prefs/options.h"
 
 namespace {

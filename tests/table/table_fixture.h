@@ -25,6 +25,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "table/cards/handdisplay.h"
 
 class TableTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #include "table_fixture.h"
 
 #include "prefs/options.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 
 namespace {
 // The window's size and place worked on the window model alone: no main window, a fixed screen.

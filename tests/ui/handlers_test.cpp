@@ -1,9 +1,9 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
 #include <stdexcept>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "menus_fixture.h"
-#include "platform/registry.h"
+#include "platform/registrystate.h"
 #include "prefs/options.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include "menus_fixture.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
-#include "prefs/options.h"
-#include "shell/intro.h"
-#include "table/images/animation.h"
+#include "prefs/optionsstate.h"
+#include "shell/introstate.h"
+#include "table/images/animationstate.h"
 #include "table/layout.h"
 #include "ui/menucommands.h"
 #include "ui/toolbar.h"
@@ -159,7 +159,9 @@ void ExpectBar(const std::vector<Entry>& expected) {
         EXPECT_EQ(a->toolTip(), Q(e.tip));
         EXPECT_EQ(a->property("Description").toString(), Q(e.tip));
         EXPECT_EQ(a->isSeparator(), style == 3);
-        if (style == 0) EXPECT_FALSE(a->icon().isNull());
+        if (style == 0) {
+            EXPECT_FALSE(a->icon().isNull());
+        }
         EXPECT_TRUE(a->text().isEmpty());  // the picture is all a button shows
     }
 }
@@ -330,7 +332,9 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         EXPECT_EQ(notBuilt.calls.mid(0, 1), c.calls);
         if (!c.boxTitle) continue;
         ASSERT_EQ(boxes.size(), std::string(c.boxTitle).empty() ? 0u : 1u);
-        if (!boxes.empty()) EXPECT_EQ(boxes.front().title, Q(c.boxTitle));
+        if (!boxes.empty()) {
+            EXPECT_EQ(boxes.front().title, Q(c.boxTitle));
+        }
     }
     // The switch takes the player along (the switch number is given back when Exit goes no further).
     EXPECT_EQ(session.SwitchPlayerName, Q("alice"));

@@ -26,18 +26,18 @@
 #include "platform/picturebox.h"
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/busygate.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/startup.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
-#include "table/layout.h"
-#include "table/statusbar.h"
+#include "table/cards/carddispstate.h"
+#include "table/layoutstate.h"
+#include "table/statusbarstate.h"
 #include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "game/endround.h"
-#include "game/scoring/players.h"
+#include "game/endroundstate.h"
+#include "game/scoring/playersstate.h"
 #include "media/music.h"
 #include "media/voice.h"
 #include "platform/filelistbox.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "windowfixture.h"
 
 namespace {

@@ -32,6 +32,7 @@
 #include "ui/mainwindow.h"
 #include "ui/menus.h"
 #include "ui/tableinput.h"
+#include "table/cards/handdisplay.h"
 
 // Readable texts in the failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

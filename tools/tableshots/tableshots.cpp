@@ -2,7 +2,7 @@
 // table with four melds and a split hand, and the end of a round with the opponent's hand shown; then the
 // scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times).
 // Usage: tableshots OUTPUT_DIR [CARD_SIZE]   (writes dealt.png, dealt-tip.png, dealt-plain.png, melds.png,
-// melds-fifth.png and melds-undone.png (a fifth meld laid, then undone), roundend.png, sheet-*.png)
+// melds-tip.png, melds-fifth.png and melds-undone.png (a fifth meld laid, then undone), roundend.png, sheet-*.png)
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
@@ -15,6 +15,7 @@
 #include "game/endround.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
+#include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
 #include "game/undo.h"
 #include "game/scoring/scoresheet.h"
@@ -176,6 +177,11 @@ int main(int argc, char** argv) {
     game.DiscardTop = 2;
     DrawAll(window);
     ok = Save(window, out + QStringLiteral("/melds.png")) && ok;
+    // The right button held over the second column's third card: its name in the tip.
+    MeldMouseDown(2, 0, carddisp.MeldSpacing + 20, 2 * carddisp.MeldRowStep + 6);
+    QApplication::processEvents();
+    ok = Save(window, out + QStringLiteral("/melds-tip.png")) && ok;
+    MeldMouseUp(2, 0, carddisp.MeldSpacing + 20, 2 * carddisp.MeldRowStep + 6);
 
     // A fifth meld laid from the hand and taken back by undo: the mat, the pile and the hand as before it.
     game.PlayStatus = psHoldsExtra;

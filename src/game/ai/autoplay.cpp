@@ -10,10 +10,11 @@
 #include "game/moves/moves.h"
 #include "game/random.h"
 #include "game/scoring/scoresheet.h"
-#include "game/undo.h"
-#include "prefs/prefs.h"
-#include "shell/general.h"
-#include "table/cards/carddisp.h"
+#include "game/undostate.h"
+#include "prefs/prefsstate.h"
+#include "shell/generalstate.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 AutoPlayState autoPlay;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <bit>
 
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #pragma once
 #include <QStringList>
+
+#include "game/ai/helpasststate.h"
+
 // Where every card lies as one side can know it: the distribution codes written into the card grid.
 
 // Distribution codes of the card grid after LoadCardMap.
@@ -13,11 +16,5 @@ inline constexpr int MapMeldOpponent = 13001;
 // Fills the card grid with distribution codes: 100 as the player sees the cards, any other value (5) as the
 // computer opponent sees them.
 void LoadCardMap(int selector);
-
-// The program's help: a topic number (-1 the index) or a page name.
-struct HelpState {
-    QStringList shown;  // topics asked for, in order
-};
-extern HelpState help;
 void ShowHelp(int topic);
 void ShowHelp(const QString& page);

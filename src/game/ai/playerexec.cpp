@@ -1,25 +1,30 @@
 #include "game/ai/playerexec.h"
 
 #include "game/ai/autoplay.h"
-#include "game/ai/hints.h"
+#include "game/ai/hintsstate.h"
 #include "game/ai/narration.h"
 #include "game/ai/oppnent.h"
 #include "game/backups.h"
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
 #include "game/turnfiles.h"
-#include "media/sound.h"
-#include "online/link.h"
+#include "media/soundstate.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/cards/stockdisplay.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
+#include "ui/menus.h"
+#include "shell/pointers.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
 
 namespace {
 
@@ -108,7 +113,8 @@ void ExecutePlayerSequence() {
         HoldFinalScenario();
         ClearPlayerHilites();
         hints.HintContinues = false;
-        const int roundNo = game.RoundNo;
+        // A step that ends the round may deal the next one, even the first of a new game, inside it.
+        const int gameNo = game.GameNo, roundNo = game.RoundNo;
         const bool automatic = autoPlay.AutoPlayActive;
 
         const int length = autoPlay.FinalScenario[1].Count;
@@ -116,7 +122,7 @@ void ExecutePlayerSequence() {
             if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             if (!automatic) SetMousePointer(ptBusy);
             if (AutoPlayStopped()) return;
-            if (game.RoundNo != roundNo) {
+            if (game.GameNo != gameNo || game.RoundNo != roundNo) {
                 // An earlier step ended the round.
                 hints.HintContinues = false;
                 SetMousePointer(ptNormal);

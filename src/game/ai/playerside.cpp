@@ -24,9 +24,10 @@
 #include "game/undo.h"
 #include "platform/bytes.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/selectors.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 PlayerSideState playerSide;
 

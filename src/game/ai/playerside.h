@@ -3,21 +3,8 @@
 // plan of the player's turn with its take, the guess of the other side's hand, the meldable-discard check and
 // the tests that choose the drop pointer over a table meld. Every analysis plans on the hand in the opponent's
 // seat, so it exchanges the hands first and always exchanges them back.
+#include "game/ai/playersidestate.h"
 #include "platform/checked.h"
-
-// Role digits of the deadwood list.
-inline constexpr int RoleMelded = 1;
-inline constexpr int RoleDiscard = 2;
-inline constexpr int RoleDeadwood = 3;
-
-struct PlayerSideState {
-    // One entry per card of the player's hand in slot order (gaps skipped): identity x 10 + role digit.
-    Checked<int, 0, 15> DeadwoodList;
-    int DeadwoodListCount = 0;
-    bool DeadwoodCounting = false;  // a deadwood count is running
-    bool DiscardToCome = false;     // the running count leaves out the discard the player still has to make
-};
-extern PlayerSideState playerSide;
 
 // The player's best deadwood: 800 while the player holds the extra card (its best discard not counted), 803
 // otherwise. Leaves the game exactly as it found it; 999 when the count failed.

@@ -2,7 +2,7 @@
 
 #include "game/cardctrl.h"
 #include "platform/bytes.h"
-#include "shell/general.h"
+#include "shell/generalstate.h"
 
 SidesExchange::SidesExchange(Keep keep) : whole(keep == Keep::WholeState) {
     CopyBytes(oppSnapshot, &undo.OppUndoSnapshot, sizeof oppSnapshot);

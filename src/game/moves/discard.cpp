@@ -26,6 +26,9 @@ int KnockLimitFor(int card) {
 
 void PlayerDiscard() {
     Guard("Playr:PlayerDiscard", [] {
+        // Set again only when this discard ends in a redeal; one left from the discard that redealt before (the
+        // new round's first take may have come inside that redeal) would stop this turn.
+        game.OppDiscarded = false;
         const int slot = moves.SelSlot;
         if (slot < 1 || slot > game.PlayerSlots || game.PlayerHand[slot] == EmptySlot) return;
         // The discard belongs to the player's own play state, outside laying off and with no unfinished meld.
@@ -200,11 +203,15 @@ void PlayerDiscard() {
 bool RevertDiscard() {
     return GuardOr("Playr:RevertDiscard", false, [] {
         if (!ConfirmRevertLead()) return false;
-        game.UpcardOffer = 999;
-        AutoMouseToDeck();
-        if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
-        game.TurnOwner = SeatOpponent;
-        OpponentsTurn();
+        RevertLead();
         return true;
     });
+}
+
+void RevertLead() {
+    game.UpcardOffer = 999;
+    AutoMouseToDeck();
+    if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
+    game.TurnOwner = SeatOpponent;
+    OpponentsTurn();
 }

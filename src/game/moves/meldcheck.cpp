@@ -6,7 +6,7 @@
 #include "game/moves/moves.h"
 #include "platform/checked.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 
 void PreparePlayerMeld() {
     Guard("Playr:PreparePlayerMeld", [] {

@@ -62,6 +62,7 @@ bool ShortMeldOnTable() {
 }
 
 void OpponentLayoffSequence() {
+    game.OppDiscarded = false;  // set again only when these lay-offs end in a redeal
     game.TakenPileIndex = 0;
     InitScenario();
     game.TookDiscard = 0;
@@ -257,6 +258,7 @@ void AutoMeld() {
 
 void PlayerToMeld(int target) {
     Guard("Playr:PlayerToMeld", [target] {
+        game.OppDiscarded = false;  // set again only when this meld's round ends in a redeal
         SetMenuEnabled(QStringLiteral("menudoctorhand"), false);
         tableInput.MeldAreaEnabled = false;
         tableInput.PlayerAreaEnabled = false;

@@ -3,7 +3,7 @@
 #include "game/scoring/roster.h"
 #include "game/scoring/scoreboard.h"
 #include "platform/errors.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/notbuilt.h"
 #include "shell/runstate.h"

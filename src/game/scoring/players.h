@@ -2,10 +2,7 @@
 // The player in force.
 #include <QString>
 
-struct PlayersState {
-    QString PlayerName = QStringLiteral("Player");  // the player whose section and files are in use
-};
-extern PlayersState players;
+#include "game/scoring/playersstate.h"
 
 // The skill names of the computer opponent, indexed by OpponentSkill (0..5).
 inline const QString SkillNames[6] = {QStringLiteral("Carefree"), QStringLiteral("Novice"), QStringLiteral("Standard"),

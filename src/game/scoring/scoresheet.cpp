@@ -4,16 +4,17 @@
 #include <array>
 #include <cmath>
 
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoring.h"
 #include "game/seats.h"
-#include "online/link.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
-#include "prefs/prefs.h"
-#include "table/cards/carddisp.h"
+#include "prefs/prefsstate.h"
+#include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
+#include "game/cardcodes.h"
 
 ScoresheetState scoresheet;
 

@@ -4,8 +4,9 @@
 
 #include "game/scoring/scoreboard.h"
 #include "game/gamestate.h"
-#include "prefs/prefs.h"
-#include "table/cards/carddisp.h"
+#include "prefs/prefsstate.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 ScoringState scoring;
 

@@ -1,9 +1,4 @@
 #pragma once
 // The trim state of the custom card back picture (the chosen offsets are prefs.BackOffX/Y).
 
-struct CardBackState {
-    int BackOffMaxX = 0;  // picture pixels trimmed off horizontally; 0 when at most one
-    int BackOffMaxY = 0;  // the same vertically
-    int BackScale = 1;    // trimmed size / card size, rounded half to even
-};
-extern CardBackState cardBack;
+#include "table/cards/cardbackstate.h"

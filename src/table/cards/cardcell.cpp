@@ -2,11 +2,14 @@
 
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/icons.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/images/cardimages.h"
-#include "table/layout.h"
+#include "table/background.h"
+#include "table/layoutstate.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
 
 namespace {
 bool Named(const PictureBox& box, const char* name) { return box.objectName() == QLatin1String(name); }

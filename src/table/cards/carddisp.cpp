@@ -1,24 +1,24 @@
 #include "table/cards/carddisp.h"
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
-#include "game/gamectrl.h"
+#include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "online/link.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/busygate.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
-#include "table/layout.h"
+#include "table/layoutstate.h"
 #include "table/statusbar.h"
 #include "table/tableboxes.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 #include "ui/menus.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 #include <cmath>
 
@@ -43,7 +43,7 @@ void InitializeGame() {
             game.StartButtonState = false;
         }
         game.StockPtr = 0;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (f) {
             // A pile emptied to no width grows back to a card: what it uncovers is mat, not the box's own colour.
             f->DiscardArea->resize(layout.CardWidth, f->DiscardArea->height());
@@ -74,7 +74,7 @@ double GridPitchY(int tableHeight) { return (tableHeight - layout.CardHeight - 2
 // Replaces the identity of a code, keeping its tag digit.
 int WithIdentity(int code, int identityOf) { return code % 10 + (identityOf / 10) * 10; }
 
-void DrawTableCards(MainForm& f) {
+void DrawTableCards(TableSurface& f) {
     PictureBox& table = *f.Table;
     // The mat's picture, or its plain colour while the mat effect is off.
     BoxClear(table, 0, 0, table.width(), table.height(), prefs.MatColor);
@@ -100,7 +100,7 @@ void DrawTableCards(MainForm& f) {
 
 void ShowCardsOnTable(bool show, int mode) {
     Guard("Carddisp:ShowCardsOnTable", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!show) {
             CheckTableEffect();
             if (f) {
@@ -139,7 +139,7 @@ void ShowCardsOnTable(bool show, int mode) {
 
 void SelectedCardOnTable(double x, double y) {
     Guard("Carddisp:SelectedCardOnTable", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         const int width = f ? f->Table->width() : carddisp.TableWidth;
         const int height = f ? f->Table->height() : carddisp.TableHeight;
         const double px = GridPitchX(width), py = GridPitchY(height);

@@ -2,28 +2,28 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "game/seats.h"
 #include "game/scoring/scoresheet.h"
-#include "online/link.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
-#include "table/images/animation.h"
+#include "table/images/animationstate.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
 
 namespace {
-PictureBox* PlayerBox() { return MainWindow() ? MainWindow()->PlayerArea : nullptr; }
-PictureBox* OppBox() { return MainWindow() ? MainWindow()->OpponentArea : nullptr; }
+PictureBox* PlayerBox() { return TableBoxes() ? TableBoxes()->PlayerArea : nullptr; }
+PictureBox* OppBox() { return TableBoxes() ? TableBoxes()->OpponentArea : nullptr; }
 
 bool Empty(int slot) { return game.PlayerHand[slot] == EmptySlot; }
 bool OppEmpty(int slot) { return game.OppHand[slot] == EmptySlot; }

@@ -2,24 +2,25 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "game/moves/pointer.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "table/cards/cardcell.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
-#include "table/statusbar.h"
-#include "ui/mainwindow.h"
+#include "table/statusbarstate.h"
+#include "table/tablesurface.h"
+#include "table/cards/handdisplay.h"
 
 namespace {
-PictureBox* Mat() { return MainWindow() ? MainWindow()->MeldArea : nullptr; }
-int TableWidth() { return MainWindow() ? MainWindow()->Table->width() : carddisp.TableWidth; }
+PictureBox* Mat() { return TableBoxes() ? TableBoxes()->MeldArea : nullptr; }
+int TableWidth() { return TableBoxes() ? TableBoxes()->Table->width() : carddisp.TableWidth; }
 MeldRecord& Meld(int m) { return game.MeldTable(m); }
 
 void ShowMat() {
@@ -290,7 +291,7 @@ void ResetMeldArray() {
 
 void ShowMeldDesc(const QString& text, double x, double y) {
     Guard("Carddisp:ShowMeldDesc", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& tip = *f->picTip;
         QFont font = f->picScoresheet->font();

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/endround.h"
@@ -10,12 +10,12 @@
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "game/moves/pointer.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "media/sound.h"
-#include "online/link.h"
+#include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
@@ -23,8 +23,8 @@
 #include "table/images/animation.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "table/tablesurface.h"
+#include "game/moves/tableinputstate.h"
 
 namespace {
 // Strip column of the back in use (the design's backs 1..6, else the user's own back in cell 11).
@@ -46,7 +46,7 @@ void ShowDeck() { ShowDeckBack(SRCCOPY); }
 
 void ShowDeckBack(int rasterOp) {
     Guard("Carddisp:ShowDeckBack", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         tableInput.DeckFaceShown = false;
         if (!f) return;
         if (rasterOp != 999 && f->Table->isHidden()) {
@@ -65,7 +65,7 @@ void ShowDeckBack(int rasterOp) {
 void ShowDeckFace() {
     Guard("Carddisp:ShowDeckFace", [] {
         tableInput.DeckFaceShown = true;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         SetImageCoords(game.Deck(game.StockPtr));
         CrdBlt(*f->DeckBox, 0, 0, layout.CardWidth, layout.CardHeight, carddisp.ImageSrcX, carddisp.ImageSrcY,
@@ -78,14 +78,14 @@ void PlaceDeckBox(int x, int y) {
     Guard("Carddisp:PlaceDeckBox", [&] {
         carddisp.DeckLeft = x;
         carddisp.DeckTop = y;
-        if (MainForm* f = MainWindow()) f->DeckBox->move(x, y);
+        if (TableSurface* f = TableBoxes()) f->DeckBox->move(x, y);
     }, x, y);
 }
 
 void ShowDeckNone() {
     Guard("Carddisp:ShowDeckNone", [] {
         tableInput.DeckFaceShown = false;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         ClearDeckBox();
         DrawDeckCell(*f->DeckBox, NoStockColumn, SRCCOPY);
@@ -104,7 +104,7 @@ int StockCount() {
 
 void PutImageDiscard(int card, int position) {
     Guard("Carddisp:PutImageDiscard", [&] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& pile = *f->DiscardArea;
         if (pile.isHidden()) {
@@ -135,7 +135,7 @@ void ShowDiscard() {
 
 void AddToDiscardDisplay() {
     Guard("Carddisp:AddToDiscardDisplay", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (f) {
             f->DiscardArea->setEnabled(false);
             f->DiscardArea->resize(layout.CardWidth, f->DiscardArea->height());
@@ -150,7 +150,7 @@ void AddToDiscardDisplay() {
 void RemoveDiscards(int position) {
     Guard("Carddisp:RemoveDiscards", [&] {
         const int newTop = position - 1;
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (newTop <= 0) {
             ClearDiscard(true);
             if (f) f->DiscardArea->resize(0, f->DiscardArea->height());
@@ -170,12 +170,12 @@ void RemoveDiscards(int position) {
 }
 
 void RefreshDiscardArea() {
-    if (MainForm* f = MainWindow()) f->DiscardArea->Refresh();
+    if (TableSurface* f = TableBoxes()) f->DiscardArea->Refresh();
 }
 
 void RedrawDiscardPile() {
     Guard("Carddisp:RedrawDiscardPile", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& pile = *f->DiscardArea;
         const int width = game.DiscardTop > 0 ? (game.DiscardTop - 1) * carddisp.DiscardSpread + layout.CardWidth : 0;
@@ -217,14 +217,14 @@ void DeckToDiscard(int caller) {
         }
         SetPlayStatus(psOpponentsTurn);
         AutoMouseToDeck();
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (f) f->PlayerArea->setEnabled(true);
         ++game.TurnNo;
         DrawButtonDown(17);
         DisplayGameCounter();
         OpponentsTurn();
         if (game.PlayStatus == psRoundOver) {
-            if ((f = MainWindow())) f->PlayerArea->setEnabled(true);
+            if ((f = TableBoxes())) f->PlayerArea->setEnabled(true);
             EndRound();
         }
     }, caller);

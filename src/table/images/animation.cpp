@@ -7,14 +7,14 @@
 #include <cmath>
 #include <functional>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
@@ -22,21 +22,25 @@
 #include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 #include "table/layout.h"
-#include "ui/mainwindow.h"
-#include "ui/tableinput.h"
+#include "table/tablesurface.h"
+#include "game/moves/tableinputstate.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
+#include "table/cards/stockdisplay.h"
 
 FloatCardState floatCard;
 
 namespace {
 int Even(double v) { return static_cast<int>(std::nearbyint(v)); }  // halves to even
 
-MainForm* Win() { return MainWindow(); }
+TableSurface* Win() { return TableBoxes(); }
 
 // The floating card's box, put where the state says.
 PictureBox* Float() {
-    MainForm* f = Win();
+    TableSurface* f = Win();
     if (!f || !f->picFloatCard) return nullptr;
     PictureBox* b = f->picFloatCard;
     const QRect r(floatCard.Left, floatCard.Top, std::max(0, floatCard.Width), std::max(0, floatCard.Height));
@@ -82,19 +86,19 @@ void DrawCell(PictureBox& box, int x, int y, int card, quint32 rop) {
 
 // The places of the table's boxes (client-area pixels); the display state's mirrors without a window.
 QRect PlayerRect() {
-    if (MainForm* f = Win()) return f->PlayerArea->geometry();
+    if (TableSurface* f = Win()) return f->PlayerArea->geometry();
     return {carddisp.PlayerAreaLeft, carddisp.PlayerAreaTop, PlayerAreaWidth(), layout.CardHeight};
 }
 QRect OpponentRect() {
-    if (MainForm* f = Win()) return f->OpponentArea->geometry();
+    if (TableSurface* f = Win()) return f->OpponentArea->geometry();
     return {carddisp.OppAreaLeft, carddisp.OppAreaTop, OpponentAreaWidth(), layout.CardHeight};
 }
 QRect DeckRect() {
-    if (MainForm* f = Win()) return f->DeckBox->geometry();
+    if (TableSurface* f = Win()) return f->DeckBox->geometry();
     return {carddisp.DeckLeft, carddisp.DeckTop, layout.CardWidth, layout.CardHeight};
 }
 QRect DiscardRect() {
-    if (MainForm* f = Win()) return f->DiscardArea->geometry();
+    if (TableSurface* f = Win()) return f->DiscardArea->geometry();
     return {carddisp.DiscardAreaLeft, carddisp.DiscardAreaTop, layout.CardWidth, layout.CardHeight};
 }
 
@@ -260,7 +264,7 @@ std::array<QPoint, 16> CornerPoints(int W, int H) {
 
 // The colour of the table under a client-area point: the first box in the order that holds it, else the window.
 QRgb SampleTable(const QPoint& p) {
-    MainForm* f = Win();
+    TableSurface* f = Win();
     if (!f) return 0xFFFFFFFFu;
     struct Candidate {
         PictureBox* box;
@@ -519,7 +523,7 @@ void MoveFloatCard(int mode, bool flip, int x, int y) {
                 SuperSlidePrepare(carddisp.DragSlot, Even(xi), Even(yi));
                 SuperSlideApply(803, false);
                 h = floatCard.SlideFloatHeight;
-                if (MainForm* f = Win()) f->PlayerArea->Refresh();
+                if (TableSurface* f = Win()) f->PlayerArea->Refresh();
                 px = Even(xi);
                 py = Even(yi);
             } else {
@@ -552,7 +556,7 @@ void MoveFloatCard(int mode, bool flip, int x, int y) {
             }
             PlaceFloat(x, y, floatCard.Width, floatCard.SlideActive ? endH : H);
         }
-        if (MainForm* f = Win()) {
+        if (TableSurface* f = Win()) {
             for (QWidget* box : {static_cast<QWidget*>(f->OpponentArea), static_cast<QWidget*>(f->MeldArea),
                                  static_cast<QWidget*>(f->Table), static_cast<QWidget*>(f->picScoresheet),
                                  static_cast<QWidget*>(f->PlayerArea), static_cast<QWidget*>(f->DiscardArea),
@@ -661,7 +665,7 @@ void ReturnFloatCardToPlayer() {
 void FlipOpponent() {
     Guard("Animate:FlipOpponent", [] {
         const ScopedFlag flipping(floatCard.OppFlipped, true);
-        MainForm* f = Win();
+        TableSurface* f = Win();
         if (!prefs.NoAnimation && !prefs.NoFlip && f) {
             PictureBox& opp = *f->OpponentArea;
             floatCard.Width = carddisp.OppWidth;
@@ -692,7 +696,7 @@ void FlipOpponent() {
 
 void SlideDeckBox(int x, int y) {
     Guard("Animate:SlideDeckBox", [&] {
-        MainForm* f = Win();
+        TableSurface* f = Win();
         if (FloatSuppressed() || !f) return;
         if (x == f->DeckBox->x() && y == f->DeckBox->y()) return;
         f->DeckBox->show();
@@ -709,7 +713,7 @@ void SlideDeckBox(int x, int y) {
 
 void PlayerRowToFloat() {
     Guard("Animate:PlayerRowToFloat", [] {
-        MainForm* f = Win();
+        TableSurface* f = Win();
         if (!f || FloatSuppressed()) return;
         PictureBox& hand = *f->PlayerArea;
         PlaceFloat(hand.x() + carddisp.PlayerLeft, hand.y(), std::max(layout.CardWidth, carddisp.PlayerWidth),
@@ -767,7 +771,7 @@ void ReturnCardsToStock() {
         SetMousePointer(ptBusy);
         const ScopedFlag corners(prefs.TrueCorners);  // the squeezes switch it off; an error puts it back
         game.StockPtr = game.StockSize;
-        MainForm* f = Win();
+        TableSurface* f = Win();
         const QRect deck = DeckRect();
 
         // The player's hand.
@@ -945,7 +949,7 @@ void SuperSlidePrepare(int dragSlot, int x, int y) {
 
 void SuperSlideApply(int mode, bool move) {
     Guard("Superslide:SuperSlideApply", [&] {
-        MainForm* f = Win();
+        TableSurface* f = Win();
         if (!f) return;
         if (floatCard.SlidePreparedSlot != -998) {
             int x0 = 0, w = f->PlayerArea->width();
@@ -973,7 +977,7 @@ void SuperSlideCheckPop() {
         floatCard.SlideInsertSlot = slot;
         SuperSlidePrepare(carddisp.DragSlot, floatCard.Left, floatCard.Top);
         SuperSlideApply(selAlternative, false);
-        if (MainForm* f = Win()) f->PlayerArea->Refresh();
+        if (TableSurface* f = Win()) f->PlayerArea->Refresh();
     });
 }
 
@@ -996,7 +1000,7 @@ bool SuperSlideFloatIsClear() {
 
 void SuperSlideXorderSet(int which) {
     Guard("Superslide:SuperSlideXorderSet", [&] {
-        MainForm* f = Win();
+        TableSurface* f = Win();
         if (!f) return;
         if (which != 0) {
             if (!floatCard.SlideFloatBehind) {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "platform/errors.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "table/images/cardimages.h"
 
 namespace {

@@ -13,12 +13,16 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "table/background.h"
-#include "table/cards/carddisp.h"
-#include "table/layout.h"
+#include "table/cards/carddispstate.h"
+#include "table/layoutstate.h"
 #include "table/statusbar.h"
-#include "ui/mainwindow.h"
+#include "table/tablesurface.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
+#include "table/cards/stockdisplay.h"
 
 namespace {
 constexpr int kUnsetCustom = 0xC0C0C0;  // light grey: a custom colour never chosen
@@ -45,7 +49,7 @@ void SetColorDialogResponder(ColorDialogResponder responder) { colorResponder = 
 
 void ShowColors() {
     Guard("Colorset:ShowColors", [] {
-        MainForm* f = MainWindow();
+        TableSurface* f = TableBoxes();
         if (!f) return;
         const QColor mat = ColorFromValue(prefs.MatColor), table = ColorFromValue(prefs.MainTableColor);
         for (PictureBox* b : {f->Table, f->MeldArea, f->DiscardArea}) b->BackColor = mat;

@@ -9,8 +9,9 @@
 #include "platform/errors.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
-#include "table/cards/carddisp.h"
-#include "ui/tableinput.h"
+#include "table/cards/carddispstate.h"
+#include "game/moves/tableinputstate.h"
+#include "game/cardcodes.h"
 
 namespace aitest {
 

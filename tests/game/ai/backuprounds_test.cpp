@@ -7,11 +7,13 @@
 #include "game/backups.h"
 #include "game/gamectrl.h"
 #include "game/roundscoreform.h"
-#include "game/scoring/players.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/playersstate.h"
+#include "game/scoring/scoringstate.h"
 #include "game/undo.h"
-#include "table/cards/carddisp.h"
-#include "table/statusbar.h"
+#include "table/cards/carddispstate.h"
+#include "table/statusbarstate.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,16 @@
 // The exact best-deadwood search against a plain brute force, and the player's deadwood count against both.
 #include "game/ai/bestdeadwood.h"
 
-#include "game/ai/autoplay.h"
-#include "game/ai/hints.h"
-#include "game/ai/oppnent.h"
+#include "game/ai/autoplaystate.h"
+#include "game/ai/hintsstate.h"
+#include "game/ai/oppnentstate.h"
 #include "game/ai/playerside.h"
 #include "game/gamestate.h"
-#include "game/undo.h"
-#include "prefs/prefs.h"
+#include "game/undostate.h"
+#include "prefs/prefsstate.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 #include <gtest/gtest.h>
 

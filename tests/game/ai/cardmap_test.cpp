@@ -1,12 +1,13 @@
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
-#include "game/ai/oppnent.h"
+#include "game/ai/oppnentstate.h"
 #include "game/ai/playerside.h"
 #include "game/gamestate.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 #include <gtest/gtest.h>
 

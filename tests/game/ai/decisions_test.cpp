@@ -1,7 +1,8 @@
 #include "ai_support.h"
 
 #include "platform/errors.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 using namespace aitest;
 

@@ -4,7 +4,8 @@
 
 #include "game/cardctrl.h"
 #include "game/random.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 using namespace aitest;
 

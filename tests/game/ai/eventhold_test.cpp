@@ -7,7 +7,7 @@
 
 #include "game/ai/hints.h"
 #include "game/ai/playerside.h"
-#include "game/undo.h"
+#include "game/undostate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 

@@ -10,12 +10,12 @@
 #include <QFile>
 
 #include "game/ai/hints.h"
-#include "game/ai/playerside.h"
+#include "game/ai/playersidestate.h"
 #include "game/cardctrl.h"
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamectrl.h"
-#include "game/scoring/scoring.h"
-#include "game/undo.h"
+#include "game/scoring/scoringstate.h"
+#include "game/undostate.h"
 #include "platform/errors.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <random>
 
 #include "game/cardcodes.h"
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
 
 using namespace aitest;
 

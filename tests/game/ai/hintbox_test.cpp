@@ -2,16 +2,16 @@
 #include "ai_support.h"
 
 #include "game/ai/hints.h"
-#include "game/ai/playerside.h"
+#include "game/ai/playersidestate.h"
 #include "game/cardctrl.h"
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/roundscoreform.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "game/undo.h"
 #include "platform/errors.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/message.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
 #include "game/ai/hints.h"
-#include "game/ai/oppnent.h"
+#include "game/ai/oppnentstate.h"
 #include "game/gamestate.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
 

@@ -1,7 +1,7 @@
 #include "game/ai/playerside.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "shell/programstate.h"
 #include "support/fixtures.h"
 

@@ -1,7 +1,7 @@
 #include "ai_support.h"
 
-#include "game/undo.h"
-#include "table/cards/carddisp.h"
+#include "game/undostate.h"
+#include "table/cards/carddispstate.h"
 
 using namespace aitest;
 

@@ -2,12 +2,13 @@
 
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoresheet.h"
-#include "game/scoring/scoring.h"
-#include "table/cards/carddisp.h"
+#include "game/scoring/scoringstate.h"
+#include "table/cards/carddispstate.h"
 #include "support/dealtround.h"
+#include "game/cardcodes.h"
 
 using namespace aitest;
 

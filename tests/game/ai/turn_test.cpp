@@ -5,8 +5,9 @@
 
 #include "game/random.h"
 #include "shell/message.h"
-#include "table/cards/carddisp.h"
-#include "ui/tableinput.h"
+#include "table/cards/carddispstate.h"
+#include "game/moves/tableinputstate.h"
+#include "game/cardcodes.h"
 
 using namespace aitest;
 

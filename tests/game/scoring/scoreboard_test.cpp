@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
-#include "shell/entry.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"

@@ -7,14 +7,14 @@
 #include <map>
 #include <optional>
 
-#include "game/endround.h"
+#include "game/endroundstate.h"
 #include "game/gamestate.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
-#include "online/link.h"
+#include "online/linkstate.h"
 #include "prefs/prefs.h"
-#include "table/statusbar.h"
+#include "table/statusbarstate.h"
 
 namespace {
 class FixedMeasure : public TextMeasure {

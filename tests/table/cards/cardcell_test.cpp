@@ -8,8 +8,10 @@
 #include "prefs/prefs.h"
 #include "shell/icons.h"
 #include "shell/programstate.h"
-#include "table/cards/carddisp.h"
-#include "table/layout.h"
+#include "table/cards/carddispstate.h"
+#include "table/layoutstate.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
 
 namespace {
 constexpr QRgb kBack = 0xFF404040;

@@ -1,4 +1,5 @@
-#include "table/cards/carddisp.h"
+#include "table/cards/carddispstate.h"
+#include "game/cardcodes.h"
 
 #include <gtest/gtest.h>
 

@@ -16,6 +16,9 @@
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "ui/mainwindow.h"
+#include "game/cardcodes.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
 
 class DisplayTest : public ::testing::Test {
 protected:

@@ -3,9 +3,9 @@
 #include "table/cards/handdisplay.h"
 
 #include "display_fixture.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "support/fixtures.h"
-#include "table/images/animation.h"
+#include "table/images/animationstate.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "table/cards/meldmat.h"
 
 #include "display_fixture.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "game/ai/oppnent.h"
 #include "shell/general.h"
 #include "support/fixtures.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "shell/selectors.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/animation.h"
-#include "ui/tableinput.h"
+#include "game/moves/tableinputstate.h"
 #include "support/fixtures.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/picturebox.h"
 #include "prefs/options.h"
-#include "prefs/prefs.h"
+#include "prefs/prefsstate.h"
 #include "ui/mainwindow.h"
 
 namespace {

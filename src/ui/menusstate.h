@@ -1,0 +1,20 @@
+#pragma once
+// The state of the module of menus.h, apart from its procedures.
+#include <QList>
+#include <QString>
+
+struct MenusState {
+    // Items whose visibility the preferences set; the window's items follow them when built and when their
+    // menu opens.
+    bool menusaferestore = false;   // restore the pre-safe-mode preferences
+    bool menuTerminate = false;     // "Ter&minate"
+    bool menuReturnTurn = true;     // "Undo &Previous Turn"
+    bool menuenabletoolbar = true;  // "Hide &Toolbar"
+    // A top-level menu was opened while the program was busy: the guarded menu commands refuse. A snapshot,
+    // written only by the openings, ClearMustWait and the few other writers.
+    bool MenuBusy = false;
+    // Calls of the preferences window and of the rules panel's flip (not built yet).
+    QList<int> configured;          // ConfigStartPage at each ClickmenuConfigure
+    int rulesToggles = 0;           // calls of ClickmenuRulesBonuses
+};
+extern MenusState menus;

@@ -1,0 +1,120 @@
+// What a screen reader reads of the real window started as Main starts it: every control's name, the toolbar's
+// buttons by their tips, and the status bar's fields with their text as a turn goes on.
+#include <QAccessible>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "game/gamestate.h"
+#include "game/moves/mouseact.h"
+#include "platform/errors.h"
+#include "platform/picturebox.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/entry.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "shell/startup.h"
+#include "table/layout.h"
+#include "table/statusbar.h"
+#include "ui/mainwindow.h"
+
+namespace {
+QString NameOf(QObject* object) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
+    return a ? a->text(QAccessible::Name) : QString();
+}
+
+// The texts of the status bar's fields as its children give them.
+QStringList StatusFields(QWidget* bar) {
+    QStringList out;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
+    if (!a) return out;
+    for (int i = 0; i < a->childCount(); ++i) {
+        QAccessibleInterface* c = a->child(i);
+        if (!c) continue;
+        EXPECT_EQ(c->parent(), a);
+        EXPECT_EQ(a->indexOfChild(c), i);
+        EXPECT_EQ(c->role(), QAccessible::StaticText);
+        out << c->text(QAccessible::Name);
+    }
+    return out;
+}
+
+class AccessibleNames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ClearUnhandledErrors();
+        SetMessageResponder([](const MessageRequest& r) {
+            return r.title.startsWith(QStringLiteral("Welcome")) && r.captions[0] == QStringLiteral("Skip") ? 1
+                                                                                                          : r.defaultButton;
+        });
+        layout.screenWidth = 1280;
+        layout.screenHeight = 1024;
+        IniWrite(QStringLiteral("Player"), QStringLiteral("EnableToolbar"), -1, -9999);
+        window = std::make_unique<MainForm>();
+        QObject::connect(window->Timer2, &QTimer::timeout, window.get(), [] { Timer2_Timer(); });
+        Form_Load();
+        for (int i = 0; i < 2000 && !shell.StartupComplete && !shell.ProgramEnded; ++i) WaitAMoment(5);
+        ASSERT_TRUE(shell.StartupComplete);
+    }
+    void TearDown() override {
+        window.reset();
+        CloseMutex();
+        SetMessageResponder(nullptr);
+    }
+    std::unique_ptr<MainForm> window;
+};
+}  // namespace
+
+TEST_F(AccessibleNames, EveryControlHasANameAndTheStatusBarReadsAsATurnGoesOn) {
+    // The table's boxes by their role.
+    const struct {
+        QWidget* box;
+        const char* name;
+    } boxes[] = {
+        {window->DeckBox, "Stock"},          {window->DiscardArea, "Discard pile"},
+        {window->PlayerArea, "Your hand"},   {window->OpponentArea, "Opponent's hand"},
+        {window->MeldArea, "Melds"},         {window->Table, "Mat"},
+        {window->picScoresheet, "Scoresheet"}, {window->picStatusBar, "Status bar"},
+    };
+    for (const auto& b : boxes) EXPECT_EQ(NameOf(b.box), b.name);
+    // Every shown control of the window is named.
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(window.get()) || qobject_cast<QToolButton*>(w) || w->inherits("QToolBarSeparator"))
+            continue;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (!a || a->role() == QAccessible::Separator || a->role() == QAccessible::MenuBar) continue;
+        EXPECT_FALSE(NameOf(w).isEmpty()) << w->metaObject()->className() << " " << w->objectName().toStdString();
+    }
+    // The toolbar's buttons by their tips.
+    int buttons = 0;
+    for (QAction* action : window->Toolbar->actions()) {
+        QWidget* button = window->Toolbar->widgetForAction(action);
+        if (action->isSeparator() || !button || !action->isVisible()) continue;
+        ++buttons;
+        EXPECT_FALSE(action->toolTip().isEmpty()) << action->objectName().toStdString();
+        EXPECT_EQ(NameOf(button), action->toolTip()) << action->objectName().toStdString();
+    }
+    EXPECT_GT(buttons, 10);
+
+    // The status bar: waiting for the deal, then the player's turn with its counters.
+    QStringList fields = StatusFields(window->picStatusBar);
+    EXPECT_TRUE(fields.contains(QStringLiteral("Deal"))) << fields.join(" | ").toStdString();
+    // The Deal button pressed and released as a person does.
+    const int x = statusbar.ButtonsLeft + 10, y = statusbar.ButtonSize / 2;
+    StatusBarMouseDown(1, 0, x, y);
+    StatusBarMouseUp(1, 0, x, y);
+    for (int i = 0; i < 400 && game.PlayStatus != psMustTake && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
+    fields = StatusFields(window->picStatusBar);
+    EXPECT_TRUE(fields.contains(QStringLiteral("Stock:31")) || fields.contains(QStringLiteral("Stock:32")))
+        << fields.join(" | ").toStdString();
+    EXPECT_TRUE(fields.contains(QStringLiteral("Turn:1"))) << fields.join(" | ").toStdString();
+    if (!statusField.StatusText.isEmpty()) {
+        EXPECT_TRUE(fields.contains(statusField.StatusText.trimmed())) << fields.join(" | ").toStdString();
+    }
+    EXPECT_FALSE(fields.contains(QStringLiteral("Deal")));
+}
