@@ -83,7 +83,7 @@ void WriteBackup(int kind) {
             // The turn can now be returned to.
             game.PrevReturnTurn = im.Game.PrevReturnTurn;
             game.ReturnTurn = im.Game.ReturnTurn;
-            DrawButtonUp(3);
+            DrawButtonUp(sidUndo);
             RefreshStatusBar();
         }
     }, kind);
@@ -124,7 +124,7 @@ int ReadBackup(int kind) {
         carddisp.SplitSlot = read.SplitSlot;
         SetCanUndo(false);
         CleanupTurnBackups();
-        BackupGameStatus(SeatPlayer, 1);
+        BackupGameStatus(SeatPlayer, bgBase);
         // After the opponent's knock the player lays off and taps the table to end.
         if (game.Knocker == SeatOpponent) EnableTableBox(boxTable, true);
         if (turnFile && game.PlayerSlots > 1) {

@@ -9,6 +9,7 @@
 #include "platform/localclock.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
 
@@ -18,7 +19,6 @@
 #include <cstdint>
 #include <utility>
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QTime>
 
@@ -35,6 +35,7 @@ double ClockNow() {
 }
 
 // At namespace scope: read at every seeding, a function's own static would be tested for its start each time.
+// test hook: SetSeedClock puts a test's clock in
 SeedClock seedClock = ClockNow;
 
 SeedClock& Clock() { return seedClock; }
@@ -143,7 +144,7 @@ void Shuffle() {
                     if (onlineLink.LinkLevel < 3) {
                         IPWaitAMoment(0, 700);
                         IPSend(QStringLiteral("Rs"), NumberText(onlineLink.SharedSeed));
-                        QCoreApplication::processEvents();
+                        PassEvents();
                     }
                 }
                 base = onlineLink.SharedSeed;
@@ -240,7 +241,7 @@ void SortPlayer(int selector) {
                 if (game.PlayerHand[s] != EmptySlot) game.PlayerHand[s] += 5;
             }
 
-            const bool keepOrder = selector == 803 || prefs.NoSortActive;
+            const bool keepOrder = selector == selAlternative || prefs.NoSortActive;
             int next = 0;
             for (int s = 1; s <= sortEnd; ++s) {
                 const int code = game.PlayerHand[s];
@@ -286,7 +287,7 @@ void SortPlayer(int selector) {
             }
 
             game.PlayerHeld = game.PlayerSlots - game.PlayerGaps;
-            if (selector == 800) carddisp.DragSlot = 0;
+            if (selector == selNormal) carddisp.DragSlot = 0;
             CheckPlayerHiliteCount();
         },
         selector);

@@ -7,6 +7,7 @@
 #include "game/gamestate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
 
@@ -58,7 +59,7 @@ QString DeadwoodAnalysisText(const Checked<int, 0, 15>& listIn, int count, const
 
 void DescribeDeadwood() {
     Guard("Playr:DescribeDeadwood", [] {
-        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? selNormal : selAlternative);
         const QString text = DeadwoodAnalysisText(playerSide.DeadwoodList, playerSide.DeadwoodListCount,
                                                   HintText(), game.DeadwoodValue);
         ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Deadwood Analysis"));

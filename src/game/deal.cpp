@@ -33,8 +33,6 @@
 #include "shell/entrystate.h"
 #include "ui/menutree.h"
 
-#include <QCoreApplication>
-
 namespace {
 
 void PlayCardPlace() { PlaySoundEffect(prefs.SoundCardPlace, false, false); }
@@ -141,7 +139,7 @@ void DealOne(int seat, int code, bool quick) {
         game.OppHeld = game.OppSlots - game.OppGaps;
     }
     if (quick) return;
-    DrawButtonDown(15);
+    DrawButtonDown(sidStock);
     if (!prefs.NoAnimation) {
         FloatCardToDeck(false);  // dealt face down
         const bool player = seat == SeatPlayer;
@@ -195,7 +193,7 @@ void InitiateRedeal(int mode, bool keepDeck) {
     Guard(
         "Gamectrl:InitiateRedeal",
         [&] {
-            if (mode == 800) {
+            if (mode == selNormal) {
                 scoreboard.RedealUnsaved = true;
                 scoring.RoundCount = 0;
                 RedrawScoresheet(selNormal);
@@ -242,8 +240,8 @@ void NewDeal() {
         game.ReturnTurn = game.PrevReturnTurn = -99;
         game.StockPtr = 0;
         ClearCounters();
-        DrawButtonDown(15);
-        DrawButtonDown(16);
+        DrawButtonDown(sidStock);
+        DrawButtonDown(sidRound);
         ResetMeldArray();
         game.PlayerSlots = 0;
         game.PlayerHeld = 0;
@@ -366,12 +364,12 @@ void NewDeal() {
         } else {
             SetKnockLevel();
         }
-        DrawButtonDown(18);
-        DrawButtonDown(13);
-        DrawButtonDown(14);
+        DrawButtonDown(sidKnock);
+        DrawButtonDown(sidHand);
+        DrawButtonDown(sidDead);
         game.PlayerMeldedPoints = game.OppMeldedPoints = 0;
         game.PlayerDeadwood = PointsinPlayerHand();
-        DrawButtonDown(15);
+        DrawButtonDown(sidStock);
         RefreshStatusBar();
         EnableTableBox(boxTable, false);
         EnableTableBox(boxDeck, true);
@@ -426,7 +424,7 @@ void NewDeal() {
         // Online meeting after the deal.
         if (OnlineMeeting()) {
             onlineLink.InputProcessing = false;
-            QCoreApplication::processEvents();
+            PassEvents();
             if (!Rendezvous(QStringLiteral("Dp"), onlineLink.PeerDealDone)) return;
             onlineLink.PeerDealRequest = false;
         }
@@ -526,7 +524,7 @@ void DealCards() {
         }
         game.CardsDealt = false;
         game.DealAnimating = false;
-        DrawButtonDown(17);
+        DrawButtonDown(sidTurn);
         DisplayGameCounter();
         game.DeadwoodValue = DeadwoodCount(selAlternative);
         for (SideStats* s : {&game.PlayerStats, &game.OppStats}) {
@@ -555,7 +553,7 @@ void CutForDeal(double seedAtStart) {
             EnableStatusBar(false);
             const bool evenGame = game.GameNo % 2 == 0;
             if (evenGame) OpponentCutStock(oppDepth);
-            DrawButtonUp(995);
+            DrawButtonUp(sidCut);
             SetMousePointer(ptNormal);
             ClearMustWait();
             SpeakOut(0, GetRandomText(game.CutState == 1 ? 13 : 14));
@@ -566,7 +564,7 @@ void CutForDeal(double seedAtStart) {
                 if (shell.EndingProgram) return;
             }
             tableInput.MouseInhibited = true;
-            DrawButtonUp(995);
+            DrawButtonUp(sidCut);
             SetMousePointer(ptBusy);
             EnableStatusBar(false);
             PlayerCutStock(playerDepth);

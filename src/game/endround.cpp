@@ -234,7 +234,7 @@ void EndRound() {
             }
         }
         scoring.GameSkill = 0;
-        RedrawScoresheet(scoring.WideScoresheet ? 800 : 803);
+        RedrawScoresheet(scoring.WideScoresheet ? selNormal : selAlternative);
         sound.SpeechSpeaker = r.Winner == SeatOpponent ? 1 : 0;
         sound.SpeechText = GetRandomText(r.Winner == SeatOpponent ? 4 : 5);
         shell.DialogOpen = true;

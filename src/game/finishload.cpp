@@ -14,6 +14,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/selectors.h"
 #include "shell/startup.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
@@ -73,7 +74,7 @@ void FinishLoading() {
                    kProgramTitle + QString::fromLatin1(kBackupTitles[startup.BackupError]));
         KillFile(StartupLogPath());
         ShowTableBoxes();
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
         ShowRules();
         if (prefs.ShowTipOfTheDay == -999) {
             prefs.ShowTipOfTheDay = -1;

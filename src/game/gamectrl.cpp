@@ -202,7 +202,7 @@ void ShowStatusDisplay(int& code) {
                 statusField.StatusMessage.clear();
                 statusField.StatusText = prompt;
                 if (code == 16) PrintOnStatusBar(prompt, statusField.RoundFieldLeft, 2);
-                else DrawButtonDown(10);
+                else DrawButtonDown(sidPrompt);
             }
             code = shown;
             game.StatusCode = prompt.isEmpty() ? 0 : shown;
@@ -321,11 +321,11 @@ void CheckOpponentWantsDiscard() {
 void CheckPlayerWantsDiscard() {
     Guard("Gamectrl:CheckPlayerWantsDiscard", [] {
         SwitchSides();
-        BackupGameStatus(SeatOpponent, 1);
+        BackupGameStatus(SeatOpponent, bgSaveOpponent);
         InitScenario();
         EvaluateTakingDiscards();
         const bool planTakes = autoPlay.Scenario[1].Kind == stepTakeDiscard;
-        BackupGameStatus(SeatOpponent, 3);
+        BackupGameStatus(SeatOpponent, bgRestoreOpponent);
         SwitchSides();
         game.PlayerWantsDiscard = planTakes;
     });

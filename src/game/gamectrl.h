@@ -18,9 +18,6 @@ void SetKnockLevel();
 // in the caller's variable.
 void ShowStatusDisplay(int& code);
 void ShowStatusDisplay(const int& code);
-// The rules panel (or the score panel) beside the mat.
-void ShowRules();
-void ShowScorePanel();
 // The prompt text of a code outside automatic play.
 QString StatusPromptText(int code);
 

@@ -140,6 +140,7 @@ struct GameState {
     // Scratch slots 0..70, free for any procedure between calls (the discard choice's keep scores).
     Checked<int, 0, 70> HandSwap;
 
+    // The session's end.
     bool SessionEnding = false;  // the session is being ended
 
     // Status-bar prompt now shown.

@@ -22,6 +22,7 @@ struct SeedWords {
     std::uint64_t value = 0;
     std::uint64_t words[4] = {};
 };
+// cache: the words of the last seed value, used for that value alone
 SeedWords lastSeed;
 
 }  // namespace

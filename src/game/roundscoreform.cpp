@@ -14,6 +14,7 @@
 #include "ui/toolbar.h"
 
 namespace {
+// test hook: SetRoundScoreResponder answers the form in tests
 RoundScoreResponder responder;
 
 // Twips of the design to pixels.

@@ -125,6 +125,7 @@ void AppendToDiagFile(const QString& path, const QString& name) {
 }
 
 namespace {
+// test hook: SetRestartResponder answers the question in tests
 RestartResponder restartResponder;
 }
 

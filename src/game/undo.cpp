@@ -14,6 +14,7 @@
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "game/scoring/scoresheet.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/handdisplay.h"
 #include "table/cards/meldmat.h"
@@ -253,11 +254,11 @@ void BackupGameStatus(int seat, int operation) {
         SnapshotExtras extras = LiveExtras();
         if (seat == SeatPlayer) {
             switch (operation) {
-                case 1:
+                case bgBase:
                     undo.UndoCount = 0;
                     SaveSnapshotInto(undo.UndoStack.at(0), game, seat, extras);
                     break;
-                case 2:
+                case bgPush:
                     if (undo.UndoCount >= MaxUndoPushes) return;
                     undo.UndoCount += 1;
                     if (static_cast<int>(undo.UndoStack.size()) <= undo.UndoCount) {
@@ -265,12 +266,12 @@ void BackupGameStatus(int seat, int operation) {
                     }
                     SaveSnapshotInto(undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)), game, seat, extras);
                     break;
-                case 3:
+                case bgUndoTurn:
                     undo.UndoCount = 0;
                     RestoreSnapshot(game, undo.UndoStack.at(0), seat, extras);
                     ApplyExtras(extras, seat);
                     break;
-                case 4:
+                case bgUndoAction:
                     if (undo.UndoCount < 1) return;
                     RestoreSnapshot(game, undo.UndoStack.at(static_cast<size_t>(undo.UndoCount)), seat, extras);
                     ApplyExtras(extras, seat);
@@ -280,9 +281,9 @@ void BackupGameStatus(int seat, int operation) {
                     break;
             }
         } else if (seat == SeatOpponent) {
-            if (operation == 1) {
+            if (operation == bgSaveOpponent) {
                 SaveSnapshotInto(undo.OppUndoSnapshot, game, seat, extras);
-            } else if (operation == 3) {
+            } else if (operation == bgRestoreOpponent) {
                 RestoreSnapshot(game, undo.OppUndoSnapshot, seat, extras);
                 ApplyExtras(extras, seat);
             }
@@ -308,7 +309,7 @@ void UndoPlayer(int count) {
             revert = true;
         }
         ClearMeldArea(false);
-        BackupGameStatus(SeatPlayer, count == 0 ? 3 : 4);
+        BackupGameStatus(SeatPlayer, count == 0 ? bgUndoTurn : bgUndoAction);
         // After a draw from the stock the drawn card cannot go back: undoing its last meld ends the undo.
         if (count == 0 || (count == 1 && moves.TurnActions[1][0] == actTakeStock)) SetCanUndo(false);
         carddisp.DragSlot = 0;
@@ -321,7 +322,7 @@ void UndoPlayer(int count) {
         } else {
             carddisp.MeldSpacing = layout.CardWidth;
             CheckMeldOverlaps();
-            ShowAllMelds(803);
+            ShowAllMelds(selAlternative);
         }
         WaitForSilence();
         RefreshMeldMat();
@@ -331,7 +332,7 @@ void UndoPlayer(int count) {
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
 
         moves.SelSlot = 0;
-        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? 800 : 803);
+        game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? selNormal : selAlternative);
         ShowPointsInHand();
         ShowPlayerHandCounts();
         // The selection is gone: the table takes input again only while the player lays off.

@@ -23,7 +23,15 @@ int SnapshotSlots(const UndoSnapshot& s);
 // With no meld left on the table the knock is taken back (Knocker and KnockMeldCount to 0); true when so.
 bool TakeBackKnockWithoutMelds(GameState& g);
 
-// Seat 100: 1 base, 2 push, 3 undo the turn, 4 undo the last action. Seat 5: 1 save, 3 restore.
+// The operations of BackupGameStatus; the first four on the player's seat, the last two on the opponent's.
+enum BackupOperation : int {
+    bgBase = 1,            // the turn's base snapshot into slot 0; the stack emptied
+    bgPush = 2,            // a snapshot pushed (none past MaxUndoPushes)
+    bgUndoTurn = 3,        // slot 0 restored; the stack emptied
+    bgUndoAction = 4,      // the last pushed snapshot restored and dropped
+    bgSaveOpponent = 1,    // the opponent side into its own snapshot
+    bgRestoreOpponent = 3, // and back from it
+};
 void BackupGameStatus(int seat, int operation);
 
 // The question before the lead goes back to the opponent after it declined the first up-card; true for Yes.

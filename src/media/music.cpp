@@ -19,6 +19,7 @@
 #include "table/tablesurface.h"
 
 MusicState music;
+// test hook: the window puts its refreshes in, tests their own
 MusicHooks musicHooks;
 
 namespace {
@@ -27,7 +28,9 @@ const QString kAlias = QStringLiteral("movie0");
 // The longest interval the timer is armed with at once.
 constexpr int kLongestInterval = 65000;
 
+// handle: the music timer when there is no window
 QPointer<QTimer> ownTimer;
+// test hook: SetMusicPositionSource
 std::function<int()> positionSource;
 
 void CheckMuteButtons() {

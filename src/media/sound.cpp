@@ -12,10 +12,12 @@
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "game/moves/tableinputstate.h"
+#include "shell/selectors.h"
 
 SoundState sound;
 
 namespace {
+// test hook: SetSoundClock
 std::function<qint64()> soundClock;
 
 qint64 SoundNow() {
@@ -177,7 +179,7 @@ void SpeakOut(int speaker, const QString& text) {
             return;
         }
         if (!text.isEmpty() && sound.SpeechMode > 0 && !QuietAutoPlay()) {
-            if (autoPlay.TutorialActive && autoPlay.TutorialBarState > 0) DescribeScenarioTrack(803);
+            if (autoPlay.TutorialActive && autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             sound.spoken.append(QString::number(speaker) + QLatin1Char(':') + text);
             switch (sound.EmphasisKind) {
             case 1: WSSpeak(speaker, text); break;

@@ -3,6 +3,7 @@
 OnlineLinkState onlineLink;
 
 namespace {
+// test hook: SetLinkServiceTick
 LinkServiceTick tickHook;
 }
 

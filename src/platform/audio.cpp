@@ -60,7 +60,9 @@ struct Wave {
     qint64 size = -1;
     qint64 lengthMs = 0;
 };
+// cache: a file's effect and length, read again when the file changes
 QHash<QString, Wave> waves;
+// handle: the effect now sounding, with when it started and how long it lasts
 QPointer<QSoundEffect> sounding;
 // The player reports its end only when its stream has drained, well after the sound itself: the end is taken
 // from the file's length instead.

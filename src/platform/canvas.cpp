@@ -82,6 +82,7 @@ double TextMeasure::Height(const CanvasFont& font) const {
 }
 
 namespace {
+// cache: the generation that tells kept font answers from stale ones
 quint64 fontsGeneration = 0;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 namespace {
+// test hook: the reporter Main installs, or a test's (SetErrorSink); without one the errors are kept
 ErrorSink sink;
 std::vector<ProgramError> unhandled;
 }  // namespace
@@ -45,6 +46,7 @@ ErrorSink SetErrorSink(ErrorSink next) {
 }
 
 namespace {
+// scratch: only its growth over a call is read
 quint64 delivered = 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QStyle>
 
 namespace {
+// test hook: UseFixedMetrics
 int forced = -1;  // -1 the platform decides, 0 real values, 1 fixed values
 
 bool Fixed() {

@@ -22,6 +22,7 @@ struct Watch {
     unsigned lastMute = 0, lastVolume = 0;
     std::atomic<bool> noticePending{false};
 };
+// handle: the connection to the sound server and its thread
 Watch watch;
 
 struct SinkAnswer {

@@ -30,6 +30,7 @@
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimagesstate.h"
 #include "table/images/colorset.h"
@@ -847,14 +848,14 @@ void ExportReg(int selector) {
         "Registry:ExportReg",
         [&] {
             const QString target =
-                DocsFolder() + (selector == 800 ? QStringLiteral("/tavldiag.tmp") : QStringLiteral("/vrgprefs.reg"));
+                DocsFolder() + (selector == selNormal ? QStringLiteral("/tavldiag.tmp") : QStringLiteral("/vrgprefs.reg"));
             // An old file must not pass for a new export.
             QFile::remove(target);
             // Masked before it reaches the disk: the export may be mailed, and nothing is to hold the password.
             const bool ok = WriteFileWhole(target, MaskedRegistryExport().toUtf8());
             if (!ok) WriteFileWhole(target, QByteArrayLiteral("<Unable to capture registry information>\r\n"));
             GoDoEvents();
-            if (selector != 803) return;
+            if (selector != selAlternative) return;
             if (ok) {
                 ShowMessage(QStringLiteral("All Velmorand Games preferences have been backed up to \r\n") + target +
                                 QStringLiteral("."),

@@ -20,6 +20,7 @@
 #include "shell/message.h"
 
 namespace {
+// handle: the form now shown
 QPointer<EmailerForm> shown;
 const QString kLineBreak2 = QStringLiteral("\n\n");
 

@@ -40,6 +40,7 @@ struct InstanceLock {
     int fd = -1;
     std::unique_ptr<QLocalServer> server;
 };
+// handle: the single-instance lock and socket this process holds
 InstanceLock instance;
 
 // 1 when this process now holds the lock, 0 when another running copy does, -1 when the file cannot be made.
@@ -69,6 +70,7 @@ void DefaultWake() {
     if (!shell.StartupComplete) return;  // still starting: nothing visible happens
     if (MainForm* window = MainWindow()) window->RestoreAndRaise();
 }
+// test hook: SetWakeHandler
 WakeHandler wakeHandler = DefaultWake;
 
 QString RuntimeFolder() {
@@ -128,7 +130,7 @@ bool MutexHeld() { return instance.fd >= 0; }
 
 void SetMutex() {
     Guard("General:SetMutex", [] {
-        QCoreApplication::processEvents();
+        PassEvents();
         if (MutexHeld()) return;
         const int taken = TakeInstanceLock();
         if (taken != 1) {

@@ -364,6 +364,18 @@ void SleepInEvents(qint64 ms) {
     general.InDoEvents = false;
 }
 
+void PassEvents(qint64 sleepMs) {
+    if (EventsHeld()) return;
+    if (InjectedClock() || sleepMs <= 0) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        return;
+    }
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(static_cast<int>(std::min<qint64>(sleepMs, 1000)));
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
 namespace {
 // The clock of the event slices: the program clock while a test replaces it, else the system's tick clock
 // (monotonic, a tick fine; cheaper to read than the precise one, and read before every drawn hand).

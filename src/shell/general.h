@@ -87,6 +87,10 @@ MsClock SetMsClock(MsClock clock);
 // Sleeps in the event loop until an event comes or ms pass, so that a wait keeps no core busy; with a test clock
 // in place, one pass without sleeping.
 void SleepInEvents(qint64 ms);
+// One event-loop pass with InDoEvents left as it is (the direct pass of a wait, during which the table takes
+// presses); with sleepMs it sleeps until an event comes or sleepMs pass, without one under a test clock. None
+// while an EventHold is open.
+void PassEvents(qint64 sleepMs = 0);
 // Mode 1 starts the program-wide stopwatch and gives 0; any other mode gives the ms since the last start.
 qint64 ElapsedTime(int mode);
 void ForceWait(qint64 ms);

@@ -25,6 +25,7 @@
 IntroState intro;
 
 namespace {
+// handle: the splash or About form now loaded
 QPointer<IntroForm> loaded;
 
 // Twips of the design, 15 to the pixel.

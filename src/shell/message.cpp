@@ -29,11 +29,14 @@
 #include "table/tablesurface.h"
 
 MessageState message;
+// test hook: the later subsystems put their forms in, tests their own
 MessageHooks messageHooks;
 
 namespace {
+// test hook: SetMessageResponder and SetModalResponder answer the boxes in tests
 MessageResponder responder;
 ModalResponder modalResponder;
+// handle: the boxes now shown
 QPointer<MessageDialog> current;   // the box now shown
 QPointer<MessageDialog> modeless;  // the "Switching Lead" box, which outlives its call
 
@@ -375,7 +378,7 @@ void ErrorMessage(int& number) {
                 }
                 statusField.StatusMessage.clear();
             } else {
-                DrawButtonDown(11);
+                DrawButtonDown(sidNotice);
                 SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
             }
         },

@@ -34,6 +34,7 @@ constexpr PointerImage kImages[] = {
     {"cardshift", 16, 15}, {"cardnodrop", 11, 13},
 };
 
+// handle: the pointer image holder and the pointer timer
 QCursor cursors;  // the pointer image holder
 QTimer* mouseTimer = nullptr;
 

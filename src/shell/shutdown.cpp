@@ -95,7 +95,7 @@ void EndProgram() {
         // not built yet: the pending program switch
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != MainWindow() && w->isVisible()) w->close();
-        QCoreApplication::processEvents();
+        PassEvents();
         shell.ProgramEnded = true;
     });
 }
@@ -118,7 +118,7 @@ void Form_QueryUnload(bool& cancel, int reason) {
     if (IsShutdownMarker(players.PlayerName)) return;
     if (onlineLink.OnlineGame && onlineLink.AwaitingReply) onlineLink.AwaitingReply = false;
     // not built yet: closing the forum session
-    QCoreApplication::processEvents();
+    PassEvents();
     if ((autoPlay.TutorialActive || autoPlay.AutoPlayerMode) && autoPlay.AutoPlayActive) EndProgram();
     const bool automatic = AutoPlayRunning() || IsShutdownMarker(players.PlayerName);
     if (!automatic && !onlineLink.OnlineGame && ScoreSaveOutDated() && prefs.AutoRestore) SaveScoreboard(1);
@@ -173,8 +173,8 @@ void Form_Unload(bool& cancel) {
 }
 
 namespace {
+// handle: the self-pipe of the signal handlers, and a signal waiting in it
 int signalPipe[2] = {-1, -1};
-
 volatile sig_atomic_t signalPending = 0;
 
 // The signal goes through the pipe to the event loop. A second one while the first still waits there (the

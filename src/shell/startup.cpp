@@ -35,6 +35,7 @@
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "shell/runstate.h"
+#include "shell/selectors.h"
 #include "shell/shutdown.h"
 #include "table/cardload.h"
 #include "table/images/cardimages.h"
@@ -281,13 +282,13 @@ void Form_Load() {
         if (!Step(QStringLiteral("Preparing Main Window"))) return;
         LoadToolBar();
         if (window) {
-            CheckMainEffect(800, -1, -1);
+            CheckMainEffect(selNormal, -1, -1);
             CheckTableEffect();
             window->Table->show();
         }
         CheckScoremasts();
         if (window) {
-            RedrawScoresheet(800);
+            RedrawScoresheet(selNormal);
             Effect3D(*window->Table, false, false);
             window->picScoresheet->show();
             ShowRules();
@@ -296,7 +297,7 @@ void Form_Load() {
         layout.Resizing = false;
         autoPlay.AutoPlayButtons = true;
         if (layout.CurrentRes == -1) {
-            ClearDisplay(800);
+            ClearDisplay(selNormal);
             SwitchToResMax();
         } else {
             layout.DisplayFrozen = true;
@@ -308,7 +309,7 @@ void Form_Load() {
                 if (!Step(QStringLiteral("Loaded"))) return;
             SetSplashProgress(QStringLiteral("Completing initialization..."));
             if (!shell.SwitchStart) PlaySoundEffect(prefs.SoundEntry, false, false);
-            ClearDisplay(800);
+            ClearDisplay(selNormal);
             layout.Resizing = false;
             WaitForSilence();
                 if (!Step(QStringLiteral("Displaying Main Window"))) return;
@@ -340,7 +341,7 @@ void Form_Load() {
 void ShowMainWindow() {
     MainForm* window = MainWindow();
     if (!window) return;
-    ClearDisplay(800);
+    ClearDisplay(selNormal);
     if (layout.CurrentRes != -1) layout.DisplayFrozen = true;
     window->show();
     layout.DisplayFrozen = false;

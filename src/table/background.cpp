@@ -11,6 +11,7 @@
 #include "shell/icons.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddispstate.h"
 #include "table/cards/stockdisplay.h"
@@ -198,7 +199,7 @@ void CheckMainEffect(int mode, int width, int height) {
         f->Surface->Box(0, T, W - 2 * SystemMetric(SM_CXFRAME) - 1, H, Qt::black, false);
         BoxClear(*f->DeckBox, 0, 0, f->DeckBox->width(), f->DeckBox->height(), prefs.MainTableColor);
         if (f->DeckBox->isVisible()) ShowDeck();
-        if (mode == 800 && !game.RoundIdle) {
+        if (mode == selNormal && !game.RoundIdle) {
             ClearPlayer(false);
             ClearOpponent();
             ShowPlayer(true);

@@ -10,7 +10,8 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "game/scoring/scoresheetstate.h"
+#include "table/panels.h"
 #include "game/scoring/scoringstate.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"
@@ -24,6 +25,7 @@
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/handdisplay.h"
@@ -243,7 +245,7 @@ void CheckResizeOK() {
             MoveMainWindow(MainOuterLeft(), MainOuterTop(), w, h);
             layout.Resizing = keep;
         }
-        CheckMainEffect(803, -1, -1);
+        CheckMainEffect(selAlternative, -1, -1);
         if (TableSurface* f = TableBoxes()) f->Surface->Refresh();
         SetCardLimits();
         layout.Res640 = layout.Res800 = layout.Res1024 = layout.Res1280 = false;
@@ -343,7 +345,7 @@ void PositionScoresheet() {
         const int h = Round(table.y() + table.height() - top);
         rules.setGeometry(L + 2, top, std::max(table.x() - (L + 2) - 1, 1), h > 0 ? h : rules.height());
         scoring.WideScoresheet = false;
-        CheckScoresheetWidth(803);
+        CheckScoresheetWidth(selAlternative);
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "table/panels.h"
+
 #include "game/gamectrl.h"
 #include "game/rulespanel.h"
 #include "game/scoring/scoresheet.h"
@@ -15,6 +17,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/layout.h"
@@ -156,7 +159,7 @@ void RedrawScoresheet(int selector) {
             ClearScoresheet();
             // The mat's background is laid out again only when the sheet took width from it or gave it back.
             const bool wide = scoring.WideScoresheet;
-            CheckScoresheetWidth(800);
+            CheckScoresheetWidth(selNormal);
             if (f) {
                 if (scoring.WideScoresheet && !wide) CheckTableEffect();  // narrowing lays it out itself
                 sheet.Width = f->picScoresheet->width();
@@ -225,7 +228,7 @@ void CheckScoresheetWidth(int selector) {
             f->OpponentArea->resize(std::max(table.width() - 12, 1), f->OpponentArea->height());
             scoring.WideScoresheet = wanted;
             AdjustPlayerDisplay();
-            if (selector == 800) {
+            if (selector == selNormal) {
                 ShowPlayer(true);
                 ShowOpponent(true);
             }
@@ -240,10 +243,10 @@ void CheckScoremasts() {
         if (f && elsewhere && !f->picBanner[0]->isHidden())
             for (PictureBox* banner : f->picBanner) banner->hide();
         const QString caption = CaptionText();
-        if (prefs.SheetScores || prefs.StatusScores) DrawButtonDown(10);
+        if (prefs.SheetScores || prefs.StatusScores) DrawButtonDown(sidPrompt);
         else if (!prefs.TitlebarScores) DrawBanners(f);
         if (f && f->Window->windowTitle() != caption) f->Window->setWindowTitle(caption);
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
     });
 }
 

@@ -1,15 +1,16 @@
 // Clearing the table's boxes and the full redraw.
 #include <cmath>
 
-#include "game/gamectrl.h"
+#include "prefs/prefsstate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "table/panels.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
@@ -90,14 +91,14 @@ void ClearDisplay(int mode) {
     Guard("Layout:ClearDisplay", [&] {
         TableSurface* f = TableBoxes();
         if (!f) return;
-        if (mode == 800) f->picStatusBar->hide();
+        if (mode == selNormal) f->picStatusBar->hide();
         for (QWidget* w : {static_cast<QWidget*>(f->picBanner[0]), static_cast<QWidget*>(f->picBanner[1]),
                            static_cast<QWidget*>(f->picScoresheet), static_cast<QWidget*>(f->picRules),
                            static_cast<QWidget*>(f->OpponentArea), static_cast<QWidget*>(f->PlayerArea),
                            static_cast<QWidget*>(f->MeldArea), static_cast<QWidget*>(f->DiscardArea),
                            static_cast<QWidget*>(f->DeckBox)})
             w->hide();
-        if (mode == 800) {
+        if (mode == selNormal) {
             ClearMain();
             f->Table->hide();
             ClearStatusBar();
@@ -119,15 +120,15 @@ void RedrawDisplay() {
         HideFloatCard();
         ClearScoresheet();
         CheckScoremasts();
-        CheckMainEffect(803, -1, -1);
+        CheckMainEffect(selAlternative, -1, -1);
         f->Surface->Refresh();
         CheckTableEffect();
         ClearDeckBox();
         ShowDeck();
         RedrawStatusBar(true);
-        DrawButtonDown(15);
+        DrawButtonDown(sidStock);
         DisplayGameCounter();
-        RedrawScoresheet(800);
+        RedrawScoresheet(selNormal);
         f->picScoresheet->show();
         ShowRules();
         carddisp.MeldSplitAt = 6;
@@ -151,7 +152,7 @@ void RedrawDisplay() {
                 CheckMeldOverlaps();
                 const int w = static_cast<int>((game.MeldCount - 1) * carddisp.MeldSpacing + layout.CardWidth);
                 f->MeldArea->resize(std::max(w, 1), f->MeldArea->height());
-                ShowAllMelds(800);
+                ShowAllMelds(selNormal);
             }
         } else {
             carddisp.MeldSpacing = layout.CardWidth;

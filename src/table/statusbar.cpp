@@ -29,6 +29,7 @@
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "table/cards/stockdisplay.h"
 #include "table/images/animation.h"
@@ -127,7 +128,7 @@ bool OnlineOpponentsTurn() {
 
 // A text field of the bar between x1 and x2.
 void Field(int x1, int x2, int colour, const QString& text, int style = 4) {
-    ShowPressLabel(style, x1, x2, 2, sb.ButtonSize, colour, 800, text);
+    ShowPressLabel(style, x1, x2, 2, sb.ButtonSize, colour, selNormal, text);
 }
 int DialogBack() { return prefs.DialogBackColor; }
 
@@ -204,7 +205,7 @@ void ShowPressLabel(int style, int x1, int x2, int y1, int y2, int colour, int m
         const int centredY = top + static_cast<int>(Round((y2 - y1) - bar.TextHeight(QStringLiteral("Hg"))) / 2);
         const double wideSpan = sb.ButtonCount * sb.ButtonSize + 8.0;
         if (style == 0 || style == 1) {
-            bar.Box(x1, top, x2, bottom, c, mode == 800);
+            bar.Box(x1, top, x2, bottom, c, mode == selNormal);
             if (sb.HilitedButton != 0 || (autoPlay.AutoPlayerMode && autoPlay.AutoPlayActive) ||
                 game.StartButtonArmed || autoPlay.TutorialActive) {
                 bar.Box(x1, top, x2, bottom, kGrey, false);
@@ -217,12 +218,12 @@ void ShowPressLabel(int style, int x1, int x2, int y1, int y2, int colour, int m
                 bar.Print(t, false);
             }
         } else {
-            if (mode == 800 && style == 41) {
+            if (mode == selNormal && style == 41) {
                 bar.Box(x1, top, x2, bottom, ColorFromValue(kYellow), true);
                 bar.Box(x1 + static_cast<int>(heard.HeardTimer - cutWidth), top, x1 + bar.TextWidth(t), bottom, c,
                         true);
             } else {
-                bar.Box(x1, top, x2, bottom, c, mode == 800);
+                bar.Box(x1, top, x2, bottom, c, mode == selNormal);
             }
             bar.Box(x1, top, x2, bottom, kGrey, false);
             if (!t.isEmpty()) {
@@ -286,15 +287,15 @@ void ClearStatusBar() {
 
 void DrawButtonDown(int id) {
     Record(statusbar.drawnFields, id);
-    if (id == 11) Record(statusbar.drawnMessages, statusField.StatusMessage);
+    if (id == sidNotice) Record(statusbar.drawnMessages, statusField.StatusMessage);
     Guard("Layout:DrawButtonDown", [&] {
-        if ((layout.DisplayFrozen || autoPlay.AutoPlayButtons) && !(autoPlay.AutoPlayActive && (id == 3 || id >= 10)))
+        if ((layout.DisplayFrozen || autoPlay.AutoPlayButtons) && !(autoPlay.AutoPlayActive && (id == sidUndo || id >= 10)))
             return;
-        if (id == 5 && !autoPlay.AutoPlayActive && prefs.NoSortActive) return;
-        if (game.StartButtonArmed && game.CutState == 0 && id < 990 && id != 10) return;
+        if (id == sidSort && !autoPlay.AutoPlayActive && prefs.NoSortActive) return;
+        if (game.StartButtonArmed && game.CutState == 0 && id < 990 && id != sidPrompt) return;
         if (id >= 1 && id <= sb.ButtonCount) {
             if (!sb.ButtonDown[id]) return;
-            if (id == 2 && autoPlay.StepRequested && autoPlay.AutoStepWaiting) return;
+            if (id == sidHint && autoPlay.StepRequested && autoPlay.AutoStepWaiting) return;
             if (id < sb.ButtonCount && game.PlayStatus == 5 && onlineLink.OnlineGame) return;
         }
         PictureBox* barp = Bar();
@@ -307,14 +308,14 @@ void DrawButtonDown(int id) {
         if (id >= 1 && id < 10) {
             if (id > 6) return;
             const int x = ButtonX(id);
-            ShowPressLabel(2, x, x + bs, 2, bs, BarColour(bar), 803, QString());
+            ShowPressLabel(2, x, x + bs, 2, bs, BarColour(bar), selAlternative, QString());
             bar.BitBlt(x + 2, 5, bs - 2, bs - 4, bar, x + 1, 4, SRCCOPY);
             bar.Line(x + 1, 4, x + bs - 1, 4, bar.BackColor);
             Refresh(bar);
             return;
         }
         switch (id) {
-            case 10:
+            case sidPrompt:
                 if (prefs.StatusScores) {
                     const double half = sb.MessageFieldWidth / 2.0;
                     bar.Box(Round(sb.MessageFieldLeft + half - 2), 1, Round(sb.MessageFieldLeft + half + 2),
@@ -334,29 +335,29 @@ void DrawButtonDown(int id) {
                           text.contains(QStringLiteral("AutoStep Paused")) ? kYellow : DialogBack(), text);
                 }
                 break;
-            case 11:
+            case sidNotice:
                 bar.ForeColor = ColorFromValue(prefs.ErrorTextColor);
                 Field(sb.MessageFieldLeft, messageRight, prefs.ErrorBackColor, statusField.StatusMessage);
                 bar.ForeColor = Qt::black;
                 break;
-            case 111:
+            case sidHeard:
                 if (heard.HeardState == 1) Field(sb.MessageFieldLeft, messageRight, kYellow, heard.HeardText);
                 else if (heard.HeardState == 2) Field(sb.MessageFieldLeft, messageRight, kLightGreen, heard.HeardText);
                 else if (heard.HeardState == 3) Field(sb.MessageFieldLeft, messageRight, kLightRed, heard.HeardText, 41);
                 break;
-            case 13:
+            case sidHand:
                 counter(sb.HandFieldLeft, DialogBack(), QStringLiteral("Hand:") + QString::number(game.PlayerDeadwood));
                 break;
-            case 131: counter(sb.HandFieldLeft, DialogBack(), QStringLiteral("Hand:")); break;
-            case 14: {
+            case sidHandBlank: counter(sb.HandFieldLeft, DialogBack(), QStringLiteral("Hand:")); break;
+            case sidDead: {
                 const bool mayKnock = game.DeadwoodValue <= game.KnockLevel && game.Knocker != SeatOpponent;
                 const int value = game.DeadwoodValue == 999 ? 0 : game.DeadwoodValue;
                 counter(sb.DeadFieldLeft, mayKnock ? prefs.KnockFlashColor : DialogBack(),
                         QStringLiteral("Dead:") + QString::number(value));
                 break;
             }
-            case 141: counter(sb.DeadFieldLeft, DialogBack(), QStringLiteral("Dead:")); break;
-            case 15: {
+            case sidDeadBlank: counter(sb.DeadFieldLeft, DialogBack(), QStringLiteral("Dead:")); break;
+            case sidStock: {
                 const QString count = QStringLiteral("Stock:") + QString::number(StockCount());
                 if (!prefs.DealIndicator) {
                     Field(sb.StockFieldLeft, sb.StockFieldLeft + sb.StockFieldWidth, DialogBack(), count);
@@ -374,37 +375,37 @@ void DrawButtonDown(int id) {
                 sb.StatusRefreshHeld = false;
                 break;
             }
-            case 16:
+            case sidRound:
                 counter(sb.RoundFieldLeft, DialogBack(),
                         QStringLiteral("Round:") + QString::number(game.RoundNo) +
                             (game.RedealCount >= 1 ? QStringLiteral("*") : QString()));
                 break;
-            case 17: counter(sb.TurnFieldLeft, DialogBack(), QStringLiteral("Turn:") + QString::number(game.TurnNo)); break;
-            case 171: counter(sb.TurnFieldLeft, DialogBack(), QStringLiteral("Turn:1")); break;
-            case 18:
+            case sidTurn: counter(sb.TurnFieldLeft, DialogBack(), QStringLiteral("Turn:") + QString::number(game.TurnNo)); break;
+            case sidTurnBlank: counter(sb.TurnFieldLeft, DialogBack(), QStringLiteral("Turn:1")); break;
+            case sidKnock:
                 if (game.FirstDiscardPending)
                     counter(sb.KnockFieldLeft, DialogBack(), QStringLiteral("Knock: ?"));
                 else
                     counter(sb.KnockFieldLeft, HollywoodDouble() || SpadeDouble() ? prefs.DoubleFlashColor : DialogBack(),
                             QStringLiteral("Knock:") + QString::number(game.KnockLevel));
                 break;
-            case 181: counter(sb.KnockFieldLeft, DialogBack(), QStringLiteral("Knock:")); break;
-            case 995:
-            case 998:
-            case 999: {
+            case sidKnockBlank: counter(sb.KnockFieldLeft, DialogBack(), QStringLiteral("Knock:")); break;
+            case sidCut:
+            case sidDeal:
+            case sidStop: {
                 QString text;
                 int colour = kRed;
-                if (id == 995) {
+                if (id == sidCut) {
                     text = game.CutState == 1 ? QStringLiteral("Cut For Deal") : QStringLiteral("Cut Again");
                     colour = kCyan;
-                } else if (id == 998) {
+                } else if (id == sidDeal) {
                     SetBold(bar, true);
                     text = QStringLiteral("Deal ");
                     colour = kGreen;
                 } else {
                     text = QStringLiteral("Stop AutoPlay");
                 }
-                ShowPressLabel(5, sb.ButtonsLeft, sb.ButtonsLeft + 5 * bs + 8, 2, bs, colour, 800, text);
+                ShowPressLabel(5, sb.ButtonsLeft, sb.ButtonsLeft + 5 * bs + 8, 2, bs, colour, selNormal, text);
                 SetBold(bar, false);
                 break;
             }
@@ -416,7 +417,7 @@ void DrawButtonDown(int id) {
 void DrawButtonUp(int id) {
     Record(statusbar.drawnFields, -id);
     Guard("Layout:DrawButtonUp", [&] {
-        if ((autoPlay.AutoPlayButtons || layout.DisplayFrozen) && !(autoPlay.AutoPlayActive && (id == 3 || id == 999)))
+        if ((autoPlay.AutoPlayButtons || layout.DisplayFrozen) && !(autoPlay.AutoPlayActive && (id == sidUndo || id == sidStop)))
             return;
         HidePicTip();
         PictureBox* barp = Bar();
@@ -434,15 +435,15 @@ void DrawButtonUp(int id) {
             const bool stepWaiting = autoPlay.StepRequested && autoPlay.AutoStepWaiting;
             if (!autoPlay.AutoPlayActive || onlineLink.OnlineGame) {
                 sb.ButtonDown[0] = 0;
-                if (id == 1) { row = 0; column = 2; }
-                else if (id == 2) { row = 0; column = 1; }
-                else if (id == 3) {
+                if (id == sidAssist) { row = 0; column = 2; }
+                else if (id == sidHint) { row = 0; column = 1; }
+                else if (id == sidUndo) {
                     if (game.HiliteCount > 0 || sb.CanUndo) { row = 0; column = 0; }
                     else if (game.PrevReturnTurn > 0) { row = 10; column = 0; }
                     else if (SavingTurns()) { row = 10; column = 1; }
                     else { row = 0; column = 3; }
-                } else if (id == 4) { row = 1; column = prefs.StaggerActive ? 0 : 1; }
-                else if (id == 5) {
+                } else if (id == sidStagger) { row = 1; column = prefs.StaggerActive ? 0 : 1; }
+                else if (id == sidSort) {
                     row = prefs.NoSortActive ? 4 : 2;
                     column = prefs.SuitSortActive ? 0 : 1;
                 } else if (id == sb.ButtonCount && onlineLink.OnlineGame) { row = 4; column = 3; }
@@ -457,14 +458,14 @@ void DrawButtonUp(int id) {
             } else {
                 const bool waiting = autoPlay.AutoStepWaiting;
                 sb.ButtonDown[0] = waiting ? 2 : 1;
-                if ((id == 1 && !waiting) || id == sb.ChatButtonIndex) {
+                if ((id == sidAssist && !waiting) || id == sb.ChatButtonIndex) {
                     sb.ButtonDown[id] = 0;
                     blank = true;
-                } else if (id == 3) { row = 5; column = 2; }
-                else if (id == 4) { row = 5; column = 0; }
-                else if (id == 5) { row = 5; column = 4; }
-                else if (id == 1) { row = 5; column = 3; }
-                else if (id == 2) {
+                } else if (id == sidUndo) { row = 5; column = 2; }
+                else if (id == sidStagger) { row = 5; column = 0; }
+                else if (id == sidSort) { row = 5; column = 4; }
+                else if (id == sidAssist) { row = 5; column = 3; }
+                else if (id == sidHint) {
                     if (!waiting) { row = 5; column = 1; }
                     else { row = autoPlay.StepRequested ? 3 : 4; column = 4; }
                 }
@@ -473,9 +474,9 @@ void DrawButtonUp(int id) {
             const int m = std::min(g.icon, bs - 4);
             const int offset = (bs - 4 - m) / 2;
             const int x = ButtonX(id);
-            if (!sb.ButtonsRepainting && sb.ButtonDown[id] && !(id == 2 && stepWaiting) &&
+            if (!sb.ButtonsRepainting && sb.ButtonDown[id] && !(id == sidHint && stepWaiting) &&
                 !(lastWhileHosting && game.StartButtonArmed))
-                ShowPressLabel(0, x, x + bs, 2, bs, BarColour(bar), 800, QString());
+                ShowPressLabel(0, x, x + bs, 2, bs, BarColour(bar), selNormal, QString());
             if (!(onlineLink.OnlineGame || onlineLink.Hosting) || id < sb.ButtonCount) sb.StatusBarHover = false;
             if (!blank)
                 bar.BitBlt(x + 2 + offset, 4 + offset, m + 1, m, *Icons().Buttons, g.x + column * g.cell + 1,
@@ -485,28 +486,28 @@ void DrawButtonUp(int id) {
         }
         const int right = sb.ButtonsLeft + sb.ButtonCount * bs + 8;
         auto wide = [&](int colour, const QString& text, int r) {
-            ShowPressLabel(1, sb.ButtonsLeft, r, 2, bs, colour, 800, text);
+            ShowPressLabel(1, sb.ButtonsLeft, r, 2, bs, colour, selNormal, text);
         };
-        if (id == 995 || (id == 998 && game.CutState != 0)) {
+        if (id == sidCut || (id == sidDeal && game.CutState != 0)) {
             if (game.CutState == 1) wide(kCyan, QStringLiteral("Cut For Deal"), right);
             else if (game.CutState == 2) wide(kRed, QStringLiteral("Wait!"), right);
             else if (game.CutState == 3) wide(kCyan, QStringLiteral("Cut Again"), right);
             else return;
             sb.StatusBarHover = false;
-        } else if (id == 998) {
+        } else if (id == sidDeal) {
             sb.StatusBarHover = true;
             SetBold(bar, true);
             wide(kGreen, QStringLiteral("Deal"), right);
             bar.Refresh();
             SetBold(bar, false);
             EnableStatusBar(true);
-        } else if (id == 999 && autoPlay.TutorialActive && autoPlay.AutoSessionActive) {
+        } else if (id == sidStop && autoPlay.TutorialActive && autoPlay.AutoSessionActive) {
             sb.StatusBarHover = false;
             wide(kYellow, QStringLiteral("Tutorial Mode"), sb.ButtonsLeft + sb.ButtonCount * bs + 10);
-        } else if (id == 999 && !autoPlay.TutorialActive) {
+        } else if (id == sidStop && !autoPlay.TutorialActive) {
             sb.StatusBarHover = false;
             wide(kRed, QStringLiteral("Stop AutoPlay"), right);
-        } else if (id == 997) {
+        } else if (id == sidStopping) {
             autoPlay.NoWaitMode = true;
             sb.StatusBarHover = false;
             if (autoPlay.AutoPlayerMode) {
@@ -527,14 +528,14 @@ void ShowButtons(int which) {
             sb.ButtonsRepainting = true;
             if (bar) bar->Box(sb.ButtonsLeft, 1, sb.RoundFieldLeft - 1, bar->height(), bar->BackColor, true);
             ForgetFields(sb.ButtonsLeft, sb.RoundFieldLeft - 1);
-            DrawButtonUp(1);
-            DrawButtonUp(2);
-            DrawButtonUp(3);
+            DrawButtonUp(sidAssist);
+            DrawButtonUp(sidHint);
+            DrawButtonUp(sidUndo);
         }
-        if (which == 0 || which == 1) DrawButtonUp(4);
-        if (which == 0 || which == 2) DrawButtonUp(5);
-        if (which == 0 || which == 3) DrawButtonUp(6);
-        if (which == 0 && game.PlayStatus != 1) DrawButtonDown(15);
+        if (which == 0 || which == 1) DrawButtonUp(sidStagger);
+        if (which == 0 || which == 2) DrawButtonUp(sidSort);
+        if (which == 0 || which == 3) DrawButtonUp(sidSixth);
+        if (which == 0 && game.PlayStatus != 1) DrawButtonDown(sidStock);
         if (bar) bar->Refresh();
         sb.ButtonsRepainting = false;
     }, which);
@@ -550,14 +551,14 @@ void RedrawStatusBar(bool clear) {
             ClearStatusBar();
             ShowStartButton(true);
         } else {
-            if (autoPlay.TutorialActive && autoPlay.AutoSessionActive) DrawButtonUp(999);
+            if (autoPlay.TutorialActive && autoPlay.AutoSessionActive) DrawButtonUp(sidStop);
             else ShowButtons(0);
-            DrawButtonDown(statusField.StatusMessage.isEmpty() ? 10 : 11);
-            DrawButtonDown(16);
-            DrawButtonDown(15);
-            DrawButtonDown(18);
-            if (game.CutState != 0 && game.StartButtonArmed) DrawButtonUp(995);
-            else if (AutoPlayOffline()) DrawButtonUp(999);
+            DrawButtonDown(statusField.StatusMessage.isEmpty() ? sidPrompt : sidNotice);
+            DrawButtonDown(sidRound);
+            DrawButtonDown(sidStock);
+            DrawButtonDown(sidKnock);
+            if (game.CutState != 0 && game.StartButtonArmed) DrawButtonUp(sidCut);
+            else if (AutoPlayOffline()) DrawButtonUp(sidStop);
             ShowPlayerHandCounts();
         }
         if (prefs.StatusScores) CheckScoremasts();
@@ -592,8 +593,8 @@ void ClearCounters() {
 void DisplayGameCounter() {
     Guard("Layout:DisplayGameCounter", [] {
         if (game.PlayStatus == 0 || game.PlayStatus == 1 || game.PlayStatus == 6) return;
-        DrawButtonDown(16);
-        DrawButtonDown(17);
+        DrawButtonDown(sidRound);
+        DrawButtonDown(sidTurn);
     });
 }
 
@@ -601,7 +602,7 @@ void SetCanUndo(bool on) {
     Guard("Layout:SetCanUndo", [&] {
         sb.CanUndo = on;
         if (autoPlay.TutorialActive || autoPlay.AutoPlayActive || OnlineOpponentsTurn()) return;
-        DrawButtonUp(3);
+        DrawButtonUp(sidUndo);
         RefreshStatusBar();
     }, on);
 }
@@ -616,7 +617,7 @@ void ShowStartButton(bool announce) {
         // The prompt beside the button shows while the deal waits for it too (StartButtonState set).
         ShowStatusDisplay(16);
         game.StartButtonArmed = true;
-        DrawButtonUp(998);
+        DrawButtonUp(sidDeal);
         TableSurface* f = TableBoxes();
         if (announce && !config.visible && f && f->Window->isVisible() && !sb.StartPromptSpoken) {
             AutoMouseToStart();
@@ -809,7 +810,7 @@ void ProcessAPButton(int button, int mouseButton) {
         if (button == 3) {
             autoPlay.AutoPlayButtons = false;
             HidePicTip();
-            DrawButtonUp(997);
+            DrawButtonUp(sidStopping);
             if (PictureBox* bar = Bar()) bar->Refresh();
             EnactAutoPlay(false);
             return;

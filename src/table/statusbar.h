@@ -23,6 +23,32 @@ void ClearStatusBar();
 QString ButtonArtFile();
 
 // ---- Fields, buttons and counters ----
+// The status ids of DrawButtonDown and DrawButtonUp: the buttons 1 to 6, the fields and the wide buttons.
+enum StatusId : int {
+    sidAssist = 1,        // the Assist button
+    sidHint = 2,          // the Hint button (AutoStep: pause or step)
+    sidUndo = 3,          // the Undo button (automatic play: stop)
+    sidStagger = 4,       // the stagger / align button (automatic play: slower)
+    sidSort = 5,          // the sort button (automatic play: faster)
+    sidSixth = 6,         // the chat or host-waiting button (six buttons only)
+    sidPrompt = 10,       // the message field: the prompt
+    sidNotice = 11,       // the message field: a refusal or notice
+    sidHeard = 111,       // the message field: heard words
+    sidHand = 13,         // the Hand counter
+    sidHandBlank = 131,   // the Hand counter, blank
+    sidDead = 14,         // the Dead counter
+    sidDeadBlank = 141,   // the Dead counter, blank
+    sidStock = 15,        // the Stock field
+    sidRound = 16,        // the Round counter
+    sidTurn = 17,         // the Turn counter
+    sidTurnBlank = 171,   // the Turn counter, blank (Turn:1)
+    sidKnock = 18,        // the Knock counter
+    sidKnockBlank = 181,  // the Knock counter, blank
+    sidCut = 995,         // the wide cut button
+    sidStopping = 997,    // the wide button after a stop request
+    sidDeal = 998,        // the wide start button
+    sidStop = 999,        // the wide stop or tutorial button
+};
 void DrawButtonDown(int id);
 void DrawButtonUp(int id);
 // 0 the whole button block and the Stock field; 1, 2, 3 only button 4, 5 or 6.

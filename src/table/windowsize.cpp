@@ -16,6 +16,7 @@
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
@@ -271,7 +272,7 @@ void CheckWindowBounds(int width, int height) {
             SetMainWindowState(0);
             if (f) f->Surface->Refresh();
         }
-        if (!options.MenuReread) CheckMainEffect(803, w / tpp, h / tpp);
+        if (!options.MenuReread) CheckMainEffect(selAlternative, w / tpp, h / tpp);
         if (layout.LastWindowState != 2) {
             MoveMainWindow(left / tpp, top / tpp, w / tpp, h / tpp);
             if (f) f->Surface->Refresh();
@@ -338,7 +339,7 @@ void ResizeWindow(int newState) {
         } else if (newState == 0 && P == 2) {
             R = IniReadInteger(players.PlayerName, QStringLiteral("LastNonMaxRes"), -999);
         }
-        if (newState == 0 || newState == 2) ClearDisplay(800);
+        if (newState == 0 || newState == 2) ClearDisplay(selNormal);
         if (P == 1) P = 0;
         if (MainWindowState() == 1 && P == 0) {
             P = 1;
@@ -365,7 +366,7 @@ void ResizeWindow(int newState) {
             default: break;
         }
         if (newState == 0 || newState == 2) {
-            ClearDisplay(800);
+            ClearDisplay(selNormal);
             const bool frozen = layout.DisplayFrozen, held = statusbar.StatusRefreshHeld;
             layout.DisplayFrozen = statusbar.StatusRefreshHeld = true;
             CheckResizeOK();

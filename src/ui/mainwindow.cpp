@@ -52,6 +52,7 @@
 MainFormState mainForm;
 
 namespace {
+// handle: the main window
 MainForm* current = nullptr;
 
 const QColor teal(0, 128, 128);

@@ -20,6 +20,7 @@
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/layout.h"
 #include "ui/menucommands.h"
@@ -172,7 +173,7 @@ void menuenabletoolbar_Click() { Forward("Tavoline:menuenabletoolbar_Click", cli
 void menuRulesBonuses_Click() { Forward("Tavoline:menuRulesBonuses_Click", ClickmenuRulesBonuses); }
 void menuRefreshDisplay_Click() {
     Guard("Tavoline:menuRefreshDisplay_Click", [] {
-        ClearDisplay(800);
+        ClearDisplay(selNormal);
         RedrawDisplay();
     });
 }
@@ -197,7 +198,7 @@ void menuShowDistribution_Click() { Forward("Tavoline:menuShowDistribution_Click
 void menuRecall_Click() { Guard("Tavoline:menuRecall_Click", [] { ClickmenuRecall(1); }); }
 void menudeduce_Click() { Guard("Tavoline:menudeduce_Click", [] { ClickmenuRecall(2); }); }
 void menurecded_Click() { Guard("Tavoline:menurecded_Click", [] { ClickmenuRecall(3); }); }
-void menudoctorhand_Click() { Refused("Tavoline:menudoctorhand_Click", [] { ShowCardsOnTable(true, 800); }); }
+void menudoctorhand_Click() { Refused("Tavoline:menudoctorhand_Click", [] { ShowCardsOnTable(true, selNormal); }); }
 void menuswitch_Click() { Forward("Tavoline:menuSwitch_Click", ClickmenuSwitch); }
 
 // ---- Admin menu ----
@@ -210,7 +211,7 @@ void menudiag_Click() {
         ClickmenuDiag(false);
     });
 }
-void menuprefback_Click() { Refused("Tavoline:menuprefback_Click", [] { ExportReg(803); }); }
+void menuprefback_Click() { Refused("Tavoline:menuprefback_Click", [] { ExportReg(selAlternative); }); }
 void menuspeechtrain_Click() { Forward("Tavoline:menuspeechtrain_Click", clickmenuspeechtrain); }
 void menuspreccheck_Click() {
     Guard("Tavoline:menuspreccheck_Click", [] {

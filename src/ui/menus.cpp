@@ -10,6 +10,7 @@
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
+#include "table/panels.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
 #include "game/scoring/playersstate.h"
@@ -299,7 +300,7 @@ void ClickmenuDeal() {
         ClearScoresheet();
         game.DealSeed = -1.0;
         game.DealStarted = true;
-        InitiateRedeal(800, false);
+        InitiateRedeal(selNormal, false);
         game.DealStarted = false;
     });
 }
@@ -325,7 +326,7 @@ void ClickmenuRestartGame() {
         if (!Confirmed(S("Restart Game"))) return;
         ClearScoresheet();
         game.DealStarted = true;
-        InitiateRedeal(800, false);
+        InitiateRedeal(selNormal, false);
         game.DealStarted = false;
     });
 }
@@ -346,7 +347,7 @@ void ClickmenuReplicate() {
         game.DealSeed = seed;
         // The first round is dealt from the seed as well, so the whole game is the previous one again.
         game.DealStarted = true;
-        InitiateRedeal(800, false);
+        InitiateRedeal(selNormal, false);
         game.DealStarted = false;
     });
 }
@@ -394,7 +395,7 @@ void ClickmenuPlayerUndo(int steps) {
                 ShowPlayer(true);
             SetPlayStatus(game.PlayStatus);
             if (!autoPlay.TutorialActive && !autoPlay.AutoPlayActive) {
-                DrawButtonUp(3);
+                DrawButtonUp(sidUndo);
                 RefreshStatusBar();
             }
         },
@@ -414,7 +415,7 @@ void ClickmenuSwitch() {
         ClearOpponent();
         if (MainForm* form = MainWindow()) form->OpponentArea->update();
         SortOpponent();
-        SortPlayer(800);
+        SortPlayer(selNormal);
         ShowOpponent(true);
         AdjustPlayerDisplay();
         ShowPlayer(true);
@@ -453,7 +454,7 @@ void ClickmenuQuit() {
         if (QuitCommandRefused()) return;
         const bool sleep = SleepExit();
         if (prefs.ExitMode == 0 && !sleep) {
-            EndSession(803);
+            EndSession(selAlternative);
             if (shell.ProgramEnded) TerminateProgram();
             return;
         }
@@ -518,15 +519,15 @@ QString RecallText(int mode) {
     QString text;
     if (mode == 1 || mode == 3) {
         if (InitMeldabilityTest(200, 1) > 0) text = S("You know that the discard pile contains:") + LineBreak + SuitLines();
-        if (InitMeldabilityTest(600, 800) > 0)
+        if (InitMeldabilityTest(600, selNormal) > 0)
             text += LineBreak + S("You know that the opponent holds:") + LineBreak + SuitLines();
-        if (InitMeldabilityTest(500, 800) > 0)
+        if (InitMeldabilityTest(500, selNormal) > 0)
             text += LineBreak + S("The opponent knows you hold:") + LineBreak + SuitLines();
     }
     if (mode == 2 || mode == 3) {
         // Without a dealt round there is no stock to read: the grid is only cleared.
-        const int stock = game.StockPtr >= 1 ? InitMeldabilityTest(700, 800) : InitMeldabilityTest(0, 800);
-        const int unseen = InitMeldabilityTest(650, 803);
+        const int stock = game.StockPtr >= 1 ? InitMeldabilityTest(700, selNormal) : InitMeldabilityTest(0, selNormal);
+        const int unseen = InitMeldabilityTest(650, selAlternative);
         if (stock + unseen > 0) text += LineBreak + S("You have not yet seen:") + LineBreak + SuitLines();
     }
     if (text.isEmpty()) {

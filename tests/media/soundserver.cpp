@@ -14,6 +14,10 @@
 
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <chrono>
@@ -49,6 +53,13 @@ public:
         env.remove("PULSE_SERVER");
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        // The server ends with this program however it ends (a failed test, a crash, a kill): the kernel kills it
+        // when its parent goes, and a parent already gone before the request is seen at once.
+        const pid_t parent = ::getpid();
+        process_.setChildProcessModifier([parent] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(1);
+        });
         // Running as root is allowed (with a warning) as long as the server is a per-user one: no --system.
         process_.start(program, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                                  "--disable-shm=yes", "--system=no", "--high-priority=no", "--realtime=no",

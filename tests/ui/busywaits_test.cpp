@@ -79,8 +79,9 @@ TEST_F(BusyWaits, EveryEntryPointIsRefusedWhileTheComputersTurnWaits) {
     EXPECT_TRUE(inside.inhibited);
     EXPECT_EQ(inside.deckPresses, 0);    // no draw for the player inside the opponent's turn
     EXPECT_EQ(inside.statusPresses, 0);  // nor a status-bar action
-    // Inside a pass of GoDoEvents the press is refused silently; between passes with the turn's message.
-    EXPECT_EQ(inside.message, inside.inDoEvents ? "" : "Wait for your turn.");
+    // The turn's waits spin the loop through GoDoEvents: inside its pass the press is refused silently.
+    EXPECT_TRUE(inside.inDoEvents);
+    EXPECT_EQ(inside.message, "");
     EXPECT_TRUE(inside.menuBusy);
     EXPECT_TRUE(inside.helpBusy);  // table input is blocked outside automatic play
     EXPECT_TRUE(inside.guardRefused);

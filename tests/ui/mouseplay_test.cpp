@@ -8,6 +8,7 @@
 #include "game/moves/pointer.h"
 #include "game/seats.h"
 #include "shell/general.h"
+#include "shell/programstate.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 
@@ -392,4 +393,24 @@ TEST_F(MousePlayTest, TheRightButtonHeldOverTheMeldsNamesTheCardInATipThatFollow
     EXPECT_FALSE(tip.isHidden());
     Release(window->MeldArea, Qt::RightButton, 30, 20);
     EXPECT_TRUE(tip.isHidden());
+}
+
+// The card last named is not kept past a reset: the first press of the next game names the same card again.
+TEST_F(MousePlayTest, AfterAResetTheSameMeldCardIsNamedAgain) {
+    const auto pressOnTheKing = [this] {
+        Round();
+        fx::SetMelds("KH QH JH");
+        carddisp.MeldSpacing = 71;
+        carddisp.MeldRowStep = 16;
+        window->picTip->hide();
+        Press(window->MeldArea, Qt::RightButton, 30, 8);
+    };
+    pressOnTheKing();
+    ASSERT_FALSE(window->picTip->isHidden());
+    window->picTip->hide();
+    Press(window->MeldArea, Qt::RightButton, 30, 8);  // the same card while held: named once
+    EXPECT_TRUE(window->picTip->isHidden());
+    ResetProgramState();
+    pressOnTheKing();
+    EXPECT_FALSE(window->picTip->isHidden());
 }

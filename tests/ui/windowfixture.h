@@ -1,6 +1,7 @@
 #pragma once
 // The real main window with its table boxes laid out and shown, and mouse events sent to its controls.
 #include <QApplication>
+#include <QCursor>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,10 @@ protected:
             boxes.push_back(r);
             return 1;
         });
+        // The pointer rests away from every window, and what the window system still holds of a test before
+        // (a pointer it moved over its window) goes before this window is there to receive it.
+        QCursor::setPos(-5000, -5000);
+        QCoreApplication::processEvents();
         window = std::make_unique<MainForm>();
         window->resize(800, 600);
         // A table as the layout would place it: the mat under the stock, the pile and the melds.

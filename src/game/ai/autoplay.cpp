@@ -13,6 +13,7 @@
 #include "game/undostate.h"
 #include "prefs/prefsstate.h"
 #include "shell/generalstate.h"
+#include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
 
@@ -121,13 +122,13 @@ bool ShouldWeTakeDiscard(bool opponentAsking) {
                 return true;
             }
             if (game.DiscardTop < 1) return false;
-            InitMeldabilityTest(5, 800);
+            InitMeldabilityTest(5, selNormal);
             int weakest = 9999;
             int weakestPoints = 0;
             for (int i = 1; i <= game.OppSlots; ++i) {
                 const int card = game.OppHand[i];
                 if (card == EmptySlot || card == kWithheldCard) continue;
-                const int worth = GetOppCardWorth(card, 800);
+                const int worth = GetOppCardWorth(card, selNormal);
                 if (worth < weakest) {
                     weakest = worth;
                     weakestPoints = GetCardPoints(card);
@@ -135,12 +136,12 @@ bool ShouldWeTakeDiscard(bool opponentAsking) {
             }
             const int top = game.DiscardPile[game.DiscardTop];
             const int topPoints = GetCardPoints(top);
-            if (GetOppCardWorth(top, 800) >= 500 && weakest <= 500) return true;
+            if (GetOppCardWorth(top, selNormal) >= 500 && weakest <= 500) return true;
             const int skill = game.DecisionSkill;
             if (skill < 3) return false;
             ScrubRuns();
             ScrubSameKinds();
-            const int scrubbed = GetOppCardWorth(top, 800);
+            const int scrubbed = GetOppCardWorth(top, selNormal);
             if (skill >= 4 && scrubbed - weakest >= 400 && !(topPoints >= 9 && game.TurnNo >= 5)) return true;
             if (topPoints <= 3 && weakest == 0 && weakestPoints > 7) return true;
             if (skill >= 4 && game.OppStats[statOtherCards] == 1 && game.OppStats[statMiddleBandCards] == 0 &&

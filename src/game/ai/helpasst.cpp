@@ -14,6 +14,7 @@
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "platform/errors.h"
+#include "shell/selectors.h"
 
 namespace {
 
@@ -112,12 +113,12 @@ void LoadCardMap(int selector) {
             Scan([](int position) { return MapDiscardPile + game.DiscardPile[position] % 10; });
 
         // Cards the other side took from the pile.
-        if (InitMeldabilityTest(playerView ? 600 : 500, 803) > 0) Scan([](int) { return MapOtherShown; });
+        if (InitMeldabilityTest(playerView ? 600 : 500, selAlternative) > 0) Scan([](int) { return MapOtherShown; });
 
         // The viewing side's own hand: its shown cards, then the rest. Either load may be the only one that
         // marked cards (a hand of nothing but taken cards), so the scan follows either.
-        const int shown = InitMeldabilityTest(playerView ? 500 : 600, 803);
-        const int unshown = InitMeldabilityTest(playerView ? 550 : 650, 803);
+        const int shown = InitMeldabilityTest(playerView ? 500 : 600, selAlternative);
+        const int unshown = InitMeldabilityTest(playerView ? 550 : 650, selAlternative);
         if (shown > 0 || unshown > 0)
             Scan([playerView](int slot) {
                 const int code = playerView ? game.PlayerHand[slot] : game.OppHand[slot];
@@ -125,7 +126,7 @@ void LoadCardMap(int selector) {
             });
 
         // The melds on the table: 100 x meld + position.
-        if (InitMeldabilityTest(300, 803) > 0)
+        if (InitMeldabilityTest(300, selAlternative) > 0)
             Scan([](int entry) {
                 const int code = game.MeldTable[entry / 100].Cards[entry % 100];
                 return code % 10 == 1 ? MapMeldOpponent : MapMeldPlayer;

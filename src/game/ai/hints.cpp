@@ -59,7 +59,7 @@ QString PointsPart(const ScenarioStep& step) {
 
 void ConstructHintText(int selector) {
     Guard("Autoplay:ConstructHintText", [&] {
-        const bool hint = selector == 800;
+        const bool hint = selector == selNormal;
         const auto& plan = autoPlay.PreferredScenario;
         const int length = autoPlay.ScenarioLength;
 

@@ -181,7 +181,7 @@ int InitMeldabilityTest(int selector, int extra) {
         "Oppnent:InitMeldabilityTest",
         [&] {
             auto& grid = oppnent.CardGrid;
-            if (extra == 800 || selector == 200)
+            if (extra == selNormal || selector == 200)
                 for (int s = 1; s <= 4; ++s) std::fill_n(&grid[s][1], 14, 0);
             int count = 0;
             const auto enter = [&](int code, int entry) __attribute__((always_inline)) {
@@ -371,14 +371,14 @@ struct GridBits {
         if (score == 44 || score == 58) return 1;
         return 0;
     }
-    if (mode == 803) return score;
+    if (mode == selAlternative) return score;
     const bool mixed = !prefs.SameRankMeldsOnly && !prefs.RunMeldsOnly;
     return kWorths[static_cast<size_t>(mixed)][static_cast<size_t>(card.same == 3)][static_cast<size_t>(score)];
 }
 
 // The worth of a card against the grid as it lies (mode 800).
 [[gnu::always_inline]] inline int WorthAgainst(const GridBits& bits, int card) {
-    return WorthOfScore(ScoreCard(bits, card), 800);
+    return WorthOfScore(ScoreCard(bits, card), selNormal);
 }
 }  // namespace
 
@@ -511,7 +511,7 @@ void SeekScenarioSameValues() {
             int leftOut = 0;
             if (n == 4) {
                 for (int s = 1; s <= 4; ++s) {
-                    if (GetOppCardWorth(game.OppHand[grid[s][v]], 803) == 147) {
+                    if (GetOppCardWorth(game.OppHand[grid[s][v]], selAlternative) == 147) {
                         leftOut = s;
                         n = 3;
                         break;
@@ -675,13 +675,13 @@ void SeekScenarioSingles() {
 bool BuildOpponentScenario() {
     return Guard("Oppnent:BuildOpponentScenario", [] {
         const EventHold hold;  // the trial melds lie on the table until the seat is restored
-        BackupGameStatus(SeatOpponent, 1);
+        BackupGameStatus(SeatOpponent, bgSaveOpponent);
         const bool layingOff = game.Knocker == SeatPlayer;
         if (!layingOff) SeekScenarioDiscard();
         HoldPreferredScenario();
         const int skill = game.DecisionSkill;
         if (skill == 5) {
-            InitMeldabilityTest(5, 800);
+            InitMeldabilityTest(5, selNormal);
             SeekMeldCombos();
         }
         int bound = layingOff ? 999 : game.KnockLevel;
@@ -704,7 +704,7 @@ bool BuildOpponentScenario() {
                     skips.Skip(p);
                     continue;
                 }
-                BackupGameStatus(SeatOpponent, 3);
+                BackupGameStatus(SeatOpponent, bgRestoreOpponent);
                 int keptCard = 0;
                 int withheld = 0;
                 if (w >= 1 && IsCard(game.OppHand[w])) {
@@ -712,7 +712,7 @@ bool BuildOpponentScenario() {
                     game.OppHand[w] = kWithheldCard;
                     withheld = GetCardPoints(keptCard);
                 }
-                InitMeldabilityTest(5, 800);
+                InitMeldabilityTest(5, selNormal);
                 InitScenario();
                 if (skill == 5 && keptCard != 0 && !lastPass && skips.CanSkip(p, w)) {
                     game.OppHand[w] = keptCard;
@@ -745,7 +745,7 @@ bool BuildOpponentScenario() {
                 if (Stopped()) {
                     // Leave the seat as it was; the executor will not run a stopped plan.
                     RecoverPreferredScenario();
-                    BackupGameStatus(SeatOpponent, 3);
+                    BackupGameStatus(SeatOpponent, bgRestoreOpponent);
                     return false;
                 }
                 const int length = autoPlay.ScenarioLength;
@@ -766,7 +766,7 @@ bool BuildOpponentScenario() {
             }
         }
         RecoverPreferredScenario();
-        BackupGameStatus(SeatOpponent, 3);
+        BackupGameStatus(SeatOpponent, bgRestoreOpponent);
         return true;
     });
 }
@@ -946,12 +946,12 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
     const bool ranked = skill >= 4;  // Champion and Master add the worth to the band
 
     if (skill == 5) {
-        InitMeldabilityTest(300, 800);
+        InitMeldabilityTest(300, selNormal);
         const auto& grid = oppnent.CardGrid;
         for (int v = 1; v <= 13; ++v)
             oppnent.TableMeldValues[v] = (grid[1][v] | grid[2][v] | grid[3][v] | grid[4][v]) != 0;
     }
-    const int handCount = InitMeldabilityTest(5, 800);
+    const int handCount = InitMeldabilityTest(5, selNormal);
     bits = ReadGridBits();
     // Each slot's band by its worth against the hand alone: the upper one, else the middle one (Novice passes
     // over it every fourth turn).
@@ -969,8 +969,8 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
         }
     });
     if (skill >= 4 && middle > 0) {
-        InitMeldabilityTest(550, 803);
-        InitMeldabilityTest(700, 803);
+        InitMeldabilityTest(550, selAlternative);
+        InitMeldabilityTest(700, selAlternative);
         bits = ReadGridBits();
         held.Ascending([&](int i) {
             if (keep[i] < 3000 || keep[i] > 3999) return;
@@ -1014,7 +1014,7 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
         });
     }
     if (skill >= 4 && game.TurnNo > 10 && handCount >= 3 && handCount <= 5) {
-        InitMeldabilityTest(500, 800);
+        InitMeldabilityTest(500, selNormal);
         bits = ReadGridBits();
         held.Ascending([&](int i) {
             if (keep[i] > 0) return;
@@ -1024,7 +1024,7 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
     }
     if (skill == 5 && (game.TurnOwner == SeatOpponent || autoPlay.AutoPlayActive) && autoPlay.GuessCount >= 1 &&
         autoPlay.GuessCount <= 15) {
-        InitMeldabilityTest(670, 800);
+        InitMeldabilityTest(670, selNormal);
         bits = ReadGridBits();
         held.Ascending([&](int i) {
             if (keep[i] > 0) return;
@@ -1050,7 +1050,7 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
             const CardScore card = ScoreCard(bits, game.OppHand[i]);
             if (WorthOfScore(card, 999) == 2)
                 keep[i] = -3000;
-            else if (top > 1 && WorthOfScore(card, 800) >= 200)
+            else if (top > 1 && WorthOfScore(card, selNormal) >= 200)
                 keep[i] = -2000;
         });
         held.Ascending([&](int i) { keep[i] += 15 - ValueOf(game.OppHand[i]); });
@@ -1083,6 +1083,7 @@ struct KeepCache {
     int keyLength = 0;
     std::uint64_t hash = 0;            // the hash of its hand and melds: entries with another are passed over
 };
+// cache: keyed by the hand and melds it was worked out for
 KeepCache keepCache;
 
 
@@ -1612,7 +1613,7 @@ void PlayOpponentTurn() {
         if (game.OppDiscarded) return;
         if (game.Knocker == SeatOpponent) {
             game.DeadwoodValue = DeadwoodCount(selAlternative);
-            DrawButtonDown(14);
+            DrawButtonDown(sidDead);
         }
     });
 }
@@ -1680,13 +1681,13 @@ void OpponentsTurn() {
                 game.KnockMeldCount = game.MeldCount;
                 CheckSingleSuit(SeatOpponent);
                 game.DeadwoodValue = DeadwoodCount(selAlternative);
-                DrawButtonDown(14);
+                DrawButtonDown(sidDead);
             }
             SetPlayStatus(psHoldsExtra);
             UpdateTableEnabled();  // the player lays off, then taps the table
             if (SavingTurns()) WriteBackup(bkTurnFile);
             game.TookDiscard = 0;
-            BackupGameStatus(SeatPlayer, 1);
+            BackupGameStatus(SeatPlayer, bgBase);
             moves.LastActionSlot = 0;
         }
         ClearMustWait();
@@ -1829,7 +1830,7 @@ void OpponentDiscard() {
         }
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
-        DrawButtonDown(18);
+        DrawButtonDown(sidKnock);
         if (game.Knocker == SeatOpponent && game.OppHeld == 0) SpeakGoingOut();
         if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
         const bool tied = game.MeldCount == 0 && game.StockPtr > 50;

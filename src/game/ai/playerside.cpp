@@ -238,6 +238,7 @@ struct CountTally {
     int choices = 0;  // discard choices made
     bool drawRead = false;
 };
+// scratch: cleared when a count starts, read when it ends
 CountTally countTally;
 
 void ReplayDraws() {
@@ -330,6 +331,7 @@ private:
                                   sizeof(PlayerSideState) + sizeof(HintsState) + 64>
         kept{};
 };
+// cache: used only for the very state it was kept from
 CountMemo countMemo;
 
 int CountOnce(int selector) {
@@ -354,7 +356,7 @@ int CountOnce(int selector) {
 
     sides.Exchange();
     // The same test as the figure's below: the player holds the extra card and has not been knocked on.
-    playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == 800;
+    playerSide.DiscardToCome = keptStatus == 3 && game.Knocker != SeatOpponent && selector == selNormal;
     game.PlayStatus = psHoldsExtra;
     game.DecisionSkill = 5;
     const quint64 errorsBefore = DeliveredErrorCount();
@@ -362,11 +364,11 @@ int CountOnce(int selector) {
     SetPlayStatus(keptStatus);
     // A plan made without an error ends with the seat restored from the snapshot, whose status is the one
     // just set again: the seat is restored anew only after an error.
-    if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, 3);
+    if (DeliveredErrorCount() != errorsBefore) BackupGameStatus(SeatOpponent, bgRestoreOpponent);
 
     const ScenarioStep& header = autoPlay.PreferredScenario[1];
     int discard = 0;
-    if (game.PlayStatus == psHoldsExtra && game.Knocker != SeatOpponent && selector == 800) {
+    if (game.PlayStatus == psHoldsExtra && game.Knocker != SeatOpponent && selector == selNormal) {
         const int slot = header.Cards[5];
         if (slot >= 1 && slot <= game.OppSlots && IsCard(game.OppHand[slot])) discard = game.OppHand[slot];
     }
@@ -420,7 +422,7 @@ void BuildPlayerScenario() {
         const int skill = game.DecisionSkill;
         // With the take already made the combinations are sought below, for the same hand.
         if (skill == 5 && game.PlayStatus == psMustTake) {
-            InitMeldabilityTest(5, 800);
+            InitMeldabilityTest(5, selNormal);
             SeekMeldCombos();
         }
         InitScenario();
@@ -483,7 +485,7 @@ void BuildPlayerScenario() {
             }
 
             if (skill == 5) {
-                InitMeldabilityTest(5, 800);
+                InitMeldabilityTest(5, selNormal);
                 SeekMeldCombos();
             }
             if (floorsLoaded) floors.LoadCores();
@@ -531,7 +533,7 @@ void BuildPlayerScenario() {
                         }
                     }
                     const int taken = game.TakenDiscard;
-                    BackupGameStatus(SeatOpponent, 3);
+                    BackupGameStatus(SeatOpponent, bgRestoreOpponent);
                     game.TakenDiscard = taken;
 
                     int withheldCard = 0, wpts = 0;
@@ -560,7 +562,7 @@ void BuildPlayerScenario() {
                     }
                     if (!knocked && bound == 999 && !playerSide.DeadwoodCounting) bound = game.KnockLevel;
 
-                    InitMeldabilityTest(5, 800);
+                    InitMeldabilityTest(5, selNormal);
                     InitScenario();
                     if (game.TakenPileIndex == 0) {
                         if (withheldCard != 0) game.OppHand[w] = withheldCard;
@@ -598,7 +600,7 @@ void BuildPlayerScenario() {
             }
         }
         RecoverPreferredScenario();
-        BackupGameStatus(SeatOpponent, 3);
+        BackupGameStatus(SeatOpponent, bgRestoreOpponent);
         // The snapshot holds the status of the take; the caller must still see that nothing can be drawn.
         if (stockOut) SetPlayStatus(psRoundOver);
     });
@@ -727,12 +729,12 @@ bool DiscardMeldable(int slot) {
         bool meldable = false;
         for (int round = 1; round <= 2 && !meldable; ++round) {
             InitScenario();  // the searches' steps are not read; start them on an empty plan
-            InitMeldabilityTest(5, 800);
+            InitMeldabilityTest(5, selNormal);
             SeekScenarioRuns(999, 2);
             SeekScenarioSameValues();
             SeekScenarioSingles();
             meldable = game.OppHand[slot] == EmptySlot;
-            BackupGameStatus(SeatOpponent, 3);
+            BackupGameStatus(SeatOpponent, bgRestoreOpponent);
         }
         sides.ExchangeBack();
         SetPlayStatus(keptStatus);

@@ -1,6 +1,7 @@
 #include "game/ai/sidesexchange.h"
 
 #include "game/cardctrl.h"
+#include "game/undo.h"
 #include "platform/bytes.h"
 #include "shell/generalstate.h"
 
@@ -25,11 +26,11 @@ void SidesExchange::Exchange() {
     ++general.eventHolds;  // no handler may see the opponent's cards in the player's seat
     SwitchSides();
     exchanged = true;
-    BackupGameStatus(SeatOpponent, 1);
+    BackupGameStatus(SeatOpponent, bgSaveOpponent);
 }
 
 void SidesExchange::ExchangeBack() {
-    BackupGameStatus(SeatOpponent, 3);
+    BackupGameStatus(SeatOpponent, bgRestoreOpponent);
     SwitchSides();
     exchanged = false;
     --general.eventHolds;

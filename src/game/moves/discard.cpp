@@ -138,7 +138,7 @@ void PlayerDiscard() {
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         if (game.Upcard == 0) game.Upcard = game.DiscardPile[1];
         if (game.FirstDiscardPending) SetKnockLevel();
-        DrawButtonDown(18);
+        DrawButtonDown(sidKnock);
         if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
         if (onlineLink.OnlineGame) {
             ShowStatusDisplay(10);
@@ -187,7 +187,7 @@ void PlayerDiscard() {
             tableInput.PlayerAreaEnabled = true;
             DisplayGameCounter();
             ++game.TurnNo;
-            DrawButtonDown(17);
+            DrawButtonDown(sidTurn);
             OpponentsTurn();
             if (game.OppDiscarded) return;
         }

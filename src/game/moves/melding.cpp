@@ -123,7 +123,7 @@ void TableMouseUp(int button, double x, double y) {
             if (moves.SelSlot != 0) {
                 SelectedCardOnTable(x, y);
             } else {
-                ShowCardsOnTable(false, 800);
+                ShowCardsOnTable(false, selNormal);
             }
             return;
         }
@@ -308,7 +308,7 @@ void PlayerToMeld(int target) {
         }
 
         SetCanUndo(true);
-        BackupGameStatus(SeatPlayer, 2);
+        BackupGameStatus(SeatPlayer, bgPush);
         MouseInhibit(true);
         if (moves.MeldCandidate) {
             if (game.MeldCount == 0) game.Knocker = SeatPlayer;

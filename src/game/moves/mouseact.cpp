@@ -23,6 +23,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/selectors.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/handdisplay.h"
 #include "table/cards/meldmat.h"
@@ -38,6 +39,7 @@
 MouseActState mouseAct;
 
 namespace {
+// scratch: the depth of the recorded calls now running, 0 between them
 int recordDepth = 0;
 
 // Records a call made from outside these procedures; the calls they make of each other are not recorded.
@@ -110,7 +112,7 @@ void CarryFloatCard(double x, double y, int dragSlot) {
         GetFloatCorners(left, top, layout.CardWidth, layout.CardHeight);
         if (floatCard.SlideActive && !prefs.NoSuperSlide) {
             SuperSlidePrepare(dragSlot, left, top);
-            SuperSlideApply(803, true);
+            SuperSlideApply(selAlternative, true);
         } else {
             PositionFloatCard(left, top);
             SetFloatCorners(false);
@@ -143,7 +145,7 @@ void DeckMouseDown(int button, int shift, double x, double y) {
             // not built yet: the offer of the up-card to the online peer on the first turn
             if (game.TurnNo == 1 && game.UpcardOfferState != 0 && !prefs.NoStartChoice) {
                 AddScenarioTrack(5, 107);
-                if (autoPlay.TutorialActive) DescribeScenarioTrack(800);
+                if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
                 tableInput.ActionBusy = true;
                 tableInput.MouseInhibited = true;
                 if (!(autoPlay.OnlineAutopilot && onlineLink.OnlineGame)) {
@@ -233,7 +235,7 @@ void DeckMouseUp(int button, int shift, double x, double y) {
                 x <= carddisp.PlayerLeft + hand.left + carddisp.PlayerWidth && y >= hand.top &&
                 y <= hand.top + hand.height) {
                 const QPointF drop = HandDropPoint(boxDeck, x, y);
-                GetPlayerSelect(803, button, drop.x(), drop.y());
+                GetPlayerSelect(selAlternative, button, drop.x(), drop.y());
                 MouseOnDeck(button, moves.PointerX, 0);
             } else if (button == 1 && game.PlayStatus == psMustTake &&
                        BoxWithin(boxDiscard, boxDeck).Contains(x, y)) {
@@ -332,7 +334,7 @@ void DiscardMouseUp(int button, int shift, double x, double y) {
                     carddisp.DragSlot = 0;
                 } else if (game.PlayStatus == psMustTake) {
                     const QPointF drop = HandDropPoint(boxDiscard, x, y);
-                    GetPlayerSelect(803, button, drop.x(), drop.y());
+                    GetPlayerSelect(selAlternative, button, drop.x(), drop.y());
                     MouseOnDiscard(button, mouseAct.PressX, 0);
                 } else {
                     PutDiscardBack();
@@ -349,8 +351,6 @@ void DiscardMouseUp(int button, int shift, double x, double y) {
 // ---- The melds ----
 
 namespace {
-QString lastMeldDescription;
-
 // The code of the meld card under a point of the mat, 0 none.
 int GetMeldCard(double x, double y) {
     if (game.MeldCount < 1 || carddisp.MeldSpacing <= 0) return 0;
@@ -372,7 +372,7 @@ bool RightOrAlt(int button, int shift) { return button == 2 || (button == 1 && s
 
 void ClearMessageField(const QString& text) {
     statusField.StatusMessage = text;
-    DrawButtonDown(10);
+    DrawButtonDown(sidPrompt);
 }
 }  // namespace
 
@@ -388,10 +388,10 @@ void MeldMouseDown(int button, int shift, double x, double y) {
                 return;
             }
             const QString d = DescribeCard(card);
-            if (d == lastMeldDescription) return;
+            if (d == mouseAct.lastMeldDescription) return;
             ShowMeldDesc(MeldTipText(d), x, y);
             SpeakOut(0, d);
-            lastMeldDescription = d;
+            mouseAct.lastMeldDescription = d;
         },
         button, shift, x, y);
 }
@@ -405,14 +405,14 @@ void MeldMouseMove(int button, int shift, double x, double y) {
             const int card = GetMeldCard(x, y);
             if (card == 0) {
                 HidePicTip();
-                lastMeldDescription.clear();
+                mouseAct.lastMeldDescription.clear();
                 ClearMessageField(QString());
                 return;
             }
             const QString d = DescribeCard(card);
             ShowMeldDesc(MeldTipText(d), x, y);  // the tip follows the pointer
-            if (d != lastMeldDescription) {
-                lastMeldDescription = d;
+            if (d != mouseAct.lastMeldDescription) {
+                mouseAct.lastMeldDescription = d;
                 SpeakOut(0, d);
             }
         },
@@ -425,7 +425,7 @@ void MeldMouseUp(int button, int shift, double x, double y) {
         "Mouseact:MeldMouseUp",
         [&] {
             HidePicTip();
-            lastMeldDescription.clear();
+            mouseAct.lastMeldDescription.clear();
             if (RightOrAlt(button, shift)) {
                 ClearMessageField(QStringLiteral(" "));
                 return;
@@ -475,7 +475,7 @@ void GetPlayerSelect(int selector, int button, double x, double y) {
                 ++j;
             }
             moves.SelSlot = std::max(i, 0);
-            if (selector != 800 || !prefs.StaggerActive || moves.SelSlot == 0) return;
+            if (selector != selNormal || !prefs.StaggerActive || moves.SelSlot == 0) return;
             if (py >= carddisp.SuitStagger[SuitOf(game.PlayerHand[moves.SelSlot])]) return;
             // The band above a low card may show a higher card to its left.
             for (int h = moves.SelSlot - 1; h >= 1; --h) {
@@ -510,7 +510,7 @@ int MeldColumnAt(double x) {
 // The pointer shape and DragMoved for a card carried from the hand.
 void ShowCarryTarget(int button, double x, double y) {
     const CarryPoint p = HandCarryPoint(x, y);
-    GetPlayerSelect(803, button, p.x, p.y);
+    GetPlayerSelect(selAlternative, button, p.x, p.y);
     const BoxRect hand = TableBoxRect(boxPlayer);
     const int drag = carddisp.DragSlot;
     if (p.x >= 0 && p.x <= hand.width && p.y + p.m >= 0 && p.y <= hand.height) {
@@ -583,7 +583,7 @@ void PlayerMouseDown(int button, int shift, double x, double y) {
             moves.HiliteByClick = false;
             const BoxRect hand = TableBoxRect(boxPlayer);
             if (x < 0 || x > hand.width || y < 0 || y > hand.height) return;
-            GetPlayerSelect(800, button, x, y);
+            GetPlayerSelect(selNormal, button, x, y);
             carddisp.DragSlot = moves.SelSlot;
             if (!prefs.NoCardDrag) {
                 mouseAct.PressX = Round(x);
@@ -680,7 +680,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
         [&] {
             if (tableInput.ActionBusy || moves.AutoMeldDone) return;
             if (button == 2 && moves.RangeDirection != 0) {
-                GetPlayerSelect(803, 2, x, y);
+                GetPlayerSelect(selAlternative, 2, x, y);
                 if (moves.SelSlot == 0) {
                     if (game.HiliteCount > 0) {
                         ClearPlayerHilites();
@@ -710,7 +710,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
                 floatCard.SlideInsertSlot < game.PlayerSlots) {
                 p.x = floatCard.SlideInsertSlot * carddisp.PlayerSpacing + carddisp.PlayerLeft -
                       carddisp.PlayerSpacing / 2;
-                GetPlayerSelect(803, 1, p.x, p.y);
+                GetPlayerSelect(selAlternative, 1, p.x, p.y);
             }
             const BoxRect hand = TableBoxRect(boxPlayer);
             if (p.x >= 0 && p.x <= hand.width && p.y + p.m >= 0 && p.y <= hand.height) {
@@ -762,7 +762,7 @@ void PlayerMouseUp(int button, int shift, double x, double y) {
                     }
                     if (carddisp.ShowingTableCards) {
                         if (drag < 1) {
-                            ShowCardsOnTable(false, 800);
+                            ShowCardsOnTable(false, selNormal);
                         } else {
                             moves.SelSlot = drag;
                             SelectedCardOnTable(p.x - table.left, p.y - table.top);
@@ -811,7 +811,7 @@ void MouseOnPlayer(int button, double x, double y) {
                 if (button == 3) {
                     moves.SelSlot = drag;
                 } else if (!floatCard.Visible) {
-                    GetPlayerSelect(800, button, x, y);
+                    GetPlayerSelect(selNormal, button, x, y);
                     if (prefs.NoDragDrop) {
                         if (moves.SelSlot == 0) {
                             drag = 0;
@@ -820,7 +820,7 @@ void MouseOnPlayer(int button, double x, double y) {
                         moves.SelSlot = drag;
                     }
                 } else if (!floatCard.SlideActive) {
-                    GetPlayerSelect(803, button, floatCard.Left - hand.left, floatCard.Top - hand.top);
+                    GetPlayerSelect(selAlternative, button, floatCard.Left - hand.left, floatCard.Top - hand.top);
                 }
                 if (moves.SelSlot == 0) {
                     if (button == 2) {
@@ -846,7 +846,7 @@ void MouseOnPlayer(int button, double x, double y) {
                         floatCard.SlideDragSlot = SlotOfCard(card);
                         if (floatCard.SlideActive) {
                             SuperSlidePrepare(1, floatCard.Left, floatCard.Top + t);
-                            SuperSlideApply(800, false);
+                            SuperSlideApply(selNormal, false);
                             ExtricatePlayerSlideCard();
                             MoveFloatCard(1, false,
                                           hand.left + carddisp.PlayerLeft -
@@ -862,7 +862,7 @@ void MouseOnPlayer(int button, double x, double y) {
                     }
                 }
             } else if (prefs.NoDragDrop) {
-                GetPlayerSelect(803, button, floatCard.Left - hand.left, floatCard.Top - hand.top);
+                GetPlayerSelect(selAlternative, button, floatCard.Left - hand.left, floatCard.Top - hand.top);
                 if (moves.SelSlot == 0) {
                     drag = 0;
                     return;
@@ -890,7 +890,7 @@ void MouseOnPlayer(int button, double x, double y) {
                         drag = 0;
                         if (floatCard.SlideActive) {
                             SuperSlidePrepare(moves.SelSlot + 1, floatCard.Left, floatCard.Top + t);
-                            SuperSlideApply(800, false);
+                            SuperSlideApply(selNormal, false);
                             MoveFloatCard(1, false,
                                           hand.left + carddisp.PlayerLeft + moves.SelSlot * carddisp.PlayerSpacing,
                                           hand.top + t);
@@ -943,7 +943,7 @@ void MouseOnPlayer(int button, double x, double y) {
                 }
             }
             if (floatCard.SlideActive && floatCard.Visible) {
-                GetPlayerSelect(803, button, floatCard.Left - hand.left, floatCard.Top - hand.top);
+                GetPlayerSelect(selAlternative, button, floatCard.Left - hand.left, floatCard.Top - hand.top);
                 if (drag == moves.SelSlot && moves.SelSlot != floatCard.SlideInsertSlot) ExtricatePlayerSlideCard();
                 ReturnFloatCardToPlayer();
             }
@@ -961,7 +961,7 @@ void ExtricatePlayerSlideCard() {
                           : 0;
         SuperSlidePrepare(sel, floatCard.Left, floatCard.Top + t);
         if (floatCard.SlideInsertSlot < sel - carddisp.GapSlots) floatCard.SlideInsertSlot = sel - carddisp.GapSlots;
-        SuperSlideApply(800, false);
+        SuperSlideApply(selNormal, false);
         const BoxRect hand = TableBoxRect(boxPlayer);
         MoveFloatCard(1, false,
                       hand.left + carddisp.PlayerLeft + (floatCard.SlideInsertSlot - carddisp.GapSlots) *
@@ -988,7 +988,7 @@ void RedrawButton(int n) {
 // The hand sorted again after a change of the sort order or its lock.
 void ApplySort() {
     if (prefs.NoSortActive) return;
-    SortPlayer(800);
+    SortPlayer(selNormal);
     AdjustPlayerDisplay();
     ShowPlayer(true);
 }
@@ -1187,10 +1187,10 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
             int e = WhereMouseOnStatus(x, y);
             if (e == 998 && game.StartButtonArmed) {
                 if (game.CutState == 1 || game.CutState == 3) {
-                    DrawButtonUp(995);
+                    DrawButtonUp(sidCut);
                     game.CutState = 2;
                 } else {
-                    DrawButtonUp(998);
+                    DrawButtonUp(sidDeal);
                     RefreshStatusBar();
                     game.StartButtonArmed = false;
                     ClickButtonToStart();
@@ -1200,7 +1200,7 @@ void StatusBarMouseUp(int button, int shift, double x, double y) {
             if (e == 999 && autoPlay.AutoPlayActive) {
                 autoPlay.AutoPlayButtons = false;
                 HidePicTip();
-                DrawButtonUp(997);
+                DrawButtonUp(sidStopping);
                 RefreshStatusBar();
                 EnactAutoPlay(false);
                 return;

@@ -16,6 +16,8 @@ struct MouseActState {
     int LastRightClickSlot = 0;  // the slot of the previous right click with ConfirmDiscard, 0 none
     // The status bar.
     bool StatusBarPressed = false;  // a press on an element of the bar is in progress
+    // The mat.
+    QString lastMeldDescription;  // the meld card last named while the right button is held; "" none
 
     // Test seams: each procedure call is recorded ("DeckMouseDown 1 0 10 20") and `during` runs inside it;
     // statusItem and selectSlot, when set, stand in for the hit tests.

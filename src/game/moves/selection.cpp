@@ -61,7 +61,7 @@ void PlayerHilite(int slot) {
         UpdateTableEnabled();
         SetPlayStatus(game.PlayStatus);
         if (!autoPlay.TutorialActive && !autoPlay.AutoPlayActive) {
-            DrawButtonUp(3);
+            DrawButtonUp(sidUndo);
             RefreshStatusBar();
         }
     }, slot);
@@ -119,7 +119,7 @@ void AutoHilite() {
         ShowPlayer(false);
         moves.HiliteByClick = false;
         CheckPlayerHiliteCount();
-        DrawButtonUp(3);
+        DrawButtonUp(sidUndo);
         RefreshStatusBar();
     });
 }

@@ -177,13 +177,13 @@ void DeckToPlayer() {
         // The take is the turn's first action before the turn's base snapshot: undoing the turn keeps it.
         moves.TurnActions[1][0] = actTakeStock;
         moves.TurnActionCount = 1;
-        BackupGameStatus(SeatPlayer, 1);
+        BackupGameStatus(SeatPlayer, bgBase);
         game.TakenDiscard = 0;
         tableInput.PlayerAreaEnabled = true;
         EnableTableBox(boxDeck, true);
         game.DeadwoodValue = DeadwoodCount(selNormal);
-        DrawButtonDown(15);
-        DrawButtonDown(14);
+        DrawButtonDown(sidStock);
+        DrawButtonDown(sidDead);
         RefreshStatusBar();
         floatCard.StockCardLifted = false;
     });
@@ -202,7 +202,7 @@ bool MouseOnDiscard(int button, int x, int y) {
             return;
         }
         // The turn's base snapshot comes before the take's own marks: undoing the turn clears them with the take.
-        BackupGameStatus(SeatPlayer, 1);
+        BackupGameStatus(SeatPlayer, bgBase);
         game.TakenPileIndex = game.DiscardTop;
         if (prefs.NoRediscard) game.TakenDiscard = game.DiscardPile[game.DiscardTop];
         MouseInhibit(true);
@@ -217,7 +217,7 @@ bool MouseOnDiscard(int button, int x, int y) {
         if (prefs.AutoMouse && moves.LastActionKind == 0) AutoMouseToPlayer();
         SetPlayStatus(psHoldsExtra);
         tableInput.PlayerAreaEnabled = true;
-        DrawButtonDown(15);
+        DrawButtonDown(sidStock);
     }, button, x, y);
     return result;
 }
@@ -317,6 +317,6 @@ void DiscardToPlayer() {
         record[4] = game.DiscardPile[first];
         moves.TurnActionCount = 1;
         game.DeadwoodValue = DeadwoodCount(selNormal);
-        DrawButtonDown(14);
+        DrawButtonDown(sidDead);
     });
 }

@@ -332,8 +332,8 @@ void ResetScoreboard(int selector) {
         game.PrevReturnTurn = -99;
         CheckGameMenu();
         if (!game.StartButtonArmed) {
-            if (selector == 800) ClearCounters();
-            DrawButtonDown(16);
+            if (selector == selNormal) ClearCounters();
+            DrawButtonDown(sidRound);
         }
         endround.PlayerGamesWon = 0;
         endround.OppGamesWon = 0;

@@ -12,6 +12,7 @@
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"
+#include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "table/statusbar.h"
 #include "game/cardcodes.h"
@@ -257,7 +258,7 @@ void ComposeScoresheet(Canvas& s) {
 
     s.CurrentY = totalsY;
     s.Line(lw, totalsY, 6 * cw + lw, totalsY);
-    ShowBoxTotalLine(s, lw, cw, 800);
+    ShowBoxTotalLine(s, lw, cw, selNormal);
     s.Line(lw, RoundEven(s.CurrentY), 6 * cw + lw, RoundEven(s.CurrentY));
     s.CurrentX = 0;
     ShowGameBonusLine(s, lw, cw);
@@ -318,7 +319,7 @@ void ShowBoxTotalLine(Canvas& s, int lw, int cw, int selector) {
             bool published = false;
             for (int c = 1; c <= ColumnsInUse(); ++c) {
                 const ScoreColumn& col = scoring.ScoreColumns[c];
-                if (!col.Status || selector != 800) {
+                if (!col.Status || selector != selNormal) {
                     s.Font.Italic = true;
                     // Series plays its columns one after another: the first open one is the game in play.
                     if (!published || prefs.ScoringType != stSeries) {
@@ -454,8 +455,8 @@ void ShowGameCounters() {
 void ShowPlayerHandCounts() {
     Guard("Scoring:ShowPlayerHandCounts", [] {
         if (game.PlayStatus == psNoRound || game.PlayStatus == psDealing) return;
-        DrawButtonDown(13);
-        DrawButtonDown(14);
+        DrawButtonDown(sidHand);
+        DrawButtonDown(sidDead);
         RefreshStatusBar();
     });
 }

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "game/scoring/scoresheetstate.h"
+#include "table/panels.h"
 #include "game/scoring/scoring.h"
 #include "platform/canvas.h"
 
@@ -51,15 +52,6 @@ inline const QString kHandwritingFont = QStringLiteral("Velmorand");
 inline const QString kWindowTitle = QStringLiteral("Rev Orari by Velmorand Games");
 
 // ---- The sheet ----
-// Recomputes the sheet's columns and redraws it; 800 the whole sheet. Without a window only what the sheet
-// publishes is worked out (columns, scores, measures): its items wait for ScoresheetItems.
-void RedrawScoresheet(int selector);
-// The items of the sheet composed last; a sheet redrawn without a window is drawn here from the inputs it was
-// composed from, changing nothing else (while those inputs last: after they change the list stays empty).
-const QList<CanvasItem>& ScoresheetItems();
-// Widens the scoresheet (taking the width from the mat) for three-column scoring, narrows it back otherwise;
-// 800 redraws both hands afterwards, 803 leaves them to the caller.
-void CheckScoresheetWidth(int selector);
 // Composes the whole sheet on a canvas the size of its inside, in the sheet font and ScoresheetTextColor:
 // games line, title, headings, grid, rows and the totals block. Publishes the running game scores.
 void ComposeScoresheet(Canvas& sheet);
@@ -78,8 +70,6 @@ void ShowGrandTotalLine(Canvas& sheet, int labelWidth, int cellWidth);
 // ---- Caption, banners, counters ----
 // The window caption for the options, the tournament and the games won.
 QString CaptionText();
-// Sets the caption, shows or hides and draws the banners, and redraws the scoresheet.
-void CheckScoremasts();
 // Composes banner 0 (the player's) or 1 (the opponent's) on a canvas in the banner's font: the name in the
 // main font and the games won in the status bar's font.
 void ComposeBanner(Canvas& banner, int index, const QString& mainFont, const QString& statusFont,

@@ -4,6 +4,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"
 #include "shell/icons.h"
+#include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "table/images/cardimages.h"
 #include "table/background.h"
@@ -111,6 +112,6 @@ void TrimCard(PictureBox& target, int width, int height, int colour) {
 void SetCardCorners() {
     Guard("Carddisp:SetCardCorners", [] {
         if (prefs.CardLang.isEmpty()) prefs.CardLang = QString::fromLatin1(kAngloAmerican);
-        MakeCardMap(803);
+        MakeCardMap(selAlternative);
     });
 }

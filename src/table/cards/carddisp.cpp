@@ -11,6 +11,7 @@
 #include "shell/busygate.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/layoutstate.h"
@@ -21,8 +22,6 @@
 #include "game/moves/tableinputstate.h"
 
 #include <cmath>
-
-#include <QCoreApplication>
 
 CardDisplayState carddisp;
 
@@ -38,7 +37,7 @@ void InitializeGame() {
                 ScopedFlag action(tableInput.ActionBusy, false), inhibited(tableInput.MouseInhibited, false),
                     mouseUp(tableInput.MouseUpBusy, false);
                 while (game.StartButtonArmed && !shell.EndingProgram)
-                    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+                    PassEvents(20);
             }
             game.StartButtonState = false;
         }
@@ -118,7 +117,7 @@ void ShowCardsOnTable(bool show, int mode) {
             EnableMenus();
             return;
         }
-        if (mode == 800) {
+        if (mode == selNormal) {
             carddisp.ShowingTableCards = true;
             DisableMenus();
             if (f) {
@@ -164,7 +163,7 @@ void SelectedCardOnTable(double x, double y) {
         }
         if (inOpp && game.OppFaceUp && !game.CardsDealt) {
             SortOpponent();
-            ShowOpponent(800);
+            ShowOpponent(selNormal);
         }
         if (!inOpp && game.DiscardTop > 0) {
             for (int i = 1; i <= game.DiscardTop; ++i) {
@@ -176,9 +175,9 @@ void SelectedCardOnTable(double x, double y) {
         game.PlayerHand[moves.SelSlot] = WithIdentity(game.PlayerHand[moves.SelSlot], code);
         ClearPlayerHilites();
         moves.SelSlot = 0;
-        SortPlayer(800);
+        SortPlayer(selNormal);
         AdjustPlayerDisplay();
         ShowPlayer(true);
-        ShowCardsOnTable(true, 803);
+        ShowCardsOnTable(true, selAlternative);
     }, x, y);
 }

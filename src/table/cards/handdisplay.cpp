@@ -14,6 +14,7 @@
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
@@ -156,7 +157,7 @@ void AdjustPlayerDisplay() {
         const int before = carddisp.GapSlots;
         SetHorizontalOffset(game.PlayerSlots);
         if (carddisp.GapSlots != before) {
-            SortPlayer(803);
+            SortPlayer(selAlternative);
             SetHorizontalOffset(game.PlayerSlots);
         }
         carddisp.PlayerWidth = (game.PlayerSlots - 1) * carddisp.PlayerSpacing + layout.CardWidth;
@@ -410,7 +411,7 @@ int CardsIn(int first, int last) {
 }
 void EndSplit() {
     carddisp.SplitSlot = -999;
-    SortPlayer(803);
+    SortPlayer(selAlternative);
     AdjustPlayerDisplay();
 }
 }  // namespace
@@ -474,7 +475,7 @@ void SetPlayerSort() {
     Guard("Carddisp:SetPlayerSort", [] {
         ShowButtons(2);
         if (prefs.NoSortActive) return;
-        SortPlayer(800);
+        SortPlayer(selNormal);
         AdjustPlayerDisplay();
         ShowPlayer(true);
     });

@@ -10,6 +10,7 @@
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
+#include "shell/selectors.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddispstate.h"
 #include "table/images/animation.h"
@@ -221,7 +222,7 @@ void ShowMeld(int m) {
         const int melds = game.MeldCount;
         for (int i = 1; i <= melds; ++i) {
             if (CheckMeldHeight(i)) {
-                ShowAllMelds(800);
+                ShowAllMelds(selNormal);
                 break;
             }
         }
@@ -240,7 +241,7 @@ void ShowAllMelds(int mode) {
         moves.MeldCandidate = false;
         const int status = game.PlayStatus;
         carddisp.TrueCornersActive = prefs.TrueCorners;
-        if (mode == 800) {
+        if (mode == selNormal) {
             const int n = ConsolidateMelds();
             for (int m = 1; m <= n; ++m) ShowMeld(m);
             return;
@@ -259,7 +260,7 @@ void UpdateMeldDisplay(int m) {
             ShowMeld(m);
             PaintMeldMat();
             carddisp.TrueCornersActive = prefs.TrueCorners;
-            ShowAllMelds(803);
+            ShowAllMelds(selAlternative);
             return;
         }
         carddisp.TrueCornersActive = prefs.TrueCorners;

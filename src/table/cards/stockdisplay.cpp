@@ -201,7 +201,7 @@ void DeckToDiscard(int caller) {
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
         HideFloatCard();
         if (caller != UpcardTurn) ShowDeckBack(SRCCOPY);
-        DrawButtonDown(15);
+        DrawButtonDown(sidStock);
         if (caller != PlayerDropTurn) return;
         // The player took the stock card and discarded it in one gesture: the turn ends.
         if (prefs.OpponentSkill > scoring.GameSkill || game.TurnNo < 3) scoring.GameSkill = prefs.OpponentSkill;
@@ -220,7 +220,7 @@ void DeckToDiscard(int caller) {
         TableSurface* f = TableBoxes();
         if (f) f->PlayerArea->setEnabled(true);
         ++game.TurnNo;
-        DrawButtonDown(17);
+        DrawButtonDown(sidTurn);
         DisplayGameCounter();
         OpponentsTurn();
         if (game.PlayStatus == psRoundOver) {
@@ -262,6 +262,6 @@ void DeckToOpponent() {
         ShowOpponent(true);
         HideFloatCard();
         PlaySoundEffect(prefs.SoundCardPlace, false, false);
-        DrawButtonDown(15);
+        DrawButtonDown(sidStock);
     });
 }

@@ -521,7 +521,7 @@ void MoveFloatCard(int mode, bool flip, int x, int y) {
             int px, py;
             if (!flip && floatCard.SlideActive) {
                 SuperSlidePrepare(carddisp.DragSlot, Even(xi), Even(yi));
-                SuperSlideApply(803, false);
+                SuperSlideApply(selAlternative, false);
                 h = floatCard.SlideFloatHeight;
                 if (TableSurface* f = Win()) f->PlayerArea->Refresh();
                 px = Even(xi);
@@ -551,7 +551,7 @@ void MoveFloatCard(int mode, bool flip, int x, int y) {
             int endH = H;
             if (floatCard.SlideActive) {
                 SuperSlidePrepare(carddisp.DragSlot, x, y);
-                SuperSlideApply(803, false);
+                SuperSlideApply(selAlternative, false);
                 endH = floatCard.SlideFloatHeight;
             }
             PlaceFloat(x, y, floatCard.Width, floatCard.SlideActive ? endH : H);
@@ -776,7 +776,7 @@ void ReturnCardsToStock() {
 
         // The player's hand.
         if (game.PlayerSlots > 1) {
-            SortPlayer(800);
+            SortPlayer(selNormal);
             ShowPlayer(true);
         }
         if ((!f || f->PlayerArea->isVisible()) && game.PlayerHeld >= 1) {

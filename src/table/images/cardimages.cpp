@@ -11,6 +11,7 @@
 #include "platform/picturebox.h"
 #include "prefs/cardsize.h"
 #include "prefs/prefsstate.h"
+#include "shell/busygate.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
@@ -171,10 +172,6 @@ template <int Lo, int Hi>
 void CopyList(Checked<int, Lo, Hi>& field, const int (&scratch)[4]) {
     for (int i = Lo; i <= Hi; ++i) field[i] = scratch[i - 1];
 }
-
-// Whether the strip was built from a layout read just before (by LoadCards), so CreateCards need not read it
-// again.
-bool layoutFresh = false;
 }  // namespace
 
 void ListControl::AddItem(const QString& item) {
@@ -364,9 +361,10 @@ bool LoadCards(int size) {
             layout.CardSize = cardSize;
             layout.CardWidth = cardSize - 1;
             layout.CardHeight = cardHeight;
-            layoutFresh = true;
-            LoadCardImages(cardSize, path);
-            layoutFresh = false;
+            {
+                ScopedFlag fresh(cardimages.layoutFresh, true);  // back to false also when the load fails
+                LoadCardImages(cardSize, path);
+            }
             CheckDeckmoreCards(design);
             if (altBacks) {
                 LoadAltCardBacks(prefs.CardBackDesign, n);
@@ -393,12 +391,12 @@ bool LoadCards(int size) {
 
 void CreateCards() {
     Guard("Cardmake:CreateCards", [] {
-        if (!layoutFresh) {
+        if (!cardimages.layoutFresh) {
             if (cardimages.CurrentLayoutPath.isEmpty()) return;
             GetImageFile();
         }
         if (cardimages.CardLayout.ImageFileName.isEmpty()) return;
-        MakeCardMap(800);
+        MakeCardMap(selNormal);
     });
 }
 
@@ -463,7 +461,7 @@ void MakeCardMap(int selector) {
                             reinterpret_cast<QRgb*>(strip.scanLine(y)) + column * pitch);
             }
         };
-        if (selector == 800) {
+        if (selector == selNormal) {
             strip.fill(Qt::white);
             for (int s = 1; s <= 4; ++s) {
                 for (int r = 1; r <= 13; ++r) {

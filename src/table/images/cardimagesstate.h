@@ -73,6 +73,8 @@ struct CardImagesState {
     // Loading for the table.
     bool CardImagesLoaded = false;  // the strip has been built once
     int LoadedCardSize = 0;         // the card size of the previous build
+    bool layoutFresh = false;       // the strip was built from a layout read just before (by LoadCards), so
+                                    // CreateCards need not read it again
     // The sheet's key colours as read by the last load.
     QRgb TransparentColor = 0, MarkerColor = 0;
 };

@@ -7,13 +7,14 @@
 
 #include <cmath>
 
-#include "game/gamectrl.h"
+#include "prefs/prefsstate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "table/panels.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
+#include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/carddispstate.h"
 #include "table/layoutstate.h"
@@ -26,6 +27,7 @@
 
 namespace {
 constexpr int kUnsetCustom = 0xC0C0C0;  // light grey: a custom colour never chosen
+// test hook: SetColorDialogResponder
 ColorDialogResponder colorResponder;
 
 QString CustomName(int i) { return QStringLiteral("CustomColor") + QString::number(i); }
@@ -65,7 +67,7 @@ void ShowColors() {
 void RedisplayColors() {
     Guard("Colorset:RedisplayColors", [] {
         ShowColors();
-        CheckMainEffect(800, -1, -1);
+        CheckMainEffect(selNormal, -1, -1);
         CheckTableEffect();
         ShowDeck();
         ShowDiscard();
@@ -74,8 +76,8 @@ void RedisplayColors() {
         RefreshDiscardArea();
         ShowOpponent(true);
         ShowPlayer(true);
-        ShowAllMelds(803);
-        RedrawScoresheet(800);
+        ShowAllMelds(selAlternative);
+        RedrawScoresheet(selNormal);
         ShowRules();
     });
 }

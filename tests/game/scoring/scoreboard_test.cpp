@@ -220,19 +220,21 @@ TEST(ScoreboardFiles, ARedealOfTheGameMakesTheSaveOutOfDate) {
 }
 
 TEST(ScoreboardFiles, AFailedSaveKeepsTheOldBoard) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     Fresh();
     LoadPlayerScoreboard();
     AddRoundToScoreboard(40, 0);
     SaveScoreboard(1);
     const QString path = DocsFolder() + "/bob.tvs";
     const QByteArray before = ReadFile(path);
-    // The folder refuses new files: the save fails and the old board is still there whole.
-    QFile::setPermissions(DocsFolder(), QFile::ReadOwner | QFile::ExeOwner);
+    // Not a byte can be written: the save fails and the old board is still there whole.
     AddRoundToScoreboard(0, 30);
-    SaveScoreboard(1);
-    QFile::setPermissions(DocsFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    {
+        fx::FileSizeLimit limit(0);
+        ASSERT_TRUE(limit.Active());
+        SaveScoreboard(1);
+    }
     EXPECT_EQ(ReadFile(path), before);
+    ClearUnhandledErrors();
 }
 
 TEST(ScoreboardFiles, ASaveCutShortKeepsTheOldBoard) {

@@ -175,9 +175,11 @@ TEST_F(ScoresheetLines, SeriesSecondGameAndFinal) {
     EXPECT_EQ(Lines(), (L{"Game 1 -  Column 2", " Playe| Stand| Playe| Stand| Playe| Stand", "60|30",
                           "50", "110|0|30", "GB|100", "SB|210", "BB|50", "470|0"}));
     // Italics only for the open column's running points.
-    for (const CanvasItem& i : sheet->Items)
-        if (i.kind == CanvasItem::Text && std::lround(i.y) == scoresheet.sheetTotalsY)
+    for (const CanvasItem& i : sheet->Items) {
+        if (i.kind == CanvasItem::Text && std::lround(i.y) == scoresheet.sheetTotalsY) {
             EXPECT_EQ(i.font.Italic, i.text == "30") << qPrintable(i.text);
+        }
+    }
     EXPECT_EQ(game.PlayerGameScore, 0);
     EXPECT_EQ(game.OppGameScore, 30);
 
