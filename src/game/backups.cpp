@@ -78,7 +78,7 @@ void WriteBackup(int kind) {
         const QString path = BackupPath(kind, name, game.GameNo, game.RoundNo, game.TurnNo);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         QDir().mkpath(QFileInfo(path).absolutePath());
-        if (!WriteFileWhole(path, FormatBackup(im, kind == bkTurnFile))) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, FormatBackup(im, kind == bkTurnFile))) RaiseSaveFailure(path);
         if (kind == bkTurnFile) {
             // The turn can now be returned to.
             game.PrevReturnTurn = im.Game.PrevReturnTurn;

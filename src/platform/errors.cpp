@@ -30,6 +30,8 @@ QString ErrorDescription(int number) {
         case errInternal: return QStringLiteral("Internal error");
         case errFileNotFound: return QStringLiteral("File not found");
         case errFileAlreadyOpen: return QStringLiteral("File already open");
+        case errDiskFull: return QStringLiteral("Disk full");
+        case errPermissionDenied: return QStringLiteral("Permission denied");
         case errInputPastEnd: return QStringLiteral("Input past end of file");
         case errPathAccess: return QStringLiteral("Path/File access error");
         case errPathNotFound: return QStringLiteral("Path not found");
@@ -74,6 +76,7 @@ void ReportCurrentException(const QString& location) {
         error.number = e.number;
         error.description = e.description;
         error.line = e.line;
+        error.unsaved = e.unsaved;
     } catch (const std::out_of_range& e) {
         error.number = errSubscript;
         error.description = ErrorDescription(errSubscript);

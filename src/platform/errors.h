@@ -23,6 +23,8 @@ enum ErrorNumber : int {
     errDivisionByZero = 11,
     errTypeMismatch = 13,
     errFileNotFound = 53,
+    errDiskFull = 61,
+    errPermissionDenied = 70,
     errFileAlreadyOpen = 55,
     errInputPastEnd = 62,
     errPathAccess = 75,
@@ -38,6 +40,7 @@ struct ProgramError {
     QString description;
     QString location;  // "Module:Procedure (arg1, arg2)"
     int line = 0;
+    QString unsaved;   // a save that failed: the file it could not write ("" for every other error)
 };
 
 // Thrown inside a procedure's body to fail it; Guard() turns it into a report.
@@ -48,6 +51,7 @@ public:
     int number;
     int line;
     QString description;
+    QString unsaved;  // as in ProgramError
 };
 
 [[noreturn]] void RaiseError(int number, const QString& description = {},

@@ -196,9 +196,12 @@ void Flush() {
     if (registry.writeBlocked) return;
     const QString path = RegistryStoreFile();
     QDir().mkpath(QFileInfo(path).absolutePath());
-    if (WriteFileWhole(path, Serialise(registry.keys))) {  // a failed write is silent
+    if (WriteFileWhole(path, Serialise(registry.keys))) {
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         Remember(FileStampOf(path));
+    } else {
+        // The value stays in force for this run; the player is told once that it cannot be kept.
+        DeliverSaveFailure(path, QStringLiteral("Registry:RegistryWrite"));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/savefile.h"
 
+#include "platform/errors.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -51,13 +53,35 @@ void RemoveIfStale(const QString& path) {
     ::unlink(native.constData());
 }
 
+// scratch: why the last failed write failed, read right after it by the caller
+int lastWriteError = 0;
+// test hook: the folder every write into fails, and with which error number
+QString refusedFolder;
+// test hook: (with refusedFolder)
+int refusedError = 0;
+
+// A write the test hook refuses, with its error number.
+bool Refused(const QString& path) {
+    if (refusedFolder.isEmpty()) return false;
+    const QString folder = QDir::cleanPath(refusedFolder) + QLatin1Char('/');
+    if (!(QFileInfo(path).absoluteFilePath() + QLatin1Char('/')).startsWith(folder)) return false;
+    lastWriteError = refusedError;
+    return true;
+}
+
+bool Failed() {
+    lastWriteError = errno != 0 ? errno : EIO;
+    return false;
+}
+
 bool WriteAll(int fd, const QByteArray& bytes) {
     const char* p = bytes.constData();
     qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, p, static_cast<size_t>(left));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n == 0) errno = ENOSPC;
+        if (n <= 0) return Failed();
         p += n;
         left -= n;
     }
@@ -91,8 +115,48 @@ void RemoveStaleTemporariesIn(const QString& folder) {
 }
 
 bool AppendToFile(const QString& path, const QByteArray& bytes) {
+    if (Refused(path)) return false;
     Fd f{::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666)};
-    return f.fd >= 0 && WriteAll(f.fd, bytes);
+    if (f.fd < 0) return Failed();
+    return WriteAll(f.fd, bytes);
+}
+
+int LastWriteError() { return lastWriteError; }
+
+void SetRefusedFolder(const QString& folder, int error) {
+    refusedFolder = folder.isEmpty() ? QString() : QFileInfo(folder).absoluteFilePath();
+    refusedError = error;
+}
+
+namespace {
+int SaveErrorNumber() {
+    switch (lastWriteError) {
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG: return errDiskFull;
+        case EROFS:
+        case EACCES:
+        case EPERM: return errPermissionDenied;
+        case ENOENT:
+        case ENOTDIR: return errPathNotFound;
+        default: return errPathAccess;
+    }
+}
+}  // namespace
+
+void RaiseSaveFailure(const QString& path, std::source_location where) {
+    ProcFailure failure(SaveErrorNumber(), {}, where);
+    failure.unsaved = path;
+    throw failure;
+}
+
+void DeliverSaveFailure(const QString& path, const QString& location) {
+    ProgramError error;
+    error.number = SaveErrorNumber();
+    error.description = ErrorDescription(error.number);
+    error.location = location;
+    error.unsaved = path;
+    DeliverError(error);
 }
 
 bool ReadFileWhole(const QString& path, QByteArray& out, bool* complete) {
@@ -121,6 +185,7 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
     QString targetPath = QFileInfo(path).absoluteFilePath();
     const QFileInfo info(targetPath);
     if (info.isSymLink()) targetPath = info.symLinkTarget();
+    if (Refused(targetPath)) return false;
     RemoveStaleTemporaries(targetPath);
     const QByteArray target = QFile::encodeName(targetPath);
     struct stat old {};
@@ -131,18 +196,22 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes) {
         Fd f{::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666)};
         if (f.fd < 0) {
             if (errno == EEXIST) continue;
-            return false;
+            return Failed();
         }
         // Locked before anything is written; a cleanup that took it in between has unlinked it: start again.
         struct stat held {}, now {};
         if (::flock(f.fd, LOCK_EX) != 0 || ::fstat(f.fd, &held) != 0) {
+            Failed();
             ::unlink(temp.constData());
             return false;
         }
         if (::stat(temp.constData(), &now) != 0 || now.st_ino != held.st_ino || now.st_dev != held.st_dev) continue;
         const bool ok = (!existed || ::fchmod(f.fd, old.st_mode & 07777) == 0) && WriteAll(f.fd, bytes) &&
                         ::fsync(f.fd) == 0 && ::rename(temp.constData(), target.constData()) == 0;
-        if (!ok) ::unlink(temp.constData());
+        if (!ok) {
+            Failed();
+            ::unlink(temp.constData());
+        }
         return ok;  // the lock goes with the descriptor, after the rename
     }
     return false;

@@ -2,6 +2,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <source_location>
+
 // Writes bytes to path whole: to a temporary file beside it ("<name>.tavsave-XXXXXX", held locked while it is
 // written), flushed to the disk and checked, then renamed over the old file. On any failure the old file stays
 // as it was, the temporary is gone and false comes back. The stale temporaries of the same file (left by a
@@ -10,6 +12,18 @@ bool WriteFileWhole(const QString& path, const QByteArray& bytes);
 
 // Appends bytes at the end of the file (made when missing); false when they could not all be written.
 bool AppendToFile(const QString& path, const QByteArray& bytes);
+
+// Why the last write whole or append that failed did: the system's error number (ENOSPC, EROFS, ...).
+int LastWriteError();
+// A save of path that failed, as an error of the procedure that made it: its number tells why (errDiskFull,
+// errPermissionDenied, errPathNotFound, errPathAccess, from LastWriteError) and it names the file. The central
+// reporter tells the player once per folder and the program goes on.
+[[noreturn]] void RaiseSaveFailure(const QString& path, std::source_location where = std::source_location::current());
+// The same, handed to the reporter without ending the caller.
+void DeliverSaveFailure(const QString& path, const QString& location);
+// Tests: every write whole or append into the folder or below it fails at once with the error number, as on a
+// read-only or full disk (the superuser is refused too); an empty folder ends it.
+void SetRefusedFolder(const QString& folder, int error);
 
 // Reads the file to its end into out, as a read-only file reads it (a folder does not open); false when it could
 // not be opened. A failed read ends the bytes there and clears complete, when given.

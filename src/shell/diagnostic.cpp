@@ -144,7 +144,7 @@ void ClickmenuDiag(bool silent) {
             KillFile(temp);
             QByteArray text;
             for (const QString& l : lines) text += (l + kCrLf).toUtf8();
-            if (!WriteFileWhole(shell.DiagFile, text)) RaiseError(errPathAccess);
+            if (!WriteFileWhole(shell.DiagFile, text)) RaiseSaveFailure(shell.DiagFile);
             WriteBackup(bkDiagnostic);
             SaveScoreboard(2);
             AddTurnFilesToDiag();

@@ -10,10 +10,13 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 
 #include "platform/errors.h"
@@ -32,6 +35,14 @@
 ShellState shell;
 
 namespace {
+// The program's own crash report stands in for a core dump, which would carry the settings' secrets (the forum
+// password): no dump is written, and the process is not dumpable at all.
+void TurnOffCoreDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+}
+
 const QString kInstanceName = QStringLiteral("RAVUDIVORUR");
 
 // The running copy holds an flock of the lock file, which the kernel lets go however the process ends.
@@ -215,7 +226,34 @@ void ProcessHandOver() {
     });
 }
 
+namespace {
+// "--help" and "--version" alone on the command line: the text is printed and the program ends before it opens a
+// window or touches a file. Returns -1 for every other command line.
+int AnswerInformationRequest(int argc, char** argv) {
+    if (argc != 2) return -1;
+    const QByteArray arg(argv[1]);
+    if (arg == "--version") {
+        std::printf("Tavoline %s (Rev Orari, Velmorand Games)\n", TAVOLINE_VERSION);
+        return 0;
+    }
+    if (arg == "--help") {
+        std::printf("Usage: Tavoline [/S | FILE.tvs!SWITCH!]\n"
+                    "Rev Orari: two-handed gin rummy against the computer or another person.\n\n"
+                    "  /S                 start silently, asleep instead of showing the window\n"
+                    "  FILE.tvs!SWITCH!   start for the player of that scoreboard in the documents folder\n"
+                    "  --help             print this summary and exit\n"
+                    "  --version          print the version and exit\n\n"
+                    "SIGTERM, SIGINT and SIGHUP end the game in order; SIGQUIT also leaves a diagnostic file.\n"
+                    "See Tavoline(6).\n");
+        return 0;
+    }
+    return -1;
+}
+}  // namespace
+
 int Main(int argc, char** argv) {
+    if (const int answered = AnswerInformationRequest(argc, argv); answered >= 0) return answered;
+    TurnOffCoreDumps();
     QApplication app(argc, argv);
     // The program ends by its own roads out; a start-up box closed before the main window shows must not end it.
     QApplication::setQuitOnLastWindowClosed(false);

@@ -1,12 +1,14 @@
 #include "shell/errorreport.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QGuiApplication>
 
 #include <cstdio>
 #include <cstdlib>
 
 #include "game/scoring/playersstate.h"
+#include "platform/registry.h"
 #include "shell/diagnostic.h"
 #include "shell/emailer.h"
 #include "shell/entrystate.h"
@@ -80,7 +82,37 @@ QString ReportBoxText(const QString& report, bool continueAfterError) {
     return text;
 }
 
+bool TellSaveFailure(const ProgramError& error) {
+    if (error.unsaved.isEmpty()) return false;
+    const QString folder = QFileInfo(error.unsaved).absolutePath();
+    if (reporter.UnsavableFolders.contains(folder)) return true;
+    reporter.UnsavableFolders.append(folder);
+    const bool preferences = error.unsaved == RegistryStoreFile();
+    QString why;
+    switch (error.number) {
+        case errDiskFull: why = QStringLiteral("The disk is full."); break;
+        case errPermissionDenied: why = QStringLiteral("The folder is read-only."); break;
+        case errPathNotFound: why = QStringLiteral("The folder does not exist."); break;
+        default: why = QStringLiteral("The folder cannot be written."); break;
+    }
+    const QString text =
+        QStringLiteral("Rev Orari cannot save ") +
+        (preferences ? QStringLiteral("your preferences") : QStringLiteral("its files")) +
+        QStringLiteral(" in the folder\n\n") + folder + QStringLiteral("\n\n") + why + QStringLiteral("\n\n") +
+        (preferences ? QStringLiteral("The game goes on with the preferences you set, but they are lost when it ends.")
+                     : QStringLiteral("The game goes on, but what it saves there is lost until the folder can be "
+                                      "written again."));
+    UnloadSplash();
+    ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Rev Orari - Cannot Save"));
+    return true;
+}
+
 void ReportProgramError(const ProgramError& error) {
+    // 0. A save that failed is not the program's fault: the player is told, and the game goes on.
+    if (!error.unsaved.isEmpty()) {
+        Step([&] { TellSaveFailure(error); });
+        return;
+    }
     // 1. A report has been made already: this error ends the program.
     if (reporter.ErrorReportState >= 1) {
         if (reporter.ErrorReportState == 1) {

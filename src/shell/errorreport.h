@@ -15,6 +15,9 @@ enum ReporterExit : int {
 };
 
 void ReportProgramError(const ProgramError& error);
+// A save that failed (error.unsaved set): the first in its folder tells the player which folder cannot be
+// written and why, in one box; later ones say nothing. False, doing nothing, for any other error.
+bool TellSaveFailure(const ProgramError& error);
 // Makes the reporter the sink of every Guard.
 void InstallErrorReporter();
 

@@ -1,6 +1,7 @@
 #pragma once
 // The state of the module of errorreport.h, apart from its procedures.
 #include <QString>
+#include <QStringList>
 
 #include "platform/errors.h"
 
@@ -11,5 +12,6 @@ struct ReporterState {
     bool EmailFailed = false;    // no mail was created by the last attempt
     QString SupportMailAddress = QStringLiteral("support@velmorandgames.example");
     QString MailProgram = QStringLiteral("xdg-email");  // the desktop's mail hand-off, run with an argument list
+    QStringList UnsavableFolders;  // folders a save failed in, each told to the player once
 };
 extern ReporterState reporter;

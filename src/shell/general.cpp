@@ -131,15 +131,21 @@ void CleanupStaleTemporaries() {
     });
 }
 
-QString ProgramFolder() {
-    // A program folder named by the environment (the asset folder of another build or install).
-    const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
-    if (!given.isEmpty()) return QDir::cleanPath(given);
-    const QString installed =
-        QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tavoline"));
-    if (QFileInfo(installed).isDir()) return installed;
-    return QDir::cleanPath(QStringLiteral(TAVOLINE_ASSETS_DIR));
+QString ProgramFolderOf(const QString& programDir) {
+    // A program of the build tree (the game in the build folder, the tests, tools and benchmarks one folder down)
+    // takes the source tree's assets, or those the environment names; any other, installed, only its own.
+    const QString build = QFileInfo(QStringLiteral(TAVOLINE_BUILD_DIR)).canonicalFilePath();
+    const QString dir = QFileInfo(programDir).canonicalFilePath();
+    const bool inBuildTree = !build.isEmpty() && (dir == build || QFileInfo(dir).path() == build);
+    if (inBuildTree) {
+        const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
+        if (!given.isEmpty()) return QDir::cleanPath(given);
+        return QDir::cleanPath(QStringLiteral(TAVOLINE_ASSETS_DIR));
+    }
+    return QDir::cleanPath(programDir + QStringLiteral("/../share/tavoline"));
 }
+
+QString ProgramFolder() { return ProgramFolderOf(QCoreApplication::applicationDirPath()); }
 
 QString CheckPath(const QString& fileName) {
     return Guard("General:CheckPath", [&]() -> QString {

@@ -19,8 +19,11 @@ void SetFileLocations();
 // Orari"); set on first use when SetFileLocations has not run yet.
 const QString& DataFolder();
 const QString& DocsFolder();
-// The program folder: read-only data the program ships (cards, sounds, help).
+// The program folder: read-only data the program ships (cards, sounds, help). An installed program has only its
+// installed one, share/tavoline beside its own folder; a program of the build tree the source tree's assets (or
+// the folder TAVOLINE_PROGRAM_FOLDER names).
 QString ProgramFolder();
+QString ProgramFolderOf(const QString& programDir);
 // Removes what whole-file writes left behind when the program was ended in the middle of one: the stale
 // temporaries in the folders the program writes (data, "Turn Data", "Downloads", documents, settings). Start-up.
 void CleanupStaleTemporaries();

@@ -255,12 +255,15 @@ void Form_Load() {
         CheckCardBounds(CardSizeCode(72), CardSizeCode(72));
 
         if (!Step(QStringLiteral("Checking Safe Mode Status"))) return;
+        const bool endedAbnormally = ReadLastExitOK() != -1;
         CheckSafeMode();
         if (options.SafeModeQuit) {
             shell.ProgramEnded = true;  // "Quit": ends at once, the next start asks again
             return;
         }
         startup.SafeModeChecked = true;
+        // The last session's finished games are still in its list, not yet on its board.
+        if (endedAbnormally) KeepSessionGames();
         layout.DisplayFrozen = true;
 
         if (!Step(QStringLiteral("Initializing Player"))) return;

@@ -5,6 +5,11 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "platform/errors.h"
+#include "support/filelimit.h"
+
 namespace {
 class RegistryTest : public ::testing::Test {
 protected:
@@ -27,6 +32,28 @@ TEST_F(RegistryTest, WritesReadBackAndSurviveAFreshLoad) {
     EXPECT_EQ(RegistryRead("Rev Orari\\alice", "Note", "x"), QString("line1\nline2\ttab\\slash"));
     EXPECT_TRUE(RegistryExists("Rev Orari"));  // parents are created
     EXPECT_TRUE(RegistryExists(""));
+}
+
+// A store that cannot be written keeps its values for the run and hands the failure to the reporter, which
+// tells the player.
+TEST_F(RegistryTest, AStoreThatCannotBeWrittenSaysSoAndKeepsItsValuesForTheRun) {
+    RegistryWrite("Rev Orari", "A", "0");
+    ClearUnhandledErrors();
+    {
+        fx::RefusedFolder refused(QFileInfo(RegistryStoreFile()).absolutePath(), EROFS);
+        RegistryWrite("Rev Orari", "A", "1");
+        RegistryWrite("Rev Orari", "B", "2");
+        EXPECT_EQ(RegistryRead("Rev Orari", "A", ""), "1");
+        EXPECT_EQ(RegistryRead("Rev Orari", "B", ""), "2");
+    }
+    ASSERT_EQ(UnhandledErrors().size(), 2u);
+    for (const ProgramError& e : UnhandledErrors()) {
+        EXPECT_EQ(e.unsaved, RegistryStoreFile());
+        EXPECT_EQ(e.number, errPermissionDenied);
+    }
+    ClearUnhandledErrors();
+    registry = {};  // a new process finds what was stored before
+    EXPECT_EQ(RegistryRead("Rev Orari", "A", ""), "0");
 }
 
 TEST_F(RegistryTest, MissingValuesGiveTheDefaultAndEmptyValuesDoNot) {

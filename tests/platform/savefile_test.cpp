@@ -44,6 +44,29 @@ void Put(const QString& path, const QByteArray& bytes) {
 }
 }  // namespace
 
+TEST(WriteFileWhole, AFailedWriteSaysWhy) {
+    const QString path = testenv::Home() + "/store.txt";
+    {
+        fx::FileSizeLimit limit(10);
+        ASSERT_TRUE(limit.Active());
+        EXPECT_FALSE(WriteFileWhole(path, QByteArray(100, 'x')));
+        EXPECT_EQ(LastWriteError(), EFBIG);
+        EXPECT_FALSE(AppendToFile(path, QByteArray(100, 'x')));
+        EXPECT_EQ(LastWriteError(), EFBIG);
+    }
+    {
+        fx::RefusedFolder refused(testenv::Home(), EROFS);
+        const QString other = testenv::Home() + "/other.txt";
+        EXPECT_FALSE(WriteFileWhole(other, "x"));
+        EXPECT_EQ(LastWriteError(), EROFS);
+        EXPECT_FALSE(AppendToFile(testenv::Home() + "/below/file.txt", "x"));
+        EXPECT_FALSE(QFileInfo::exists(other));
+    }
+    EXPECT_TRUE(WriteFileWhole(path, "x"));
+    EXPECT_FALSE(WriteFileWhole(testenv::Home() + "/no/such/folder/file.txt", "x"));
+    EXPECT_EQ(LastWriteError(), ENOENT);
+}
+
 TEST(WriteFileWhole, OnlyItsOwnTemporariesCountAsStale) {
     EXPECT_TRUE(IsSaveTemporaryName("bob.tbk.tavsave-a1B2c3"));
     EXPECT_TRUE(IsSaveTemporaryName("bob.tbk.tavsave-a1B2c3", "bob.tbk"));

@@ -248,3 +248,27 @@ TEST_F(Entry, ProgramStartCreatesTheFolders) {
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
     }
 }
+
+namespace {
+// "--help" and "--version" print and end before anything else, without a display and without a file written.
+TEST(EntryInformation, HelpAndVersionPrintAndEndWithoutADisplay) {
+    const QStringList before = FilesIn(testenv::Home());
+    for (const char* arg : {"--help", "--version"}) {
+        SCOPED_TRACE(arg);
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("DISPLAY");
+        env.remove("WAYLAND_DISPLAY");
+        env.insert("QT_QPA_PLATFORM", "xcb");  // a window would fail here
+        program.setProcessEnvironment(env);
+        program.start(TAVOLINE_EXE, {arg});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(QString(arg) == "--help" ? "Usage: Tavoline" : "Tavoline " TAVOLINE_VERSION))
+            << out.toStdString();
+    }
+    EXPECT_EQ(FilesIn(testenv::Home()), before);
+}
+}  // namespace

@@ -21,6 +21,9 @@
 #include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "support/filelimit.h"
+
+#include <cerrno>
 
 namespace {
 // Answers every box, keeps what it was shown and writes it to stderr, where a child's end can be read.
@@ -145,7 +148,7 @@ QStringList PasswordHolders() {
 
 TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
     reporter = {};
-    ProgramError e{-2147417848, "Automation error", "Menus:Something (1, x)", 12};
+    ProgramError e{-2147417848, "Automation error", "Menus:Something (1, x)", 12, {}};
     const QStringList lines = ReportText(e).split("\r\n");
     ASSERT_EQ(lines.size(), 8);
     EXPECT_TRUE(lines[0].startsWith("Windows Version: " + WindowsVersion() + " (Linux"));
@@ -311,18 +314,61 @@ TEST_F(ReporterDeathTest, ErrorBeforeTheMasterFontIsKnownEndsAtOnceWithoutARepor
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/vrgdiag.txt"));
 }
 
-TEST_F(ReporterDeathTest, AFailingDiagnosticFileDuringTheReportEndsTheProgramAndLeavesNoSettingsExport) {
+// The report's own diagnostic file cannot be written (a folder stands where it should go): that is told as a
+// save that failed, not taken for a second error that ends the program, and no settings export is left behind.
+TEST_F(ReporterTest, ADiagnosticFileThatCannotBeWrittenIsToldAndTheReportGoesOn) {
     StoreLocations();
-    // A folder where the file should go: the file cannot be written, and the second error ends the program in
-    // the middle of the report.
+    shell.ContinueAfterError = true;
     ASSERT_TRUE(QDir().mkpath(DocsFolder() + "/vrgdiag.txt"));
-    EXPECT_EXIT(
-        {
-            Boxes boxes;
-            Forms forms;
-            Probe(7, "report");
-        },
-        ::testing::ExitedWithCode(exitMultipleErrors), "Multiple errors encountered");
+    Boxes boxes;
+    Forms forms;
+    EXPECT_EQ(Probe(7, "report"), 0);
+    EXPECT_TRUE(boxes.Has("Unexpected Program Error"));
+    EXPECT_TRUE(boxes.Has("Rev Orari - Cannot Save"));
+    EXPECT_FALSE(boxes.Has("Cannot Continue"));
+    EXPECT_EQ(reporter.ErrorReportState, 1);
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/tavldiag.tmp"));
     EXPECT_EQ(PasswordHolders().join("\n").toStdString(), "");
+}
+
+// A save that fails (a read-only folder, a full disk) is not the program's fault: one clear box per folder names
+// the folder and why, the reporter counts no error, and a later error is not turned into the end.
+TEST(ErrorReport, AFailedSaveIsToldOncePerFolderAndTheGameGoesOn) {
+    Boxes boxes;
+    reporter = {};
+    ReportProgramError({errPermissionDenied, "Permission denied", "Scoring:SaveScoreboard (1)", 3,
+                        DocsFolder() + "/ann.tvs"});
+    ReportProgramError({errPermissionDenied, "Permission denied", "Backups:WriteBackup (1)", 4,
+                        DocsFolder() + "/ann.tbk"});
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].title, "Rev Orari - Cannot Save");
+    EXPECT_EQ(boxes.shown[0].text, "Rev Orari cannot save its files in the folder\n\n" + DocsFolder() +
+                                       "\n\nThe folder is read-only.\n\nThe game goes on, but what it saves "
+                                       "there is lost until the folder can be written again.");
+    EXPECT_EQ(reporter.ErrorReportState, 0);
+    ReportProgramError({errDiskFull, "Disk full", "Scoring:WriteGameRec (150, 90)", 5, DataFolder() + "/tavoli.tmp"});
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_TRUE(boxes.shown[1].text.contains("\n\n" + DataFolder() + "\n\nThe disk is full."));
+    ReportProgramError({errPermissionDenied, "Permission denied", "Registry:RegistryWrite", 6, RegistryStoreFile()});
+    ASSERT_EQ(boxes.shown.size(), 3u);
+    EXPECT_TRUE(boxes.shown[2].text.startsWith("Rev Orari cannot save your preferences in the folder\n\n" +
+                                               QFileInfo(RegistryStoreFile()).absolutePath()));
+    EXPECT_EQ(reporter.ErrorReportState, 0);
+    EXPECT_FALSE(TellSaveFailure({errPathAccess, "Path/File access error", "General:Main", 1, {}}));
+}
+
+// A settings store that cannot be written: the player hears of it once, with its folder.
+TEST(ErrorReport, PreferencesThatCannotBeSavedAreToldOnce) {
+    Boxes boxes;
+    reporter = {};
+    const ErrorSink before = SetErrorSink([](const ProgramError& e) { TellSaveFailure(e); });
+    {
+        fx::RefusedFolder refused(QFileInfo(RegistryStoreFile()).absolutePath(), EROFS);
+        for (int i = 0; i < 3; ++i) IniWrite(kBaseSection, "LastExitOK", i, 99);
+    }
+    SetErrorSink(before);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.contains("cannot save your preferences in the folder"));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QFileInfo(RegistryStoreFile()).absolutePath()));
+    EXPECT_TRUE(boxes.shown[0].text.contains("read-only"));
 }

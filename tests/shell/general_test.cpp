@@ -84,6 +84,27 @@ TEST_F(General, CheckPathCompletesBareNames) {
     EXPECT_EQ(CheckPath("Sounds/vrenter.wav"), "Sounds/vrenter.wav");
 }
 
+// An installed program takes only share/tavoline beside its own folder, whatever the environment names and
+// whether it is there; the programs of the build tree take the source tree's assets.
+TEST_F(General, TheProgramFolderOfAnInstalledProgramIsItsInstalledOne) {
+    const QString build = QDir(QCoreApplication::applicationDirPath() + "/..").canonicalPath();
+    const QString source = QDir::cleanPath(ProgramFolder());
+    EXPECT_TRUE(QFileInfo::exists(source + "/Cards/Images/Standard2.bmp"));  // the tests run on the source's
+    EXPECT_EQ(ProgramFolderOf(build), source);                               // the game of the build folder
+
+    const QString prefix = testenv::Home() + "/prefix";
+    QDir().mkpath(prefix + "/games");
+    qputenv("TAVOLINE_PROGRAM_FOLDER", source.toUtf8());
+    EXPECT_EQ(ProgramFolderOf(prefix + "/games"), prefix + "/share/tavoline");  // missing: the installation error
+    EXPECT_EQ(ProgramFolderOf("/usr/games"), "/usr/share/tavoline");
+    // A package unpacked inside the build folder is an installed program too.
+    EXPECT_EQ(ProgramFolderOf(build + "/scratch/usr/games"), build + "/scratch/usr/share/tavoline");
+    const QString other = testenv::Home() + "/assets";
+    qputenv("TAVOLINE_PROGRAM_FOLDER", other.toUtf8());
+    EXPECT_EQ(ProgramFolderOf(build), other);  // the build tree's may be pointed elsewhere
+    qunsetenv("TAVOLINE_PROGRAM_FOLDER");
+}
+
 TEST_F(General, PathHalves) {
     struct Case { const char* path; const char* folder; const char* name; };
     const Case cases[] = {

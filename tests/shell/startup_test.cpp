@@ -6,12 +6,15 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
 
+#include <cerrno>
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/types.h>
 
 #include "game/gamectrl.h"
@@ -30,6 +33,7 @@
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/entry.h"
+#include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
@@ -37,6 +41,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "support/dealtround.h"
+#include "support/filelimit.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
 #include "table/cards/handdisplay.h"
@@ -230,6 +235,124 @@ TEST_F(Startup, AStartAfterACrashOffersSafeMode) {
     EXPECT_TRUE(shell.ProgramEnded);
     EXPECT_FALSE(shell.StartupComplete);
     EXPECT_EQ(ReadRunState(), 1);
+}
+
+void StartChildUntilRunning(QProcess& child);
+void KnownPlayerAnn();
+
+// A game finished in a session that is then killed was recorded in the session's list only: the next start puts
+// it on the board, as the session's end would have, and the next game's number follows it.
+TEST_F(Startup, AGameFinishedBeforeAKillIsKept) {
+    KnownPlayerAnn();
+    const QByteArray first = "52,4721,3,11000,120,80\r\n";
+    ASSERT_TRUE(WriteFileWhole(ScoreboardPath("Ann"), first + FormatSeparator(0)));
+    QProcess child;
+    StartChildUntilRunning(child);
+    if (HasFatalFailure()) return;
+    // The child's session finishes a game: the end of a game appends it to the session's list.
+    game.StockSize = 52;
+    game.DealSeed = 9000;
+    WriteGameRec(150, 90);
+    ASSERT_EQ(ParseFinishedGames([] {
+                  QByteArray b;
+                  ReadFileWhole(FinishedGamesListPath(), b);
+                  return b;
+              }())->size(), 2);
+    child.kill();  // SIGKILL: no road out runs
+    ASSERT_TRUE(child.waitForFinished(10000));
+    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+
+    ResetProgramState();
+    Launch();  // the safe-mode question answered with its default, "Normal"
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_TRUE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+    EXPECT_EQ(players.PlayerName.toLower(), "ann");
+    EXPECT_EQ(game.GameNo, 3);
+    QByteArray board;
+    ASSERT_TRUE(ReadFileWhole(ScoreboardPath("Ann"), board));
+    const auto content = ParseScoreboard(board);
+    ASSERT_TRUE(content);
+    ASSERT_EQ(content->Games.size(), 2);
+    EXPECT_EQ(content->Games[1].PlayerScore, 150);
+    EXPECT_EQ(content->Games[1].OppScore, 90);
+}
+
+// A read-only documents folder at the first start: one box names it and says why, the start goes on, and a
+// later save that fails there says nothing more.
+TEST_F(Startup, AReadOnlyDocumentsFolderIsToldOnceAndTheGameGoesOn) {
+    const ErrorSink before = SetErrorSink([](const ProgramError& e) {
+        if (!TellSaveFailure(e)) ADD_FAILURE() << qPrintable(e.location);
+    });
+    QDir().mkpath(DocsFolder());
+    {
+        fx::RefusedFolder refused(DocsFolder(), EROFS);
+        Launch();
+        EXPECT_TRUE(shell.StartupComplete);
+        EXPECT_FALSE(shell.ProgramEnded);
+        SaveScoreboard(1);
+    }
+    SetErrorSink(before);
+    int told = 0;
+    for (const MessageRequest& r : boxes) {
+        if (r.title != "Rev Orari - Cannot Save") continue;
+        ++told;
+        EXPECT_TRUE(r.text.contains("\n\n" + DocsFolder() + "\n\nThe folder is read-only.")) << qPrintable(r.text);
+    }
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(game.GameNo, 1);
+}
+
+// A full disk at the first start: each folder that cannot be written is told once, the preferences' too, and
+// the start goes on (it used to end with "Multiple errors encountered." once the error report's own file could
+// not be written either).
+TEST_F(Startup, AFullDiskAtTheFirstStartIsToldAndTheGameGoesOn) {
+    const ErrorSink before = SetErrorSink([](const ProgramError& e) {
+        if (!TellSaveFailure(e)) ADD_FAILURE() << qPrintable(e.location);
+    });
+    {
+        fx::FileSizeLimit limit(1);  // no file grows past a byte
+        ASSERT_TRUE(limit.Active());
+        Launch();
+        EXPECT_TRUE(shell.StartupComplete);
+        EXPECT_FALSE(shell.ProgramEnded);
+    }
+    SetErrorSink(before);
+    QStringList told;
+    for (const MessageRequest& r : boxes) {
+        if (r.title != "Rev Orari - Cannot Save") continue;
+        EXPECT_TRUE(r.text.contains("The disk is full.")) << qPrintable(r.text);
+        told << r.text.section('\n', 2, 2);
+    }
+    EXPECT_TRUE(told.contains(QFileInfo(RegistryStoreFile()).absolutePath())) << qPrintable(told.join(" | "));
+    EXPECT_TRUE(told.contains(DocsFolder())) << qPrintable(told.join(" | "));
+    EXPECT_EQ(told.size(), QSet<QString>(told.begin(), told.end()).size());  // each folder once
+}
+
+// The program's own crash report stands in for a core dump, which could carry the settings' secrets.
+TEST_F(Startup, TheProgramWritesNoCoreDump) {
+    KnownPlayerAnn();
+    // The child would inherit a limit that allows dumps.
+    rlimit core{};
+    ASSERT_EQ(getrlimit(RLIMIT_CORE, &core), 0);
+    const rlimit before = core;
+    rlimit allowing{RLIM_INFINITY, RLIM_INFINITY};
+    if (setrlimit(RLIMIT_CORE, &allowing) != 0) {
+        allowing = {core.rlim_max, core.rlim_max};
+        ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowing), 0);
+    }
+    ASSERT_NE(allowing.rlim_cur, 0u) << "this process may not allow core dumps";
+    QProcess child;
+    StartChildUntilRunning(child);
+    setrlimit(RLIMIT_CORE, &before);
+    if (HasFatalFailure()) return;
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(child.processId()));
+    ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(limits.readAll());
+    const qsizetype at = text.indexOf("Max core file size");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(text.mid(at).section(QLatin1Char(10), 0, 0).simplified().toStdString(), "Max core file size 0 0 bytes");
+    child.kill();
+    child.waitForFinished(10000);
 }
 
 TEST_F(Startup, MissingCardImagesEndWithTheInstallationError) {

@@ -1,7 +1,11 @@
 #pragma once
-// While it lives, files this process writes may grow to the given size only; writing past it fails (the
+// While it lives, files this process (and a child started meanwhile) writes may grow to the given size only; writing past it fails (the
 // superuser is bound too, unlike with folder permissions).
 #include <sys/resource.h>
+
+#include <QString>
+
+#include "platform/savefile.h"
 
 #include <csignal>
 
@@ -27,5 +31,15 @@ private:
     rlimit old_{};
     void (*oldSignal_)(int) = SIG_DFL;
     bool active_ = false;
+};
+
+// While it lives, every save into the folder fails with the error number (EROFS: a read-only folder, ENOSPC: a
+// full disk), the superuser's too.
+class RefusedFolder {
+public:
+    RefusedFolder(const QString& folder, int error) { SetRefusedFolder(folder, error); }
+    ~RefusedFolder() { SetRefusedFolder({}, 0); }
+    RefusedFolder(const RefusedFolder&) = delete;
+    RefusedFolder& operator=(const RefusedFolder&) = delete;
 };
 }  // namespace fx

@@ -1,12 +1,17 @@
-// Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs.
-// Usage: drawimages ASSETS_DIR   (writes ASSETS_DIR/cursors/*.png, ASSETS_DIR/icons/dialog.png and game.png)
+// Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs, and
+// the game's icon: a scalable SVG, the desktop's PNG sizes rendered from it, and the window's 32 x 32 copy.
+// Usage: drawimages ASSETS_DIR [ICON_THEME_DIR]   (writes ASSETS_DIR/cursors/*.png, ASSETS_DIR/icons/dialog.png
+// and game.png; with ICON_THEME_DIR also ICON_THEME_DIR/hicolor/{scalable,NxN}/apps/net.velmorand.Tavoline.*)
 #include "../common/savepng.h"
+#include <QByteArray>
 #include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSvgRenderer>
 
 #include <cstdio>
 #include <functional>
@@ -159,13 +164,53 @@ QImage Harden(const QImage& in) {
     });
 }
 
+// The game's icon on a 256 grid: a blue card back fanned behind the ace of hearts.
+QByteArray GameIconSvg() {
+    return QByteArray(R"svg(<?xml version="1.0" encoding="UTF-8"?>
+<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">
+  <title>Rev Orari</title>
+  <g transform="translate(94 130) rotate(-14)">
+    <rect x="-60" y="-88" width="120" height="176" rx="14" fill="#1d2e7a" stroke="#0b0f24" stroke-width="7"/>
+    <rect x="-44" y="-72" width="88" height="144" rx="6" fill="none" stroke="#c8ccd8" stroke-width="6"/>
+    <path d="M0 -48 L28 0 L0 48 L-28 0 Z" fill="#c8ccd8"/>
+    <path d="M0 -26 L15 0 L0 26 L-15 0 Z" fill="#1d2e7a"/>
+  </g>
+  <g transform="translate(162 126) rotate(12)">
+    <rect x="-60" y="-88" width="120" height="176" rx="14" fill="#fdfdf8" stroke="#0b0f24" stroke-width="7"/>
+    <path d="M0 44 C-12 32 -54 6 -54 -20 C-54 -40 -38 -52 -24 -52 C-12 -52 -4 -44 0 -34
+             C4 -44 12 -52 24 -52 C38 -52 54 -40 54 -20 C54 6 12 32 0 44 Z" fill="#d4141c"/>
+    <path d="M-40 -54 L-33 -72 L-26 -54 M-37.5 -60 L-28.5 -60" fill="none" stroke="#d4141c" stroke-width="5"
+          stroke-linecap="round" stroke-linejoin="round"/>
+  </g>
+</svg>
+)svg");
+}
+
+QImage RenderSvg(const QByteArray& svg, int size) {
+    QImage img(size, size, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QSvgRenderer renderer(svg);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&p);
+    p.end();
+    return img.convertToFormat(QImage::Format_ARGB32);
+}
+
+bool WriteFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(data) == data.size()) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    return false;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: drawimages ASSETS_DIR\n");
+        std::fprintf(stderr, "usage: drawimages ASSETS_DIR [ICON_THEME_DIR]\n");
         return 2;
     }
     const QString root = QString::fromLocal8Bit(argv[1]);
@@ -215,27 +260,15 @@ int main(int argc, char** argv) {
         p.drawText(QRect(2, 14, 28, 16), Qt::AlignCenter, QStringLiteral("Gin"));
     }));
     ok &= SavePng(icon, root + "/icons/dialog.png");
-    // The game's own icon: a card back with an ace of hearts fanned over it.
-    const QImage game = Harden(Draw([](QPainter& p) {
-        p.setPen(QPen(kBlack, 1));
-        p.translate(11, 16);
-        p.rotate(-14);
-        p.setBrush(kNavy);
-        p.drawRoundedRect(QRect(-9, -13, 17, 25), 2, 2);
-        p.setPen(QPen(kSilver, 1));
-        p.drawRect(QRect(-6, -10, 11, 19));
-        p.resetTransform();
-        p.translate(20, 16);
-        p.rotate(12);
-        p.setPen(QPen(kBlack, 1));
-        p.setBrush(kWhite);
-        p.drawRoundedRect(QRect(-9, -13, 17, 25), 2, 2);
-        QFont f(QStringLiteral("DejaVu Sans"));
-        f.setPixelSize(15);
-        p.setFont(f);
-        p.setPen(kRed);
-        p.drawText(QRect(-9, -11, 17, 21), Qt::AlignCenter, QStringLiteral("\u2665"));
-    }));
-    ok &= SavePng(game, root + "/icons/game.png");
+    // The game's own icon, for the window, and for the desktop at its sizes when a theme folder is given.
+    const QByteArray svg = GameIconSvg();
+    ok &= SavePng(RenderSvg(svg, 32), root + "/icons/game.png");
+    if (argc > 2) {
+        const QString theme = QString::fromLocal8Bit(argv[2]) + "/hicolor/";
+        const QString name = "/apps/net.velmorand.Tavoline";
+        ok &= WriteFile(theme + "scalable" + name + ".svg", svg);
+        for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+            ok &= SavePng(RenderSvg(svg, size), theme + QStringLiteral("%1x%1").arg(size) + name + ".png");
+    }
     return ok ? 0 : 1;
 }

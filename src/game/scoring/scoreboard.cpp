@@ -156,7 +156,9 @@ void ReadScoreboard(int mode) {
         scoreboard.ScoreboardRoundsRead = 0;
         scoreboard.ScoreboardGamesRead = 0;
         const QString name = players.PlayerName;
-        if (!WriteFileWhole(FinishedGamesListPath(), {})) RaiseError(errPathAccess);
+        // A list that cannot be written is said once; the board is still read.
+        if (!WriteFileWhole(FinishedGamesListPath(), {}))
+            DeliverSaveFailure(FinishedGamesListPath(), QStringLiteral("Scoring:ReadScoreboard (%1)").arg(mode));
 
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
         scoreboard.RedealUnsaved = false;
@@ -174,7 +176,8 @@ void ReadScoreboard(int mode) {
             list += FormatGameRecord(g);
             game.GameNo += 1;
         }
-        if (!WriteFileWhole(FinishedGamesListPath(), list)) RaiseError(errPathAccess);
+        if (!WriteFileWhole(FinishedGamesListPath(), list))
+            DeliverSaveFailure(FinishedGamesListPath(), QStringLiteral("Scoring:ReadScoreboard (%1)").arg(mode));
         CheckGameMenu();
         scoring.RoundCount = 0;
         scoring.GameSkill = 0;
@@ -224,7 +227,7 @@ void SaveScoreboard(int mode) {
         }
         if (mode == 2) {
             const QByteArray header = "\"========== " + name.toUtf8() + ".tvs ==========\"\r\n";
-            if (!AppendToFile(shell.DiagFile, header + bytes)) RaiseError(errPathAccess);
+            if (!AppendToFile(shell.DiagFile, header + bytes)) RaiseSaveFailure(shell.DiagFile);
             scoreboard.ScoreboardGamesRead = 0;
             scoreboard.ScoreboardRoundsRead = 0;
             return;
@@ -232,7 +235,7 @@ void SaveScoreboard(int mode) {
         const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         // The new board is written whole and renamed over the old one, so the old one survives any failure.
-        if (!WriteFileWhole(path, bytes)) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, bytes)) RaiseSaveFailure(path);
         scoreboard.RedealUnsaved = false;
         scoreboard.ScoreboardGamesRead = games;
         scoreboard.ScoreboardRoundsRead = scoring.RoundCount;
@@ -244,7 +247,7 @@ void NewScoreboard(const QString& playerName) {
     Guard("Scoring:NewScoreboard", [&] {
         const QString path = ScoreboardPath(playerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
-        if (!WriteFileWhole(path, FormatSeparator(stStandard))) RaiseError(errPathAccess);
+        if (!WriteFileWhole(path, FormatSeparator(stStandard))) RaiseSaveFailure(path);
     }, playerName);
 }
 
@@ -265,7 +268,7 @@ void WriteGameRec(int playerTotal, int oppTotal) {
         const bool follow = memo.Known && memo.Appendable && memo.Stamp == FileStampOf(path);
         if (!AppendToFile(path, record)) {
             memo = {};
-            RaiseError(errPathAccess);
+            RaiseSaveFailure(path);
         }
         if (!follow) {
             memo = {};
@@ -312,13 +315,27 @@ double GetPreviousSeed() {
     });
 }
 
+void KeepSessionGames() {
+    Guard("Scoring:KeepSessionGames", [] {
+        const QString owner = IniReadString(kBaseSection, QStringLiteral("LastPlayer"), QString());
+        const QString path = ScoreboardPath(owner);
+        // A parked board: the session was online, its games are not the board's.
+        if (path.isEmpty() || FileExists(ParkedScoreboardPath(owner))) return;
+        QByteArray list, board;
+        if (!ReadWhole(FinishedGamesListPath(), list) || !ReadWhole(path, board)) return;
+        const auto kept = BoardWithSessionGames(board, list);
+        if (kept && !WriteFileWhole(path, *kept)) RaiseSaveFailure(path);
+    });
+}
+
 void LoadPlayerScoreboard() {
     Guard("Scoring:LoadPlayerScoreboard", [] {
         ResetScoreboard(selNormal);
         const QString path = ScoreboardPath(players.PlayerName);
         if (path.isEmpty()) RaiseError(errPathNotFound);
         if (QFile(path).size() == 0) NewScoreboard(players.PlayerName);
-        ReadScoreboard(1);
+        // A board that could not be made (a read-only or full disk, said already) starts empty in memory.
+        if (QFile(path).size() > 0) ReadScoreboard(1);
         IniWrite(kBaseSection, QStringLiteral("LastPlayer"), players.PlayerName, 99);
     });
 }

@@ -20,6 +20,11 @@ QByteArray FormatRoundRecord(const RoundRecord& r);
 // Six-field records of the finished-games list; reading stops at a record whose first two fields are -1.
 std::optional<QList<GameRecord>> ParseFinishedGames(const QByteArray& bytes);
 QString SeedText(double seed);
+// The board with the games a session finished beyond it, as the session's end would have saved them: the list
+// begins with the board's own games, and the board's rounds belonged to the first game after them, which is
+// over. nullopt when the list adds no game the board can take (none beyond the board's, a list that does not
+// begin with them, a game of automatic play) or either is damaged.
+std::optional<QByteArray> BoardWithSessionGames(const QByteArray& board, const QByteArray& list);
 
 // ---- Files ----
 // Lower-case file names; the name must pass the player-name rule, else "".
@@ -43,6 +48,9 @@ int DateCode();
 int DateCodeOf(int year, int month, int day);
 int DateDecode(int code);
 
+// At a start after an abnormal end: the games the last session finished, still in its list, go into the board of
+// its player (the last player), which the session's end would have saved.
+void KeepSessionGames();
 void LoadPlayerScoreboard();
 void ResetScoreboard(int selector);
 bool ScoreSaveOutDated();

@@ -166,3 +166,16 @@ int DateCode() {
 int DateDecode(int code) {
     return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate(1994, 1, 1))) + code;
 }
+
+std::optional<QByteArray> BoardWithSessionGames(const QByteArray& board, const QByteArray& list) {
+    const auto content = ParseScoreboard(board);
+    const auto games = ParseFinishedGames(list);
+    if (!content || !games || games->size() <= content->Games.size()) return std::nullopt;
+    for (qsizetype i = 0; i < games->size(); ++i) {
+        if (i < content->Games.size() ? (*games)[i] != content->Games[i] : (*games)[i].Pack == 0)
+            return std::nullopt;
+    }
+    QByteArray bytes;
+    for (const GameRecord& g : *games) bytes += FormatGameRecord(g);
+    return bytes + FormatSeparator(content->OlderFormat ? 0 : content->SavedScoringType);
+}

@@ -121,6 +121,32 @@ TEST(ScoreboardFormat, CorruptFiles) {
     EXPECT_TRUE(ParseScoreboard(hundred));
 }
 
+TEST(ScoreboardFormat, TheSessionsFinishedGamesJoinTheBoard) {
+    const QByteArray g1 = "52,4721,13,5120,388,140\r\n", g2 = "52,9000,3,5122,120,95\r\n";
+    const QByteArray g3 = "52,9100,3,5122,60,130\r\n", sep = "-1,-1,-1,-1,-1,-11\r\n";
+    const QByteArray board = g1 + sep + "52,9000,3,5121,25,0\r\n";
+    // The round on the board belonged to the game since finished: it goes with the board's rounds.
+    EXPECT_EQ(BoardWithSessionGames(board, g1 + g2 + g3), g1 + g2 + g3 + sep);
+    struct Case {
+        const char* what;
+        QByteArray board, list;
+    };
+    const Case none[] = {
+        {"nothing finished since", board, g1},
+        {"a list of another board", board, g2 + g3},
+        {"a game of automatic play", board, g1 + "0,0,3,5122,100,20\r\n"},
+        {"a damaged list", board, g1 + "52,x\r\n"},
+        {"a damaged board", "52,1\r\n", g1 + g2},
+        {"an empty list", board, {}},
+    };
+    for (const Case& c : none) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(BoardWithSessionGames(c.board, c.list));
+    }
+    // A new board takes every game.
+    EXPECT_EQ(BoardWithSessionGames(FormatSeparator(0), g2), g2 + FormatSeparator(0));
+}
+
 TEST(ScoreboardFormat, DateCode) {
     EXPECT_EQ(DateCodeOf(1994, 1, 1), 0);
     EXPECT_EQ(DateCodeOf(1994, 1, 2), 1);
