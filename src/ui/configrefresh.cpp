@@ -109,12 +109,9 @@ void Run(RefreshAction a) {
         cardimages.ReloadCardImages = false;
         break;
     case ApplyAltBacks: ApplyAltCardbacks(); break;
-    case StorePoints: {
-        int* points[6] = {&prefs.PointsPerGame,       &prefs.GameBonusPoints, &prefs.LineBonusPoints,
-                          &prefs.UndercutBonusPoints, &prefs.GinBonusPoints,  &prefs.GinOffBonusPoints};
-        for (int k = 0; k < 6; ++k) *points[k] = CountValue(k);
+    case StorePoints:
+        for (int k = 0; k < 6; ++k) PointsPreference(k) = CountValue(k);
         break;
-    }
     case RecountDeadwood:
         game.DeadwoodValue = DeadwoodCount(game.PlayStatus == psHoldsExtra ? selNormal : selAlternative);
         game.PlayerDeadwood = PointsinPlayerHand();
@@ -131,7 +128,10 @@ void Run(RefreshAction a) {
         DrawButtonDown(sidKnock);
         break;
     case StoreSkill: prefs.OpponentSkill = config.PendingSkill; break;
-    case SetMasterFont: ::SetMasterFont(); break;
+    case SetMasterFont:
+        if (LegalFontName(prefs.MasterFontName)) layout.MasterFontName = prefs.MasterFontName;
+        ::SetMasterFont();
+        break;
     case StoreBackOffsets:
         prefs.CustomBackOffX = prefs.BackOffX;
         prefs.CustomBackOffY = prefs.BackOffY;
@@ -234,14 +234,9 @@ void Run(RefreshAction a) {
         sound.SpeechMode = mode;
         break;
     }
-    case SoundFiles: {
-        QString* sounds[11] = {&prefs.SoundGameWin,  &prefs.SoundGameLose,  &prefs.SoundRoundWin,
-                               &prefs.SoundRoundLose, &prefs.SoundEntry,    &prefs.SoundExit,
-                               &prefs.SoundShuffle,  &prefs.SoundCardPlace, &prefs.SoundKnock,
-                               &prefs.SoundWelcome,  &prefs.SoundGoodbye};
-        for (int i = 0; i < 11; ++i) *sounds[i] = config.PendingSounds[i];
+    case SoundFiles:
+        for (int k = 0; k < 11; ++k) SoundPreference(k) = config.PendingSounds[k];
         break;
-    }
     case TookDiscard: game.TookDiscard = FinalDiscardRule(); break;
     case TextBackColors: SetTextBackColors(); break;
     case QuickDisplay: prefs.QuickDisplayActive = prefs.QuickDisplay; break;

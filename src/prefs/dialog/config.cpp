@@ -760,11 +760,7 @@ void SetConfigSelector() {
         form->Command19->setEnabled(shown != QLatin1String("[none]"));
         config.HeldNowPlaying = music.NowPlaying;
         config.HeldMusicMethodText = QString::number(prefs.MusicPlayMethod);
-        const QString* sounds[11] = {&prefs.SoundGameWin, &prefs.SoundGameLose, &prefs.SoundRoundWin,
-                                     &prefs.SoundRoundLose, &prefs.SoundEntry,   &prefs.SoundExit,
-                                     &prefs.SoundShuffle,  &prefs.SoundCardPlace, &prefs.SoundKnock,
-                                     &prefs.SoundWelcome,  &prefs.SoundGoodbye};
-        for (int i = 0; i < 11; ++i) config.PendingSounds[i] = CheckPath(*sounds[i]);
+        for (int k = 0; k < 11; ++k) config.PendingSounds[k] = CheckPath(SoundPreference(k));
         HoldOptions();
         HoldColors();
         HoldOthers();

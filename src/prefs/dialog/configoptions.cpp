@@ -207,6 +207,16 @@ void SetBoxPrefValue(const OptBoxRow& row, int value) {
     if (r.number) *r.number = value;
 }
 
+int& PointsPreference(int k) { return *kPoints[k < 0 || k > 5 ? 0 : k]; }
+
+QString& SoundPreference(int k) {
+    static QString* const sounds[11] = {&prefs.SoundGameWin,  &prefs.SoundGameLose,  &prefs.SoundRoundWin,
+                                        &prefs.SoundRoundLose, &prefs.SoundEntry,    &prefs.SoundExit,
+                                        &prefs.SoundShuffle,  &prefs.SoundCardPlace, &prefs.SoundKnock,
+                                        &prefs.SoundWelcome,  &prefs.SoundGoodbye};
+    return *sounds[k < 0 || k > 10 ? 0 : k];
+}
+
 int CountValue(int index) { return F() ? F()->CountLabel[index]->text().toInt() : 0; }
 
 // ---------------------------------------------------------------- the panels' own controls

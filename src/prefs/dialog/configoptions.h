@@ -72,3 +72,6 @@ void SetScreenSizeControl();
 void SetCardSizeControl(int selector);
 void ResetPoints();
 int CountValue(int index);  // the number CountLabel(index) shows
+// The preference of point bar k (0..5), and of sound k (0..10, SoundGameWin .. SoundGoodbye).
+int& PointsPreference(int k);
+QString& SoundPreference(int k);

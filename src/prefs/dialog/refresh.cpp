@@ -238,11 +238,9 @@ RefreshInput GatherRefreshInput() {
     in.customBackOffY = prefs.CustomBackOffY;
     in.speechMode = sound.SpeechMode;
     in.heldSpeechMode = config.HeldSpeechMode;
-    const int* points[6] = {&prefs.PointsPerGame,       &prefs.GameBonusPoints, &prefs.LineBonusPoints,
-                            &prefs.UndercutBonusPoints, &prefs.GinBonusPoints,  &prefs.GinOffBonusPoints};
     for (int k = 0; k < 6; ++k) {
-        in.points[static_cast<std::size_t>(k)] = *points[k];
-        in.pointLabels[static_cast<std::size_t>(k)] = f ? CountValue(k) : *points[k];
+        in.points[static_cast<std::size_t>(k)] = PointsPreference(k);
+        in.pointLabels[static_cast<std::size_t>(k)] = f ? CountValue(k) : PointsPreference(k);
     }
     in.pendingMusicMethod = config.PendingMusicPlayMethod;
     in.heldMusicMethod = config.HeldMusicMethodText.toInt();
