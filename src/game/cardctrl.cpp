@@ -108,6 +108,8 @@ bool ServiceLink() { return !DoIPActionsAndDropPending(); }
 
 void RandomizeFromClock() { SeedRandom(Clock()()); }
 
+double ClockSeconds() { return Clock()(); }
+
 SeedClock SetSeedClock(SeedClock clock) {
     SeedClock old = Clock();
     Clock() = clock ? std::move(clock) : SeedClock(ClockNow);

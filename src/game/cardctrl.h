@@ -23,3 +23,5 @@ using SeedClock = std::function<double()>;
 SeedClock SetSeedClock(SeedClock clock);
 // Seeds the generator from that clock (the computer's random choices).
 void RandomizeFromClock();
+// That clock's reading: the local time of day in seconds.
+double ClockSeconds();
