@@ -2,14 +2,13 @@
 
 #include <cmath>
 
-#include "game/cardctrl.h"
 #include "game/gamestate.h"
-#include "game/random.h"
 #include "game/scoring/playersstate.h"
 #include "media/soundstate.h"
 #include "media/speech.h"
 #include "platform/errors.h"
 #include "shell/general.h"
+#include "shell/random.h"
 
 ChatLinesState chatLines;
 
@@ -278,7 +277,7 @@ int GetRandomSpeechCode(int slot, int count) {
 
 QString TimeOfDay(int mode) {
     return Guard("Chatlines:TimeOfDay", [&]() -> QString {
-        const int h = int(std::floor(ClockSeconds() / 3600.0)) % 24;
+        const int h = int(std::floor(SeedClockNow() / 3600.0)) % 24;
         if (mode == 1) {
             if (h < 12) return QStringLiteral("Good morning ");
             if (h < 18) return QStringLiteral("Good afternoon ");

@@ -5,13 +5,13 @@
 
 #include <map>
 
-#include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
 #include "media/chatlines.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "platform/errors.h"
+#include "shell/random.h"
 
 namespace {
 
