@@ -495,7 +495,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     // 26
     if (safe) {
         o.MusicEnabled = false;
-        sound.SpeechMode = 0;
+        speech.CurrentSpeechSettings.SpeechModeType = 0;
         o.SoundEnabled = false;
     } else {
         ReadSpeechRegistry();
