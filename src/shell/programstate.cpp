@@ -50,6 +50,7 @@
 #include "table/images/cardimages.h"
 #include "table/layoutstate.h"
 #include "table/statusbarstate.h"
+#include "media/speechrecstate.h"
 #include "ui/mainwindowstate.h"
 #include "ui/menusstate.h"
 #include "game/moves/tableinputstate.h"
@@ -71,6 +72,7 @@ void ResetProgramState() {
     game = {};
     general = {};
     heard = {};
+    speechRec = {};
     help = {};
     hints = {};
     intro = {};
