@@ -3,6 +3,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasststate.h"
 #include "game/ai/hintsstate.h"
+#include "game/ai/tipdaystate.h"
 #include "game/ai/oppnentstate.h"
 #include "game/ai/playersidestate.h"
 #include "game/backupsstate.h"
@@ -70,6 +71,7 @@ void ResetProgramState() {
     general = {};
     heard = {};
     help = {};
+    tipDay = {};
     hints = {};
     intro = {};
     layout = {};

@@ -19,6 +19,7 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
+#include "ui/helpwindow.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
@@ -329,6 +330,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     BuildMenus(*this);
     ConnectControls();
     NameControls(*this);
+    InstallHelpWindow();
 }
 
 MainForm::~MainForm() {
