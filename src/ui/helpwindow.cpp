@@ -133,6 +133,12 @@ HelpWindow::HelpWindow(QWidget* parent) : QMainWindow(parent, Qt::Window), folde
     connect(searchResults, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { OpenListed(item->data(kPageRole).toString()); });
 
+    connect(tabs, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 1) indexFilter->setFocus();
+        if (tab == 2) searchText->setFocus();
+    });
+    browser->document()->setDocumentMargin(10);
+
     FillContents();
     FillIndex();
     resize(900, 640);
@@ -152,8 +158,17 @@ void HelpWindow::FillContents() {
 
 void HelpWindow::FillIndex() {
     indexList->clear();
-    for (const HelpIndexEntry& entry : ReadHelpIndex(folder_)) {
-        auto* item = new QListWidgetItem(entry.keyword, indexList);
+    const QList<HelpIndexEntry> index = ReadHelpIndex(folder_);
+    for (qsizetype i = 0; i < index.size(); ++i) {
+        const HelpIndexEntry& entry = index[i];
+        // A keyword of several pages is listed once for each, with the page's title.
+        const auto same = [&](qsizetype j) {
+            return j >= 0 && j < index.size() && index[j].keyword.compare(entry.keyword, Qt::CaseInsensitive) == 0;
+        };
+        QString text = entry.keyword;
+        if (same(i - 1) || same(i + 1))
+            text += QStringLiteral(" (") + HelpPageTitle(ReadHelpPage(folder_, entry.page)) + QLatin1Char(')');
+        auto* item = new QListWidgetItem(text, indexList);
         item->setData(kPageRole, entry.page);
     }
 }
@@ -174,8 +189,12 @@ void HelpWindow::OpenListed(const QString& page) {
     ShowPage(page);
     // A page found by a search opens at the first place its words stand.
     if (tabs->currentIndex() == 2 && !lastSearch_.isEmpty()) {
+        // The words together where they stand so, else the first of them.
         browser->moveCursor(QTextCursor::Start);
-        browser->find(lastSearch_.simplified().section(QLatin1Char(' '), 0, 0));
+        if (!browser->find(lastSearch_.simplified())) {
+            browser->moveCursor(QTextCursor::Start);
+            browser->find(lastSearch_.simplified().section(QLatin1Char(' '), 0, 0));
+        }
     }
 }
 

@@ -96,7 +96,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     Pick("menuPopHelp");
     Pick("menuHelpTopics");
     EXPECT_EQ(help.shown, (QStringList{"Introduction", "Introduction", "-1"}));
-    // The preferences window and the rules panel's flip.
+    // The preferences window and the rules panel's flip (the section table as start-up fills it).
+    SetTreeEquivs();
     Pick("menuolprefpanel");
     Pick(ItemName("menupref", 7));
     Pick("menuPopPreferences");

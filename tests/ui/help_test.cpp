@@ -246,7 +246,8 @@ TEST_F(HelpTest, TheIndexFindsAKeywordAndTheSearchFindsEveryPageWithTheWords) {
     HelpWindow* w = CurrentHelpWindow();
     QTest::keyClicks(w->indexFilter, "oklah");
     ASSERT_NE(w->indexList->currentItem(), nullptr);
-    EXPECT_EQ(w->indexList->currentItem()->text(), "Oklahoma");
+    // Oklahoma stands on two pages: each is listed with its title.
+    EXPECT_TRUE(w->indexList->currentItem()->text().startsWith("Oklahoma (")) << w->indexList->currentItem()->text().toStdString();
     QTest::keyClick(w->indexFilter, Qt::Key_Return);
     EXPECT_EQ(Shown().section('#', 0, 0), w->indexList->currentItem()->data(Qt::UserRole + 1).toString().section('#', 0, 0));
 
@@ -264,7 +265,7 @@ TEST_F(HelpTest, TheIndexFindsAKeywordAndTheSearchFindsEveryPageWithTheWords) {
     QTest::mouseClick(w->searchResults->viewport(), Qt::LeftButton, {},
                       w->searchResults->visualItemRect(w->searchResults->item(0)).center());
     EXPECT_EQ(Shown(), hits.first().page);
-    EXPECT_EQ(w->browser->textCursor().selectedText().toLower(), "undercut");
+    EXPECT_EQ(w->browser->textCursor().selectedText().toLower(), "undercut bonus");
     // Nothing found says so.
     w->Search("zebra quartz");
     ASSERT_EQ(w->searchResults->count(), 1);
@@ -279,4 +280,23 @@ TEST_F(HelpTest, MissingPagesGiveABoxAndNoEmptyWindow) {
     EXPECT_EQ(boxes[0].title, "Rev Orari - No Help Facility");
     EXPECT_EQ(CurrentHelpWindow(), nullptr);
     EXPECT_FALSE(help.CanDoHtmlHelp);
+}
+
+TEST_F(HelpTest, ThePreferencesWindowsHelpOpensThePageOfItsSection) {
+    SetTreeEquivs();
+    QStringList shown, expected;
+    SetModalResponder([&](QDialog& d) {
+        if (d.objectName() != "Config") return;
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            if (b->text() == "Help") QTest::mouseClick(b, Qt::LeftButton);
+        shown << Shown();
+    });
+    for (int page = 0; page <= 19; ++page) {
+        if (page == 18) continue;  // the group panel opens only from the tree
+        ConfigureAtPage(page);
+        expected << HelpPageForTopic(page == 0 ? 2000 : 2001 + page);
+    }
+    SetModalResponder({});
+    EXPECT_EQ(shown, expected);
+    EXPECT_TRUE(expected.contains("Pref_Rules.htm"));
 }

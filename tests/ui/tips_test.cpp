@@ -52,7 +52,10 @@ protected:
         shownForms = 0;
         SetModalResponder([&, act](QDialog& d) {
             auto* form = dynamic_cast<TipDayForm*>(&d);
-            ASSERT_NE(form, nullptr);
+            if (!form) {  // a window the tip opens (the preferences): closed at once
+                otherForms << d.objectName();
+                return;
+            }
             ++shownForms;
             d.show();
             act(*form);
@@ -61,6 +64,7 @@ protected:
         SetModalResponder({});
     }
     int shownForms = 0;
+    QStringList otherForms;
 };
 
 TEST_F(TipsTest, TheShippedTipsAreManyAndEachPointsToAPageOrAPreference) {
@@ -148,6 +152,7 @@ TEST_F(TipsTest, TheWindowShowsTheTipAndItsButtonsWork) {
         EXPECT_EQ(config.ConfigStartPage, 13);
         EXPECT_EQ(config.ConfigStartOption, 113);
         EXPECT_EQ(menus.configured, QList<int>{13});
+        EXPECT_EQ(otherForms, QStringList{"Config"});
         // Another...: the one tip again, a second round.
         QTest::mouseClick(w.cmdNextTip, Qt::LeftButton);
         EXPECT_EQ(tipDay.TipRound, 3);

@@ -5,7 +5,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
 #include "game/cardctrl.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "game/scoring/playersstate.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"

@@ -65,12 +65,11 @@ QPixmap BulbPicture(int size) {
 }  // namespace
 
 TipDayForm::TipDayForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                          Qt::CustomizeWindowHint) {
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("TipDay"));
     setWindowTitle(kProgramTitle + QStringLiteral(" - Tip Of The Day"));
 
-    Labelx = new QLabel;
+    Labelx = new QFrame;
     Labelx->setObjectName(QStringLiteral("Labelx"));
     Labelx->setFrameShape(QFrame::Box);
     Labelx->setAutoFillBackground(true);

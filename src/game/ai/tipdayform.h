@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 
@@ -13,7 +14,7 @@ public:
     // Puts the tip on screen (tipDay) into the labels and the buttons.
     void ShowTip();
 
-    QLabel* Labelx = nullptr;        // the light yellow panel
+    QFrame* Labelx = nullptr;        // the light yellow panel
     QLabel* Image1 = nullptr;
     QLabel* Label1 = nullptr;        // "Did you know..."
     QLabel* lblTipDay = nullptr;
