@@ -17,6 +17,7 @@
 
 #include <cmath>
 
+#include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
 #include "ui/helpwindow.h"
@@ -24,7 +25,7 @@
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "media/music.h"
 #include "media/speech.h"
 #include "media/voice.h"
