@@ -274,11 +274,7 @@ QString GetFileSpec(const QString& title, const QString& searchSpec, const QStri
         QString pattern = searchSpec;
         const qsizetype bar = searchSpec.indexOf(QLatin1Char('|'));
         if (bar >= 0) pattern = searchSpec.mid(bar + 2);
-        Q_UNUSED(pattern);
-        Q_UNUSED(title);
-        // not built yet: the file selector form; it gives back the current file as its Cancel does
-        general.SelectorResult = currentFile;
-        return general.SelectorResult;
+        return RunSelector(title, pattern, currentFile);
     }, title, searchSpec, currentFile);
 }
 

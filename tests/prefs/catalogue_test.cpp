@@ -119,7 +119,7 @@ std::vector<FileRow> FileRows() {
         {"SoundWelcome", &PrefsState::SoundWelcome, "/Sounds/welcome.wav"},
         {"SoundGoodbye", &PrefsState::SoundGoodbye, "/Sounds/goodbye.wav"},
         {"Music", &PrefsState::MusicFile, "/Music/Card Table Rag.mid"},  // the first of our own pieces
-        {"CustomCardFile", &PrefsState::CustomCardFile, "/CardBack/Lirabel.wmf"},
+        {"CustomCardFile", &PrefsState::CustomCardFile, "/CardBack/Lirabel.png"},
     };
 }
 
