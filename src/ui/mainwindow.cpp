@@ -328,6 +328,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picFloatCard->raise();
     picTip->raise();
     current = this;
+    // The voices of the speech engine that reports its streams come to this window.
+    SetVoiceTaker([this](SpeechVoice* a, SpeechVoice* b) { AssignVoices(a, b); });
     BuildMenus(*this);
     ConnectControls();
     NameControls(*this);
@@ -335,7 +337,10 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 MainForm::~MainForm() {
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        SetVoiceTaker(nullptr);
+    }
 }
 
 void MainForm::ConnectControls() {
