@@ -9,9 +9,9 @@
 #include <QScreen>
 
 #include "game/ai/autoplaystate.h"
-#include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
+#include "game/upcalls.h"
 #include "media/sound.h"
 #include "media/speechstate.h"
 #include "online/link.h"
