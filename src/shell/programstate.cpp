@@ -3,6 +3,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasststate.h"
 #include "game/ai/hintsstate.h"
+#include "game/ai/tipdaystate.h"
 #include "game/ai/oppnentstate.h"
 #include "game/ai/playersidestate.h"
 #include "game/backupsstate.h"
@@ -74,6 +75,7 @@ void ResetProgramState() {
     heard = {};
     speechRec = {};
     help = {};
+    tipDay = {};
     hints = {};
     intro = {};
     layout = {};
