@@ -283,12 +283,12 @@ void ResetSpeechActions() {
         ++speech.resets;
         sr.SpokenWordCount = 0;
         sr.ShownWordCount = 0;
-        sr.DialogListening = false;
-        sr.DialogSpeechActive = false;
+        speech.DialogListening = false;
+        speech.DialogSpeechActive = false;
         sr.PhraseState = 3;
         sr.PrevPhraseState = 3;
         heard = {};
-        sr.SpeechActionActive = false;
+        speech.SpeechActionActive = false;
         DrawButtonDown(sidPrompt);
     });
 }

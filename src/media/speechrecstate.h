@@ -24,9 +24,6 @@ struct SpeechRecState {
     // The commands of the phrase: entries 1 to SpeechCommandCount; entry 0 is the blank one.
     std::array<SpeechCommand, 51> SpeechCommands{};
     int SpeechCommandCount = 0;
-    bool SpeechActionActive = false;  // a simulated mouse action runs
-    bool DialogListening = false;     // a dialog takes the words
-    bool DialogSpeechActive = false;  // that dialog is the Round Score dialog
-    std::array<QString, 4> DialogButtonCaptions{};
+    // The simulated-action and dialog-answer flags are the speech module's (speech.SpeechActionActive, ...).
 };
 extern SpeechRecState speechRec;
