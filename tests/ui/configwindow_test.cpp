@@ -3,7 +3,10 @@
 #include <map>
 
 #include "configfixture.h"
+#include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
+#include "shell/entrystate.h"
+#include "table/statusbarstate.h"
 #include "prefs/catalogue.h"
 #include "prefs/options.h"
 #include "table/layoutstate.h"
@@ -336,4 +339,39 @@ TEST_F(ConfigWindowTest, CancelGivesBackWhatThePanelsWroteAtOnce) {
     EXPECT_TRUE(cardsize.LargeFits);
     EXPECT_TRUE(cardsize.CardSizeStandard);
     EXPECT_FALSE(cardsize.CardSizeSmall);
+}
+
+TEST_F(ConfigWindowTest, TheColorsPanelShowsAColourTestInTheStatusBarWhileInFront) {
+    Open([&](ConfigDialog& d) {
+        ChooseNode(d, 11);  // Colors
+        EXPECT_EQ(statusField.StatusMessage, Q("This is a color test"));
+        ChooseNode(d, 12);  // Cards
+        EXPECT_TRUE(statusField.StatusMessage.isEmpty());
+        ChooseNode(d, 11);
+        ClickOn(d.cmdCancel);
+    });
+    EXPECT_TRUE(statusField.StatusMessage.isEmpty());
+}
+
+TEST_F(ConfigWindowTest, WhileTheProgramEndsTheWindowCannotBeClosed) {
+    Open([&](ConfigDialog& d) {
+        shell.EndingProgram = true;
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        shell.EndingProgram = false;
+        ClickOn(d.cmdCancel);
+        EXPECT_FALSE(d.isVisible());
+    });
+}
+
+TEST_F(ConfigWindowTest, TheRulesPanelOpensRulesOrScoringByWhatItShows) {
+    window->picRules->setGeometry(600, 100, 150, 200);
+    window->picRules->show();
+    int shown = -1;
+    SetModalResponder([&](QDialog& d) { shown = static_cast<ConfigDialog&>(d).stack->currentIndex(); });
+    Click(window->picRules, Qt::RightButton);
+    EXPECT_EQ(shown, panelRules);
+    game.ScorePanelShown = true;
+    Click(window->picRules, Qt::RightButton);
+    EXPECT_EQ(shown, panelScoring);
 }

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -232,6 +233,18 @@ QWidget* AddLabelled(QGroupBox* box, QWidget* w) {
     return w;
 }
 
+// A control with its caption on its left.
+QWidget* Captioned(const char* caption, QWidget* control) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(control);
+    h->addWidget(label);
+    h->addWidget(control, 1);
+    return row;
+}
+
 }  // namespace
 
 QGroupBox* PanelFrame(int panel, const QString& caption) {
@@ -255,15 +268,21 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     Frame43 = new QGroupBox(QStringLiteral("Section"), this);
     Frame43->setObjectName(QStringLiteral("Frame43"));
     auto* buttons = new QVBoxLayout(Frame43);
-    buttons->setSpacing(1);
+    buttons->setSpacing(0);
+    buttons->setContentsMargins(6, 2, 6, 2);
     for (int p = 0; p < kConfigPanels; ++p) {
         auto* b = new QRadioButton(Plain(kSections[p].caption), Frame43);
         b->setObjectName(QStringLiteral("Option2_%1").arg(p));
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
+        // The section's colour; on a dark desktop a light one of the same hue, so it can be read.
+        QColor colour(kSections[p].r, kSections[p].g, kSections[p].b);
+        if (b->palette().color(QPalette::Window).lightness() < 128)
+            colour = colour == Qt::black ? b->palette().color(QPalette::WindowText) : QColor::fromHsl(colour.hslHue() < 0 ? 0 : colour.hslHue(), 160, 170);
         QPalette pal = b->palette();
-        pal.setColor(QPalette::WindowText, QColor(kSections[p].r, kSections[p].g, kSections[p].b));
+        pal.setColor(QPalette::Active, QPalette::WindowText, colour);
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, colour);
         b->setPalette(pal);
         Option2[p] = b;
     }
@@ -285,6 +304,11 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     TreeView1->setColumnCount(1);
     outer->addWidget(Frame43, 0, 0);
     outer->addWidget(TreeView1, 0, 0);
+    // The tree as wide as the section buttons, or its widest caption at two levels.
+    const int captions = TreeView1->fontMetrics().horizontalAdvance(QStringLiteral("Participants")) +
+                         2 * TreeView1->indentation() + 24;
+    TreeView1->setFixedWidth(std::max(Frame43->sizeHint().width(), captions));
+    Frame43->setFixedWidth(TreeView1->width());
 
     // The heading and the panels.
     auto* right = new QVBoxLayout;
@@ -384,15 +408,14 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     // Card size, design and notation.
     cboCardSize = new QComboBox;
     cboCardSize->setObjectName(QStringLiteral("cboCardSize"));
-    PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout()->addWidget(cboCardSize);
     static_cast<QVBoxLayout*>(PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout())
-        ->insertWidget(0, cboCardSize);
+        ->insertWidget(0, Captioned("Card size:", cboCardSize));
     cboCardDesign = new QComboBox;
     cboCardDesign->setObjectName(QStringLiteral("cboCardDesign"));
     cboCardLang = new QComboBox;
     cboCardLang->setObjectName(QStringLiteral("cboCardLang"));
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), cboCardDesign);
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), cboCardLang);
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), Captioned("Deck:", cboCardDesign));
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), Captioned("Index:", cboCardLang));
     // Card back.
     optCardBack[0] = new QRadioButton(QStringLiteral("Predefined"));
     optCardBack[0]->setObjectName(QStringLiteral("optCardBack_0"));
@@ -402,7 +425,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     cboCardBack->setObjectName(QStringLiteral("cboCardBack"));
     {
         auto* sel = static_cast<QVBoxLayout*>(PanelFrame(panelCardBack, QStringLiteral("Selection"))->layout());
-        sel->insertWidget(0, cboCardBack);
+        sel->insertWidget(0, Captioned("Back design:", cboCardBack));
         sel->insertWidget(0, optCardBack[1]);
         sel->insertWidget(0, optCardBack[0]);
     }
@@ -413,8 +436,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     cboFont->setObjectName(QStringLiteral("cboFont"));
     {
         auto* mw = static_cast<QVBoxLayout*>(PanelFrame(panelScreen, QStringLiteral("Main Window"))->layout());
-        mw->insertWidget(0, cboFont);
-        mw->insertWidget(0, cboScreenSize);
+        mw->insertWidget(0, Captioned("Font:", cboFont));
+        mw->insertWidget(0, Captioned("Window size:", cboScreenSize));
     }
     // Colours: the ten targets.
     const char* targets[] = {"Table",        "Mat",          "Error Messages", "Scoresheet",       "Scoreboard Wins",
@@ -441,7 +464,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     Label6->setWordWrap(true);
     AddLabelled(PanelFrame(panelMessages, QStringLiteral("No Messages")), Label6);
 
-    // The bars: six point values and the tournament code.
+    // The bars: six point values and the tournament code, side by side within their frames.
+    std::map<QGroupBox*, QHBoxLayout*> barRows;
     for (int k = 0; k <= 6; ++k) {
         const CountBar& bar = CountBarOf(k);
         auto* sb = new QScrollBar(Qt::Vertical);
@@ -449,16 +473,18 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         sb->setRange(bar.lo, bar.hi);
         sb->setSingleStep(bar.small);
         sb->setPageStep(bar.large);
-        sb->setFixedHeight(60);
+        sb->setMinimumHeight(4 * sb->sizeHint().width());
         CountScroll[k] = sb;
         auto* value = new QLabel;
         value->setObjectName(QStringLiteral("CountLabel_%1").arg(k));
-        value->setAlignment(Qt::AlignCenter);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
         CountLabel[k] = value;
         auto* cell = new QWidget;
         auto* g = new QGridLayout(cell);
         g->setContentsMargins(0, 0, 0, 0);
+        g->setHorizontalSpacing(3);
+        g->setVerticalSpacing(0);
         auto* caption = new QLabel(Plain(bar.caption));
         auto* top = new QLabel(QString::number(bar.hi));
         auto* bottom = new QLabel(QString::number(bar.lo));
@@ -467,6 +493,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         g->addWidget(sb, 1, 1, 2, 1);
         g->addWidget(top, 1, 2, Qt::AlignTop);
         g->addWidget(bottom, 2, 2, Qt::AlignBottom);
+        g->setColumnStretch(3, 1);
         const char* frame = k <= 1 ? "Game" : k == 2 ? "Box Bonus" : k <= 5 ? "Round Bonuses" : "Tournament Play";
         QGroupBox* fr = PanelFrame(k == 6 ? panelDealing : panelScoring, Plain(frame));
         if (k == 6) {
@@ -477,8 +504,15 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
             Label18_7 = bottom;
             Label18_7->setObjectName(QStringLiteral("Label18_7"));
         }
-        fr->layout()->addWidget(cell);
+        QHBoxLayout*& row = barRows[fr];
+        if (!row) {
+            row = new QHBoxLayout;
+            row->setSpacing(12);
+            static_cast<QVBoxLayout*>(fr->layout())->addLayout(row);
+        }
+        row->addWidget(cell);
     }
+    for (auto& [fr, row] : barRows) row->addStretch(1);
     // The round bonuses stand side by side.
     Command4 = new QPushButton(QStringLiteral("Reset "));
     Command4->setObjectName(QStringLiteral("Command4"));
@@ -534,7 +568,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         return e;
     };
     OLName = line("OLName");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Name")), OLName);
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Name")), Captioned("Name:", OLName));
     OLServer = line("OLServer");
     AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), new QLabel(QStringLiteral("Forum Location:")));
     AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), OLServer);
@@ -543,8 +577,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), olprivate);
     OLFavIP = line("OLFavIP");
     OLDefHostPort = line("OLDefHostPort");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), OLFavIP);
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), OLDefHostPort);
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), Captioned("Default host:", OLFavIP));
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), Captioned("IP port:", OLDefHostPort));
     OLAutopilot = new QCheckBox(QStringLiteral("Enable AutoPilot"));
     OLAutopilot->setObjectName(QStringLiteral("OLAutopilot"));
     OLMinDiag = new QCheckBox(QStringLiteral("Minimal Dialog"));
@@ -566,6 +600,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         }
         auto* note = new QLabel(Plain(pr.text));
         note->setWordWrap(true);
+        note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 48);
         h->addWidget(note, 1);
         fr->layout()->addWidget(row);
     }
