@@ -1,5 +1,7 @@
 // The preferences window on the real main window: its frame and navigators, the bindings of every control,
 // Apply, OK, Cancel and the close box.
+#include <QGroupBox>
+#include <QLayout>
 #include <map>
 
 #include "configfixture.h"
@@ -374,4 +376,21 @@ TEST_F(ConfigWindowTest, TheRulesPanelOpensRulesOrScoringByWhatItShows) {
     game.ScorePanelShown = true;
     Click(window->picRules, Qt::RightButton);
     EXPECT_EQ(shown, panelScoring);
+}
+
+TEST_F(ConfigWindowTest, ABoxThatDependsOnAnotherIsShownJustUnderItAndFrameCaptionsShowTheirAmpersand) {
+    Open([&](ConfigDialog& d) {
+        const auto under = [&](int box, int master) {
+            QLayout* l = d.optnum[box]->parentWidget()->layout();
+            return l->indexOf(d.optnum[box]) == l->indexOf(d.optnum[master]) + 1;
+        };
+        EXPECT_TRUE(under(6, 66));   // "...and shrink to fit" under "Use Player/Skill names"
+        EXPECT_TRUE(under(57, 34));  // "...with accelerated doubling" under "Hollywood scoring"
+        EXPECT_TRUE(under(31, 30));
+        EXPECT_TRUE(under(76, 54));  // "... show on left side" under "Hide Rules/Points panel"
+        auto* frame = qobject_cast<QGroupBox*>(d.optnum[71]->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->title(), Q("Card && Font Size"));  // shown as "Card & Font Size", no mnemonic
+        ClickOn(d.cmdCancel);
+    });
 }

@@ -349,8 +349,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     outer->setColumnStretch(1, 1);
 
     for (const FrameRow& fr : kFrames) {
-        auto* box = new QGroupBox(Plain(fr.caption).replace(QStringLiteral("&&"), QStringLiteral("&")),
-                                  Panel[fr.panel]);
+        auto* box = new QGroupBox(Plain(fr.caption), Panel[fr.panel]);  // "&&" shows one "&"
         box->setObjectName(Plain(fr.caption));
         auto* v = new QVBoxLayout(box);
         v->setSpacing(2);
@@ -363,8 +362,17 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     }
 
     // The check boxes, each in its frame (the two of the window itself below the navigator).
-    auto* bottomLeft = new QVBoxLayout;
+    // A box that only has a meaning with another ("...and shrink to fit", "...with accelerated
+    // doubling") is shown just under that one; the others keep their order.
+    std::vector<int> order;
     for (int i = 0; i < kOptBoxes; ++i) {
+        if (i == 6 || i == 57) continue;
+        order.push_back(i);
+        if (i == 66) order.push_back(6);
+        if (i == 34) order.push_back(57);
+    }
+    auto* bottomLeft = new QVBoxLayout;
+    for (int i : order) {
         const OptBoxRow& row = OptBoxRowOf(i);
         QWidget* owner = row.panel >= 0 ? Panel[row.panel] : static_cast<QWidget*>(this);
         auto* box = new QCheckBox(Plain(row.caption), owner);
