@@ -37,6 +37,7 @@
 #include "prefs/prefsstate.h"
 #include "table/cards/cardbackstate.h"
 #include "table/tablesurface.h"
+#include "media/speech.h"
 #include "ui/menusstate.h"
 
 GeneralState general;
@@ -617,7 +618,7 @@ void RestoreOrigVolume() {
 
 void SoundBell() {
     Guard("General:SoundBell", [] {
-        if (sound.SpeechMode != 0 || prefs.NoBell) return;
+        if (SpeechIsOn() || prefs.NoBell) return;
         WaitForSilence();
         ++sound.bellsRung;
         // not built yet: the desktop's default sound through the sound output; the beep stands for it
