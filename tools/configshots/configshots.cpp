@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
     general.MidiPresent = true;
     speech.EnginePresent[0] = true;
     speech.SpeechRecReady = true;
-    sound.SpeechMode = 2;
+    speech.CurrentSpeechSettings.SpeechModeType = 2;
     MainForm window;
     window.resize(1000, 760);
     window.show();
