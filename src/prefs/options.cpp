@@ -507,11 +507,11 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         o.CardPicture = 1;
     } else if (o.CustomCardFile.isEmpty()) {
         if (o.CardPicture <= 6) {
-            o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.wmf"));
+            o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.png"));
         } else {
             o.CustomCardFile = DocsFolder() + QStringLiteral("/rumback") + QString::number(o.CardPicture - 6) +
                                QStringLiteral(".wmf");
-            if (!FileExists(o.CustomCardFile)) o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.wmf"));
+            if (!FileExists(o.CustomCardFile)) o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.png"));
         }
     }
     if (o.CardPicture > 6 && !FileExists(o.CustomCardFile)) {
