@@ -34,6 +34,9 @@ public:
 
     // Restores the window from minimised or hidden and brings it to the front.
     void RestoreAndRaise() override;
+    // The resize handler for the window's size and state as they are now, unless it has handled them already: the
+    // sleep and the wake change the state while the window is hidden, where no change reaches the handler.
+    void HandleWindowChange();
 
     // The two speech voices (0 the narrator, 1 the opponent), set by the speech set-up through AssignVoices.
     SpeechVoice* TTS5a = nullptr;
@@ -116,7 +119,6 @@ private:
     void PlayerAreaMouseUp(int button, int shift, double x, double y);
     void ConnectControls();
     void WindowChanged();
-    void HandleWindowChange();
 };
 
 // The main window while one exists, else nullptr.

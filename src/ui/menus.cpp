@@ -479,6 +479,8 @@ void ClickmenuTerminate() {
             }
         } ending;
         prefs.ExitMode = 0;
+        // After a silent start Exit would only sleep again: Terminate ends the session in full.
+        shell.SilentStart = false;
         ClickmenuQuit();
     });
 }
@@ -636,6 +638,7 @@ void clickmenuemailVelmorand() {
 void ClickmenuConfigure() {
     if (MenuCommandRefused()) return;
     menus.configured.append(config.ConfigStartPage);
+    SetTrayNID();
 }
 void ClickmenuRulesBonuses() {
     if (MenuCommandRefused()) return;

@@ -321,15 +321,19 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"Update", {"ClickMenuUpdate"}, ""},
         {"Tip", {"clickmenuShowTips"}, ""},
         {"Help", {"clickmenuHelpContents"}, ""},
-        {"Exit", {"SleepExit"}, nullptr},
-        {"SwitchBridge", {"SleepExit"}, nullptr},
+        {"Exit", {}, nullptr},
+        {"SwitchBridge", {}, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         boxes.clear();
         notBuilt.calls.clear();
+        tray.calls.clear();
         ClickToolbar(B(c.key));
         EXPECT_EQ(notBuilt.calls.mid(0, 1), c.calls);
+        // Exit and the switches ask whether to sleep; nothing else does.
+        const bool exits = QByteArray(c.key) == "Exit" || QByteArray(c.key).startsWith("Switch");
+        EXPECT_EQ(tray.calls, exits ? QStringList{"SleepExit"} : QStringList{});
         if (!c.boxTitle) continue;
         ASSERT_EQ(boxes.size(), std::string(c.boxTitle).empty() ? 0u : 1u);
         if (!boxes.empty()) {
@@ -393,7 +397,8 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     prefs.ExitMode = 1;
     for (const char* key : {"Sound", "Speech", "Help", "OLStat", "Exit", "Microphone", "Preferences", "Tip"})
         ClickToolbar(B(key));
-    EXPECT_EQ(notBuilt.calls.mid(0, 3), QStringList({"clickmenuHelpContents", "ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(notBuilt.calls.mid(0, 2), QStringList({"clickmenuHelpContents", "ClickOnlineStatus"}));
+    EXPECT_EQ(tray.calls, QStringList({"SleepExit", "ExittoTaskbar"}));
     EXPECT_TRUE(sound.EffectsToggledOff);
     EXPECT_TRUE(sound.SpeechToggledOff);
     EXPECT_FALSE(speech.MicMuted);
