@@ -214,6 +214,7 @@ void InitiateRedeal(int mode, bool keepDeck) {
 
 void NewDeal() {
     Guard("Gamectrl:NewDeal", [] {
+        ++game.DealsMade;
         // Entry and reset of the table.
         const bool wasOnline = onlineLink.OnlineGame;
         const bool oldInhibit = tableInput.MouseInhibited;

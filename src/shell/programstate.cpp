@@ -10,7 +10,7 @@
 #include "game/gamestate.h"
 #include "game/moves/mouseactstate.h"
 #include "game/moves/movesstate.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboardstate.h"
 #include "game/scoring/scoringstate.h"

@@ -14,7 +14,8 @@
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/pointer.h"
-#include "game/scoring/players.h"
+#include "game/scoring/playersstate.h"
+#include "game/scoring/skillnames.h"
 #include "game/scoring/scoresheet.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
@@ -36,7 +37,6 @@
 #include "table/layout.h"
 #include "table/tablesurface.h"
 #include "game/moves/tableinputstate.h"
-#include "ui/menus.h"
 #include "shell/pointers.h"
 #include "game/cardcodes.h"
 #include "table/cards/handdisplay.h"
@@ -609,7 +609,7 @@ void SetCanUndo(bool on) {
 
 void ShowStartButton(bool announce) {
     Guard("Layout:ShowStartButton", [&] {
-        StartMenusEnabled(false);
+        if (TableSurface* w = TableBoxes()) w->StartMenusEnabled(false);
         game.TurnOwner = SeatNone;
         game.StockPtr = -1;
         SetMousePointer(96);

@@ -482,6 +482,14 @@ void MainForm::RestoreAndRaise() {
     activateWindow();
 }
 
+void MainForm::EnableMenus() { ::EnableMenus(); }
+void MainForm::DisableMenus() { ::DisableMenus(); }
+void MainForm::StartMenusEnabled(bool enabled) { ::StartMenusEnabled(enabled); }
+void MainForm::CheckGameMenu() { ::CheckGameMenu(); }
+void MainForm::ShowToolbar() { ::ShowToolbar(); }
+void MainForm::CheckSoundButts() { ::CheckSoundButts(); }
+void MainForm::CheckToolBarDisplay() { ::CheckToolBarDisplay(); }
+
 // The pointer timer watches the sizing frame only while the pointer may be on it.
 void MainForm::enterEvent(QEnterEvent* event) {
     PointerCrossedWindow();

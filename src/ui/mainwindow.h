@@ -37,6 +37,13 @@ public:
     // The resize handler for the window's size and state as they are now, unless it has handled them already: the
     // sleep and the wake change the state while the window is hidden, where no change reaches the handler.
     void HandleWindowChange();
+    void EnableMenus() override;
+    void DisableMenus() override;
+    void StartMenusEnabled(bool enabled) override;
+    void CheckGameMenu() override;
+    void ShowToolbar() override;
+    void CheckSoundButts() override;
+    void CheckToolBarDisplay() override;
 
     // The two speech voices (0 the narrator, 1 the opponent), set by the speech set-up through AssignVoices.
     SpeechVoice* TTS5a = nullptr;

@@ -272,25 +272,6 @@ void CheckGameMenu() {
     });
 }
 
-void ClearMustWait() {
-    Guard("General:ClearMustWait", [] {
-        if (onlineLink.DropPending != 0) {
-            if (onlineLink.DropPending == 1) {
-                if (onlineLink.OnlineGame) IPSend(S("EX"), S("OK"));
-                onlineLink.LinkDropped = true;
-                onlineLink.DropPending = 0;
-                IPLinkDisconnect(onlineLink.DropMessagePending);
-            } else {
-                IPLinkDisconnect(false);
-            }
-        }
-        if (autoPlay.AutoPlayActive) return;
-        tableInput.MouseInhibited = false;
-        menus.MenuBusy = false;
-        if (!onlineLink.Hosting) EnableMenus();
-    });
-}
-
 // ---- Game commands ----
 
 void ClickmenuDeal() {
@@ -617,16 +598,6 @@ void ClickMenuResetReg() {
         ReadOptions();
         SaveOptions();
         PutPrefsInForce(reread);
-    });
-}
-
-void ClickmenuHomePage() {
-    Guard("Menus:ClickmenuHomePage", [] {
-        const int r = LaunchFile(MakerWebAddress());
-        if (r == 2 || r == 31) {
-            ShowMessage(QStringLiteral("Unable to access Internet"), 0, QStringLiteral("OK"), {}, {}, {}, 1,
-                        QStringLiteral("Rev Orari"));
-        }
     });
 }
 
