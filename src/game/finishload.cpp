@@ -8,6 +8,7 @@
 #include "game/scoring/scoresheet.h"
 #include "media/sound.h"
 #include "platform/errors.h"
+#include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
@@ -33,6 +34,7 @@ int Notice(const QString& text, const QString& title) {
 void FinishLoading() {
     Guard("Gamectrl:FinishLoading", [] {
         SetMousePointer(ptNormal);
+        SetTreeEquivs();
         int welcomeAnswer = 0;
         if (shell.SwitchFile == QStringLiteral("newfilecreated")) {
             welcomeAnswer = Notice(QStringLiteral("New ") + kProgramTitle + QStringLiteral(" scoreboard created for ") +

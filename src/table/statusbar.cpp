@@ -7,7 +7,9 @@
 #include <QCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "game/ai/autoplay.h"
 #include "game/endroundstate.h"
@@ -260,15 +262,24 @@ void ColorButtons() {
     Guard("Layout:ColorButtons", [] {
         PictureBox* bar = Bar();
         if (!bar) return;
-        QImage& art = Icons().Buttons->Image();
+        PictureBox& box = *Icons().Buttons;
+        const QImage& art = std::as_const(box).Image();
         const ArtGrid g = GridInUse();
         if (art.width() <= g.lastX || art.height() <= g.lastY) return;
         const QRgb key = art.pixel(g.x + 2, 2);
         const QRgb colour = bar->Point(1, 1);
         if (key == colour) return;
-        for (int x = g.x; x <= g.lastX; ++x)
-            for (int y = 0; y <= g.lastY; ++y)
-                if (art.pixel(x, y) == key) art.setPixel(x, y, colour);
+        // The art and its picture at the screen's ratio alike.
+        auto recolour = [key, colour](QImage& img, const QRect& area) {
+            for (int y = std::max(area.top(), 0); y <= area.bottom() && y < img.height(); ++y)
+                for (int x = std::max(area.left(), 0); x <= area.right() && x < img.width(); ++x)
+                    if (img.pixel(x, y) == key) img.setPixel(x, y, colour);
+        };
+        box.EditBoth([&](QImage& image, QImage* device) {
+            const QRect area(QPoint(g.x, 0), QPoint(g.lastX, g.lastY));
+            recolour(image, area);
+            if (device) recolour(*device, box.DeviceRect(area.x(), area.y(), area.width(), area.height()));
+        });
     });
 }
 

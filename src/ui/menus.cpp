@@ -25,7 +25,8 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
-#include "prefs/dialog/configstate.h"
+#include "prefs/dialog/config.h"
+#include "shell/pointers.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/busygate.h"
@@ -605,11 +606,14 @@ void clickmenuemailVelmorand() {
     Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }
 
-// not built yet: the preferences window and the rules panel's flip record the call
 void ClickmenuConfigure() {
     if (MenuCommandRefused()) return;
-    menus.configured.append(config.ConfigStartPage);
-    SetTrayNID();
+    Guard("Menus:ClickmenuConfigure", [] {
+        menus.configured.append(config.ConfigStartPage);
+        SetMousePointer(ptBusy);
+        ShowConfigModal();
+        SetTrayNID();  // the tray record again, after the preferences window
+    });
 }
 void ClickmenuRulesBonuses() {
     if (MenuCommandRefused()) return;
