@@ -3,7 +3,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoresheet.h"
 #include "media/sound.h"

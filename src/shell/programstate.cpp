@@ -15,7 +15,7 @@
 #include "game/scoring/scoreboardstate.h"
 #include "game/scoring/scoringstate.h"
 #include "game/scoring/scoresheetstate.h"
-#include "game/rulespanelstate.h"
+#include "table/rulespanelstate.h"
 #include "game/sessionstate.h"
 #include "game/turnfilesstate.h"
 #include "game/undostate.h"

@@ -17,13 +17,14 @@
 
 #include <cmath>
 
+#include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "media/music.h"
 #include "media/speech.h"
 #include "media/voice.h"

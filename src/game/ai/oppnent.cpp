@@ -14,7 +14,7 @@
 #endif
 
 #include "game/ai/autoplay.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/playerside.h"
 #include "game/backups.h"
 #include "game/cardctrl.h"

@@ -2,7 +2,7 @@
 
 #include "game/ai/autoplay.h"
 #include "game/ai/hintsstate.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/oppnent.h"
 #include "game/backups.h"
 #include "game/endroundstate.h"
