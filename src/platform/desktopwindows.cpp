@@ -153,3 +153,11 @@ QRect DesktopWindowPlace(quint32 id) {
     if (!g || !at) return {};
     return QRect(at->dst_x, at->dst_y, g->width, g->height);
 }
+
+bool X11TrayPresent() {
+    xcb_connection_t* c = Connection();
+    if (!c) return true;
+    const Reply<xcb_get_selection_owner_reply_t> r(
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, Atom(c, "_NET_SYSTEM_TRAY_S0")), nullptr));
+    return r && r->owner != XCB_WINDOW_NONE;
+}

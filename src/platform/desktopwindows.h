@@ -28,3 +28,6 @@ bool SkipsTaskbar(QWidget* window);
 bool DesktopWindowShown(quint32 id);
 // The window's place on the screen (root coordinates); empty when it is not known.
 QRect DesktopWindowPlace(quint32 id);
+// Whether an XEmbed system tray holds the screen's tray selection now (true off X11: the desktop's own answer
+// holds there).
+bool X11TrayPresent();

@@ -87,7 +87,9 @@ QSystemTrayIcon* TrayIcon() {
 }
 
 bool TrayAvailable() {
-    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QSystemTrayIcon::isSystemTrayAvailable();
+    // On X11 the tray is asked itself: the toolkit's answer can outlive a tray that went away.
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) && QSystemTrayIcon::isSystemTrayAvailable() &&
+           X11TrayPresent();
 }
 
 void SetTrayNID() {

@@ -4,12 +4,12 @@
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QSystemTrayIcon>
 
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "shell/general.h"
+#include "shell/tray.h"
 
 namespace desk {
 namespace {
@@ -29,7 +30,7 @@ pid_t trayer = -1;
 int display = -1;
 
 // A child of this program that the kernel kills when the program ends, however it ends.
-pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
+pid_t Spawn(const std::vector<std::string>& args) {
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid != 0) return pid;
@@ -39,8 +40,7 @@ pid_t Spawn(const std::vector<std::string>& args, int keepFd = -1) {
     ::dup2(null, 0);
     ::dup2(null, 1);
     ::dup2(null, 2);
-    for (int fd = 3; fd < 256; ++fd)
-        if (fd != keepFd) ::close(fd);
+    for (int fd = 3; fd < 256; ++fd) ::close(fd);
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
@@ -73,28 +73,47 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Xvfb on the first free display from 140 on: it names the display on the pipe once it accepts clients.
+// Whether a server answers on the display's socket.
+bool Answers(int n) {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%d", n);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Xvfb on a free display between :300 and :799, ready once its socket answers and it still runs (a server that
+// lost the display's lock to another one ends at once). Each program starts its search at a place of its own, so
+// that test programs started together do not race for one number.
 bool StartServer() {
-    for (int n = 140; n < 240; ++n) {
+    const int from = static_cast<int>(::getpid() % 500);
+    for (int i = 0; i < 500; ++i) {
+        const int n = 300 + (from + i) % 500;
         if (Exists("/tmp/.X" + std::to_string(n) + "-lock") || Exists("/tmp/.X11-unix/X" + std::to_string(n)))
             continue;
-        int fds[2];
-        if (::pipe(fds) != 0) return false;
-        const pid_t pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-                                 "-displayfd", std::to_string(fds[1])},
-                                fds[1]);
-        ::close(fds[1]);
-        pollfd p{fds[0], POLLIN, 0};
-        char text[16] = {};
-        const bool ready = ::poll(&p, 1, 10000) > 0 && ::read(fds[0], text, sizeof text - 1) > 0;
-        ::close(fds[0]);
-        if (ready && std::atoi(text) == n) {
+        pid_t pid = Spawn({"Xvfb", ":" + std::to_string(n), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+        bool ready = false;
+        for (int wait = 0; wait < 500 && !ready; ++wait) {
+            if (::waitpid(pid, nullptr, WNOHANG) == pid) {
+                pid = -1;
+                break;
+            }
+            ready = Answers(n);
+            if (!ready) ::usleep(20000);
+        }
+        if (ready) {
+            ::usleep(100000);
+            ready = ::waitpid(pid, nullptr, WNOHANG) == 0;
+        }
+        if (ready) {
             xvfb = pid;
             display = n;
             return true;
         }
-        pid_t dead = pid;
-        End(dead);
+        End(pid);
     }
     return false;
 }
@@ -121,7 +140,7 @@ bool WaitFor(bool available) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 10000) {
-        if (QSystemTrayIcon::isSystemTrayAvailable() == available) return true;
+        if (TrayAvailable() == available) return true;
         PassEvents(20);
     }
     return false;

@@ -20,12 +20,15 @@
 
 #include "desk.h"
 #include "game/backups.h"
+#include "game/ai/autoplaystate.h"
+#include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/sessionstate.h"
 #include "game/moves/tableinputstate.h"
 #include "media/musicstate.h"
+#include "online/linkstate.h"
 #include "platform/desktopwindows.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -36,9 +39,12 @@
 #include "shell/message.h"
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
+#include "shell/selectors.h"
 #include "shell/startup.h"
 #include "shell/tray.h"
 #include "support/fixtures.h"
+#include "table/cards/carddispstate.h"
+#include "table/cards/meldmat.h"
 #include "table/layoutstate.h"
 #include "table/statusbarstate.h"
 #include "ui/mainwindow.h"
@@ -164,7 +170,9 @@ protected:
     bool Awake() const { return window->isVisible() && !window->isMinimized(); }
     bool Asleep() const { return window->isHidden() && window->isMinimized(); }
     void Shot(const char* name) {
-        if (!shots.isEmpty()) desk::SaveScreen(shots + QLatin1Char('/') + Q(name) + Q(".png"));
+        if (shots.isEmpty()) return;
+        PassEvents(300);  // what was just shown is painted
+        desk::SaveScreen(shots + QLatin1Char('/') + Q(name) + Q(".png"));
     }
     bool Asked(const char* title) const {
         for (const MessageRequest& r : boxes)
@@ -187,6 +195,7 @@ TEST_F(Desk, ASilentStartSleepsInTheTrayAndAClickOnTheIconWakesIt) {
     ASSERT_NE(TrayIcon(), nullptr);
     EXPECT_TRUE(TrayIcon()->isVisible());
     EXPECT_EQ(TrayIcon()->toolTip(), Q("Rev Orari (Sleeping)"));
+    EXPECT_FALSE(TrayIcon()->icon().isNull()) << "the program's icon";
     EXPECT_FALSE(Asked("Exit and Sleep")) << "a silent start sleeps without a question";
     ASSERT_TRUE(Until([this] { return IconInTray(); }));
     EXPECT_TRUE(SkipsTaskbar(window.get()));
@@ -476,5 +485,63 @@ TEST_F(Desk, TheLinkedProgramIsFoundByItsTitleAndTheMakersName) {
     ASSERT_TRUE(Until([&] { return LinkedProgActive() == static_cast<qint64>(second.winId()); }))
         << "the topmost of two";
     EXPECT_TRUE(monochrome.WindowSearchText.isEmpty());
+}
+
+// Terminate from the tray after a silent start ends the session in full instead of sleeping again.
+TEST_F(Desk, TerminateAfterASilentStartEndsTheSession) {
+    Launch(true);
+    ASSERT_TRUE(Until([this] { return Asleep(); }));
+    MenuItem(Q("mPopExit"))->trigger();
+    EXPECT_TRUE(shell.ProgramEnded);
+    EXPECT_EQ(tray.calls, (QStringList{Q("SleepExit"), Q("ExittoTaskbar"), Q("SleepExit")}))
+        << "the second Exit did not sleep";
+    EXPECT_FALSE(TrayIcon()->isVisible());
+}
+
+// Asleep during automatic play or an online game: neither the scoreboard nor the game is written.
+TEST_F(Desk, NoSaveOnASleepDuringAutomaticPlayOrOnline) {
+    Launch();
+    Deal();
+    prefs.ExitMode = 1;
+    prefs.NoRUSure = true;
+    for (bool online : {false, true}) {
+        SCOPED_TRACE(online);
+        const QString backup = BackupPath(bkPlayer, players.PlayerName, 0, 0, 0);
+        KillFile(backup);
+        KillFile(ScoreboardPath(players.PlayerName));
+        autoPlay.AutoPlayActive = !online;
+        onlineLink.OnlineGame = online;
+        ASSERT_TRUE(SleepExit());
+        ExittoTaskbar();
+        EXPECT_TRUE(Asleep());
+        EXPECT_FALSE(FileExists(backup));
+        EXPECT_FALSE(FileExists(ScoreboardPath(players.PlayerName)));
+        autoPlay.AutoPlayActive = false;
+        onlineLink.OnlineGame = false;
+        RestoreFromTray();
+        ASSERT_TRUE(Awake());
+    }
+}
+
+// The meld tip on the screen, over the mat of a dealt table.
+TEST_F(Desk, TheMeldTipStandsOverTheMatOnTheScreen) {
+    Launch();
+    Deal();
+    fx::SetMelds("KH KS KD | 5C 6C 7C 8C");
+    ShowAllMelds(selNormal);
+    const QPointF at(carddisp.MeldSpacing + 20, carddisp.MeldRowStep + 5);
+    QMouseEvent press(QEvent::MouseButtonPress, at, window->MeldArea->mapToGlobal(at), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(window->MeldArea, &press);
+    ASSERT_TRUE(window->picTip->isVisible());
+    const QString name = DescribeCard(game.MeldTable(2).Cards(2));
+    EXPECT_EQ(window->picTip->width(), window->picTip->TextWidth(QLatin1Char(' ') + name + QLatin1Char(' ')) + 4);
+    EXPECT_TRUE(window->picTip->parentWidget()->rect().contains(window->picTip->geometry()));
+    PassEvents(100);
+    Shot("meld-tip");
+    QMouseEvent release(QEvent::MouseButtonRelease, at, window->MeldArea->mapToGlobal(at), Qt::RightButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(window->MeldArea, &release);
+    EXPECT_FALSE(window->picTip->isVisible());
 }
 }  // namespace
