@@ -37,6 +37,7 @@
 #include "prefs/prefsstate.h"
 #include "table/cards/cardbackstate.h"
 #include "table/tablesurface.h"
+#include "media/speech.h"
 #include "ui/menusstate.h"
 
 GeneralState general;
@@ -274,11 +275,7 @@ QString GetFileSpec(const QString& title, const QString& searchSpec, const QStri
         QString pattern = searchSpec;
         const qsizetype bar = searchSpec.indexOf(QLatin1Char('|'));
         if (bar >= 0) pattern = searchSpec.mid(bar + 2);
-        Q_UNUSED(pattern);
-        Q_UNUSED(title);
-        // not built yet: the file selector form; it gives back the current file as its Cancel does
-        general.SelectorResult = currentFile;
-        return general.SelectorResult;
+        return RunSelector(title, pattern, currentFile);
     }, title, searchSpec, currentFile);
 }
 
@@ -617,7 +614,7 @@ void RestoreOrigVolume() {
 
 void SoundBell() {
     Guard("General:SoundBell", [] {
-        if (sound.SpeechMode != 0 || prefs.NoBell) return;
+        if (SpeechIsOn() || prefs.NoBell) return;
         WaitForSilence();
         ++sound.bellsRung;
         // not built yet: the desktop's default sound through the sound output; the beep stands for it

@@ -19,9 +19,11 @@
 #include "game/sessionstate.h"
 #include "game/turnfilesstate.h"
 #include "game/undostate.h"
+#include "media/chatlinesstate.h"
 #include "media/musicstate.h"
 #include "media/mutecheckstate.h"
 #include "media/soundstate.h"
+#include "media/speechpanelstate.h"
 #include "media/speechstate.h"
 #include "online/linkstate.h"
 #include "platform/pictureboxstate.h"
@@ -102,6 +104,8 @@ void ResetProgramState() {
     startup = {};
     sound = {};
     speech = {};
+    speechPanel = {};
+    chatLines = {};
     statusbar = {};
     statusField = {};
     tableInput = {};

@@ -25,6 +25,7 @@
 #include "game/gamectrl.h"
 #include "table/pointer.h"
 #include "media/sound.h"
+#include "media/speech.h"
 #include "platform/errors.h"
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
@@ -276,7 +277,8 @@ void Form_Load() {
         SetSplashProgress(QStringLiteral("Reviewing options..."));
         if (!Step(QStringLiteral("Seeking Speech Engines"))) return;
         startup.CheckSprecState = ReadCheckSprec();
-        // not built yet: the speech engines and the recognition probe; with none the probe never runs
+        CheckEngines();
+        // not built yet: the recognition probe; without it the probe never runs
         if (!Step(QStringLiteral("Reading Preferences"))) return;
         ReadOptions();
         startup.PreferencesRead = true;

@@ -17,6 +17,7 @@
 #include "media/music.h"
 #include "media/musicstate.h"
 #include "media/sound.h"
+#include "media/speech.h"
 #include "media/soundstate.h"
 #include "media/speechstate.h"
 #include "online/linkstate.h"
@@ -52,7 +53,7 @@ void WakeAfterSilentStart() {
     MoveMainWindow(layout.MainLeftBeforeMax, MainOuterTop(), MainOuterWidth(), MainOuterHeight());
     RecoverBar();
     shell.SilentStart = false;
-    if (sound.SpeechMode > 0)
+    if (SpeechMode() > 0)
         SpeakOut(0, GetRandomText(1));
     else
         PlaySoundEffect(prefs.SoundWelcome, false, false);

@@ -327,13 +327,18 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picFloatCard->raise();
     picTip->raise();
     current = this;
+    // The voices of the speech engine that reports its streams come to this window.
+    SetVoiceTaker([this](SpeechVoice* a, SpeechVoice* b) { AssignVoices(a, b); });
     BuildMenus(*this);
     ConnectControls();
     NameControls(*this);
 }
 
 MainForm::~MainForm() {
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        SetVoiceTaker(nullptr);
+    }
 }
 
 void MainForm::ConnectControls() {

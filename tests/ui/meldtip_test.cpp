@@ -3,6 +3,7 @@
 #include "game/cardcodes.h"
 #include "game/moves/mouseactstate.h"
 #include "media/soundstate.h"
+#include "media/speechstate.h"
 #include "support/fixtures.h"
 #include "table/cards/carddispstate.h"
 #include "table/layoutstate.h"
@@ -20,8 +21,8 @@ protected:
         carddisp.MeldRowStep = 18;
         // What is said is kept without an engine to say it.
         sound.WavePresent = true;
-        sound.SpeechMode = 1;
-        sound.EmphasisKind = 0;
+        speech.CurrentSpeechSettings.SpeechModeType = 2;
+        speech.CurrentSpeechSettings.SpeechEngine = 0;
     }
     QWidget* Tip() const { return window->picTip; }
     // The name of card r (1 the top) of meld c.

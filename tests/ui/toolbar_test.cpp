@@ -20,6 +20,7 @@
 #include "table/layout.h"
 #include "ui/menucommands.h"
 #include "ui/toolbar.h"
+#include "media/speech.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ protected:
         // Every audio feature present, so that the four toggles are shown.
         prefs.MusicEnabled = prefs.SoundEnabled = prefs.SpeechRecBeta = true;
         speech.SpeechRecReady = true;
-        sound.SpeechMode = 1;
+        speech.CurrentSpeechSettings.SpeechModeType = 1;
         dialogs = 0;
         SetModalResponder([this](QDialog& d) {
             ++dialogs;
@@ -545,7 +546,7 @@ TEST_F(ToolbarTest, TheAudioButtonsAreShownByTheirFeatures) {
         prefs.MusicEnabled = c.music;
         prefs.SpeechRecBeta = c.mic;
         speech.SpeechRecReady = c.mic;
-        sound.SpeechMode = c.speech ? 1 : 0;
+        speech.CurrentSpeechSettings.SpeechModeType = c.speech ? 1 : 0;
         prefs.SoundEnabled = c.sound;
         Build(false);
         const QStringList all = Entries();

@@ -32,6 +32,7 @@
 #include "table/layout.h"
 #include "table/layoutstate.h"
 #include "ui/menusstate.h"
+#include "media/speech.h"
 
 namespace {
 
@@ -403,8 +404,8 @@ void LoadConfigOptions() {
         prefs.BackOffY = prefs.CustomBackOffY;
         CheckEnabled(-1);
         // The speech switch (the Speech panel's set-up fills the rest of the panel).
-        Set(88, speech.EnginePresent[0] && sound.SpeechMode > 0);
-        Enable(86, sound.SpeechMode > 0);
+        Set(88, speech.EnginePresent[0] && SpeechMode() > 0);
+        Enable(86, SpeechMode() > 0);
         SetScreenSizeControl();
         SetCardSizeControl(selNormal);
         SetSkillControl();
@@ -531,7 +532,7 @@ void HoldOthers() {
         h.LargeFits = cardsize.LargeFits;
         h.XLargeFits = cardsize.XLargeFits;
         h.PendingCardSize = cardsize.PendingCardSize;
-        config.HeldSpeechMode = sound.SpeechMode;
+        config.HeldSpeechMode = SpeechMode();
         config.ColorsPreviewed = false;
         config.MusicTested = false;
     });
@@ -579,7 +580,7 @@ void RevertOthers() {
         cardsize.LargeFits = h.LargeFits;
         cardsize.XLargeFits = h.XLargeFits;
         cardsize.PendingCardSize = h.PendingCardSize;
-        sound.SpeechMode = config.HeldSpeechMode;
+        speech.CurrentSpeechSettings.SpeechModeType = config.HeldSpeechMode;
         cardimages.AltBackPending = -1;
     });
 }
@@ -746,9 +747,9 @@ void optNum_Click(int index) {
             ConfigDialog* f = F();
             if (!f) return;
             if (index == 88) {
-                const int m = sound.SpeechMode < 0 ? -sound.SpeechMode : sound.SpeechMode;
-                sound.SpeechMode = On(88) ? m : -m;
-                Enable(86, sound.SpeechMode > 0);
+                const int m = SpeechMode() < 0 ? -SpeechMode() : SpeechMode();
+                speech.CurrentSpeechSettings.SpeechModeType = On(88) ? m : -m;
+                Enable(86, SpeechMode() > 0);
                 ArmApply();
                 return;
             }
@@ -803,7 +804,7 @@ void aupreset_Click(int index) {
             if (speech.EnginePresent[0]) {
                 Preset(88, all, true);
                 if (all) F()->spchmode->setCurrentIndex(1);
-                sound.SpeechMode = all ? 2 : 0;
+                speech.CurrentSpeechSettings.SpeechModeType = all ? 2 : 0;
             }
             ArmApply();
         },
@@ -1002,8 +1003,8 @@ void LoadControlHandlers(ConfigDialog* f) {
     }
     QObject::connect(f->spchmode, &QComboBox::currentIndexChanged, f, [](int i) {
         if (config.ConfigChecking || i < 0) return;
-        const int sign = sound.SpeechMode < 0 ? -1 : 1;
-        sound.SpeechMode = sign * (i + 1);
+        const int sign = SpeechMode() < 0 ? -1 : 1;
+        speech.CurrentSpeechSettings.SpeechModeType = sign * (i + 1);
         if (F()->isVisible()) ArmApply();
     });
 }
