@@ -135,13 +135,18 @@ void CleanupStaleTemporaries() {
     });
 }
 
+namespace {
+bool InBuildTree(const QString& build, const QString& dir) {
+    return !build.isEmpty() && (dir == build || QFileInfo(dir).path() == build);
+}
+}  // namespace
+
 QString ProgramFolderOf(const QString& programDir) {
     // A program of the build tree (the game in the build folder, the tests, tools and benchmarks one folder down)
     // takes the source tree's assets, or those the environment names; any other, installed, only its own.
     const QString build = QFileInfo(QStringLiteral(TAVOLINE_BUILD_DIR)).canonicalFilePath();
     const QString dir = QFileInfo(programDir).canonicalFilePath();
-    const bool inBuildTree = !build.isEmpty() && (dir == build || QFileInfo(dir).path() == build);
-    if (inBuildTree) {
+    if (InBuildTree(build, dir)) {
         const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
         if (!given.isEmpty()) return QDir::cleanPath(given);
         return QDir::cleanPath(QStringLiteral(TAVOLINE_ASSETS_DIR));
@@ -150,6 +155,12 @@ QString ProgramFolderOf(const QString& programDir) {
 }
 
 QString ProgramFolder() { return ProgramFolderOf(QCoreApplication::applicationDirPath()); }
+
+QString BuildTreeFolder() {
+    const QString build = QFileInfo(QStringLiteral(TAVOLINE_BUILD_DIR)).canonicalFilePath();
+    const QString dir = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    return InBuildTree(build, dir) ? build : QString();
+}
 
 QString CheckPath(const QString& fileName) {
     return Guard("General:CheckPath", [&]() -> QString {

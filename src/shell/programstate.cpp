@@ -3,6 +3,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasststate.h"
 #include "game/ai/hintsstate.h"
+#include "game/ai/tipdaystate.h"
 #include "game/ai/oppnentstate.h"
 #include "game/ai/playersidestate.h"
 #include "game/backupsstate.h"
@@ -72,6 +73,7 @@ void ResetProgramState() {
     general = {};
     heard = {};
     help = {};
+    tipDay = {};
     hints = {};
     intro = {};
     layout = {};

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "game/ai/autoplaystate.h"
+#include "game/ai/helpasst.h"
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
@@ -41,6 +42,7 @@
 #include "table/cardload.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
+#include "ui/menucommands.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "game/moves/tableinputstate.h"
@@ -220,11 +222,13 @@ void Form_Load() {
         ProcessHandOver();
 
         if (!Step(QStringLiteral("Examining Download Area"))) return;
+        DownloadAdmin(1);
         if (!Step(QStringLiteral("Checking Card Images"))) return;
         CheckDeckmoreCards(QStringLiteral("Standard"));
         game.DealSeed = -1.0;
         layout.Resizing = true;
         if (!Step(QStringLiteral("Defining Help Type"))) return;
+        CheckCanDoHTMLHelp();
         MouseInhibit(true);
 
         if (!Step(QStringLiteral("Checking AutoResume"))) return;

@@ -20,6 +20,7 @@
 #include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
+#include "ui/helpwindow.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
@@ -332,6 +333,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     BuildMenus(*this);
     ConnectControls();
     NameControls(*this);
+    InstallHelpWindow();
 }
 
 MainForm::~MainForm() {

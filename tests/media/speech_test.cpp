@@ -16,6 +16,7 @@
 #include "media_fixture.h"
 #include "platform/speechengines.h"
 #include "prefs/options.h"
+#include "support/speechmachine.h"
 
 namespace {
 
@@ -271,25 +272,6 @@ TEST_F(SpeechTest, MutingTheSpeakersSilencesSpeechAtOnce) {
 
 // ---------------------------------------------------------------- settings
 
-// A machine's engines as the settings see them, without speaking.
-void Present(bool ws, bool ms4, bool ms5) {
-    speech.EnginePresent[1] = ws;
-    speech.EnginePresent[2] = ms4;
-    speech.EnginePresent[3] = ms5;
-    speech.EnginePresent[0] = ws || ms4 || ms5;
-    speech.BestEngine = ms5 ? 3 : ms4 ? 2 : ws ? 1 : 0;
-    speech.WinSpeechVolume = 255;
-    speech.Sapi4VoiceCount = 2;
-    speech.Sapi4VoiceNames[1] = "kal";
-    speech.Sapi4VoiceNames[2] = "slt";
-    speech.Sapi4ModeIndexes[1] = 0;
-    speech.Sapi4ModeIndexes[2] = 1;
-    speech.SapiVoiceCount = 2;
-    speech.SapiVoiceNames[1] = "Alpha";
-    speech.SapiTokenPositions[1] = 1;
-    speech.SapiVoiceNames[2] = "Bravo";
-    speech.SapiTokenPositions[2] = 0;
-}
 
 using SpeechSettingsTest = SpeechTest;
 
@@ -310,7 +292,7 @@ TEST_F(SpeechSettingsTest, APlayerWithoutStoredValuesGetsTheBestEngineAndItsDefa
         SCOPED_TRACE(c.engine);
         speech = {};
         IniDelete(players.PlayerName);
-        Present(c.ws, c.ms4, c.ms5);
+        fx::SpeechMachine(c.ws, c.ms4, c.ms5);
         ReadSpeechRegistry();
         const SpeechSettings& s = speech.CurrentSpeechSettings;
         EXPECT_EQ(s.SpeechEngine, c.engine);
@@ -329,7 +311,7 @@ TEST_F(SpeechSettingsTest, APlayerWithoutStoredValuesGetsTheBestEngineAndItsDefa
 }
 
 TEST_F(SpeechSettingsTest, StoredSettingsComeBackAndWhatIsNotInstalledIsReplaced) {
-    Present(true, true, true);
+    fx::SpeechMachine(true, true, true);
     const QString P = players.PlayerName;
     // A stored engine that is gone: the best one with its default voices; the stored values are kept.
     IniWrite(P, "SpeechEngine", 7, -9999);
@@ -360,7 +342,7 @@ TEST_F(SpeechSettingsTest, StoredSettingsComeBackAndWhatIsNotInstalledIsReplaced
     EXPECT_EQ(speech.CurrentSpeechSettings.Speed[0], 99);
 
     // Written back, every value reads as it was.
-    Present(true, true, true);
+    fx::SpeechMachine(true, true, true);
     IniWrite(P, "SpeechEngine", 2, -9999);
     ReadSpeechRegistry();
     SpeechSettings written = speech.CurrentSpeechSettings;
@@ -384,21 +366,21 @@ TEST_F(SpeechSettingsTest, StoredSettingsComeBackAndWhatIsNotInstalledIsReplaced
 
 TEST_F(SpeechSettingsTest, ARunWithoutSpeechLeavesThePlayersChoicesForTheNextRun) {
     const QString P = players.PlayerName;
-    Present(true, false, false);
+    fx::SpeechMachine(true, false, false);
     ReadSpeechRegistry();
     speech.CurrentSpeechSettings.SpeechModeType = 1;
     speech.CurrentSpeechSettings.Speed[0] = 100;
     WriteSpeechRegistry();
     // A run on a machine without speech: engine 0, mode 0, the panel's mode -2; saving keeps what was stored.
     speech = {};
-    Present(false, false, false);
+    fx::SpeechMachine(false, false, false);
     ReadSpeechRegistry();
     InitSpeechConfig();
     EXPECT_EQ(speech.CurrentSpeechSettings.SpeechModeType, -2);
     WriteSpeechRegistry();
     // The next run with an engine speaks as the player chose.
     speech = {};
-    Present(true, false, false);
+    fx::SpeechMachine(true, false, false);
     ReadSpeechRegistry();
     EXPECT_EQ(speech.CurrentSpeechSettings.SpeechEngine, 1);
     EXPECT_EQ(speech.CurrentSpeechSettings.SpeechModeType, 1);
@@ -406,7 +388,7 @@ TEST_F(SpeechSettingsTest, ARunWithoutSpeechLeavesThePlayersChoicesForTheNextRun
 }
 
 TEST_F(SpeechSettingsTest, TheHeldCopyComesBackWholeAndTheCopiesShareNothing) {
-    Present(true, true, true);
+    fx::SpeechMachine(true, true, true);
     ReadSpeechRegistry();
     HoldSpeechData();
     const SpeechSettings held = speech.CurrentSpeechSettings;
@@ -444,7 +426,7 @@ TEST_F(SpeechSettingsTest, TheBellRingsWheneverARefusalIsNotSpoken) {
         SCOPED_TRACE(c.why);
         speech = {};
         sound.bellsRung = 0;
-        Present(c.present, false, false);
+        fx::SpeechMachine(c.present, false, false);
         speech.CurrentSpeechSettings.SpeechEngine = 1;
         speech.CurrentSpeechSettings.SpeechModeType = c.mode;
         sound.SpeechToggledOff = c.toggledOff;

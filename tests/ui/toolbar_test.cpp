@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "game/ai/tipdaystate.h"
 #include "game/turnfiles.h"
 #include "menus_fixture.h"
 #include "platform/picturebox.h"
@@ -320,8 +321,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"ChangeName", {"clickmenuchangename"}, ""},
         {"OppSkill", {"clickmenuchangeskill"}, ""},
         {"Update", {"ClickMenuUpdate"}, ""},
-        {"Tip", {"clickmenuShowTips"}, ""},
-        {"Help", {"clickmenuHelpContents"}, ""},
+        {"Tip", {}, ""},
+        {"Help", {}, ""},
         {"Exit", {"SleepExit"}, nullptr},
         {"SwitchBridge", {"SleepExit"}, nullptr},
     };
@@ -337,6 +338,9 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
             EXPECT_EQ(boxes.front().title, Q(c.boxTitle));
         }
     }
+    // Help opened the contents; Tip showed a tip (in tests the tip window's stand-in).
+    EXPECT_EQ(help.shown, QStringList{"Introduction"});
+    EXPECT_GE(tipDay.CurrentTip, 1);
     // The switch takes the player along (the switch number is given back when Exit goes no further).
     EXPECT_EQ(session.SwitchPlayerName, Q("alice"));
     EXPECT_TRUE(UnhandledErrors().empty());
@@ -394,7 +398,9 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     prefs.ExitMode = 1;
     for (const char* key : {"Sound", "Speech", "Help", "OLStat", "Exit", "Microphone", "Preferences", "Tip"})
         ClickToolbar(B(key));
-    EXPECT_EQ(notBuilt.calls.mid(0, 3), QStringList({"clickmenuHelpContents", "ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(notBuilt.calls.mid(0, 2), QStringList({"ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(help.shown, QStringList{"Introduction"});
+    EXPECT_EQ(tipDay.CurrentTip, 0);  // no tip during an online game
     EXPECT_TRUE(sound.EffectsToggledOff);
     EXPECT_TRUE(sound.SpeechToggledOff);
     EXPECT_FALSE(speech.MicMuted);

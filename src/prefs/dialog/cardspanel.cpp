@@ -175,8 +175,8 @@ void optCardBack_Click(int index) {
                                (f->optnum[2]->isChecked() ? 1 : 0);
                 if (!config.ConfigChecking && on >= 2) CheckResWarning();
             }
+            // "With frame" stays enabled: it also frames the own back kept for a later "Custom".
             c.Command5->setEnabled(index == 1);
-            f->optnum[72]->setEnabled(index == 1);
             c.Combo1->setEnabled(index == 0);
         },
         index);

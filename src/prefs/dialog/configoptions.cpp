@@ -12,11 +12,13 @@
 #include "game/gamestate.h"
 #include "media/musicstate.h"
 #include "media/soundstate.h"
+#include "media/speechpanel.h"
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/catalogue.h"
 #include "prefs/dialog/config.h"
 #include "prefs/dialog/configform.h"
+#include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/refresh.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -403,9 +405,8 @@ void LoadConfigOptions() {
         prefs.BackOffX = prefs.CustomBackOffX;
         prefs.BackOffY = prefs.CustomBackOffY;
         CheckEnabled(-1);
-        // The speech switch (the Speech panel's set-up fills the rest of the panel).
-        Set(88, speech.EnginePresent[0] && SpeechMode() > 0);
-        Enable(86, SpeechMode() > 0);
+        // The Speech panel (its Enabled box and "Stop when interrupted" with it), from the speech settings.
+        LoadSpeechPanel();
         SetScreenSizeControl();
         SetCardSizeControl(selNormal);
         SetSkillControl();
@@ -533,6 +534,7 @@ void HoldOthers() {
         h.XLargeFits = cardsize.XLargeFits;
         h.PendingCardSize = cardsize.PendingCardSize;
         config.HeldSpeechMode = SpeechMode();
+        HoldSpeechData();
         config.ColorsPreviewed = false;
         config.MusicTested = false;
     });
@@ -580,6 +582,7 @@ void RevertOthers() {
         cardsize.LargeFits = h.LargeFits;
         cardsize.XLargeFits = h.XLargeFits;
         cardsize.PendingCardSize = h.PendingCardSize;
+        RecoverSpeechConfig();
         speech.CurrentSpeechSettings.SpeechModeType = config.HeldSpeechMode;
         cardimages.AltBackPending = -1;
     });
@@ -747,9 +750,9 @@ void optNum_Click(int index) {
             ConfigDialog* f = F();
             if (!f) return;
             if (index == 88) {
-                const int m = SpeechMode() < 0 ? -SpeechMode() : SpeechMode();
-                speech.CurrentSpeechSettings.SpeechModeType = On(88) ? m : -m;
-                Enable(86, SpeechMode() > 0);
+                SetSpeechEnabled(On(88));
+                Enable(86, speechPanel.InterruptEnabled);
+                speechPanel.ApplyEnabled = false;
                 ArmApply();
                 return;
             }
@@ -1002,9 +1005,8 @@ void LoadControlHandlers(ConfigDialog* f) {
         });
     }
     QObject::connect(f->spchmode, &QComboBox::currentIndexChanged, f, [](int i) {
-        if (config.ConfigChecking || i < 0) return;
-        const int sign = SpeechMode() < 0 ? -1 : 1;
-        speech.CurrentSpeechSettings.SpeechModeType = sign * (i + 1);
-        if (F()->isVisible()) ArmApply();
+        if (config.ConfigChecking || i < 0 || speechPanel.spchmode.List.isEmpty()) return;
+        SetModeEntry(i);
+        SpeechPanelChanged();
     });
 }
