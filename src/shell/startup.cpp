@@ -46,6 +46,7 @@
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "game/moves/tableinputstate.h"
+#include "shell/tray.h"
 #include "ui/menus.h"
 #include "ui/toolbar.h"
 
@@ -196,7 +197,8 @@ void Form_Load() {
         if (!Step(QStringLiteral("Checking Fonts"))) return;
         layout.DisplayFrozen = true;
         SetMasterFont();
-        // not built yet: the tray record and the speaker-mute watch
+        SetTrayNID();
+        // not built yet: the speaker-mute watch
         DeleteMarkerLeftovers();
 
         if (!Step(QStringLiteral("Main Loaded"))) return;
@@ -406,7 +408,7 @@ void Timer2_Timer() {
                         3, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Speech System Recognition Error"));
         }
         if (shell.SilentStart) {
-            // not built yet: the Exit command's sleep in the tray
+            ClickmenuQuit();  // asleep in the tray, without a question
             return;
         }
         if (CheckUpdateAdvisory()) {
