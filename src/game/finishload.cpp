@@ -20,6 +20,7 @@
 #include "table/statusbar.h"
 #include "table/tableboxes.h"
 #include "game/moves/tableinputstate.h"
+#include "ui/menucommands.h"
 #include "ui/menus.h"
 
 namespace {
@@ -29,6 +30,17 @@ int Notice(const QString& text, const QString& title) {
     return ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, title);
 }
 }  // namespace
+
+void GoOnWithResumedGame() {
+    SpeakOut(0, GetRandomText(24));
+    EnableTableBox(boxDeck, true);
+    if (game.PlayStatus == psMustTake)
+        AutoMouseToDeck();
+    else
+        AutoMouseToPlayer();
+    SetMousePointer(ptNormal);
+    ClearMustWait();
+}
 
 void FinishLoading() {
     Guard("Gamectrl:FinishLoading", [] {
@@ -51,7 +63,7 @@ void FinishLoading() {
                 5, QStringLiteral("Skip"), QStringLiteral("Tutorial"), {}, {}, 2,
                 QStringLiteral("Welcome To ") + kProgramTitle);
             if (players.PlayerName == QStringLiteral("Player")) {
-                ShowMessage(QStringLiteral("One other thing before we get started... ") + kCrLf + kCrLf +
+                const int rename = ShowMessage(QStringLiteral("One other thing before we get started... ") + kCrLf + kCrLf +
                                 QStringLiteral("The default player name in ") + kProgramTitle +
                                 QStringLiteral(" is \"Player\".") + kCrLf +
                                 QStringLiteral("If you would like to make this more personal now,") + kCrLf +
@@ -59,7 +71,7 @@ void FinishLoading() {
                                 QStringLiteral("(You can change it now or later via the Player menu)"),
                             5, QStringLiteral("Rename"), QStringLiteral("Skip"), {}, {}, 1,
                             QStringLiteral("Welcome To ") + kProgramTitle);
-                // not built yet: the rename command
+                if (rename == 1) clickmenuchangename();
             }
         }
         if (!startup.GameResumed) game.StockPtr = 1;
@@ -82,13 +94,7 @@ void FinishLoading() {
         }
         // not built yet: the tip of the day
         if (startup.GameResumed) {
-            SpeakOut(0, GetRandomText(24));
-            EnableTableBox(boxDeck, true);
-            if (game.PlayStatus == psMustTake)
-                AutoMouseToDeck();
-            else
-                AutoMouseToPlayer();
-            ClearMustWait();
+            GoOnWithResumedGame();
         } else if (prefs.AutoStart) {
             StartMenusEnabled(true);
             ShowButtons(0);

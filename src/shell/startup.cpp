@@ -12,7 +12,7 @@
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
-#include "game/scoring/roster.h"
+#include "game/scoring/players.h"
 #include "media/mutecheck.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
@@ -42,6 +42,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "ui/menucommands.h"
 #include "game/moves/tableinputstate.h"
 #include "ui/menus.h"
 #include "ui/toolbar.h"
@@ -267,8 +268,9 @@ void Form_Load() {
         layout.DisplayFrozen = true;
 
         if (!Step(QStringLiteral("Initializing Player"))) return;
-        SwitchPlayers(1);
+        SwitchPlayers(sfStartup);
         if (shell.ProgramEnded) return;
+        SetPlayerMenu();
 
         if (!Step(QStringLiteral("Examining Registry..."))) return;
         SetSplashProgress(QStringLiteral("Reviewing options..."));

@@ -3,6 +3,8 @@
 // commands and the download-folder report, as the menu items reach them.
 
 // Players and scoreboards.
+// The Player menu's "Switch To" items for the other players of the documents folder, and the rename item's caption.
+void SetPlayerMenu();
 void ClickmenuPlayerChange();
 void clickmenuchangename();
 void clickmenuchangeskill();

@@ -1,6 +1,8 @@
 // The toolbar: the two bars as built, their place and the room they take, the dispatch of a click, the button
 // states, the customise dialog and the player's layouts in the settings store.
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -315,15 +317,22 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"Online Forum", {"ClickOnlineFind"}, ""},
         {"OLStat", {"ClickOnlineStatus"}, ""},
         {"OLAlign", {"ClickOnlinePrefs"}, ""},
-        {"ChangePlayer", {"ClickmenuPlayerChange"}, ""},
-        {"ChangeName", {"clickmenuchangename"}, ""},
-        {"OppSkill", {"clickmenuchangeskill"}, ""},
+        {"ChangePlayer", {}, ""},
+        {"ChangeName", {}, ""},
+        {"OppSkill", {}, ""},
         {"Update", {"ClickMenuUpdate"}, ""},
         {"Tip", {"clickmenuShowTips"}, ""},
         {"Help", {"clickmenuHelpContents"}, ""},
         {"Exit", {"SleepExit"}, nullptr},
         {"SwitchBridge", {"SleepExit"}, nullptr},
     };
+    // The player commands show the selection form in their use (alice is a player of the documents folder).
+    QDir().mkpath(DocsFolder());
+    QFile board(DocsFolder() + Q("/alice.tvs"));
+    ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+    board.close();
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) { forms << d.windowTitle(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         boxes.clear();
@@ -336,6 +345,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
             EXPECT_EQ(boxes.front().title, Q(c.boxTitle));
         }
     }
+    SetModalResponder({});
+    EXPECT_EQ(forms, (QStringList{"Switch Players", "Rev Orari - Change Player Name", "Opponent Skill Level"}));
     // The switch takes the player along (the switch number is given back when Exit goes no further).
     EXPECT_EQ(session.SwitchPlayerName, Q("alice"));
     EXPECT_TRUE(UnhandledErrors().empty());
