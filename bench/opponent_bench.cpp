@@ -11,8 +11,8 @@
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "game/random.h"
 #include "prefs/prefs.h"
+#include "shell/random.h"
 
 namespace {
 

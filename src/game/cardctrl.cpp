@@ -3,12 +3,11 @@
 #include "game/ai/autoplaystate.h"
 #include "game/gamectrl.h"
 #include "game/moves/moves.h"
-#include "game/random.h"
 #include "media/sound.h"
 #include "online/link.h"
-#include "platform/localclock.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
+#include "shell/random.h"
 #include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
@@ -19,30 +18,13 @@
 #include <cstdint>
 #include <utility>
 
-#include <QDateTime>
-#include <QTime>
-
 #include <cmath>
 
 namespace {
 
-// The value QTime::currentTime() gives, for a hundredth of its cost: the local second's time of day and the
-// milliseconds since that second.
-double ClockNow() {
-    const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    const LocalSecond& second = LocalSecondOf(now);
-    return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
-}
-
-// At namespace scope: read at every seeding, a function's own static would be tested for its start each time.
-// test hook: SetSeedClock puts a test's clock in
-SeedClock seedClock = ClockNow;
-
-SeedClock& Clock() { return seedClock; }
-
 // A fresh draw from the clock: seeded without a reset, so earlier draws stay mixed in.
 double ClockDraw() {
-    SeedRandom(Clock()() - 43.0);
+    SeedRandom(SeedClockNow() - 43.0);
     return Rnd();
 }
 
@@ -105,14 +87,6 @@ private:
 bool ServiceLink() { return !DoIPActionsAndDropPending(); }
 
 }  // namespace
-
-void RandomizeFromClock() { SeedRandom(Clock()()); }
-
-SeedClock SetSeedClock(SeedClock clock) {
-    SeedClock old = Clock();
-    Clock() = clock ? std::move(clock) : SeedClock(ClockNow);
-    return old;
-}
 
 void Shuffle() {
     Guard("Cardctrl:Shuffle", [] {

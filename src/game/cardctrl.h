@@ -1,6 +1,6 @@
 #pragma once
 // The shuffle, the mapping of the peer's card codes, sorting of hands and melds, and swapping the sides.
-#include <functional>
+#include "shell/random.h"  // the seed clock and RandomizeFromClock, for the callers of the shuffle
 
 // Fills Deck(1..StockSize) for a new deal from the base seed, the round and the redeal count.
 void Shuffle();
@@ -17,9 +17,3 @@ void SortOpponent();
 void SortMeld(int meld);
 void SwapCards();
 void SwitchSides();
-
-// The clock fresh seeds come from: seconds since midnight with their fraction. Tests replace it.
-using SeedClock = std::function<double()>;
-SeedClock SetSeedClock(SeedClock clock);
-// Seeds the generator from that clock (the computer's random choices).
-void RandomizeFromClock();

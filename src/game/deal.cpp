@@ -4,7 +4,7 @@
 #include "game/gamectrl.h"
 #include "game/backups.h"
 #include "game/moves/moves.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/scoreboardstate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoringstate.h"
@@ -27,7 +27,7 @@
 #include "table/tableboxes.h"
 #include "game/moves/tableinputstate.h"
 #include "shell/pointers.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "shell/entrystate.h"
@@ -214,6 +214,7 @@ void InitiateRedeal(int mode, bool keepDeck) {
 
 void NewDeal() {
     Guard("Gamectrl:NewDeal", [] {
+        ++game.DealsMade;
         // Entry and reset of the table.
         const bool wasOnline = onlineLink.OnlineGame;
         const bool oldInhibit = tableInput.MouseInhibited;

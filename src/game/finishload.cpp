@@ -3,11 +3,12 @@
 #include "game/ai/autoplaystate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoresheet.h"
 #include "media/sound.h"
 #include "platform/errors.h"
+#include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
@@ -45,6 +46,7 @@ void GoOnWithResumedGame() {
 void FinishLoading() {
     Guard("Gamectrl:FinishLoading", [] {
         SetMousePointer(ptNormal);
+        SetTreeEquivs();
         int welcomeAnswer = 0;
         if (shell.SwitchFile == QStringLiteral("newfilecreated")) {
             welcomeAnswer = Notice(QStringLiteral("New ") + kProgramTitle + QStringLiteral(" scoreboard created for ") +

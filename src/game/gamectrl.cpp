@@ -81,14 +81,6 @@ bool SpadeDouble() {
                  [] { return prefs.DoubleSpade && SuitOf(game.Upcard) == 3 && game.DiscardTop > 0; });
 }
 
-bool RulesActive() {
-    return Guard("Gamectrl:RulesActive", [] {
-        return !prefs.NoRediscard || prefs.SameRankMeldsOnly || prefs.RunMeldsOnly || prefs.LayoffOnGin ||
-               prefs.DoubleGin || prefs.AceCanMeldHigh || prefs.VantryGin || prefs.SeriesScoring ||
-               prefs.HollywoodScoring || prefs.MustGin || prefs.Oklahoma || prefs.Deal11;
-    });
-}
-
 void SetKnockLevel() {
     Guard("Gamectrl:SetKnockLevel", [] {
         if (prefs.Oklahoma) {

@@ -10,7 +10,6 @@ int GetDealSize();
 int GetStockSize();
 bool HollywoodDouble();
 bool SpadeDouble();
-bool RulesActive();
 // Fixes KnockLevel for the round (Oklahoma before Must Gin) and clears FirstDiscardPending.
 void SetKnockLevel();
 

@@ -88,6 +88,7 @@ struct GameState {
     // Deal control.
     double DealSeed = -1.0;
     int RedealCount = 0;
+    int DealsMade = 0;           // one more at every deal (a redeal and a replayed round too)
     bool DoctoredHand = false;
     int LastTournamentCode = 0;
     bool DealByCut = false;

@@ -8,14 +8,13 @@
 
 #include <cmath>
 
-#include "game/cardctrl.h"
-#include "game/random.h"
 #include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/filelistbox.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/pointers.h"
+#include "shell/random.h"
 #include "table/tablesurface.h"
 
 MusicState music;

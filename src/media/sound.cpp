@@ -3,7 +3,7 @@
 #include <QElapsedTimer>
 
 #include "game/ai/autoplaystate.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "media/mutecheck.h"
 #include "media/speech.h"
 #include "platform/audio.h"

@@ -1,5 +1,6 @@
 #include "platform/picturebox.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
@@ -173,8 +174,24 @@ bool ClipCopy(int& dx, int& dy, int& w, int& h, int& sx, int& sy, QSize dest, QS
 }  // namespace
 
 qreal PictureBox::Ratio() const {
-    if (testAttribute(Qt::WA_DontShowOnScreen)) return 1.0;
+    if (testAttribute(Qt::WA_DontShowOnScreen)) return keptRatio;
     return devicePixelRatioF();
+}
+
+void PictureBox::KeepRatio(qreal ratio) {
+    keptRatio = ratio > 1.0 ? ratio : 1.0;
+    hiresStale = true;
+}
+
+void PictureBox::EditBoth(const std::function<void(QImage&, QImage*)>& edit) {
+    Sync();
+    if (Hires()) {
+        SyncHires();
+        edit(image, &hires);
+    } else {
+        edit(image, nullptr);
+    }
+    update();
 }
 
 bool PictureBox::Hires() const { return Ratio() > 1.0; }
@@ -419,6 +436,12 @@ void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int
     StretchBlt(dx, dy, dw, dh, picture, 0, 0, picture.width(), picture.height(), SRCCOPY);
 }
 
+QString DoubleSizePicture(const QString& file) {
+    const int dot = file.lastIndexOf(QLatin1Char('.'));
+    const int slash = file.lastIndexOf(QLatin1Char('/'));
+    return (dot > slash ? file.left(dot) : file) + QStringLiteral("@2x.png");
+}
+
 bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
     const QImage picture = ReadPicture(file);
     if (picture.isNull()) return false;
@@ -432,10 +455,18 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
     if (Hires()) {
         hires = QImage(DeviceSize(), QImage::Format_RGB32);
         hires.fill(BackColor);
-        hires.setDevicePixelRatio(Ratio());
+        const QImage doubled = QFileInfo::exists(DoubleSizePicture(file)) ? ReadPicture(DoubleSizePicture(file))
+                                                                         : QImage();
+        const QRect area = DeviceRect(0, 0, picture.width(), picture.height());
         QPainter p(&hires);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawImage(QRectF(0, 0, picture.width(), picture.height()), picture);
+        if (doubled.size() == 2 * picture.size()) {
+            p.setRenderHint(QPainter::SmoothPixmapTransform, doubled.size() != area.size());
+            p.drawImage(area, doubled);
+        } else {
+            p.drawImage(area, picture);  // pixel for pixel, as the other copies from a picture of the box's size
+        }
+        p.end();
+        hires.setDevicePixelRatio(Ratio());
         hiresStale = false;
     }
     update();

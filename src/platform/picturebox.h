@@ -5,6 +5,8 @@
 // On a screen with a device pixel ratio above 1 a shown box also keeps its picture at that ratio, drawn with every
 // drawing (text and fills at the screen's resolution, copies from the sources' own pictures at that ratio or
 // scaled up from their pixels), and shows that one; the image and every read-back stay in the box's pixels.
+// A box never shown (a holder of pictures the shown boxes copy from) keeps such a picture when told the ratio
+// (KeepRatio); copies between boxes of one ratio take the device pixels.
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -43,6 +45,8 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop);
 // Copies a w x h block from src (sx, sy) into dest (dx, dy) with rop; parts outside either image are skipped.
 void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop);
 void PreloadPicture(const QString& file);
+// The same picture at twice the size that may lie beside a picture file: "name@2x.png".
+QString DoubleSizePicture(const QString& file);
 QImage ReadPicture(const QString& file);
 void DropPreloadedPictures();
 
@@ -64,8 +68,16 @@ public:
     QImage& Image();
     // The picture as the screen shows it: at the screen's device pixel ratio (devicePixelRatio set), or the image.
     const QImage& ScreenImage() const;
-    // The screen's device pixel ratio for this box: 1 for a box never shown on screen.
+    // The screen's device pixel ratio for this box: for a box never shown on screen the ratio it keeps (1 unless
+    // KeepRatio gave another).
     qreal Ratio() const;
+    // A box never shown keeps its picture at this ratio too (the screen's, for the boxes its copies go to).
+    void KeepRatio(qreal ratio);
+    // Changes the image and the screen's picture together, each drawn by the caller (device is null at ratio 1):
+    // the screen's picture is not made again from the image.
+    void EditBoth(const std::function<void(QImage& image, QImage* device)>& edit);
+    // The device rectangle of a rectangle of the box's pixels (a negative extent mirrors, as the copies do).
+    QRect DeviceRect(int x, int y, int w, int h) const;
     // Paints with a painter in the box's pixels, on the image and on the screen's picture.
     void Paint(const std::function<void(QPainter&)>& paint);
     QRgb Point(int x, int y) const;  // the pixel's colour; 0xFFFFFFFF (-1) outside
@@ -102,7 +114,9 @@ public:
                     quint32 rop = SRCCOPY);
     // Draws a picture (its natural size unless dw/dh are given) at (dx, dy).
     void PaintPicture(const QImage& picture, int dx, int dy, int dw = -1, int dh = -1);
-    // Loads a picture file; with autoSize the box takes the picture's size. False when it cannot be read.
+    // Loads a picture file; with autoSize the box takes the picture's size. False when it cannot be read. Above
+    // ratio 1 the screen's picture comes from the same picture at twice the size ("name@2x.png" beside it, made to
+    // the device size smoothly when the ratio is not 2) when there is one, else from the picture scaled up.
     bool LoadPicture(const QString& file, bool autoSize);
 
     void Refresh() { update(); }
@@ -137,8 +151,7 @@ private:
     QSize DeviceSize() const;
     bool Hires() const;  // the ratio is above 1: the screen's picture is kept, current after SyncHires
     void SyncHires() const;
-    // The device rectangle of a rectangle of the box's pixels (a negative extent mirrors, as the copies do).
-    QRect DeviceRect(int x, int y, int w, int h) const;
     mutable QImage hires;
+    qreal keptRatio = 1.0;
     mutable bool hiresStale = true;
 };

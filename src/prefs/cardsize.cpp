@@ -10,7 +10,7 @@
 #include "shell/selectors.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
-#include "ui/toolbar.h"
+#include "table/toolbarroom.h"
 
 CardSizeState cardsize;
 

@@ -7,7 +7,7 @@
 #include <span>
 #include <variant>
 
-#include "prefs/dialog/config.h"
+#include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 

@@ -13,7 +13,7 @@
 #include "game/gamestate.h"
 #include "platform/savefile.h"
 #include "game/scoring/playersstate.h"
-#include "game/scoring/scoring.h"
+#include "game/scoring/scoringtypes.h"
 #include "media/music.h"
 #include "media/soundstate.h"
 #include "media/speech.h"
@@ -35,8 +35,9 @@
 #include "table/images/cardimagesstate.h"
 #include "table/images/colorset.h"
 #include "table/layout.h"
-#include "ui/menus.h"
-#include "ui/toolbar.h"
+#include "table/tablesurface.h"
+#include "ui/menusstate.h"
+#include "ui/toolbarstate.h"
 
 OptionsState options;
 
@@ -427,7 +428,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     // 13: 0 and any value outside 1..100 mean no tournament dealing.
     ReadStep(13, P);
     if (o.TournamentSequenceCode == 0) o.TournamentSequenceCode = -1;
-    CheckGameMenu();
+    if (TableSurface* f = TableBoxes()) f->CheckGameMenu();
     // 14
     ReadStep(14, P);
     {
@@ -751,9 +752,10 @@ PrefsReread BeginPrefsReread() {
 
 void PutPrefsInForce(const PrefsReread& reread) {
     if (prefs.EnableToolbar) {
-        ShowToolbar();
+        TableSurface* f = TableBoxes();
+        if (f) f->ShowToolbar();
         toolbar.ToolbarRebuild = true;
-        CheckSoundButts();
+        if (f) f->CheckSoundButts();
     }
     AdjustTableLayout();
     options.MenuReread = reread.reread;

@@ -34,7 +34,6 @@
 #include "shell/pointers.h"
 #include "table/statusbar.h"
 #include "game/moves/tableinputstate.h"
-#include "ui/menus.h"
 
 namespace {
 constexpr int kSlotLeft[4] = {18, 102, 186, 270};

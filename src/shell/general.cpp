@@ -23,7 +23,9 @@
 #include <ctime>
 
 #include "game/ai/autoplaystate.h"
+#include "game/moves/tableinputstate.h"
 #include "media/sound.h"
+#include "online/link.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "shell/message.h"
@@ -36,6 +38,7 @@
 #include "prefs/prefsstate.h"
 #include "table/cards/cardbackstate.h"
 #include "table/tablesurface.h"
+#include "ui/menusstate.h"
 
 GeneralState general;
 
@@ -496,6 +499,26 @@ void TrapDoubleClick() {
                              QStringLiteral("For safety, please use single mouse-clicks only (except") +
                              QStringLiteral("\r\n") + QStringLiteral("when double-click AutoMelding).");
         ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" Advisory"));
+    });
+}
+
+void ClearMustWait() {
+    Guard("General:ClearMustWait", [] {
+        if (onlineLink.DropPending != 0) {
+            if (onlineLink.DropPending == 1) {
+                if (onlineLink.OnlineGame) IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
+                onlineLink.LinkDropped = true;
+                onlineLink.DropPending = 0;
+                IPLinkDisconnect(onlineLink.DropMessagePending);
+            } else {
+                IPLinkDisconnect(false);
+            }
+        }
+        if (autoPlay.AutoPlayActive) return;
+        tableInput.MouseInhibited = false;
+        menus.MenuBusy = false;
+        if (onlineLink.Hosting) return;
+        if (TableSurface* f = TableBoxes()) f->EnableMenus();
     });
 }
 

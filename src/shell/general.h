@@ -99,6 +99,9 @@ void WaitAMoment(qint64 ms);
 void WaitForSilence();
 void WaitforLinkedProgram();
 void TrapDoubleClick();
+// The end of an action: a deferred disconnection is completed, then (outside automatic play) table input and
+// the menus are released.
+void ClearMustWait();
 
 // ---- Numbers, texts and sound ----
 int LargerOf(double a, double b);   // 16-bit result, halves to even

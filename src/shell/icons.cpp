@@ -1,5 +1,6 @@
 #include "shell/icons.h"
 
+#include <QGuiApplication>
 #include <QPalette>
 
 #include "platform/picturebox.h"
@@ -10,6 +11,8 @@ PictureBox* HiddenBox(const char* name, const QColor& back) {
     box->setObjectName(QString::fromLatin1(name));
     box->setAttribute(Qt::WA_DontShowOnScreen);
     box->BackColor = back;
+    // The boxes the shown ones copy from keep their pictures at the screen's ratio too.
+    box->KeepRatio(qGuiApp->devicePixelRatio());
     box->Cls();
     return box;
 }

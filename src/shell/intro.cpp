@@ -17,10 +17,9 @@
 
 #include "platform/metrics.h"
 #include "prefs/prefsstate.h"
-#include "shell/generalstate.h"
+#include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
-#include "ui/menus.h"
 
 IntroState intro;
 
@@ -58,6 +57,17 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& place, cons
 }  // namespace
 
 QString MakerWebAddress() { return QStringLiteral("https://www.velmorandgames.example/"); }
+
+void ClickmenuHomePage() {
+    Guard("Menus:ClickmenuHomePage", [] {
+        const int r = LaunchFile(MakerWebAddress());
+        if (r == 2 || r == 31) {
+            ShowMessage(QStringLiteral("Unable to access Internet"), 0, QStringLiteral("OK"), {}, {}, {}, 1,
+                        QStringLiteral("Rev Orari"));
+        }
+    });
+}
+
 QString NoticeText() { return QStringLiteral("Rev Orari (c) 2003-2008 Velmorand Games"); }
 
 IntroForm::IntroForm(QWidget* parent)

@@ -67,3 +67,5 @@ IntroForm* IntroFormNow();
 // Settings of the build: the maker's web address and the notice line.
 QString MakerWebAddress();
 QString NoticeText();
+// Opens the maker's home page in the browser; says so when it cannot (the Help menu, the About box's link).
+void ClickmenuHomePage();

@@ -106,7 +106,8 @@ void EndProgram() {
 
 void Form_QueryUnload(bool& cancel, int reason) {
     if (reason > 3) reason = 3;
-    if (endround.GameOverPrompt || shell.EndingProgram) {
+    // The end-of-game question holds off the user's close; an end from outside goes ahead while it is open.
+    if (shell.EndingProgram || (endround.GameOverPrompt && reason < crSession)) {
         cancel = true;
         return;
     }

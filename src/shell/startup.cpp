@@ -23,7 +23,7 @@
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoresheet.h"
 #include "game/gamectrl.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "prefs/cardsize.h"

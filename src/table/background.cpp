@@ -25,10 +25,11 @@ namespace {
 int Mod(int a, int m) { return m > 0 ? ((a % m) + m) % m : 0; }
 
 // The one tiling loop: the source repeated over the rectangle, the first row starting at (phaseX, phaseY) of the
-// source and every further row at rowPhaseX.
-void Tile(PictureBox& target, int x, int y, int width, int height, const QImage& source, int phaseX, int phaseY,
+// source and every further row at rowPhaseX. Copied from the holder box, so that a screen above ratio 1 gets the
+// holder's picture at that ratio.
+void Tile(PictureBox& target, int x, int y, int width, int height, const PictureBox& source, int phaseX, int phaseY,
           int rowPhaseX) {
-    const int sw = source.width(), sh = source.height();
+    const int sw = source.Image().width(), sh = source.Image().height();
     if (sw <= 0 || sh <= 0) RaiseError(480);  // no picture to tile
     if (width <= 0 || height <= 0) return;
     int curY = y, srcY = phaseY, curX = x, srcX = phaseX;
@@ -125,7 +126,6 @@ void DrawBackground(PictureBox& target, int x, int y, int width, int height, Pic
             background.TableEffectLoaded = LoadEffect(source, prefs.MatEffectFile);
         if (&source == Icons().picBackground && prefs.TableEffect != 0 && !background.MainEffectLoaded)
             background.MainEffectLoaded = LoadEffect(source, prefs.TableEffectFile);
-        const QImage& src = source.Image();
         const int sw = source.width(), sh = source.height();
         TableSurface* f = TableBoxes();
         int dx = target.x(), dy = target.y();  // the box's origin in its effect's picture
@@ -142,7 +142,7 @@ void DrawBackground(PictureBox& target, int x, int y, int width, int height, Pic
             dy = target.y() - f->Table->y();
         }
         const int px = Mod(x + dx, sw);
-        Tile(target, x, y, width, height, src, px, Mod(y + dy, sh), px);
+        Tile(target, x, y, width, height, source, px, Mod(y + dy, sh), px);
     }, target.objectName(), x, y, width, height, source.objectName());
 }
 
@@ -151,7 +151,7 @@ void DrawBackgroundMain(int x, int y, int width, int height) {
         TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& src = *Icons().picBackground;
-        Tile(*f->Surface, x, y, width, height, src.Image(), Mod(x, src.width()), Mod(y, src.height()),
+        Tile(*f->Surface, x, y, width, height, src, Mod(x, src.width()), Mod(y, src.height()),
              Mod(x, src.width()));
         f->Surface->Refresh();
     }, x, y, width, height);
@@ -162,7 +162,7 @@ void DrawBackgroundTable(int x, int y, int width, int height) {
         TableSurface* f = TableBoxes();
         if (!f) return;
         PictureBox& src = *Icons().picTableCloth;
-        Tile(*f->Table, x, y, width, height, src.Image(), Mod(x, src.width()), Mod(y, src.height()),
+        Tile(*f->Table, x, y, width, height, src, Mod(x, src.width()), Mod(y, src.height()),
              Mod(x, src.width()));
     }, x, y, width, height);
 }

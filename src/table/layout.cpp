@@ -32,8 +32,9 @@
 #include "table/images/cardimages.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
+#include "table/toolbarroom.h"
 #include "ui/menusstate.h"
-#include "ui/toolbar.h"
+#include "ui/toolbarstate.h"
 
 LayoutState layout;
 
@@ -156,7 +157,7 @@ void AdjustTableLayout() {
         TableSurface* f = TableBoxes();
         if (!f) return;
         if (toolbar.ToolbarRebuild) {
-            CheckToolBarDisplay();
+            f->CheckToolBarDisplay();
             toolbar.ToolbarRebuild = false;
         }
         const int T = Short(ToolBarTopOffset()), L = Short(ToolBarLeftOffset());

@@ -7,8 +7,7 @@
 
 #include "table/panels.h"
 
-#include "game/gamectrl.h"
-#include "game/rulespanel.h"
+#include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoringstate.h"
 #include "platform/canvas.h"
@@ -21,6 +20,7 @@
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/layout.h"
+#include "table/rulespanel.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
 

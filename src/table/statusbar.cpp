@@ -7,15 +7,19 @@
 #include <QCursor>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
-#include "game/ai/autoplay.h"
+#include "game/ai/autoplaystate.h"
+#include "game/cardcodes.h"
 #include "game/endroundstate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/moves/pointer.h"
-#include "game/scoring/players.h"
-#include "game/scoring/scoresheet.h"
+#include "game/moves/tableinputstate.h"
+#include "game/scoring/playersstate.h"
+#include "game/scoring/scoresheetstate.h"
+#include "game/scoring/skillnames.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
 #include "media/sound.h"
@@ -29,17 +33,16 @@
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "shell/pointers.h"
 #include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
+#include "table/cards/handdisplay.h"
 #include "table/cards/stockdisplay.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
+#include "table/panels.h"
+#include "table/pointer.h"
 #include "table/tablesurface.h"
-#include "game/moves/tableinputstate.h"
-#include "ui/menus.h"
-#include "shell/pointers.h"
-#include "game/cardcodes.h"
-#include "table/cards/handdisplay.h"
 
 StatusBarState statusbar;
 StatusFieldState statusField;
@@ -136,14 +139,14 @@ void TimerStop() {
     if (TableSurface* f = TableBoxes(); f && f->Timer1) f->Timer1->stop();
 }
 
-// Moves the pointer onto button 1 or 2 of the bar.
+}  // namespace
+
 void PointerToButton(int button) {
     PictureBox* bar = Bar();
     if (!bar) return;
     const double dx = sb.ButtonsLeft + 5 + (button == 1 ? sb.ButtonSize / 2.0 : 3.0 * sb.ButtonSize / 2.0);
     QCursor::setPos(bar->mapToGlobal(QPoint(Round(dx), Round(sb.ButtonSize / 2.0))));
 }
-}  // namespace
 
 // ---- Cells and art ----
 
@@ -260,15 +263,24 @@ void ColorButtons() {
     Guard("Layout:ColorButtons", [] {
         PictureBox* bar = Bar();
         if (!bar) return;
-        QImage& art = Icons().Buttons->Image();
+        PictureBox& box = *Icons().Buttons;
+        const QImage& art = std::as_const(box).Image();
         const ArtGrid g = GridInUse();
         if (art.width() <= g.lastX || art.height() <= g.lastY) return;
         const QRgb key = art.pixel(g.x + 2, 2);
         const QRgb colour = bar->Point(1, 1);
         if (key == colour) return;
-        for (int x = g.x; x <= g.lastX; ++x)
-            for (int y = 0; y <= g.lastY; ++y)
-                if (art.pixel(x, y) == key) art.setPixel(x, y, colour);
+        // The art and its picture at the screen's ratio alike.
+        auto recolour = [key, colour](QImage& img, const QRect& area) {
+            for (int y = std::max(area.top(), 0); y <= area.bottom() && y < img.height(); ++y)
+                for (int x = std::max(area.left(), 0); x <= area.right() && x < img.width(); ++x)
+                    if (img.pixel(x, y) == key) img.setPixel(x, y, colour);
+        };
+        box.EditBoth([&](QImage& image, QImage* device) {
+            const QRect area(QPoint(g.x, 0), QPoint(g.lastX, g.lastY));
+            recolour(image, area);
+            if (device) recolour(*device, box.DeviceRect(area.x(), area.y(), area.width(), area.height()));
+        });
     });
 }
 
@@ -598,6 +610,15 @@ void DisplayGameCounter() {
     });
 }
 
+void ShowPlayerHandCounts() {
+    Guard("Scoring:ShowPlayerHandCounts", [] {
+        if (game.PlayStatus == psNoRound || game.PlayStatus == psDealing) return;
+        DrawButtonDown(sidHand);
+        DrawButtonDown(sidDead);
+        RefreshStatusBar();
+    });
+}
+
 void SetCanUndo(bool on) {
     Guard("Layout:SetCanUndo", [&] {
         sb.CanUndo = on;
@@ -609,7 +630,7 @@ void SetCanUndo(bool on) {
 
 void ShowStartButton(bool announce) {
     Guard("Layout:ShowStartButton", [&] {
-        StartMenusEnabled(false);
+        if (TableSurface* w = TableBoxes()) w->StartMenusEnabled(false);
         game.TurnOwner = SeatNone;
         game.StockPtr = -1;
         SetMousePointer(96);
@@ -783,56 +804,6 @@ void HidePicTip() {
         f->picTip->move(-300, f->picTip->y());
         f->picTip->hide();
     });
-}
-
-void ProcessAPButton(int button, int mouseButton) {
-    sb.apButtons.append(button * 10 + mouseButton);
-    Guard("Layout:ProcessAPButton", [&] {
-        auto saveSpeed = [] {
-            IniWrite(players.PlayerName, QStringLiteral("AutoPlaySpeed"), prefs.AutoPlaySpeed, 1000);
-        };
-        if (button == 4) {
-            if (mouseButton == 2) prefs.AutoPlaySpeed = 2000;
-            else prefs.AutoPlaySpeed = prefs.AutoPlaySpeed > 1800 ? 2000 : prefs.AutoPlaySpeed + 200;
-            ButtonHilite(-99, 2);
-            ShowButtonDesc();
-            saveSpeed();
-            return;
-        }
-        if (button == 5) {
-            if (mouseButton == 2) prefs.AutoPlaySpeed = 0;
-            else prefs.AutoPlaySpeed = std::max(prefs.AutoPlaySpeed - 200, 0);
-            saveSpeed();
-            ButtonHilite(-99, 5);
-            ShowButtonDesc();
-            return;
-        }
-        if (button == 3) {
-            autoPlay.AutoPlayButtons = false;
-            HidePicTip();
-            DrawButtonUp(sidStopping);
-            if (PictureBox* bar = Bar()) bar->Refresh();
-            EnactAutoPlay(false);
-            return;
-        }
-        if (sb.ButtonDown[0] == 1) {
-            if (button == 2) {
-                autoPlay.AutoStepWaiting = true;
-                PointerToButton(2);
-                ShowButtons(0);
-            }
-        } else if (sb.ButtonDown[0] == 2) {
-            if (button == 1) {
-                general.WaitInterrupted = true;
-                autoPlay.AutoStepWaiting = autoPlay.StepButtonPressed = false;
-                PointerToButton(1);
-                ShowButtons(0);
-            } else if (button == 2) {
-                general.WaitInterrupted = autoPlay.StepButtonPressed = autoPlay.StepRequested = true;
-                ButtonHilite(-99, 3);
-            }
-        }
-    }, button, mouseButton);
 }
 
 void PreparemenuPopup(int card) {

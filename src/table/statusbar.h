@@ -57,6 +57,8 @@ void RedrawStatusBar(bool clear);
 void RedrawCounters();
 void ClearCounters();
 void DisplayGameCounter();
+// The "Hand:" and "Dead:" counters, unless no hand is dealt.
+void ShowPlayerHandCounts();
 void SetCanUndo(bool on);
 void ShowStartButton(bool announce);
 // Text printed straight onto the bar at (x, y), and the bar's refresh.
@@ -69,8 +71,8 @@ void ButtonHilite(int delay, int button);
 void ClearButtonHilite();
 void ShowButtonDesc();
 void HidePicTip();
-// A click on an automatic-play control (1..5); mouseButton 2 the right button.
-void ProcessAPButton(int button, int mouseButton);
+// Moves the pointer onto button 1 or 2 of the bar.
+void PointerToButton(int button);
 // Sets up the popup menu for a card of the player's hand, or -1.
 void PreparemenuPopup(int card);
 // The tip of the highlighted button as ShowButtonDesc would show it; "" none.

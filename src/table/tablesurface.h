@@ -52,6 +52,16 @@ struct TableSurface {
     // Restores the window from minimised or hidden and brings it to the front.
     virtual void RestoreAndRaise() = 0;
 
+    // The window's menus and toolbar as the table, the preferences and the shell switch them: each is the
+    // window's procedure of that name (ui/menus.h, ui/toolbar.h).
+    virtual void EnableMenus() = 0;
+    virtual void DisableMenus() = 0;
+    virtual void StartMenusEnabled(bool enabled) = 0;
+    virtual void CheckGameMenu() = 0;
+    virtual void ShowToolbar() = 0;
+    virtual void CheckSoundButts() = 0;
+    virtual void CheckToolBarDisplay() = 0;
+
 protected:
     ~TableSurface() = default;
 };

@@ -23,7 +23,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
-#include "ui/toolbar.h"
+#include "table/toolbarroom.h"
 
 namespace {
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }

@@ -17,13 +17,14 @@
 
 #include <cmath>
 
+#include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
 #include "game/moves/moves.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "media/music.h"
 #include "media/speech.h"
 #include "media/voice.h"
@@ -481,6 +482,14 @@ void MainForm::RestoreAndRaise() {
     raise();
     activateWindow();
 }
+
+void MainForm::EnableMenus() { ::EnableMenus(); }
+void MainForm::DisableMenus() { ::DisableMenus(); }
+void MainForm::StartMenusEnabled(bool enabled) { ::StartMenusEnabled(enabled); }
+void MainForm::CheckGameMenu() { ::CheckGameMenu(); }
+void MainForm::ShowToolbar() { ::ShowToolbar(); }
+void MainForm::CheckSoundButts() { ::CheckSoundButts(); }
+void MainForm::CheckToolBarDisplay() { ::CheckToolBarDisplay(); }
 
 // The pointer timer watches the sizing frame only while the pointer may be on it.
 void MainForm::enterEvent(QEnterEvent* event) {

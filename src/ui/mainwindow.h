@@ -34,6 +34,13 @@ public:
 
     // Restores the window from minimised or hidden and brings it to the front.
     void RestoreAndRaise() override;
+    void EnableMenus() override;
+    void DisableMenus() override;
+    void StartMenusEnabled(bool enabled) override;
+    void CheckGameMenu() override;
+    void ShowToolbar() override;
+    void CheckSoundButts() override;
+    void CheckToolBarDisplay() override;
 
     // The two speech voices (0 the narrator, 1 the opponent), set by the speech set-up through AssignVoices.
     SpeechVoice* TTS5a = nullptr;

@@ -25,7 +25,8 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
-#include "prefs/dialog/configstate.h"
+#include "prefs/dialog/config.h"
+#include "shell/pointers.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/busygate.h"
@@ -269,25 +270,6 @@ void CheckGameMenu() {
         SetMenuVisible(S("menuDeal"), deal);
         SetMenuVisible(S("menuReplicate"), replicate);
         SetMenuVisible(S("nonesuch33"), deal || replicate);
-    });
-}
-
-void ClearMustWait() {
-    Guard("General:ClearMustWait", [] {
-        if (onlineLink.DropPending != 0) {
-            if (onlineLink.DropPending == 1) {
-                if (onlineLink.OnlineGame) IPSend(S("EX"), S("OK"));
-                onlineLink.LinkDropped = true;
-                onlineLink.DropPending = 0;
-                IPLinkDisconnect(onlineLink.DropMessagePending);
-            } else {
-                IPLinkDisconnect(false);
-            }
-        }
-        if (autoPlay.AutoPlayActive) return;
-        tableInput.MouseInhibited = false;
-        menus.MenuBusy = false;
-        if (!onlineLink.Hosting) EnableMenus();
     });
 }
 
@@ -618,24 +600,17 @@ void ClickMenuResetReg() {
     });
 }
 
-void ClickmenuHomePage() {
-    Guard("Menus:ClickmenuHomePage", [] {
-        const int r = LaunchFile(MakerWebAddress());
-        if (r == 2 || r == 31) {
-            ShowMessage(QStringLiteral("Unable to access Internet"), 0, QStringLiteral("OK"), {}, {}, {}, 1,
-                        QStringLiteral("Rev Orari"));
-        }
-    });
-}
-
 void clickmenuemailVelmorand() {
     Guard("Menus:clickmenuemailVelmorand", [] { ShowEmailer(3, {}, {}); });
 }
 
-// not built yet: the preferences window and the rules panel's flip record the call
 void ClickmenuConfigure() {
     if (MenuCommandRefused()) return;
-    menus.configured.append(config.ConfigStartPage);
+    Guard("Menus:ClickmenuConfigure", [] {
+        menus.configured.append(config.ConfigStartPage);
+        SetMousePointer(ptBusy);
+        ShowConfigModal();
+    });
 }
 void ClickmenuRulesBonuses() {
     if (MenuCommandRefused()) return;

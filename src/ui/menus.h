@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "shell/general.h"  // ClearMustWait, which releases the menus at the end of an action
 #include "ui/menusstate.h"
 
 // Writes the preference-set visibility above onto the window's items.
@@ -26,9 +27,6 @@ void EnableMenus();
 void StartMenusEnabled(bool enabled);
 void OnlineMenusEnable(bool enabled);
 void CheckGameMenu();
-// The end of an action: a deferred disconnection is completed, then (outside automatic play) table input and
-// the menus are released.
-void ClearMustWait();
 
 // ---- Game commands ----
 void ClickmenuDeal();
@@ -66,8 +64,6 @@ QString MusicStatusText();
 void clickmenuSafeRestore();
 void ClickMenuResetReg();
 
-// Opens the maker's home page in the browser; says so when it cannot.
-void ClickmenuHomePage();
 // The Help menu's plain e-mail to the maker.
 void clickmenuemailVelmorand();
 

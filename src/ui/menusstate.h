@@ -14,7 +14,7 @@ struct MenusState {
     // written only by the openings, ClearMustWait and the few other writers.
     bool MenuBusy = false;
     // Calls of the preferences window and of the rules panel's flip (not built yet).
-    QList<int> configured;          // ConfigStartPage at each ClickmenuConfigure
+    QList<int> configured;          // ConfigStartPage at each opening of the preferences window
     int rulesToggles = 0;           // calls of ClickmenuRulesBonuses
 };
 extern MenusState menus;

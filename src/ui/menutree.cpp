@@ -1,4 +1,5 @@
 #include "ui/menutree.h"
+#include "ui/configrefresh.h"
 
 #include <QAction>
 #include <QApplication>
@@ -295,6 +296,7 @@ void BuildMenus(MainForm& form) {
             {});
     // The item states the preferences set before the window existed.
     ApplyPreferenceItems();
+    InstallConfigHooks();
     // The music shows and hides its status items as a piece starts and stops.
     musicHooks.statusItems = [](bool playing) {
         SetMenuEnabled(QStringLiteral("menuMusicNowPlaying"), playing);

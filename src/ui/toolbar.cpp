@@ -49,7 +49,6 @@ namespace {
 QString S(const char* text) { return QString::fromLatin1(text); }
 
 constexpr int kStylePush = 0, kStyleSeparator = 3, kStylePlaceholder = 4;
-constexpr int kAlignTop = 1, kAlignLeft = 3;
 constexpr int kBarSize = 26;
 constexpr int kPictureCount = 53;
 const char* const kStyle = "Style";
@@ -57,7 +56,6 @@ const char* const kImage = "Image";
 const char* const kDescription = "Description";
 const char* const kRow = "Row";      // the entry's row in the full bar (separators are told apart by it)
 const char* const kExtra = "Extra";  // a separator the customise dialog added
-const char* const kAlign = "Align";
 const char* const kAppearance = "Appearance";
 const QString kLayoutHeader = QStringLiteral("TVTB1");
 
@@ -245,7 +243,7 @@ public:
         MainForm* form = MainWindow();
         if (!form) return;
         const QWidget& surface = *form->Surface;
-        if (bar.property(kAlign).toInt() == kAlignLeft) {
+        if (bar.property(kToolbarAlign).toInt() == kAlignLeft) {
             const QWidget& status = *form->picStatusBar;
             int height = surface.height();
             if (!status.isHidden() && status.y() > 0 && status.y() < height) height = status.y();
@@ -258,11 +256,6 @@ public:
 private:
     QToolBar* bar_;
 };
-
-int AlignOf(const QToolBar& bar) {
-    const QVariant v = bar.property(kAlign);
-    return v.isValid() ? v.toInt() : kAlignTop;  // as designed: docked on top
-}
 
 QString Section(const QString& subkey) { return ResolveSection(kBaseSection, subkey); }
 QString BarSubkey() { return prefs.FullToolbar ? S("Full Toolbar") : S("Short Toolbar"); }
@@ -521,7 +514,7 @@ void ShowToolbar() {
         QToolBar& bar = *form->Toolbar;
         const bool left = prefs.LeftToolbar;
         bar.setOrientation(left ? Qt::Vertical : Qt::Horizontal);
-        bar.setProperty(kAlign, left ? kAlignLeft : kAlignTop);
+        bar.setProperty(kToolbarAlign, left ? kAlignLeft : kAlignTop);
         BarFitter::Fit(bar);
         bar.setProperty(kAppearance, left ? 0 : 1);
         FlattenToolbar();
@@ -536,26 +529,6 @@ void FlattenToolbar() {
         for (QToolButton* b : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) b->setAutoRaise(true);
         for (QAction* a : bar->actions()) NameButton(*bar, a);
         bar->update();
-    });
-}
-
-int ToolBarTopOffset() {
-    return Guard("Toolbar:ToolBarTopOffset", [] {
-        MainForm* form = MainWindow();
-        if (!form) return 0;
-        const QToolBar& bar = *form->Toolbar;
-        if (AlignOf(bar) != kAlignTop) return 0;
-        if (!bar.isHidden()) return bar.height();
-        if (!form->isVisible() && prefs.EnableToolbar) return bar.height();
-        return 0;
-    });
-}
-
-int ToolBarLeftOffset() {
-    return Guard("Toolbar:ToolBarLeftOffset", [] {
-        const QToolBar* bar = Bar();
-        if (!bar || AlignOf(*bar) != kAlignLeft || bar->isHidden()) return 0;
-        return bar->width();
     });
 }
 

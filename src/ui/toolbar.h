@@ -12,6 +12,7 @@
 
 class QAction;
 
+#include "table/toolbarroom.h"  // the room the bar takes: ToolBarTopOffset, ToolBarLeftOffset
 #include "ui/toolbarstate.h"
 
 // ---- The button table ----
@@ -29,9 +30,6 @@ QStringList DefaultToolbarEntries(bool full);
 // Docks (top or left by LeftToolbar), sizes and shows the toolbar.
 void ShowToolbar();
 void FlattenToolbar();
-// The room the toolbar takes at the top (its height) and at the left (its width); 0 when it takes none.
-int ToolBarTopOffset();
-int ToolBarLeftOffset();
 // Docks the toolbar again after LeftToolbar changed, puts the player's layout back and lays the table out.
 void MoveToolBarPosition();
 // Restores the player's saved toolbar layout when the toolbar is visible and enabled.

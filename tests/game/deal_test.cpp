@@ -2,7 +2,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/gamectrl.h"
 #include "game/scoring/scoringstate.h"
 #include "media/soundstate.h"

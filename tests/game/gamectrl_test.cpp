@@ -3,6 +3,7 @@
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoringstate.h"
 #include "game/gamectrl.h"
+#include "table/rulespanel.h"
 #include "shell/generalstate.h"
 #include "game/moves/tableinputstate.h"
 #include "online/linkstate.h"

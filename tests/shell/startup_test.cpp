@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QApplication>
 #include <QSet>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -17,9 +18,13 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include "game/gamectrl.h"
+#include "game/endround.h"
 #include "game/gamestate.h"
+#include "game/roundscoreview.h"
+#include "game/scoring/scoring.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/session.h"
@@ -42,6 +47,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "support/dealtround.h"
+#include "support/fixtures.h"
 #include "support/filelimit.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
@@ -486,6 +492,58 @@ TEST_F(Startup, SigtermInAChildEndsTheSessionInOrder) {
     Launch();  // the next start: no safe-mode question
     EXPECT_TRUE(shell.StartupComplete);
     EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
+}
+
+// The child half of the next test: the end-of-game question ("Play Another?") opens, and the signal comes
+// while it is open. The program ends in the signal's handler; returning from the question is a failure.
+TEST_F(Startup, ChildSignalledAtTheEndOfGameQuestion) {
+    if (qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "runs only as a child";
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    InstallShutdownSignals();
+    SetMessageResponder(nullptr);  // the real question
+    SetRoundScoreResponder([](const RoundScoreView&) { return 1; });
+    AddRoundToScoreboard(90, 0);
+    game.RoundNo = 2;
+    fx::SetPlayerHand("2C");  // 17 more: the player reaches 107 and wins the game
+    fx::SetOppHand("KS 9D");
+    game.Knocker = SeatPlayer;
+    game.PlayStatus = psRoundOver;
+    game.RoundIdle = false;
+    game.TurnNo = 7;
+    bool signalled = false;
+    QElapsedTimer clock;
+    clock.start();
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (!signalled && w->isVisible() && w->windowTitle().startsWith("END OF GAME")) {
+                signalled = true;
+                ::kill(::getpid(), SIGTERM);
+            }
+        if (clock.elapsed() > 8000) std::_Exit(7);  // the question stayed: the end was refused
+    });
+    poll.start(20);
+    EndRound();
+    std::_Exit(signalled ? 8 : 9);  // the question was answered, or never asked
+}
+
+TEST_F(Startup, SigtermAtTheEndOfGameQuestionEndsTheSessionInOrder) {
+    if (!qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "the parent half";
+    WriteFileWhole(DumpFilePath(), "an earlier dump");
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(testenv::kChildHomeVariable), testenv::Home());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=Startup.ChildSignalledAtTheEndOfGameQuestion")});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    EXPECT_EQ(ReadLastExitOK(), -1);  // the next start asks nothing
+    EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
+    EXPECT_FALSE(QFileInfo::exists(FinishedGamesListPath()));
+    EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Player")));
 }
 
 // SIGQUIT asks for the end with a dump, as a forced end of a stuck program does.

@@ -21,6 +21,10 @@ namespace testenv {
 QString Home() { return home; }
 
 void FreshHome() {
+    if (const QString inherited = qEnvironmentVariable(kChildHomeVariable); !inherited.isEmpty()) {
+        home = inherited;
+        return;
+    }
     if (!root) {
         root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tavoline-test-XXXXXX");
     }

@@ -6,7 +6,7 @@
 #include <QPalette>
 
 #include "game/endroundstate.h"
-#include "game/rulespanelstate.h"
+#include "table/rulespanelstate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoringstate.h"
 #include "support/dealtround.h"

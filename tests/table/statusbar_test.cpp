@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QTimer>
 
+#include "game/ai/autoplay.h"
 #include "game/undostate.h"
 #include "media/speechstate.h"
 #include "table/images/animationstate.h"

@@ -200,8 +200,11 @@ protected:
         // The status bar's last two rows lie below the client area, the rest above it.
         EXPECT_EQ(form->picStatusBar->geometry().bottom(), form->Surface->height() + 1);
     }
-    // What the window shows at a point of its client area (below the menu bar).
-    QRgb Shown(const QImage& shot, int x, int y) const { return shot.pixel(x, y); }
+    // What the window shows at a point of its client area (below the menu bar); the shot is in device pixels.
+    QRgb Shown(const QImage& shot, int x, int y) const {
+        const qreal r = shot.devicePixelRatio();
+        return shot.pixel(qRound(x * r), qRound(y * r));
+    }
     QImage Shot() const { return form->Surface->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     void ExpectWoodAt(const QImage& shot, int x, int y) const {
         EXPECT_EQ(Shown(shot, x, y), PatternAt(x, y, 37, 23)) << x << ", " << y;

@@ -93,7 +93,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
     EXPECT_EQ(sound.bellsRung, 0);
-    // The preferences window and the rules panel's flip.
+    // The preferences window and the rules panel's flip (the section table as start-up fills it).
+    SetTreeEquivs();
     Pick("menuolprefpanel");
     Pick(ItemName("menupref", 7));
     Pick("menuPopPreferences");

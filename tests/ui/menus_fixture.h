@@ -70,6 +70,8 @@ protected:
         ClearUnhandledErrors();
         boxes.clear();
         answer = 1;
+        // A modal form (the preferences window) closes at once unless a test takes it.
+        SetModalResponder([](QDialog&) {});
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             return answer;

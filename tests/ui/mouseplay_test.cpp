@@ -5,7 +5,7 @@
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/seats.h"
 #include "shell/general.h"
 #include "shell/programstate.h"

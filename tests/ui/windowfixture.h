@@ -44,6 +44,8 @@ protected:
     void SetUp() override {
         // The shared test main puts every module's state back before each test.
         ClearUnhandledErrors();
+        // A modal form (the preferences window) closes at once unless a test takes it.
+        SetModalResponder([](QDialog&) {});
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             return 1;

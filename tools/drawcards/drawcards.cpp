@@ -1,5 +1,6 @@
-// Draws the card design "Standard" at the four card sizes: an image sheet (24-bit BMP) and a layout file each.
-// Usage: drawcards ASSETS_DIR   (writes ASSETS_DIR/Cards/Images/Standard<n>.bmp and
+// Draws the card design "Standard" at the four card sizes: an image sheet (24-bit BMP) and a layout file each,
+// and the same sheet at twice the size for screens scaled above 100 % (PNG).
+// Usage: drawcards ASSETS_DIR   (writes ASSETS_DIR/Cards/Images/Standard<n>.bmp, Standard<n>@2x.png and
 //                                       ASSETS_DIR/Cards/Layouts/Standard<n>.txt, n = 1..4)
 //
 // Everything is drawn from vector shapes at each size, so the four sizes match; letters come from the DejaVu
@@ -8,7 +9,8 @@
 // The sheet: 5 x 6 cells of one card each; column 0 the aces, columns 1..3 jacks, queens and kings (rows Clubs,
 // Diamonds, Hearts, Spades); column 4 rows 0..3 the glyph strip; row 4 the red and black jokers, backs 1 and 2
 // and the overlay picture; row 5 backs 3..6 and the number-card frame. Pixel (0, 0) holds the transparent colour,
-// pixel (1, 0) the narrow-glyph marker.
+// pixel (1, 0) the narrow-glyph marker. The sheet at twice the size has every pixel of the sheet as a 2 x 2 block
+// of the same places: the shapes are drawn again at that scale, not enlarged.
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -232,13 +234,16 @@ void DrawIndexText(QPainter& p, const QString& text, const QRectF& box, const QC
 
 class Sheet {
 public:
-    Sheet(const Size& size, const Layout& layout)
-        : s(size), L(layout), image(5 * size.cellW, 6 * size.cellH, QImage::Format_RGB32) {
+    // scale: device pixels per sheet pixel (1 the sheet itself, 2 the one at twice the size).
+    Sheet(const Size& size, const Layout& layout, int scale)
+        : s(size), L(layout), k(scale), image(5 * size.cellW * scale, 6 * size.cellH * scale, QImage::Format_RGB32) {
         image.fill(Qt::white);
     }
 
-    // The inside of a picture cell (where the card's picture goes).
-    QRectF Inside(int c, int r) const { return QRectF(c * s.cellW + 1, r * s.cellH + 1, s.cellW - 2, s.cellH - 2); }
+    // The inside of a picture cell (where the card's picture goes), in the picture's pixels.
+    QRectF Inside(int c, int r) const {
+        return QRectF(k * (c * s.cellW + 1), k * (r * s.cellH + 1), k * (s.cellW - 2), k * (s.cellH - 2));
+    }
 
     // Draws into the inside of a cell with the origin at the card's (1, 1) in card pixels: the painter works
     // in card coordinates (0, 0 the card's top-left), clipped to the inside.
@@ -246,23 +251,25 @@ public:
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setClipRect(Inside(c, r));
-        p.translate(c * s.cellW, r * s.cellH);
+        p.translate(k * c * s.cellW, k * r * s.cellH);
+        p.scale(k, k);
         draw(p);
     }
 
     // Glyph (c, r) of the strip: an S x S square drawn on white, whose pure white becomes the key colour.
     void Glyph(int c, int r, const std::function<void(QPainter&)>& draw) {
         const int S = s.glyph;
-        QImage g(S, S, QImage::Format_RGB32);
+        QImage g(k * S, k * S, QImage::Format_RGB32);
         g.fill(Qt::white);
         {
             QPainter p(&g);
             p.setRenderHint(QPainter::Antialiasing, true);
+            p.scale(k, k);
             draw(p);
         }
-        const int x0 = 4 * s.cellW + 1 + c * (S + 1), y0 = 1 + r * (S + 1);
-        for (int y = 0; y < S; ++y) {
-            for (int x = 0; x < S; ++x) {
+        const int x0 = k * (4 * s.cellW + 1 + c * (S + 1)), y0 = k * (1 + r * (S + 1));
+        for (int y = 0; y < k * S; ++y) {
+            for (int x = 0; x < k * S; ++x) {
                 const QRgb v = g.pixel(x, y);
                 image.setPixel(x0 + x, y0 + y, (v & 0xFFFFFF) == 0xFFFFFF ? kKey.rgb() : v);
             }
@@ -271,16 +278,18 @@ public:
 
     void KeyGlyphArea() {
         QPainter p(&image);
-        p.fillRect(QRect(4 * s.cellW, 0, s.cellW, 4 * s.cellH), kKey);
+        p.fillRect(QRect(k * 4 * s.cellW, 0, k * s.cellW, k * 4 * s.cellH), kKey);
     }
 
     void Marks() {
-        image.setPixel(0, 0, kKey.rgb());
-        image.setPixel(1, 0, kMarker.rgb());
+        QPainter p(&image);
+        p.fillRect(QRect(0, 0, k, k), kKey);
+        p.fillRect(QRect(k, 0, k, k), kMarker);
     }
 
     const Size s;
     const Layout L;
+    const int k;
     QImage image;
 };
 
@@ -814,21 +823,25 @@ int main(int argc, char** argv) {
     QDir().mkpath(root + QStringLiteral("/Layouts"));
     for (const Size& s : kSizes) {
         const Layout L = MakeLayout(s);
-        Sheet sheet(s, L);
-        for (int suit = 0; suit < 4; ++suit) {
-            DrawAce(sheet, suit);
-            for (int rank = 11; rank <= 13; ++rank) DrawCourt(sheet, rank, suit);
-        }
-        DrawJoker(sheet, true);
-        DrawJoker(sheet, false);
-        for (int b = 1; b <= 6; ++b) DrawBack(sheet, b);
-        DrawDecorations(sheet);
-        DrawGlyphs(sheet);
-        sheet.Marks();
-        const QString bmp = root + QStringLiteral("/Images/Standard") + QString::number(s.index) + QStringLiteral(".bmp");
-        if (!sheet.image.convertToFormat(QImage::Format_RGB888).save(bmp, "BMP")) {
-            std::fprintf(stderr, "drawcards: cannot write %s\n", qPrintable(bmp));
-            return 1;
+        const QString stem = root + QStringLiteral("/Images/Standard") + QString::number(s.index);
+        for (int scale : {1, 2}) {
+            Sheet sheet(s, L, scale);
+            for (int suit = 0; suit < 4; ++suit) {
+                DrawAce(sheet, suit);
+                for (int rank = 11; rank <= 13; ++rank) DrawCourt(sheet, rank, suit);
+            }
+            DrawJoker(sheet, true);
+            DrawJoker(sheet, false);
+            for (int b = 1; b <= 6; ++b) DrawBack(sheet, b);
+            DrawDecorations(sheet);
+            DrawGlyphs(sheet);
+            sheet.Marks();
+            const QString file = stem + (scale == 1 ? QStringLiteral(".bmp") : QStringLiteral("@2x.png"));
+            const QImage out = sheet.image.convertToFormat(QImage::Format_RGB888);
+            if (!out.save(file, scale == 1 ? "BMP" : "PNG")) {
+                std::fprintf(stderr, "drawcards: cannot write %s\n", qPrintable(file));
+                return 1;
+            }
         }
         QFile layout(root + QStringLiteral("/Layouts/Standard") + QString::number(s.index) + QStringLiteral(".txt"));
         if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;

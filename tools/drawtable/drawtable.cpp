@@ -1,7 +1,7 @@
 // Draws the table's pictures: the wood table and the green cloth mat (both tile without a seam) and the status
 // bar's button art (three grids of 5 x 11 square cells of 27, 20 and 15 pixels on one uniform key colour).
 // Usage: drawtable ASSETS_DIR   (writes ASSETS_DIR/Effects/Mahogany.png, ASSETS_DIR/Effects/GreenCloth.png and
-// ASSETS_DIR/Cards/allbutts.png)
+// ASSETS_DIR/Cards/allbutts.png, and each again at twice the size as <name>@2x.png for screens scaled above 100 %)
 #include "../common/savepng.h"
 #include <QDir>
 #include <QFileInfo>
@@ -45,9 +45,10 @@ QRgb Mix(QRgb a, QRgb b, double t) {
                 static_cast<int>(qBlue(a) + (qBlue(b) - qBlue(a)) * t));
 }
 
-// Mahogany boards: horizontal grain that wanders with wrapped noise, darker seams between boards.
-QImage Mahogany() {
-    const int w = 256, h = 192;
+// Mahogany boards: horizontal grain that wanders with wrapped noise, darker seams between boards. k: device
+// pixels per pixel of the picture.
+QImage Mahogany(int k) {
+    const int w = 256 * k, h = 192 * k;
     QImage img(w, h, QImage::Format_RGB32);
     const QRgb dark = qRgb(74, 27, 16), mid = qRgb(112, 43, 24), light = qRgb(140, 62, 34);
     for (int y = 0; y < h; ++y) {
@@ -58,8 +59,8 @@ QImage Mahogany() {
             const double fine = Noise(u, v * 0.25, 64, 3) * 0.35 + Noise(u, v, 32, 5) * 0.25;
             double t = 0.25 + 0.45 * grain * grain + fine * 0.5;
             QRgb c = t < 0.5 ? Mix(dark, mid, t * 2) : Mix(mid, light, (t - 0.5) * 2);
-            if (y % 48 == 0) c = Mix(c, qRgb(40, 14, 8), 0.7);  // board seam
-            else if (y % 48 == 1) c = Mix(c, light, 0.25);
+            if (y / k % 48 == 0) c = Mix(c, qRgb(40, 14, 8), 0.7);  // board seam
+            else if (y / k % 48 == 1) c = Mix(c, light, 0.25);
             img.setPixel(x, y, c);
         }
     }
@@ -67,8 +68,8 @@ QImage Mahogany() {
 }
 
 // Green cloth: fine fibres of wrapped noise over one green.
-QImage GreenCloth() {
-    const int w = 256, h = 256;
+QImage GreenCloth(int k) {
+    const int w = 256 * k, h = 256 * k;
     QImage img(w, h, QImage::Format_RGB32);
     const QRgb base = qRgb(22, 112, 52), dark = qRgb(14, 92, 42), light = qRgb(34, 128, 64);
     for (int y = 0; y < h; ++y) {
@@ -289,8 +290,8 @@ const Icon* IconAt(int row, int column) {
     return nullptr;
 }
 
-QImage ButtonArt() {
-    QImage img(310, 297, QImage::Format_RGB32);
+QImage ButtonArt(int k) {
+    QImage img(310 * k, 297 * k, QImage::Format_RGB32);
     img.fill(kKey);
     struct Grid {
         int x, cell, icon;
@@ -302,16 +303,16 @@ QImage ButtonArt() {
                 const Icon* icon = IconAt(row, column);
                 if (!icon) continue;
                 // The bar shows the icon's side less one row and column at most: the design keeps a margin.
-                QImage cell(g.icon, g.icon, QImage::Format_RGB32);
+                QImage cell(k * g.icon, k * g.icon, QImage::Format_RGB32);
                 cell.fill(kKey);
                 QPainter p(&cell);
                 p.setRenderHint(QPainter::Antialiasing, false);
-                const double side = g.icon - 1;
+                const double side = k * (g.icon - 1);
                 p.scale(side / 100.0, side / 100.0);
                 (*icon)(p);
                 p.end();
                 QPainter out(&img);
-                out.drawImage(g.x + column * g.cell + 1, row * g.cell + 1, cell);
+                out.drawImage(k * (g.x + column * g.cell + 1), k * (row * g.cell + 1), cell);
             }
         }
     }
@@ -327,8 +328,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]);
-    bool ok = SavePng(Mahogany(), dir + "/Effects/Mahogany.png");
-    ok = SavePng(GreenCloth(), dir + "/Effects/GreenCloth.png") && ok;
-    ok = SavePng(ButtonArt(), dir + "/Cards/allbutts.png") && ok;
+    bool ok = true;
+    for (int k : {1, 2}) {
+        const QString suffix = k == 1 ? QStringLiteral(".png") : QStringLiteral("@2x.png");
+        ok = SavePng(Mahogany(k), dir + "/Effects/Mahogany" + suffix) && ok;
+        ok = SavePng(GreenCloth(k), dir + "/Effects/GreenCloth" + suffix) && ok;
+        ok = SavePng(ButtonArt(k), dir + "/Cards/allbutts" + suffix) && ok;
+    }
     return ok ? 0 : 1;
 }

@@ -4,18 +4,23 @@
 #include <cstring>
 
 #include "game/ai/oppnent.h"
+#include "game/cardcodes.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "game/random.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/undostate.h"
+#include "prefs/options.h"
 #include "prefs/prefsstate.h"
+#include "shell/busygate.h"
 #include "shell/generalstate.h"
+#include "shell/random.h"
 #include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
-#include "game/cardcodes.h"
+#include "table/statusbar.h"
+#include "table/statusbarstate.h"
 
 AutoPlayState autoPlay;
 
@@ -359,4 +364,57 @@ void CheckLatchOrder(int step) {
 void EnactAutoPlay(bool start) {
     // not built yet: the automatic-play driver; a stop request clears the session flag
     if (!start) autoPlay.AutoSessionActive = false;
+}
+
+void ProcessAPButton(int button, int mouseButton) {
+    statusbar.apButtons.append(button * 10 + mouseButton);
+    Guard("Layout:ProcessAPButton", [&] {
+        auto saveSpeed = [] {
+            IniWrite(players.PlayerName, QStringLiteral("AutoPlaySpeed"), prefs.AutoPlaySpeed, 1000);
+        };
+        if (button == 4) {
+            if (mouseButton == 2) prefs.AutoPlaySpeed = 2000;
+            else prefs.AutoPlaySpeed = prefs.AutoPlaySpeed > 1800 ? 2000 : prefs.AutoPlaySpeed + 200;
+            ButtonHilite(-99, 2);
+            ShowButtonDesc();
+            saveSpeed();
+            return;
+        }
+        if (button == 5) {
+            if (mouseButton == 2) prefs.AutoPlaySpeed = 0;
+            else prefs.AutoPlaySpeed = std::max(prefs.AutoPlaySpeed - 200, 0);
+            saveSpeed();
+            ButtonHilite(-99, 5);
+            ShowButtonDesc();
+            return;
+        }
+        if (button == 3) {
+            autoPlay.AutoPlayButtons = false;
+            HidePicTip();
+            DrawButtonUp(sidStopping);
+            {
+                ScopedFlag now(statusbar.StatusRefreshHeld, false);  // the bar repaints now, held or not
+                RefreshStatusBar();
+            }
+            EnactAutoPlay(false);
+            return;
+        }
+        if (statusbar.ButtonDown[0] == 1) {
+            if (button == 2) {
+                autoPlay.AutoStepWaiting = true;
+                PointerToButton(2);
+                ShowButtons(0);
+            }
+        } else if (statusbar.ButtonDown[0] == 2) {
+            if (button == 1) {
+                general.WaitInterrupted = true;
+                autoPlay.AutoStepWaiting = autoPlay.StepButtonPressed = false;
+                PointerToButton(1);
+                ShowButtons(0);
+            } else if (button == 2) {
+                general.WaitInterrupted = autoPlay.StepButtonPressed = autoPlay.StepRequested = true;
+                ButtonHilite(-99, 3);
+            }
+        }
+    }, button, mouseButton);
 }

@@ -8,6 +8,8 @@
 
 // Starts automatic play, or with false asks the running session to stop at its next check.
 void EnactAutoPlay(bool start);
+// A click on an automatic-play control (1..5); mouseButton 2 the right button.
+void ProcessAPButton(int button, int mouseButton);
 
 // Scenario store.
 void InitScenario();

@@ -8,7 +8,7 @@
 #include "game/endround.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"

@@ -14,7 +14,7 @@
 #endif
 
 #include "game/ai/autoplay.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/playerside.h"
 #include "game/backups.h"
 #include "game/cardctrl.h"
@@ -22,7 +22,6 @@
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "game/random.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "game/turnfiles.h"
@@ -34,6 +33,7 @@
 #include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/random.h"
 #include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
 #include "table/images/animation.h"

@@ -2,7 +2,7 @@
 
 #include "game/ai/autoplay.h"
 #include "game/ai/hintsstate.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/oppnent.h"
 #include "game/backups.h"
 #include "game/endroundstate.h"
@@ -113,8 +113,9 @@ void ExecutePlayerSequence() {
         HoldFinalScenario();
         ClearPlayerHilites();
         hints.HintContinues = false;
-        // A step that ends the round may deal the next one, even the first of a new game, inside it.
-        const int gameNo = game.GameNo, roundNo = game.RoundNo;
+        // A step that ends the round may deal the next one, even the first of a new game or the same round
+        // again (a replay), inside it.
+        const int gameNo = game.GameNo, roundNo = game.RoundNo, deal = game.DealsMade;
         const bool automatic = autoPlay.AutoPlayActive;
 
         const int length = autoPlay.FinalScenario[1].Count;
@@ -122,7 +123,7 @@ void ExecutePlayerSequence() {
             if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             if (!automatic) SetMousePointer(ptBusy);
             if (AutoPlayStopped()) return;
-            if (game.GameNo != gameNo || game.RoundNo != roundNo) {
+            if (game.GameNo != gameNo || game.RoundNo != roundNo || game.DealsMade != deal) {
                 // An earlier step ended the round.
                 hints.HintContinues = false;
                 SetMousePointer(ptNormal);

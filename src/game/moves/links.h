@@ -4,7 +4,7 @@
 #include <QString>
 
 #include "game/ai/autoplay.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/playerside.h"
 #include "game/ai/oppnent.h"
 #include "game/cardctrl.h"
@@ -13,7 +13,7 @@
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "game/moves/refuse.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
 #include "game/undo.h"

@@ -1,7 +1,7 @@
 #include "game/moves/mouseact.h"
 
 #include "game/ai/autoplay.h"
-#include "game/ai/narration.h"
+#include "media/narration.h"
 #include "game/ai/oppnent.h"
 #include "game/ai/playerside.h"
 #include "game/deadwood.h"
@@ -9,7 +9,7 @@
 #include "game/gamestate.h"
 #include "game/cardctrl.h"
 #include "game/moves/moves.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/seats.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"

@@ -8,7 +8,7 @@
 #include "game/gamectrl.h"
 #include "game/finishload.h"
 #include "game/gamestate.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/switchform.h"

@@ -5,10 +5,8 @@
 #include <QStringList>
 
 #include "game/scoring/playersstate.h"
+#include "game/scoring/skillnames.h"
 
-// The skill names of the computer opponent, indexed by OpponentSkill (0..5).
-inline const QString SkillNames[6] = {QStringLiteral("Carefree"), QStringLiteral("Novice"), QStringLiteral("Standard"),
-                                      QStringLiteral("Expert"),   QStringLiteral("Champion"), QStringLiteral("Master")};
 
 // The display form of a name: the first character upper-cased, the rest lower-cased (bOB is Bob).
 QString DisplayPlayerName(const QString& name);

@@ -452,15 +452,6 @@ void ShowGameCounters() {
     });
 }
 
-void ShowPlayerHandCounts() {
-    Guard("Scoring:ShowPlayerHandCounts", [] {
-        if (game.PlayStatus == psNoRound || game.PlayStatus == psDealing) return;
-        DrawButtonDown(sidHand);
-        DrawButtonDown(sidDead);
-        RefreshStatusBar();
-    });
-}
-
 void ShowPointsInHand() {
     Guard("Scoring:ShowPointsInHand", [] {
         game.PlayerDeadwood = PointsinPlayerHand();

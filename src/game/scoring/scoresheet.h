@@ -84,5 +84,3 @@ void ResetGameTotals();
 void ShowGameCounters();
 // The hand's points into PlayerDeadwood, then the counters.
 void ShowPointsInHand();
-// The "Hand:" and "Dead:" counters, unless no hand is dealt.
-void ShowPlayerHandCounts();

@@ -78,12 +78,6 @@ int CalculateLines(const ScoreColumnSet& columns, bool wide) {
     return lines;
 }
 
-int ScoringTypeOf(bool hollywood, bool series) {
-    if (hollywood) return stHollywood;
-    if (series) return stSeries;
-    return stStandard;
-}
-
 bool AddRoundToScoreboard(int playerValue, int oppValue) {
     return Guard("Scoring:AddRoundToScoreboard", [&] {
         // The table holds 100 rounds; a further round is refused (and reported) rather than written past it.

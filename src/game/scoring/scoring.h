@@ -9,8 +9,6 @@
 int CalculateColumns(const RoundsTableRows& rows, int count, int scoringType, const ScoringRules& rules,
                      ScoreColumnSet& columns);
 int CalculateLines(const ScoreColumnSet& columns, bool wide);
-// The scoring type the options name: Hollywood before Series.
-int ScoringTypeOf(bool hollywood, bool series);
 // The options in force.
 ScoringRules CurrentScoringRules();
 

@@ -1,5 +1,6 @@
 #pragma once
 // The state of the module of scoring.h, apart from its procedures.
+#include "game/scoring/scoringtypes.h"
 #include "platform/checked.h"
 
 // One finished round: the skill in effect, the day and each side's round value (points + 1000 x boxes, or 0).
@@ -42,8 +43,6 @@ struct ScoringRules {
     bool TwoClubs = false;   // the box bonus joins the shutout bonus
     bool operator==(const ScoringRules&) const = default;
 };
-
-enum ScoringTypes : int { stStandard = 0, stHollywood = 1, stSeries = 2 };
 
 // The scoring type in force is the preference value prefs.ScoringType.
 struct ScoringState {

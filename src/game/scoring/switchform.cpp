@@ -14,7 +14,7 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/players.h"
 #include "media/sound.h"
 #include "platform/checked.h"

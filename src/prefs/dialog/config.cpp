@@ -1,7 +1,1077 @@
 #include "prefs/dialog/config.h"
 
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <map>
+#include <vector>
+
+#include "game/gamestate.h"
+#include "game/scoring/playersstate.h"
+#include "media/soundstate.h"
+#include "media/speechstate.h"
+#include "prefs/cardsize.h"
+#include "prefs/dialog/configform.h"
+#include "prefs/dialog/configoptions.h"
+#include "prefs/options.h"
+#include "prefs/prefs.h"
+#include "shell/generalstate.h"
+#include "shell/message.h"
+#include "shell/pointers.h"
+#include "shell/entrystate.h"
+#include "shell/general.h"
+#include "platform/picturebox.h"
+#include "media/musicstate.h"
+#include "game/ai/autoplaystate.h"
+#include "table/layout.h"
+#include "table/panels.h"
+#include "table/statusbar.h"
+#include "table/tablesurface.h"
+
 ConfigState config;
+// handle: the calls the window installs, kept for the program's life.
+ConfigHooks configHooks;
+
+namespace {
+
+const QString kTitle = QStringLiteral("Rev Orari Preferences");
+
+// handle: the window while it is loaded.
+QPointer<ConfigDialog> form;
+
+struct SectionButton {
+    const char* caption;
+    int r, g, b;
+};
+// Section buttons by panel, with their caption colours.
+const SectionButton kSections[kConfigPanels] = {
+    {"Screen", 0, 64, 0},      {"Colors", 0, 64, 0},    {"Cards", 128, 0, 0},     {"Card Back", 128, 0, 0},
+    {"Dealing", 0, 0, 128},    {"Animation", 0, 0, 128}, {"Sound", 0, 64, 0},     {"Music", 0, 64, 0},
+    {"Speech", 0, 64, 0},      {"Game", 128, 0, 0},     {"Messages", 128, 0, 0},  {"Player", 0, 0, 128},
+    {"Opponent", 0, 0, 128},   {"Rules", 0, 64, 0},     {"Scoring", 0, 64, 0},    {"Online", 128, 0, 0},
+    {"QuickSet", 0, 0, 0},     {"Mouse", 128, 0, 0},    {"Dummy", 0, 0, 0},       {"Microphone", 128, 0, 0},
+};
+// The buttons from the top down (Online and QuickSet with the separator between them).
+const int kButtonOrder[] = {0, 1, 2, 3, 17, 19, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+const TreeNodeRow kTree[kTreeNodes + 1] = {
+    {"", 0, 0},
+    {"Preferences", 0, panelDummy},    {"Game Play", 0, panelDummy},  {"Dealing", 2, panelDealing},
+    {"Rules", 2, panelRules},          {"Scoring", 2, panelScoring},  {"Participants", 0, panelDummy},
+    {"Player", 6, panelPlayer},        {"Opponent", 6, panelOpponent}, {"Appearance", 0, panelDummy},
+    {"Screen", 9, panelScreen},        {"Colors", 9, panelColors},    {"Cards", 9, panelCards},
+    {"Card Backs", 9, panelCardBack},  {"Interface", 0, panelDummy},  {"Mouse", 14, panelMouse},
+    {"Microphone", 14, panelMicrophone}, {"Animation", 14, panelAnimation}, {"Messages", 14, panelMessages},
+    {"Audio", 0, panelDummy},          {"Sound", 19, panelSound},     {"Music", 19, panelMusic},
+    {"Speech", 19, panelSpeech},       {"Operation", 0, panelDummy},  {"Game", 23, panelGame},
+    {"Online", 23, panelOnline},       {"QuickSet", 0, panelQuickSet},
+};
+
+QString GroupText(const QString& caption) {
+    if (caption == QLatin1String("Preferences")) {
+        return QStringLiteral(
+                   "The available preference settings are organized into the sections shown on the left.  Click "
+                   "on the section name to expand a section, or to collapse an expanded section.") +
+               QStringLiteral("\r\n\r\n") +
+               QStringLiteral("The QuickSet Preferences (at the bottom) permit you to enable or disable a group of "
+                              "preferences with a single action.");
+    }
+    static const std::map<QString, const char*> texts = {
+        {QStringLiteral("Game Play"),
+         "The Game Play Preferences establish the Deal, Rule and Scoring conventions to be used."},
+        {QStringLiteral("Participants"),
+         "The Participants Preferences establish the preference settings for the Player and the Opponent, "
+         "including the opponent's skill level."},
+        {QStringLiteral("Appearance"),
+         "The Appearance Preferences define the layout and design of the main display window and the playing "
+         "cards."},
+        {QStringLiteral("Interface"),
+         "The Interface Preferences define the operation of the mouse, microphone input and card animation, and "
+         "how information and error messages are to be displayed."},
+        {QStringLiteral("Audio"), "The Audio Preferences control the Sound, Music and Speech features."},
+        {QStringLiteral("Operation"),
+         "The Operation Preferences define how Rev Orari is to operate with respect to starting, exiting, and "
+         "when online."},
+    };
+    const auto it = texts.find(caption);
+    return it == texts.end() ? QString() : QString::fromUtf8(it->second);
+}
+
+std::map<int, std::vector<std::function<void(QWidget&)>>>& PanelBuilders() {
+    static std::map<int, std::vector<std::function<void(QWidget&)>>> builders;
+    return builders;
+}
+
+// ---------------------------------------------------------------- building the form
+
+// Frames of each panel, in the order they stand; column 1 puts a frame in the panel's right column.
+struct FrameRow {
+    int panel;
+    const char* caption;
+    int column;
+};
+const FrameRow kFrames[] = {
+    {panelScreen, "Main Window", 0},
+    {panelScreen, "Appearance", 0},
+    {panelScreen, "Scoresheet Headings", 1},
+    {panelScreen, "Alternative Game Scores Display Location", 1},
+    {panelColors, "Color Selection", 0},
+    {panelCards, "Card Display", 0},
+    {panelCards, "Card Design", 0},
+    {panelCards, "Card && Font Size", 1},
+    {panelCards, "When Resizing Main Window", 1},
+    {panelCardBack, "Selection", 0},
+    {panelDealing, "Cut For Deal", 0},
+    {panelDealing, "Quicker Deal", 0},
+    {panelDealing, "Starter of Game or Round", 0},
+    {panelDealing, "Dealing Method", 1},
+    {panelDealing, "Dealer Indicator", 1},
+    {panelDealing, "Tournament Play", 1},
+    {panelAnimation, "Animation Control", 0},
+    {panelAnimation, "Card Interleaving", 0},
+    {panelAnimation, "Card Animation Speed", 1},
+    {panelAnimation, "Drag and Drop", 1},
+    {panelSound, "Sound File Selection", 0},
+    {panelMusic, "Play Method", 0},
+    {panelMusic, "Current Music File Selection", 0},
+    {panelSpeech, "Mode", 0},
+    {panelGame, "AutoDeal", 0},
+    {panelGame, "AutoResume", 0},
+    {panelGame, "AutoRestore", 0},
+    {panelGame, "AutoStep", 0},
+    {panelGame, "On Exit ...", 1},
+    {panelGame, "Minimize Window...", 1},
+    {panelMessages, "Display Error Box", 0},
+    {panelMessages, "No Messages", 0},
+    {panelMessages, "No Start Reminders", 0},
+    {panelMessages, "No Bell", 0},
+    {panelPlayer, "Sorting", 0},
+    {panelPlayer, "Display Options", 0},
+    {panelPlayer, "Discard Options", 0},
+    {panelPlayer, "End of Round", 1},
+    {panelPlayer, "Card Tinting", 1},
+    {panelPlayer, "Advanced Features", 1},
+    {panelOpponent, "Skill Level", 0},
+    {panelOpponent, "Display", 0},
+    {panelOpponent, "Show Cards", 0},
+    {panelOpponent, "End Of Round", 0},
+    {panelRules, "Gin Options", 0},
+    {panelRules, "Gin Variations", 0},
+    {panelRules, "Oklahoma Gin", 0},
+    {panelRules, "Melding", 1},
+    {panelRules, "Discarding", 1},
+    {panelRules, "Starting", 1},
+    {panelScoring, "Alternative Scoresheets", 0},
+    {panelScoring, "Box Bonus", 0},
+    {panelScoring, "Game", 1},
+    {panelScoring, "Round Bonuses", 1},
+    {panelOnline, "Online Name", 0},
+    {panelOnline, "Forum", 0},
+    {panelOnline, "Direct Connection", 0},
+    {panelOnline, "Online Options", 0},
+    {panelMouse, "AutoMouse", 0},
+    {panelMouse, "MousePointers", 0},
+    {panelMouse, "Drag And Drop", 0},
+    {panelMicrophone, "Confirmation", 0},
+    {panelMicrophone, "Invalid Word Audio Notification", 0},
+    {panelMicrophone, "Advanced Options", 0},
+    {panelQuickSet, "Appearance", 0},
+    {panelQuickSet, "Audio", 0},
+    {panelQuickSet, "Interface", 0},
+    {panelQuickSet, "Operation", 0},
+    {panelQuickSet, "All Of The Above", 0},
+};
+
+struct PresetRow {
+    const char* frame;
+    const char* name;
+    const char* all;
+    const char* none;
+    const char* text;
+};
+const PresetRow kPresets[] = {
+    {"Appearance", "vispreset", "All", "None",
+     "Toolbar, font, table/mat effects, custom card back, true corners. scoresheet, 3-D"},
+    {"Audio", "aupreset", "All", "None", "Sound effects, music, speech"},
+    {"Interface", "effpreset", "All", "None", "Animation, AutoMouse, Intelligent Mousepointers"},
+    {"Operation", "respreset", "All", "None", "AutoStart, AutoRestore, AutoResume"},
+    {"All Of The Above", "allpreset", "All On", "All Off",
+     "All On for the latest features; All Off for the look and feel of the early versions (quick, quiet, "
+     "simple)."},
+};
+
+QString Plain(const char* caption) { return QString::fromUtf8(caption); }
+
+struct PanelLayout {
+    QVBoxLayout* top = nullptr;  // above the columns
+    QVBoxLayout* column[2] = {nullptr, nullptr};
+};
+// scratch: the panels' columns and frames while the window is built.
+std::map<int, PanelLayout> panelLayouts;
+// scratch: as above.
+std::map<std::pair<int, QString>, QGroupBox*> frames;
+
+QWidget* AddLabelled(QGroupBox* box, QWidget* w) {
+    box->layout()->addWidget(w);
+    return w;
+}
+
+}  // namespace
+
+QGroupBox* PanelFrame(int panel, const QString& caption) {
+    const auto it = frames.find({panel, caption});
+    return it == frames.end() ? nullptr : it->second;
+}
+
+ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("Config"));
+    setWindowTitle(kTitle);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setModal(true);
+    panelLayouts.clear();
+    frames.clear();
+
+    auto* outer = new QGridLayout(this);
+    outer->setContentsMargins(8, 8, 8, 8);
+    outer->setHorizontalSpacing(10);
+
+    // The navigator: the tree over the section buttons.
+    Frame43 = new QGroupBox(QStringLiteral("Section"), this);
+    Frame43->setObjectName(QStringLiteral("Frame43"));
+    auto* buttons = new QVBoxLayout(Frame43);
+    buttons->setSpacing(1);
+    for (int p = 0; p < kConfigPanels; ++p) {
+        auto* b = new QRadioButton(Plain(kSections[p].caption), Frame43);
+        b->setObjectName(QStringLiteral("Option2_%1").arg(p));
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::WindowText, QColor(kSections[p].r, kSections[p].g, kSections[p].b));
+        b->setPalette(pal);
+        Option2[p] = b;
+    }
+    for (int p : kButtonOrder) {
+        if (p == panelQuickSet) {
+            auto* line = new QFrame(Frame43);
+            line->setFrameShape(QFrame::HLine);
+            line->setFrameShadow(QFrame::Sunken);
+            buttons->addWidget(line);
+        }
+        buttons->addWidget(Option2[p]);
+    }
+    buttons->addStretch(1);
+    Option2[panelDummy]->hide();
+    Option2[0]->setChecked(true);
+    TreeView1 = new QTreeWidget(this);
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+    outer->addWidget(Frame43, 0, 0);
+    outer->addWidget(TreeView1, 0, 0);
+
+    // The heading and the panels.
+    auto* right = new QVBoxLayout;
+    labprefhead = new QLabel(this);
+    labprefhead->setObjectName(QStringLiteral("labprefhead"));
+    labprefhead->setAlignment(Qt::AlignCenter);
+    labprefhead->setAutoFillBackground(true);
+    {
+        QPalette pal = labprefhead->palette();
+        pal.setColor(QPalette::Window, QColor(192, 255, 255));
+        pal.setColor(QPalette::WindowText, Qt::black);
+        labprefhead->setPalette(pal);
+    }
+    right->addWidget(labprefhead);
+    stack = new QStackedWidget(this);
+    stack->setObjectName(QStringLiteral("Panels"));
+    for (int p = 0; p < kConfigPanels; ++p) {
+        auto* panel = new QWidget(stack);
+        panel->setObjectName(QStringLiteral("Panel_%1").arg(p));
+        auto* v = new QVBoxLayout(panel);
+        v->setContentsMargins(4, 4, 4, 4);
+        PanelLayout pl;
+        pl.top = new QVBoxLayout;
+        v->addLayout(pl.top);
+        auto* cols = new QHBoxLayout;
+        pl.column[0] = new QVBoxLayout;
+        pl.column[1] = new QVBoxLayout;
+        cols->addLayout(pl.column[0], 1);
+        cols->addLayout(pl.column[1], 1);
+        v->addLayout(cols);
+        v->addStretch(1);
+        panelLayouts[p] = pl;
+        Panel[p] = panel;
+        stack->addWidget(panel);
+    }
+    right->addWidget(stack, 1);
+    outer->addLayout(right, 0, 1);
+    outer->setColumnStretch(1, 1);
+
+    for (const FrameRow& fr : kFrames) {
+        auto* box = new QGroupBox(Plain(fr.caption).replace(QStringLiteral("&&"), QStringLiteral("&")),
+                                  Panel[fr.panel]);
+        box->setObjectName(Plain(fr.caption));
+        auto* v = new QVBoxLayout(box);
+        v->setSpacing(2);
+        v->setContentsMargins(6, 4, 6, 4);
+        panelLayouts[fr.panel].column[fr.column]->addWidget(box);
+        frames[{fr.panel, Plain(fr.caption)}] = box;
+    }
+    for (auto& [p, pl] : panelLayouts) {
+        for (QVBoxLayout* c : pl.column) c->addStretch(1);
+    }
+
+    // The check boxes, each in its frame (the two of the window itself below the navigator).
+    auto* bottomLeft = new QVBoxLayout;
+    for (int i = 0; i < kOptBoxes; ++i) {
+        const OptBoxRow& row = OptBoxRowOf(i);
+        QWidget* owner = row.panel >= 0 ? Panel[row.panel] : static_cast<QWidget*>(this);
+        auto* box = new QCheckBox(Plain(row.caption), owner);
+        box->setObjectName(QStringLiteral("optnum_%1").arg(i));
+        optnum[i] = box;
+        if (row.panel < 0) {
+            bottomLeft->addWidget(box);
+        } else if (QGroupBox* fr = PanelFrame(row.panel, Plain(row.frame))) {
+            fr->layout()->addWidget(box);
+        } else {
+            panelLayouts[row.panel].top->addWidget(box);
+        }
+    }
+    // The frame of boxes 60 and 61 changes its caption.
+    Frame40 = PanelFrame(panelDealing, QStringLiteral("Starter of Game or Round"));
+    Frame40->setObjectName(QStringLiteral("Frame40"));
+
+    // Other bound controls.
+    const char* exits[] = {"Terminate (Normal)", "Sleep as Tray Icon", "Background Sleep"};
+    const char* mins[] = {"To Taskbar (Normal)", "As Tray Icon ", "To Background (Sleep)"};
+    for (int n = 0; n < 3; ++n) {
+        optAdvExit[n] = new QRadioButton(Plain(exits[n]));
+        optAdvExit[n]->setObjectName(QStringLiteral("optAdvExit_%1").arg(n));
+        AddLabelled(PanelFrame(panelGame, QStringLiteral("On Exit ...")), optAdvExit[n]);
+        optAdvMin[n] = new QRadioButton(Plain(mins[n]));
+        optAdvMin[n]->setObjectName(QStringLiteral("optAdvMin_%1").arg(n));
+        AddLabelled(PanelFrame(panelGame, QStringLiteral("Minimize Window...")), optAdvMin[n]);
+    }
+    Opt1 = new QRadioButton(QStringLiteral("Ace = Must gin"));
+    Opt1->setObjectName(QStringLiteral("Opt1"));
+    Opt2 = new QRadioButton(QStringLiteral("Ace = One point deadwood"));
+    Opt2->setObjectName(QStringLiteral("Opt2"));
+    AddLabelled(PanelFrame(panelRules, QStringLiteral("Oklahoma Gin")), Opt1);
+    AddLabelled(PanelFrame(panelRules, QStringLiteral("Oklahoma Gin")), Opt2);
+    const char* resize[] = {"", "Do not change sizes", "AutoSize per window size", "AutoSize to largest possible"};
+    for (int n = 1; n <= 3; ++n) {
+        optCardResize[n] = new QRadioButton(Plain(resize[n]));
+        optCardResize[n]->setObjectName(QStringLiteral("optCardResize_%1").arg(n));
+        AddLabelled(PanelFrame(panelCards, QStringLiteral("When Resizing Main Window")), optCardResize[n]);
+    }
+    // Card size, design and notation.
+    cboCardSize = new QComboBox;
+    cboCardSize->setObjectName(QStringLiteral("cboCardSize"));
+    PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout()->addWidget(cboCardSize);
+    static_cast<QVBoxLayout*>(PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout())
+        ->insertWidget(0, cboCardSize);
+    cboCardDesign = new QComboBox;
+    cboCardDesign->setObjectName(QStringLiteral("cboCardDesign"));
+    cboCardLang = new QComboBox;
+    cboCardLang->setObjectName(QStringLiteral("cboCardLang"));
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), cboCardDesign);
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), cboCardLang);
+    // Card back.
+    optCardBack[0] = new QRadioButton(QStringLiteral("Predefined"));
+    optCardBack[0]->setObjectName(QStringLiteral("optCardBack_0"));
+    optCardBack[1] = new QRadioButton(QStringLiteral("Custom"));
+    optCardBack[1]->setObjectName(QStringLiteral("optCardBack_1"));
+    cboCardBack = new QComboBox;
+    cboCardBack->setObjectName(QStringLiteral("cboCardBack"));
+    {
+        auto* sel = static_cast<QVBoxLayout*>(PanelFrame(panelCardBack, QStringLiteral("Selection"))->layout());
+        sel->insertWidget(0, cboCardBack);
+        sel->insertWidget(0, optCardBack[1]);
+        sel->insertWidget(0, optCardBack[0]);
+    }
+    // Screen: window size and font.
+    cboScreenSize = new QComboBox;
+    cboScreenSize->setObjectName(QStringLiteral("cboScreenSize"));
+    cboFont = new QComboBox;
+    cboFont->setObjectName(QStringLiteral("cboFont"));
+    {
+        auto* mw = static_cast<QVBoxLayout*>(PanelFrame(panelScreen, QStringLiteral("Main Window"))->layout());
+        mw->insertWidget(0, cboFont);
+        mw->insertWidget(0, cboScreenSize);
+    }
+    // Colours: the ten targets.
+    const char* targets[] = {"Table",        "Mat",          "Error Messages", "Scoresheet",       "Scoreboard Wins",
+                             "Scoreboard Losses", "Double Flash", "Knock Flash", "Dialog Background", "Card Highlight"};
+    for (int t = 0; t < 10; ++t) {
+        optColor[t] = new QRadioButton(Plain(targets[t]));
+        optColor[t]->setObjectName(QStringLiteral("optColor_%1").arg(t));
+        AddLabelled(PanelFrame(panelColors, QStringLiteral("Color Selection")), optColor[t]);
+    }
+    // Animation speed and skill.
+    cboAnimateSpeed = new QComboBox;
+    cboAnimateSpeed->setObjectName(QStringLiteral("cboAnimateSpeed"));
+    static_cast<QVBoxLayout*>(PanelFrame(panelAnimation, QStringLiteral("Card Animation Speed"))->layout())
+        ->insertWidget(0, cboAnimateSpeed);
+    Label5 = new QLabel(QStringLiteral("(Dealing operations are performed at triple speed)"));
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setWordWrap(true);
+    AddLabelled(PanelFrame(panelAnimation, QStringLiteral("Card Animation Speed")), Label5);
+    cboSkill = new QComboBox;
+    cboSkill->setObjectName(QStringLiteral("cboSkill"));
+    AddLabelled(PanelFrame(panelOpponent, QStringLiteral("Skill Level")), cboSkill);
+    Label6 = new QLabel(QStringLiteral("(Automatic when scoring in status bar - see \"Screen\" tab)"));
+    Label6->setObjectName(QStringLiteral("Label6"));
+    Label6->setWordWrap(true);
+    AddLabelled(PanelFrame(panelMessages, QStringLiteral("No Messages")), Label6);
+
+    // The bars: six point values and the tournament code.
+    for (int k = 0; k <= 6; ++k) {
+        const CountBar& bar = CountBarOf(k);
+        auto* sb = new QScrollBar(Qt::Vertical);
+        sb->setObjectName(QStringLiteral("CountScroll_%1").arg(k));
+        sb->setRange(bar.lo, bar.hi);
+        sb->setSingleStep(bar.small);
+        sb->setPageStep(bar.large);
+        sb->setFixedHeight(60);
+        CountScroll[k] = sb;
+        auto* value = new QLabel;
+        value->setObjectName(QStringLiteral("CountLabel_%1").arg(k));
+        value->setAlignment(Qt::AlignCenter);
+        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
+        CountLabel[k] = value;
+        auto* cell = new QWidget;
+        auto* g = new QGridLayout(cell);
+        g->setContentsMargins(0, 0, 0, 0);
+        auto* caption = new QLabel(Plain(bar.caption));
+        auto* top = new QLabel(QString::number(bar.hi));
+        auto* bottom = new QLabel(QString::number(bar.lo));
+        g->addWidget(caption, 0, 0, 1, 3);
+        g->addWidget(value, 1, 0, 2, 1);
+        g->addWidget(sb, 1, 1, 2, 1);
+        g->addWidget(top, 1, 2, Qt::AlignTop);
+        g->addWidget(bottom, 2, 2, Qt::AlignBottom);
+        const char* frame = k <= 1 ? "Game" : k == 2 ? "Box Bonus" : k <= 5 ? "Round Bonuses" : "Tournament Play";
+        QGroupBox* fr = PanelFrame(k == 6 ? panelDealing : panelScoring, Plain(frame));
+        if (k == 6) {
+            Label16 = caption;
+            Label16->setObjectName(QStringLiteral("Label16"));
+            Label19_6 = top;
+            Label19_6->setObjectName(QStringLiteral("Label19_6"));
+            Label18_7 = bottom;
+            Label18_7->setObjectName(QStringLiteral("Label18_7"));
+        }
+        fr->layout()->addWidget(cell);
+    }
+    // The round bonuses stand side by side.
+    Command4 = new QPushButton(QStringLiteral("Reset "));
+    Command4->setObjectName(QStringLiteral("Command4"));
+    PanelFrame(panelScoring, QStringLiteral("Game"))->layout()->addWidget(Command4);
+
+    // Sound and music: the machine-dependent parts and their file boxes.
+    Label7 = new QLabel(QStringLiteral("Your system is not configured to play sound effects."));
+    Label7->setObjectName(QStringLiteral("Label7"));
+    panelLayouts[panelSound].top->addWidget(Label7);
+    soundFrame = PanelFrame(panelSound, QStringLiteral("Sound File Selection"));
+    txtSoundFileName = new QLineEdit;
+    txtSoundFileName->setObjectName(QStringLiteral("txtSoundFileName"));
+    txtSoundFileName->setReadOnly(true);
+    AddLabelled(soundFrame, txtSoundFileName);
+    Label9 = new QLabel(QStringLiteral("Your system is not configured to play MIDI music."));
+    Label9->setObjectName(QStringLiteral("Label9"));
+    panelLayouts[panelMusic].top->addWidget(Label9);
+    musicMethodFrame = PanelFrame(panelMusic, QStringLiteral("Play Method"));
+    musicFileFrame = PanelFrame(panelMusic, QStringLiteral("Current Music File Selection"));
+    const char* methods[] = {"Single play", "Repeat", "Cycle through directory", "Random within directory"};
+    for (int m = 0; m < 4; ++m) {
+        optMusic[m] = new QRadioButton(Plain(methods[m]));
+        optMusic[m]->setObjectName(QStringLiteral("optMusic_%1").arg(m));
+        AddLabelled(musicMethodFrame, optMusic[m]);
+    }
+    txtMusicFileName = new QLineEdit;
+    txtMusicFileName->setObjectName(QStringLiteral("txtMusicFileName"));
+    txtMusicFileName->setReadOnly(true);
+    AddLabelled(musicFileFrame, txtMusicFileName);
+    Command19 = new QPushButton(QStringLiteral("Test"));
+    Command19->setObjectName(QStringLiteral("Command19"));
+    AddLabelled(musicFileFrame, Command19);
+    // Speech.
+    Label8 = new QLabel(QStringLiteral("Your system does not have a speech engine installed."));
+    Label8->setObjectName(QStringLiteral("Label8"));
+    panelLayouts[panelSpeech].top->addWidget(Label8);
+    spFrame3 = PanelFrame(panelSpeech, QStringLiteral("Mode"));
+    spchmode = new QComboBox;
+    spchmode->setObjectName(QStringLiteral("spchmode"));
+    spchmode->addItems({QStringLiteral("Terse Mode"), QStringLiteral("Standard Mode")});
+    AddLabelled(spFrame3, spchmode);
+    // Microphone.
+    nospreclab = new QLabel(QStringLiteral("Speech Recognition is not activated on your system."));
+    nospreclab->setObjectName(QStringLiteral("nospreclab"));
+    panelLayouts[panelMicrophone].top->addWidget(nospreclab);
+    sprecframe[1] = PanelFrame(panelMicrophone, QStringLiteral("Confirmation"));
+    sprecframe[2] = PanelFrame(panelMicrophone, QStringLiteral("Invalid Word Audio Notification"));
+    sprecframe[3] = PanelFrame(panelMicrophone, QStringLiteral("Advanced Options"));
+    // Online.
+    auto line = [](const char* name) {
+        auto* e = new QLineEdit;
+        e->setObjectName(Plain(name));
+        return e;
+    };
+    OLName = line("OLName");
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Name")), OLName);
+    OLServer = line("OLServer");
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), new QLabel(QStringLiteral("Forum Location:")));
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), OLServer);
+    olprivate = new QCheckBox(QStringLiteral("Use Private Forum"));
+    olprivate->setObjectName(QStringLiteral("olprivate"));
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), olprivate);
+    OLFavIP = line("OLFavIP");
+    OLDefHostPort = line("OLDefHostPort");
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), OLFavIP);
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), OLDefHostPort);
+    OLAutopilot = new QCheckBox(QStringLiteral("Enable AutoPilot"));
+    OLAutopilot->setObjectName(QStringLiteral("OLAutopilot"));
+    OLMinDiag = new QCheckBox(QStringLiteral("Minimal Dialog"));
+    OLMinDiag->setObjectName(QStringLiteral("OLMinDiag"));
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Options")), OLAutopilot);
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Options")), OLMinDiag);
+
+    // QuickSet: two buttons and a note in each frame.
+    for (const PresetRow& pr : kPresets) {
+        QGroupBox* fr = PanelFrame(panelQuickSet, Plain(pr.frame));
+        auto* row = new QWidget;
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (int b = 0; b <= 1; ++b) {
+            auto* button = new QPushButton(Plain(b == 0 ? pr.all : pr.none));
+            button->setObjectName(QStringLiteral("%1_%2").arg(Plain(pr.name)).arg(b));
+            button->setAutoDefault(false);
+            h->addWidget(button);
+        }
+        auto* note = new QLabel(Plain(pr.text));
+        note->setWordWrap(true);
+        h->addWidget(note, 1);
+        fr->layout()->addWidget(row);
+    }
+
+    // The group panel's text.
+    panlab = new QLabel(Panel[panelDummy]);
+    panlab->setObjectName(QStringLiteral("panlab"));
+    panlab->setWordWrap(true);
+    panlab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    panelLayouts[panelDummy].top->addWidget(panlab);
+
+    // The buttons below.
+    auto* bottom = new QHBoxLayout;
+    bottom->addLayout(bottomLeft);
+    bottom->addStretch(1);
+    Command3 = new QPushButton(QStringLiteral("Help"));
+    Command3->setObjectName(QStringLiteral("Command3"));
+    cmdOK = new QPushButton(QStringLiteral("OK"));
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdCancel = new QPushButton(QStringLiteral("Cancel"));
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdApply = new QPushButton(QStringLiteral("Apply"));
+    cmdApply->setObjectName(QStringLiteral("cmdApply"));
+    cmdApply->setEnabled(false);
+    for (QPushButton* b : {Command3, cmdOK, cmdCancel, cmdApply}) {
+        b->setAutoDefault(false);
+        bottom->addWidget(b);
+    }
+    outer->addLayout(bottom, 1, 0, 1, 2);
+
+    // Controls other modules add.
+    for (auto& [p, list] : PanelBuilders())
+        for (auto& build : list) build(*Panel[p]);
+}
+
+// ---------------------------------------------------------------- the form's events
+
+namespace {
+
+void Form_Activate();
+void SelectNode(int node);
+void cmdCancel_Click();
+void cmdOK_Click();
+void cmdApply_Click();
+void Command3_Click();
+void Option2_Click(int index);
+void TreeView1_NodeClick(QTreeWidgetItem* node);
+
+void Connect(ConfigDialog* f) {
+    for (int p = 0; p < kConfigPanels; ++p) {
+        QObject::connect(f->Option2[p], &QRadioButton::toggled, f, [p](bool on) {
+            if (on) Option2_Click(p);
+        });
+    }
+    QObject::connect(f->TreeView1, &QTreeWidget::itemClicked, f,
+                     [](QTreeWidgetItem* item, int) { TreeView1_NodeClick(item); });
+    QObject::connect(f->cmdApply, &QPushButton::clicked, f, [] { cmdApply_Click(); });
+    QObject::connect(f->cmdOK, &QPushButton::clicked, f, [] { cmdOK_Click(); });
+    QObject::connect(f->cmdCancel, &QPushButton::clicked, f, [] { cmdCancel_Click(); });
+    QObject::connect(f->Command3, &QPushButton::clicked, f, [] { Command3_Click(); });
+}
+
+}  // namespace
+
+void ConfigDialog::showEvent(QShowEvent* event) {
+    config.visible = true;
+    QDialog::showEvent(event);
+    Form_Activate();
+}
+
+void ConfigDialog::hideEvent(QHideEvent* event) {
+    config.visible = false;
+    QDialog::hideEvent(event);
+}
+
+bool ConfigDialog::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) Form_Activate();
+    return QDialog::event(e);
+}
+
+void ConfigDialog::closeEvent(QCloseEvent* event) {
+    // Form_QueryUnload: while the program ends the window stays; any other close is a Cancel.
+    bool refused = false;
+    Guard(
+        "Conf:Form_QueryUnload",
+        [&] {
+            if (shell.EndingProgram) {
+                refused = true;
+                return;
+            }
+            if (closedBy == 0) cmdCancel_Click();
+        },
+        0, 0);
+    if (refused || closedBy == 0) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void ConfigDialog::reject() {
+    // Escape closes as the close box does.
+    if (shell.EndingProgram) return;
+    if (closedBy == 0) cmdCancel_Click();
+}
+
+ConfigDialog* ConfigWindow() { return form.data(); }
+QDialog* ConfigForm() { return form.data(); }
+
+QWidget* ConfigPanelWidget(int panel) {
+    if (!form || panel < 0 || panel >= kConfigPanels) return nullptr;
+    return form->Panel[panel];
+}
+
+QCheckBox* OptBox(int index) {
+    if (!form || index < 0 || index >= kOptBoxes) return nullptr;
+    return form->optnum[index];
+}
+
+QWidget* ConfigControl(const QString& name) {
+    if (!form) return nullptr;
+    return form->findChild<QWidget*>(name);
+}
+
+void AddConfigPanelBuilder(int panel, std::function<void(QWidget& panel)> build) {
+    PanelBuilders()[panel].push_back(std::move(build));
+}
+
+const TreeNodeRow& TreeNode(int node) {
+    static const TreeNodeRow none{"", 0, 0};
+    if (node < 1 || node > kTreeNodes) return none;
+    return kTree[node];
+}
+
+QString HeadingOf(const QString& caption) {
+    if (caption == QLatin1String("Preferences")) return caption;
+    QString c = caption;
+    if (c.endsWith(QLatin1Char('s'))) c.chop(1);
+    return c + QStringLiteral(" Preferences");
+}
+
+void SetTreeEquivs() {
+    Guard("Options:SetTreeEquivs", [] {
+        const int nodes[kConfigPanels] = {10, 11, 12, 13, 3, 17, 20, 21, 22, 24, 18, 7, 8, 4, 5, 25, 26, 15, 0, 16};
+        for (int p = 0; p < kConfigPanels; ++p) config.PanelTreeNode[p] = nodes[p];
+    });
+}
+
+void SetTextBackColors() {
+    Guard("Options:SetTextBackColors", [] {
+        if (!form) return;
+        const QColor back = ColorFromValue(prefs.DialogBackColor);
+        for (QLineEdit* e : {form->txtMusicFileName, form->txtSoundFileName}) {
+            QPalette pal = e->palette();
+            pal.setColor(QPalette::Base, back);
+            e->setPalette(pal);
+        }
+    });
+}
+
+void SwitchNavigator(bool buttons) {
+    if (!form) return;
+    if (buttons) {
+        form->Option2[config.ConfigStartPage]->setChecked(true);
+        Option2_Click(config.ConfigStartPage);
+        form->TreeView1->hide();
+    } else {
+        form->TreeView1->show();
+        SelectNode(config.ConfigStartOption);
+    }
+    prefs.ButtonNavigator = form->TreeView1->isHidden();
+    IniWrite(players.PlayerName, QStringLiteral("ButtonNavigator"), prefs.ButtonNavigator, 999);
+}
+
+void ArmApply() {
+    if (form) form->cmdApply->setEnabled(true);
+}
 
 void SetConfigSelector() {
-    // not built yet
+    if (!form) return;  // loaded only by the Preferences command
+    Guard("Options:SetConfigSelector", [] {
+        config.ConfigChecking = true;
+        LoadConfigOptions();
+        // The working values of the panels.
+        config.PendingCardPicture = prefs.CardPicture > 6 ? prefs.CardPicture - 6 : prefs.CardPicture;
+        config.PendingCustomCardFile = prefs.CustomCardFile;
+        SetTextBackColors();
+        const QString shown = prefs.MusicFile.isEmpty() ? QStringLiteral("[none]") : prefs.MusicFile;
+        if (prefs.MusicPlayMethod >= 0 && prefs.MusicPlayMethod <= 3)
+            form->optMusic[prefs.MusicPlayMethod]->setChecked(true);
+        form->txtMusicFileName->setText(shown);
+        form->Command19->setEnabled(shown != QLatin1String("[none]"));
+        config.HeldNowPlaying = music.NowPlaying;
+        config.HeldMusicMethodText = QString::number(prefs.MusicPlayMethod);
+        for (int k = 0; k < 11; ++k) config.PendingSounds[k] = CheckPath(SoundPreference(k));
+        HoldOptions();
+        HoldColors();
+        HoldOthers();
+        config.PendingMusicPlayMethod = prefs.MusicPlayMethod;
+        config.PendingMusicFile = prefs.MusicFile;
+        config.ConfigChecking = false;
+        form->update();
+    });
+}
+
+// ---------------------------------------------------------------- sections
+
+namespace {
+
+QTreeWidgetItem* NodeItem(int node) {
+    if (!form || node < 1 || node > kTreeNodes) return nullptr;
+    int n = 0;
+    for (int t = 0; t < form->TreeView1->topLevelItemCount(); ++t) {
+        QTreeWidgetItem* top = form->TreeView1->topLevelItem(t);
+        if (++n == node) return top;
+        for (int c = 0; c < top->childCount(); ++c)
+            if (++n == node) return top->child(c);
+    }
+    return nullptr;
+}
+
+int NodeIndex(QTreeWidgetItem* item) {
+    for (int n = 1; n <= kTreeNodes; ++n)
+        if (NodeItem(n) == item) return n;
+    return 0;
+}
+
+void SetCaption() {
+    QString caption = kTitle;
+    if (!players.PlayerName.isEmpty()) caption += QStringLiteral(" for ") + players.PlayerName;
+    form->setWindowTitle(caption);
+}
+
+void SetHelpContext(int page) { config.HelpContext = 2001 + page; }
+
+// While the Colors panel is in front the status bar shows a colour test.
+void ColourTest(int page) {
+    if (page == panelColors && config.LastPanel != panelColors) {
+        statusField.StatusMessage = QStringLiteral("This is a color test");
+        DrawButtonDown(sidNotice);
+    } else if (page != panelColors && config.LastPanel == panelColors) {
+        if (game.CutState != 0) {
+            DrawButtonUp(sidCut);
+        } else if (game.StartButtonArmed) {
+            ClearStatusBar();
+            ShowStartButton(true);
+            if (prefs.StatusScores) CheckScoremasts();
+        }
+        statusField.StatusMessage.clear();
+        DrawButtonDown(sidPrompt);
+    }
+}
+
+void Option2_Click(int index) {
+    Guard(
+        "Conf:Option2_Click",
+        [&] {
+            if (!form || !form->isVisible()) return;
+            if (index < 0 || index >= kConfigPanels) RaiseError(errSubscript);
+            config.ConfigStartPage = index;
+            config.ConfigStartOption = config.PanelTreeNode[index];
+            SetCaption();
+            form->labprefhead->setText(HeadingOf(form->Option2[index]->text()));
+            form->stack->setCurrentIndex(index);
+            ColourTest(index);
+            SetHelpContext(config.ConfigStartPage);
+            config.LastPanel = index;
+        },
+        index);
+}
+
+void TreeView1_NodeClick(QTreeWidgetItem* node) {
+    const QString caption = node ? node->text(0) : QString();
+    Guard(
+        "Conf:TreeView1_NodeClick",
+        [&] {
+            if (!form || !node) return;
+            int panel = panelScreen;
+            for (int n = 1; n <= kTreeNodes; ++n)
+                if (caption == QLatin1String(kTree[n].caption)) panel = kTree[n].panel;
+            if (panel == panelDummy) {
+                form->panlab->setText(GroupText(caption));
+                if (caption != QLatin1String("Preferences")) node->setExpanded(!node->isExpanded());
+            }
+            if (!form->isVisible()) return;
+            config.ConfigStartPage = panel == panelDummy ? 0 : panel;
+            config.ConfigChecking = true;
+            form->Option2[config.ConfigStartPage]->setChecked(true);
+            config.ConfigChecking = false;
+            config.ConfigStartOption = NodeIndex(form->TreeView1->currentItem());
+            SetCaption();
+            form->labprefhead->setText(HeadingOf(caption));
+            form->stack->setCurrentIndex(panel);
+            ColourTest(config.ConfigStartPage);
+            SetHelpContext(config.ConfigStartPage);
+            config.LastPanel = panel;
+        },
+        caption);
+}
+
+void SelectNode(int node) {
+    QTreeWidgetItem* item = NodeItem(node);
+    if (!item) return;
+    if (item->parent()) item->parent()->setExpanded(true);
+    form->TreeView1->setCurrentItem(item);
+    form->TreeView1->scrollToItem(item);
+    item->setSelected(true);
+    form->TreeView1->setFocus();
+    TreeView1_NodeClick(item);
+}
+
+// The parts of the panels that depend on the machine.
+void MachineParts() {
+    const bool engine = speech.EnginePresent[0];
+    for (QWidget* w : {static_cast<QWidget*>(form->spFrame3)}) w->setVisible(engine);
+    form->Label8->setVisible(!engine);
+    const bool rec = speech.SpeechRecReady;
+    form->optnum[93]->setVisible(rec);
+    for (int k = 1; k <= 3; ++k) form->sprecframe[k]->setVisible(rec);
+    form->nospreclab->setVisible(!rec);
+    const bool wave = sound.WavePresent;
+    form->soundFrame->setVisible(wave);
+    form->optnum[5]->setVisible(wave);
+    if (!wave) form->optnum[5]->setChecked(false);
+    form->Label7->setVisible(!wave);
+    const bool midi = general.MidiPresent;
+    form->musicMethodFrame->setVisible(midi);
+    form->musicFileFrame->setVisible(midi);
+    form->optnum[4]->setVisible(midi);
+    if (!midi) form->optnum[4]->setChecked(false);
+    form->Label9->setVisible(!midi);
+}
+
+void Form_Activate() {
+    if (!form || config.ConfigActivated) return;
+    config.ConfigActivated = true;  // a box shown inside builds no second tree
+    Guard("Conf:Form_Activate", [] {
+        form->cmdOK->setEnabled(true);
+        form->cmdCancel->setEnabled(true);
+        form->TreeView1->clear();
+        std::vector<QTreeWidgetItem*> items(kTreeNodes + 1, nullptr);
+        for (int n = 1; n <= kTreeNodes; ++n) {
+            const TreeNodeRow& row = kTree[n];
+            auto* item = row.parent == 0 ? new QTreeWidgetItem(form->TreeView1)
+                                         : new QTreeWidgetItem(items[row.parent]);
+            item->setText(0, Plain(row.caption));
+            items[n] = item;
+        }
+        form->TreeView1->collapseAll();
+        if (config.ConfigStartOption == 0) config.ConfigStartOption = 1;
+        form->TreeView1->setVisible(!prefs.ButtonNavigator);
+        if (form->TreeView1->isVisible()) SelectNode(config.ConfigStartOption);
+        {
+            QFont f = form->labprefhead->font();
+            if (TableSurface* t = TableBoxes(); t && t->picStatusBar)
+                f.setFamily(t->picStatusBar->font().family());
+            f.setBold(true);
+            f.setPointSizeF(form->font().pointSizeF() * 9.75 / 8.25);
+            form->labprefhead->setFont(f);
+        }
+        SetCaption();
+        const bool resizable = layout.DesignResizable;
+        form->cboCardSize->setEnabled(resizable);
+        for (int n = 1; n <= 3; ++n) form->optCardResize[n]->setEnabled(resizable);
+        if (!autoPlay.AutoPlayActive && prefs.AutoDialog) {
+            const QPoint c = form->cmdCancel->mapToGlobal(form->cmdCancel->rect().center());
+            QCursor::setPos(c);
+        }
+        config.ConfigChecking = true;
+        config.HelpContext = config.ConfigStartPage == 0 ? 2000 : 2001 + config.ConfigStartPage;
+        config.LastPanel = 999;
+        if (!form->TreeView1->isVisible()) {
+            form->Option2[config.ConfigStartPage]->setChecked(true);
+            Option2_Click(config.ConfigStartPage);
+        }
+        form->optColor[0]->setChecked(true);
+        form->optCardBack[prefs.CardPicture > 6 ? 1 : 0]->setChecked(true);
+        config.ColorsPreviewed = false;
+        config.MusicTested = false;
+        MachineParts();
+        config.ConfigChecking = false;
+        SetMousePointer(ptNormal);
+    });
+    config.ConfigChecking = false;
+}
+
+// The start button or the cut button drawn again, as OK and Cancel leave.
+void RestoreStatusButtons() {
+    if (game.CutState != 0) {
+        DrawButtonUp(sidCut);
+    } else if (game.StartButtonArmed) {
+        ClearStatusBar();
+        SetButtonPositions();
+        ShowStartButton(true);
+        if (prefs.StatusScores) CheckScoremasts();
+    }
+}
+
+void RepaintCounterZone() {
+    DrawButtonDown(sidPrompt);
+    SetButtonPositions();
+    RedrawCounters();
+}
+
+void CloseForm(int how) {
+    form->closedBy = how;
+    form->hide();
+    form->done(how == 1 ? QDialog::Accepted : QDialog::Rejected);
+}
+
+void cmdApply_Click() {
+    Guard("Conf:cmdApply_Click", [] {
+        form->cmdApply->setEnabled(false);
+        form->cmdOK->setEnabled(false);
+        form->cmdCancel->setEnabled(false);
+        SetMousePointer(ptBusy);
+        ApplyConfigOptions();
+        SetMousePointer(ptNormal);
+        form->cmdOK->setEnabled(true);
+        form->cmdCancel->setEnabled(true);
+    });
+}
+
+void cmdOK_Click() {
+    Guard("Conf:cmdOK_Click", [] {
+        form->cmdOK->setEnabled(false);
+        form->cmdCancel->setEnabled(false);
+        ErrorMessage(0);
+        SetMousePointer(ptBusy);
+        if (form->cmdApply->isEnabled()) {
+            form->cmdApply->setEnabled(false);
+            ApplyConfigOptions();
+        }
+        RestoreStatusButtons();
+        if (config.ConfigStartPage == panelColors) {
+            prefs.DeadwoodSelected = TrueFalse(form->optnum[33]->isChecked() ? 1 : 0) != 0;
+            statusField.StatusMessage.clear();
+            if (!game.StartButtonArmed) RepaintCounterZone();
+        }
+        CloseForm(1);
+        SetMousePointer(ptNormal);
+    });
+}
+
+void cmdCancel_Click() {
+    Guard("Conf:cmdCancel_Click", [] {
+        form->cmdCancel->setEnabled(false);
+        form->cmdOK->setEnabled(false);
+        if (players.PlayerName == kShutdownMarker) return;
+        RevertColors();
+        if (config.MusicTested) RevertMusic();
+        RestoreStatusButtons();
+        const bool heldDeadwood = TrueFalse(config.HeldOptions[33]) != 0;
+        if (config.ConfigStartPage == panelColors) {
+            prefs.DeadwoodSelected = heldDeadwood;
+            statusField.StatusMessage.clear();
+            if (game.CutState != 0 || !game.StartButtonArmed) RepaintCounterZone();
+        } else if (prefs.DeadwoodSelected != heldDeadwood) {
+            prefs.DeadwoodSelected = heldDeadwood;
+            if (game.CutState == 0 && game.StartButtonArmed) {
+                ClearStatusBar();
+                ShowStartButton(true);
+                if (prefs.StatusScores) CheckScoremasts();
+            } else {
+                SetButtonPositions();
+                RedrawCounters();
+            }
+        }
+        RevertOthers();
+        ErrorMessage(0);
+        if (!game.StartButtonArmed) DrawButtonDown(sidKnock);
+        CloseForm(2);
+    });
+}
+
+void Command3_Click() {
+    Guard("Conf:Command3_Click", [] {
+        const int topic = config.ConfigStartPage == 0 ? 2000 : 2001 + config.ConfigStartPage;
+        if (configHooks.showHelp) configHooks.showHelp(topic);
+    });
+}
+
+}  // namespace
+
+void ShowConfigModal() {
+    if (form) return;
+    TableSurface* t = TableBoxes();
+    QWidget* parent = t ? t->Window : nullptr;
+    form = new ConfigDialog(parent);
+    Connect(form);
+    LoadControlHandlers(form);
+    form->adjustSize();
+    form->setFixedSize(form->sizeHint());
+    if (parent) {
+        const QRect m = parent->frameGeometry();
+        form->move(m.left() + (m.width() - form->width()) / 2, m.top() + (m.height() - form->height()) / 2 + 10);
+    }
+    SetConfigSelector();
+    form->cmdApply->setEnabled(false);
+    config.ResWarningShown = false;
+    config.ConfigActivated = false;
+    form->closedBy = 0;
+    form->show();
+    ExecModal(*form);
+    // Closed without OK or Cancel (the window system, a test's responder): as the close box.
+    if (form && form->closedBy == 0 && !shell.EndingProgram) cmdCancel_Click();
+    config.visible = false;
+    delete form.data();
 }

@@ -44,8 +44,9 @@ void CrdBlt(PictureBox& target, int x, int y, int width, int height, int srcX, i
                       true);
             code = SRCAND;
         }
-        // The strip is read while it may also be the target (the back in use is copied within it).
-        const QImage source = strip.Image();
+        // Copies from the box, so that a screen above ratio 1 gets the strip's own picture at that ratio (the
+        // strip may also be the target: the back in use is copied within it).
+        const PictureBox& source = strip;
         const bool rounded = prefs.TrueCorners && !Named(target, "picFloatCard") &&
                              !(Named(target, "MeldArea") && !carddisp.TrueCornersActive) && width == W;
         if (!rounded) {

@@ -18,7 +18,6 @@
 #include "table/statusbar.h"
 #include "table/tableboxes.h"
 #include "table/tablesurface.h"
-#include "ui/menus.h"
 #include "game/moves/tableinputstate.h"
 
 #include <cmath>
@@ -114,12 +113,12 @@ void ShowCardsOnTable(bool show, int mode) {
                 f->MeldArea->setVisible(carddisp.SavedMeldVisible);
             }
             carddisp.ShowingTableCards = false;
-            EnableMenus();
+            if (f) f->EnableMenus();
             return;
         }
         if (mode == selNormal) {
             carddisp.ShowingTableCards = true;
-            DisableMenus();
+            if (f) f->DisableMenus();
             if (f) {
                 carddisp.SavedDiscardVisible = !f->DiscardArea->isHidden();
                 carddisp.SavedTableEnabled = f->Table->isEnabled();

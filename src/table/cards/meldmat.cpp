@@ -5,7 +5,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"

@@ -9,7 +9,7 @@
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 #include "game/scoring/scoringstate.h"
 #include "media/sound.h"
 #include "online/linkstate.h"

@@ -1,6 +1,8 @@
-// Card faces and backs, composed on MakeCards.Picture1 from the design's sheet (MakeCards.Picture2) and layout.
+// Card faces and backs, composed on MakeCards.Picture1 from the design's sheet (MakeCards.Picture2) and layout,
+// and with the sheet at twice the size (when there is one) the same card at twice the size on DevicePicture1.
 #include <QImage>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/errors.h"
@@ -29,6 +31,15 @@ int RankOfCode(int code) {
     }
 }
 
+// One picture a card is drawn on, from its sheet: k device pixels a card pixel.
+struct Target {
+    const QImage& sheet;
+    QImage& card;
+    int k;
+};
+
+// Every step is given in the card's pixels and drawn on the card and, at twice the size, on the card made from
+// the sheet at twice the size: a card pixel is a k x k block there.
 struct Drawing {
     const CardLayoutRecord& L = cardimages.CardLayout;
     const QImage& sheet = MakeCards.Picture2;
@@ -36,6 +47,9 @@ struct Drawing {
     int W = L.CellWidth, H = L.CellHeight, S = L.GlyphSize, P = L.GlyphSize + 1;
     QRgb T = sheet.isNull() ? 0 : sheet.pixel(0, 0);
     QRgb M = sheet.isNull() ? 0 : sheet.pixel(1, 0);
+    bool twice = !MakeCards.DevicePicture2.isNull();
+    Target targets[2] = {{sheet, card, 1}, {MakeCards.DevicePicture2, MakeCards.DevicePicture1, 2}};
+    int count = twice ? 2 : 1;
 
     int GlyphX(int c) const { return 4 * L.SheetWidth / 5 + 1 + c * P; }
     int GlyphY(int r) const { return r * P + 1; }
@@ -48,45 +62,56 @@ struct Drawing {
     int Narrow(int gx, int gy) const { return SheetPixel(gx + S - 1, gy) == M ? 1 : 0; }
 
     void Base() {
-        card = QImage(W, H, QImage::Format_RGB32);
-        card.fill(Qt::white);
-        const QRgb black = 0xFF000000u;
-        for (int x = 0; x < W; ++x) card.setPixel(x, 0, black), card.setPixel(x, H - 1, black);
-        for (int y = 0; y < H; ++y) card.setPixel(0, y, black), card.setPixel(W - 1, y, black);
+        for (int t = 0; t < count; ++t) {
+            const int k = targets[t].k;
+            QImage& c = targets[t].card;
+            c = QImage(k * W, k * H, QImage::Format_RGB32);
+            c.fill(Qt::black);
+            for (int y = k; y < k * (H - 1); ++y)
+                std::fill_n(reinterpret_cast<QRgb*>(c.scanLine(y)) + k, k * (W - 2), 0xFFFFFFFFu);
+        }
     }
     void Plain(int dx, int dy, int w, int h, int sx, int sy) {
-        for (int j = 0; j < h; ++j) {
-            const int ty = dy + j, fy = sy + j;
-            if (ty < 0 || ty >= H || fy < 0 || fy >= sheet.height()) continue;
-            for (int i = 0; i < w; ++i) {
-                const int tx = dx + i, fx = sx + i;
-                if (tx < 0 || tx >= W || fx < 0 || fx >= sheet.width()) continue;
-                card.setPixel(tx, ty, sheet.pixel(fx, fy));
+        for (int t = 0; t < count; ++t) {
+            const auto [from, c, k] = targets[t];
+            for (int j = 0; j < k * h; ++j) {
+                const int ty = k * dy + j, fy = k * sy + j;
+                if (ty < 0 || ty >= c.height() || fy < 0 || fy >= from.height()) continue;
+                for (int i = 0; i < k * w; ++i) {
+                    const int tx = k * dx + i, fx = k * sx + i;
+                    if (tx < 0 || tx >= c.width() || fx < 0 || fx >= from.width()) continue;
+                    c.setPixel(tx, ty, from.pixel(fx, fy));
+                }
             }
         }
     }
-    void Trans(int dx, int dy, int w, int h, int sx, int sy) { TransBlt(card, dx, dy, w, h, sheet, sx, sy, T); }
-    // Within the card: the source pixel (sx + i, sy + j) lands on (dx - i, dy - j).
-    void Turned(int sx, int sy, int w, int h, int dx, int dy) {
-        const QImage before = card.copy();
-        for (int j = 0; j < h; ++j) {
-            for (int i = 0; i < w; ++i) {
-                const int fx = sx + i, fy = sy + j, tx = dx - i, ty = dy - j;
-                if (fx < 0 || fy < 0 || fx >= W || fy >= H || tx < 0 || ty < 0 || tx >= W || ty >= H) continue;
-                card.setPixel(tx, ty, before.pixel(fx, fy));
+    void Trans(int dx, int dy, int w, int h, int sx, int sy) {
+        for (int t = 0; t < count; ++t) {
+            const auto [from, c, k] = targets[t];
+            TransBlt(c, k * dx, k * dy, k * w, k * h, from, k * sx, k * sy, T);
+        }
+    }
+    // Within the card: the source pixel (sx + i, sy + j) lands on (dx - i, dy - j) (turned), or on
+    // (dx + i, dy + j).
+    void Within(int sx, int sy, int w, int h, int dx, int dy, bool turned) {
+        for (int t = 0; t < count; ++t) {
+            const int k = targets[t].k;
+            QImage& c = targets[t].card;
+            const QImage before = c.copy();
+            const int dw = c.width(), dh = c.height();
+            for (int j = 0; j < k * h; ++j) {
+                for (int i = 0; i < k * w; ++i) {
+                    const int fx = k * sx + i, fy = k * sy + j;
+                    const int tx = turned ? k * dx + k - 1 - i : k * dx + i;
+                    const int ty = turned ? k * dy + k - 1 - j : k * dy + j;
+                    if (fx < 0 || fy < 0 || fx >= dw || fy >= dh || tx < 0 || ty < 0 || tx >= dw || ty >= dh) continue;
+                    c.setPixel(tx, ty, before.pixel(fx, fy));
+                }
             }
         }
     }
-    void WithinPlain(int sx, int sy, int w, int h, int dx, int dy) {
-        const QImage before = card.copy();
-        for (int j = 0; j < h; ++j) {
-            for (int i = 0; i < w; ++i) {
-                const int fx = sx + i, fy = sy + j, tx = dx + i, ty = dy + j;
-                if (fx < 0 || fy < 0 || fx >= W || fy >= H || tx < 0 || ty < 0 || tx >= W || ty >= H) continue;
-                card.setPixel(tx, ty, before.pixel(fx, fy));
-            }
-        }
-    }
+    void Turned(int sx, int sy, int w, int h, int dx, int dy) { Within(sx, sy, w, h, dx, dy, true); }
+    void WithinPlain(int sx, int sy, int w, int h, int dx, int dy) { Within(sx, sy, w, h, dx, dy, false); }
 };
 }  // namespace
 

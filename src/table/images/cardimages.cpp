@@ -162,7 +162,14 @@ bool CheckAndLoadSheet(const QString& value) {
                     QString(), QString(), 1, kProgramTitle);
         return false;
     }
+    // For a screen above ratio 1: the same sheet at twice the size, when the design has one.
+    QImage doubled;
+    if (Icons().CardImages->Ratio() > 1.0 && FileExists(DoubleSizePicture(file))) {
+        doubled = ReadPicture(DoubleSizePicture(file));
+        doubled = doubled.size() == 2 * sheet.size() ? doubled.convertToFormat(QImage::Format_RGB32) : QImage();
+    }
     MakeCards.Picture2 = std::move(sheet);
+    MakeCards.DevicePicture2 = std::move(doubled);
     cardimages.CardSizeIndex = index;
     L.ImageFileName = value;
     return true;
@@ -348,7 +355,7 @@ bool LoadCards(int size) {
             const CardLayoutRecord before = cardimages.CardLayout;
             const QString pathBefore = cardimages.CurrentLayoutPath;
             const int indexBefore = cardimages.CardSizeIndex;
-            const QImage sheetBefore = MakeCards.Picture2;
+            const QImage sheetBefore = MakeCards.Picture2, doubledBefore = MakeCards.DevicePicture2;
             cardimages.CurrentLayoutPath = path;
             GetImageFile();
             if (cardimages.CardLayout.ImageFileName.isEmpty()) {
@@ -356,6 +363,7 @@ bool LoadCards(int size) {
                 cardimages.CurrentLayoutPath = pathBefore;
                 cardimages.CardSizeIndex = indexBefore;
                 MakeCards.Picture2 = sheetBefore;
+                MakeCards.DevicePicture2 = doubledBefore;
                 return false;
             }
             layout.CardSize = cardSize;
@@ -420,25 +428,31 @@ void LoadImageFile() {
         const int x0 = 4 * L.SheetWidth / 5 + 1;
         const int y16 = 16 * (S + 1) + 1, y18 = 18 * (S + 1) + 1, y19 = 19 * (S + 1) + 1, y20 = 20 * (S + 1) + 1;
         const QRgb marker = cardimages.MarkerColor;
-        auto put = [&sheet](int x, int y, QRgb c) {
-            if (x >= 0 && y >= 0 && x < sheet.width() && y < sheet.height()) sheet.setPixel(x, y, c);
+        auto get = [](const QImage& img, int x, int y) -> QRgb {
+            return x >= 0 && y >= 0 && x < img.width() && y < img.height() ? img.pixel(x, y) : 0xFFFFFFFFu;
         };
-        auto get = [&sheet](int x, int y) -> QRgb {
-            return x >= 0 && y >= 0 && x < sheet.width() && y < sheet.height() ? sheet.pixel(x, y) : 0xFFFFFFFFu;
+        // The w x h block from (sx, sy) turned, its first pixel landing on (dx, dy): on the sheet, and on the one
+        // at twice the size with each pixel a 2 x 2 block.
+        auto turn = [&](int sx, int sy, int w, int h, int dx, int dy) {
+            for (const auto& [img, k] : {std::pair{&sheet, 1}, std::pair{&MakeCards.DevicePicture2, 2}}) {
+                for (int j = 0; j < k * h && !img->isNull(); ++j) {
+                    for (int i = 0; i < k * w; ++i) {
+                        const int x = k * dx + k - 1 - i, y = k * dy + k - 1 - j;
+                        if (x >= 0 && y >= 0 && x < img->width() && y < img->height())
+                            img->setPixel(x, y, get(*img, k * sx + i, k * sy + j));
+                    }
+                }
+            }
         };
         for (int c = 0; c < 4; ++c) {
             const int x = x0 + c * (S + 1);
-            const int a = get(x + S - 1, y16) == marker ? 1 : 0;
-            for (int j = 0; j <= S; ++j) {
-                for (int i = 0; i < S - a; ++i) put(x + S - 1 - a - i, y19 + S - 1 - j, get(x + i, y16 + j));
-            }
+            const int a = get(sheet, x + S - 1, y16) == marker ? 1 : 0;
+            turn(x, y16, S - a, S + 1, x + S - 1 - a, y19 + S - 1);
         }
         if (L.PictureSym == 0) {
             for (int c = 0; c < 4; ++c) {
                 const int x = x0 + c * (S + 1);
-                for (int j = 0; j <= S; ++j) {
-                    for (int i = 0; i <= S; ++i) put(x + S - 1 - i, y20 + S - 1 - j, get(x + i, y18 + j));
-                }
+                turn(x, y18, S + 1, S + 1, x + S - 1, y20 + S - 1);
             }
         }
     });
@@ -450,41 +464,56 @@ void MakeCardMap(int selector) {
         PictureBox& box = *Icons().CardImages;
         const int pitch = L.CellWidth + 1;
         box.resize(13 * pitch, 5 * L.CellHeight);
-        QImage& strip = box.Image();
-        auto place = [&](int column, int row) {
-            const QImage& card = MakeCards.Picture1;
-            const int w = std::min(L.CellWidth, card.width());
-            for (int j = 0; j < L.CellHeight && j < card.height(); ++j) {
-                const int y = row * L.CellHeight + j;
-                if (y >= strip.height()) break;
-                std::copy_n(reinterpret_cast<const QRgb*>(card.constScanLine(j)), w,
-                            reinterpret_cast<QRgb*>(strip.scanLine(y)) + column * pitch);
+        // On a screen above ratio 1 with the sheet at twice the size, every card is drawn at twice the size too
+        // and put into the strip's screen picture at the device size of its cell.
+        const bool twice = box.Ratio() > 1.0 && !MakeCards.DevicePicture2.isNull();
+        if (!twice) MakeCards.DevicePicture2 = QImage();
+        auto compose = [&](QImage& strip, QImage* device) {
+            auto copyInto = [](QImage& to, const QImage& card, int x, int y, int w, int h) {
+                w = std::min({w, card.width(), to.width() - x});
+                for (int j = 0; j < h && j < card.height() && y + j < to.height(); ++j)
+                    std::copy_n(reinterpret_cast<const QRgb*>(card.constScanLine(j)), w,
+                                reinterpret_cast<QRgb*>(to.scanLine(y + j)) + x);
+            };
+            auto place = [&](int column, int row) {
+                copyInto(strip, MakeCards.Picture1, column * pitch, row * L.CellHeight, L.CellWidth, L.CellHeight);
+                if (!device) return;
+                const QRect cell = box.DeviceRect(column * pitch, row * L.CellHeight, L.CellWidth, L.CellHeight);
+                const QImage& big = MakeCards.DevicePicture1;
+                const QImage card = big.size() == cell.size()
+                                        ? big
+                                        : big.scaled(cell.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                              .convertToFormat(QImage::Format_RGB32);
+                copyInto(*device, card, cell.x(), cell.y(), cell.width(), cell.height());
+            };
+            if (selector == selNormal) {
+                strip.fill(Qt::white);
+                if (device) device->fill(Qt::white);
+                for (int s = 1; s <= 4; ++s) {
+                    for (int r = 1; r <= 13; ++r) {
+                        DrawCard(RankIndex(r), s, L.Corners);
+                        place(r - 1, s - 1);
+                    }
+                }
+                DrawCard(0, 2, L.Corners);
+                place(0, 4);
+                DrawCard(0, 1, L.Corners);
+                place(1, 4);
+                for (int b = 1; b <= 6; ++b) {
+                    DrawCardBack(b);
+                    place(b + 1, 4);
+                }
+            } else {
+                for (int s = 1; s <= 4; ++s) {
+                    for (int r : {1, 11, 12, 13}) {
+                        DrawCard(RankIndex(r), s, L.Corners);
+                        place(r - 1, s - 1);
+                    }
+                }
             }
         };
-        if (selector == selNormal) {
-            strip.fill(Qt::white);
-            for (int s = 1; s <= 4; ++s) {
-                for (int r = 1; r <= 13; ++r) {
-                    DrawCard(RankIndex(r), s, L.Corners);
-                    place(r - 1, s - 1);
-                }
-            }
-            DrawCard(0, 2, L.Corners);
-            place(0, 4);
-            DrawCard(0, 1, L.Corners);
-            place(1, 4);
-            for (int b = 1; b <= 6; ++b) {
-                DrawCardBack(b);
-                place(b + 1, 4);
-            }
-        } else {
-            for (int s = 1; s <= 4; ++s) {
-                for (int r : {1, 11, 12, 13}) {
-                    DrawCard(RankIndex(r), s, L.Corners);
-                    place(r - 1, s - 1);
-                }
-            }
-        }
+        if (twice) box.EditBoth(compose);
+        else compose(box.Image(), nullptr);
         box.Refresh();
     }, selector);
 }

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "game/cardctrl.h"
-#include "game/random.h"
+#include "shell/random.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "game/cardctrl.h"
-#include "game/random.h"
+#include "shell/random.h"
 
 using namespace aitest;
 

@@ -11,10 +11,12 @@
 #include "platform/errors.h"
 #include "shell/entrystate.h"
 #include "shell/message.h"
+#include "support/dealtround.h"
 #include "game/moves/tableinputstate.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -297,4 +299,40 @@ TEST_F(HintBox, AfterTheKnockTheLayOffsAttachInOrderAndTheTableIsTapped) {
     EXPECT_NE(boxes[0].text.indexOf(QStringLiteral("Tap the table to go out")), -1);
     EXPECT_EQ(actions, "6:8H 6:9H 8");  // the Eight first, so that the Nine has a place
     EXPECT_EQ(scoring.RoundCount, 1);
+}
+
+// Gin by the hint's plan: its discard ends the round, and "Replay" on the Round Score deals the same round
+// again (same game and round numbers) inside that step. The plan's last step (going out) belongs to the round
+// it was made for and must not reach the new deal.
+TEST_F(HintBox, AReplayedRoundInsideThePlanEndsThePlan) {
+    // A whole pack, for the replay to deal again: the player drew the King of Diamonds in the first turn.
+    const auto player = fx::Cards("3C 3D 3H 4S 5S 6S 7S 8D 8C 8H"), opp = fx::Cards("QS QH QD 2C 2D 9S TS JC 4D 5C");
+    std::vector<int> ids;
+    for (int i = 0; i < 10; ++i) ids.insert(ids.end(), {player[i] / 10, opp[i] / 10});
+    for (int c : fx::Cards("AH KD")) ids.push_back(c / 10);
+    for (int id = 1; id <= 52; ++id)
+        if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+    fx::DealPack(ids);
+    fx::SetPlayerHand("3C 3D 3H 4S 5S 6S 7S 8D 8C 8H KD");
+    game.StockPtr = 23;
+    game.TurnNo = 1;
+    game.PlayStatus = 3;
+    game.TakenPileIndex = 0;
+    game.TookDiscard = 1;
+    game.RoundStarter = SeatOpponent;  // the replayed round begins with the player's turn
+    BackupGameStatus(SeatPlayer, 1);
+    Answer(1);
+    const int gameNo = game.GameNo, round = game.RoundNo;
+    int dialogs = 0;
+    SetRoundScoreResponder([&](const RoundScoreView&) { return ++dialogs == 1 ? 2 : 1; });  // "Replay" once
+    DoHint();
+    SetRoundScoreResponder({});
+    ASSERT_EQ(dialogs, 1);
+    EXPECT_EQ(game.GameNo, gameNo);
+    EXPECT_EQ(game.RoundNo, round);
+    EXPECT_EQ(scoring.RoundCount, 0);  // the replayed round is not recorded
+    EXPECT_EQ(game.PlayStatus, 2) << "the replayed round is to be played";
+    EXPECT_EQ(game.PlayerHeld, 10);
+    EXPECT_EQ(aitest::CardPlaces(), "");
+    EXPECT_TRUE(UnhandledErrors().empty());
 }

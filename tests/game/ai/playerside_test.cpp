@@ -5,10 +5,10 @@
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
-#include "game/randomstate.h"
 #include "game/undostate.h"
 #include "prefs/prefsstate.h"
 #include "shell/programstate.h"
+#include "shell/randomstate.h"
 #include "support/fixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ai_support.h"
 
 #include "game/cardctrl.h"
-#include "game/random.h"
 #include "game/scoring/scoresheet.h"
+#include "shell/random.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <set>
 
-#include "game/random.h"
 #include "shell/message.h"
+#include "shell/random.h"
 #include "table/cards/carddispstate.h"
 #include "game/moves/tableinputstate.h"
 #include "game/cardcodes.h"

@@ -1,10 +1,12 @@
 // Picture boxes on a screen scaled by 2: the screen's picture at twice the size, every read-back in the box's
 // pixels and equal to the same drawing at ratio 1. The whole program runs under QT_SCALE_FACTOR=2.
 #include <QApplication>
+#include <QDir>
 #include <QPainter>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/canvas.h"
 #include "platform/picturebox.h"
@@ -113,5 +115,38 @@ TEST_F(HiDpi, ADrawingAroundTheScreensPictureIsShownScaledUp) {
     shown.BitBlt(0, 0, 30, 30, shownOther, 0, 0, SRCCOPY);
     EXPECT_TRUE(shown.ScreenImage().copy(0, 0, 60, 60) == shownOther.ScreenImage().copy(0, 0, 60, 60));
     EXPECT_TRUE(shown.Image().copy(0, 0, 30, 30) == shownOther.Image().copy(0, 0, 30, 30));
+}
+
+// A box never shown keeps its picture at the ratio it is given; a picture is loaded from its file at twice the
+// size beside it when there is one (else its pixels are enlarged), and copies into a shown box take the device
+// pixels.
+TEST_F(HiDpi, AHolderAtTheScreensRatioLoadsThePictureAtTwiceTheSize) {
+    const QString dir = QDir::homePath();
+    QImage big(80, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) big.setPixel(x, y, qRgb(x * 3, y * 4, (x * y) % 256));
+    ASSERT_TRUE(Source().save(dir + "/pic.png"));
+    ASSERT_TRUE(big.save(dir + "/pic@2x.png"));
+    ASSERT_TRUE(Source().save(dir + "/plain.bmp"));
+    EXPECT_EQ(DoubleSizePicture(dir + "/pic.png"), dir + "/pic@2x.png");
+    EXPECT_EQ(DoubleSizePicture(dir + "/plain.bmp"), dir + "/plain@2x.png");
+
+    hidden.KeepRatio(2.0);
+    EXPECT_EQ(hidden.Ratio(), 2.0);
+    ASSERT_TRUE(hidden.LoadPicture(dir + "/pic.png", true));
+    EXPECT_EQ(std::as_const(hidden).Image().size(), QSize(40, 30));
+    EXPECT_TRUE(std::as_const(hidden).Image() == Source());
+    EXPECT_TRUE(hidden.ScreenImage().convertToFormat(QImage::Format_RGB32) == big);
+    shown.resize(100, 100);
+    shown.BitBlt(10, 10, 40, 30, hidden, 0, 0, SRCCOPY);
+    EXPECT_TRUE(shown.ScreenImage().copy(20, 20, 80, 60).convertToFormat(QImage::Format_RGB32) == big);
+    EXPECT_EQ(shown.Point(12, 13), Source().pixel(2, 3));
+
+    // Without the picture at twice the size: the pixels enlarged, each to its 2 x 2 block.
+    ASSERT_TRUE(hiddenOther.LoadPicture(dir + "/plain.bmp", true));
+    EXPECT_EQ(hiddenOther.Ratio(), 1.0);  // never given a ratio
+    hiddenOther.KeepRatio(2.0);
+    ASSERT_TRUE(hiddenOther.LoadPicture(dir + "/plain.bmp", true));
+    EXPECT_TRUE(hiddenOther.ScreenImage().convertToFormat(QImage::Format_RGB32) == Source().scaled(80, 60));
 }
 }  // namespace

@@ -1,4 +1,4 @@
-#include "game/ai/narration.h"
+#include "media/narration.h"
 
 // not built yet: the narration track and its English sentences
 void AddScenarioTrack(int, int) {}

@@ -1,9 +1,17 @@
-#include "game/rulespanel.h"
+#include "table/rulespanel.h"
 
-#include "game/gamectrl.h"
+#include "platform/errors.h"
 #include "prefs/prefsstate.h"
 
 RulesPanelState rulesPanel;
+
+bool RulesActive() {
+    return Guard("Gamectrl:RulesActive", [] {
+        return !prefs.NoRediscard || prefs.SameRankMeldsOnly || prefs.RunMeldsOnly || prefs.LayoffOnGin ||
+               prefs.DoubleGin || prefs.AceCanMeldHigh || prefs.VantryGin || prefs.SeriesScoring ||
+               prefs.HollywoodScoring || prefs.MustGin || prefs.Oklahoma || prefs.Deal11;
+    });
+}
 
 namespace {
 // The heading, underlined and centred by its width in the main window's font; then the lines' smaller font

@@ -3,9 +3,11 @@
 // canvas (no widget); the table's panels paint it.
 #include <QStringList>
 
-#include "game/rulespanelstate.h"
+#include "table/rulespanelstate.h"
 #include "platform/canvas.h"
 
+// Some rule in force differs from the plain game (the panel shows the rules, else the points).
+bool RulesActive();
 // The lines of the rules in force, in the panel's order.
 QStringList RulesPanelLines();
 // The lines of the score panel.

@@ -1,6 +1,11 @@
-#include "game/random.h"
+#include "shell/random.h"
 
 #include <bit>
+#include <utility>
+
+#include <QDateTime>
+
+#include "platform/localclock.h"
 
 namespace {
 // Fixed starting state: the first four outputs of splitmix64 from 0.
@@ -15,6 +20,18 @@ std::uint64_t SplitMix(std::uint64_t& x) {
 }
 
 using random_detail::Next;
+
+// The value QTime::currentTime() gives, for a hundredth of its cost: the local second's time of day and the
+// milliseconds since that second.
+double ClockNow() {
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    const LocalSecond& second = LocalSecondOf(now);
+    return static_cast<double>(second.MsOfDay + (now - second.StartMs)) / 1000.0;
+}
+
+// At namespace scope: read at every seeding, a function's own static would be tested for its start each time.
+// test hook: SetSeedClock puts a test's clock in
+SeedClock seedClock = ClockNow;
 
 // The words a seed value mixes in, kept for the last value: the clock gives one value to many seedings in a row.
 struct SeedWords {
@@ -55,4 +72,12 @@ void SeedRandom(double value) {
     SeedRandom(std::bit_cast<std::uint64_t>(value));
 }
 
+double SeedClockNow() { return seedClock(); }
 
+void RandomizeFromClock() { SeedRandom(seedClock()); }
+
+SeedClock SetSeedClock(SeedClock clock) {
+    SeedClock old = seedClock;
+    seedClock = clock ? std::move(clock) : SeedClock(ClockNow);
+    return old;
+}

@@ -2,8 +2,9 @@
 // The one pseudo-random generator of the program (shuffle, the computer's choices, music and phrase choice).
 // After ResetRandom() and SeedRandom(v) the draws depend on v alone, the same on every machine and compiler.
 #include <cstdint>
+#include <functional>
 
-#include "game/randomstate.h"
+#include "shell/randomstate.h"
 
 namespace random_detail {
 inline std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
@@ -30,3 +31,12 @@ void SeedRandom(std::uint64_t value);
 void SeedRandom(double value);
 // The next draw r, 0 <= r < 1, with 53 random bits.
 inline double Rnd() { return static_cast<double>(random_detail::Next(randomState) >> 11) * 0x1.0p-53; }
+
+// The clock fresh seeds come from: seconds since midnight with their fraction. Tests replace it (empty: the real
+// clock back).
+using SeedClock = std::function<double()>;
+SeedClock SetSeedClock(SeedClock clock);
+// The seed clock's reading now.
+double SeedClockNow();
+// Seeds the generator from that clock (the computer's random choices).
+void RandomizeFromClock();

@@ -1,4 +1,4 @@
-#include "game/moves/pointer.h"
+#include "table/pointer.h"
 
 #include "game/ai/autoplaystate.h"
 #include "platform/errors.h"
