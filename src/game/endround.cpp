@@ -1,6 +1,7 @@
 #include "game/endround.h"
 
 #include "game/ai/autoplaystate.h"
+#include "game/ai/tipday.h"
 #include "game/backups.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
@@ -172,7 +173,7 @@ void AfterRound() {
     shell.DialogOpen = false;
     NewDeal();
     if (AutoPlayOrTutorial()) return;
-    // not built yet: the tip of the day
+    OfferTipOfTheDay();
 }
 }  // namespace
 

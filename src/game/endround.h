@@ -4,5 +4,5 @@
 #include <QString>
 
 #include "game/endroundstate.h"
+#include "game/upcalls.h"
 
-void EndRound();

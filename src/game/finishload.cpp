@@ -1,6 +1,10 @@
 #include "game/finishload.h"
 
+#include <QCoreApplication>
+#include <QTimer>
+
 #include "game/ai/autoplaystate.h"
+#include "game/ai/tipday.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "table/pointer.h"
@@ -94,7 +98,8 @@ void FinishLoading() {
             prefs.ShowTipOfTheDay = -1;
             IniWrite(players.PlayerName, QStringLiteral("ShowTipOfTheDay"), prefs.ShowTipOfTheDay, -999);
         }
-        // not built yet: the tip of the day
+        // The tip follows once the start-up has completed, so a start is never held by the tip's window.
+        QTimer::singleShot(0, qApp, [] { OfferTipOfTheDay(); });
         if (startup.GameResumed) {
             GoOnWithResumedGame();
         } else if (prefs.AutoStart) {

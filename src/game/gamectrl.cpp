@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include "media/speech.h"
 
 GameState game;
 
@@ -257,8 +258,8 @@ void ShowStarter(int seat) {
         [&] {
             if (onlineLink.DropPending != 0 || shell.SilentStart) return;
             QString mark, endMark;
-            if (sound.EmphasisKind == 2) mark = QStringLiteral("\\emp\\");
-            else if (sound.EmphasisKind == 3) {
+            if (EmphasisKind() == 2) mark = QStringLiteral("\\emp\\");
+            else if (EmphasisKind() == 3) {
                 mark = QStringLiteral("<emph>");
                 endMark = QStringLiteral("</emph>");
             }

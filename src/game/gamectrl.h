@@ -1,6 +1,7 @@
 #pragma once
 // Round and turn control: the play status, the rule queries, the deal, who starts, the cut and the prompts.
 #include "game/gamestate.h"
+#include "game/upcalls.h"
 #include "prefs/prefs.h"
 
 // Rule queries (these two inline: the card worth asks them for every card it scores).
@@ -8,21 +9,14 @@ inline bool AceCanBeHigh() { return prefs.AceCanMeldHigh; }
 inline bool AceCanBeLow() { return true; }
 int GetDealSize();
 int GetStockSize();
-bool HollywoodDouble();
-bool SpadeDouble();
 // Fixes KnockLevel for the round (Oklahoma before Must Gin) and clears FirstDiscardPending.
 void SetKnockLevel();
 
-// Shows the status-bar prompt of code; during automatic play a code without its own text becomes 901 or 902
-// in the caller's variable.
-void ShowStatusDisplay(int& code);
-void ShowStatusDisplay(const int& code);
 // The prompt text of a code outside automatic play.
 QString StatusPromptText(int code);
 
 // Who starts: seat 100 or 5 (0 when the finished-games file cannot be read).
 int WhoStartsGame(int gameNo);
-int WhoStartsRound(int roundNo);
 void ShowStarter(int seat);
 void CheckOpponentWantsDiscard();
 void CheckPlayerWantsDiscard();

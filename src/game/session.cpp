@@ -43,7 +43,7 @@ void KeepOrDeleteBackup() {
 
 void SayFarewell() {
     WaitForSilence();
-    if (sound.SpeechMode > 0)
+    if (SpeechMode() > 0)
         SpeakOut(0, GetRandomText(23));
     else
         PlaySoundEffect(prefs.SoundGoodbye, false, false);

@@ -7,9 +7,9 @@
 #include <functional>
 
 #include "game/turnfilesstate.h"
+#include "game/upcalls.h"
 #include "platform/savefile.h"
 
-bool SavingTurns();
 void CleanupTurnBackups();
 // The cleanup for given counters (the reader uses it before anything of the live game changes).
 void CleanupTurnFilesFor(int gameNo, int roundNo, int turnNo, int returnTurn);

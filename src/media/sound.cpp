@@ -178,10 +178,10 @@ void SpeakOut(int speaker, const QString& text) {
             sound.SpeechText.clear();
             return;
         }
-        if (!text.isEmpty() && sound.SpeechMode > 0 && !QuietAutoPlay()) {
+        if (!text.isEmpty() && SpeechMode() > 0 && !QuietAutoPlay()) {
             if (autoPlay.TutorialActive && autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             sound.spoken.append(QString::number(speaker) + QLatin1Char(':') + text);
-            switch (sound.EmphasisKind) {
+            switch (EmphasisKind()) {
             case 1: WSSpeak(speaker, text); break;
             case 2: MS4Speak(speaker, text); break;
             case 3: MS5Speak(speaker, text); break;
@@ -201,9 +201,3 @@ void WSSpeak(int speaker, const QString& text) {
 
 void MS4Speak(int speaker, const QString& text) { SoundPlay(kindSapi4, speaker, text); }
 void MS5Speak(int speaker, const QString& text) { SoundPlay(kindSapi5, speaker, text); }
-
-QString GetRandomText(int topic) {
-    // not built yet: the phrase tables; the confirmation topics give their first wording
-    if (topic == 11 || topic == 111) return QStringLiteral("Sure?");
-    return {};
-}

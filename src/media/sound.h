@@ -5,6 +5,7 @@
 
 #include <functional>
 
+#include "media/chatlines.h"
 #include "media/soundstate.h"
 
 // The speaking flag of an engine (1 WinSpeech, 2 Speech API 4, 3 Speech API 5).
@@ -32,5 +33,3 @@ void SpeakOut(int speaker, const QString& text);
 void WSSpeak(int speaker, const QString& text);
 void MS4Speak(int speaker, const QString& text);
 void MS5Speak(int speaker, const QString& text);
-// One wording of a spoken phrase of the topic.
-QString GetRandomText(int topic);

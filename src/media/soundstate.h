@@ -13,7 +13,6 @@ enum SoundKind : int { kindNothing = 0, kindWave = 1, kindWinSpeech = 2, kindSap
 
 struct SoundState {
     bool WavePresent = false;  // a sound output exists; set by GetSysDetails
-    int SpeechMode = 0;        // the current speech settings' mode: above 0 speech is on
     int CurrentSoundKind = 0;  // SoundKind of the output started last; 0 nothing playing
     int bellsRung = 0;         // how often the bell sounded
     // The pending spoken line and its voice (0 the host, 1 the opponent), spoken by the next box or SpeakOut.
@@ -23,7 +22,6 @@ struct SoundState {
     QString ChatPointsText;  // inserted into a phrase that names points
     QStringList spoken;      // "speaker:text" of each line SpeakOut handed to an engine
     QString ChatInsert;      // inserted into the next phrase (a game or round number)
-    int EmphasisKind = 1;    // the current speech settings' engine: 1 WinSpeech, 2 Speech API 4, 3 Speech API 5
 
     // The request in progress (PlaySoundEffect keeps them for PlayEffect).
     bool EffectBell = false;

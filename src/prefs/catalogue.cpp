@@ -142,7 +142,7 @@ const PrefRow kCatalogue[] = {
     {PREF(MusicEnabled), Integer, Num(12), Num(12), panelMusic, 24, 10, 2, prefOwnRead | prefOwnSave, 0, 13},
     {PREF(CardPicture), Integer, Num(1), Same, panelCardBack, 27, 3, 18, prefPlain, 1},
     // The design's own back picture is not stored: it reads back as none, which the reading turns into it again.
-    {PREF(CustomCardFile), File, Txt(""), ProgramFile("/CardBack/Lirabel.wmf"), panelCardBack, 27, 3, 19},
+    {PREF(CustomCardFile), File, Txt(""), ProgramFile("/CardBack/Lirabel.png"), panelCardBack, 27, 3, 19},
     {PREF(OpponentSkill), Integer, Num(2), Same, panelOpponent, 28, 11, 5, prefPlain, MinOpponentSkill,
      MaxOpponentSkill},
     {PREF(MainTableColor), Colour, Num(DefaultMainTableColor), Same, panelColors, 29, 6, 2},

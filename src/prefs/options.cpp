@@ -11,7 +11,6 @@
 #include <optional>
 
 #include "game/gamestate.h"
-#include "platform/savefile.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoringtypes.h"
 #include "media/music.h"
@@ -21,15 +20,16 @@
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/registry.h"
+#include "platform/savefile.h"
 #include "prefs/cardsize.h"
 #include "prefs/catalogue.h"
 #include "prefs/dialog/config.h"
 #include "prefs/prefs.h"
-#include "shell/diagnostic.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/message.h"
+#include "shell/secrets.h"
 #include "shell/selectors.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimagesstate.h"
@@ -495,7 +495,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     // 26
     if (safe) {
         o.MusicEnabled = false;
-        sound.SpeechMode = 0;
+        speech.CurrentSpeechSettings.SpeechModeType = 0;
         o.SoundEnabled = false;
     } else {
         ReadSpeechRegistry();
@@ -507,11 +507,11 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
         o.CardPicture = 1;
     } else if (o.CustomCardFile.isEmpty()) {
         if (o.CardPicture <= 6) {
-            o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.wmf"));
+            o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.png"));
         } else {
             o.CustomCardFile = DocsFolder() + QStringLiteral("/rumback") + QString::number(o.CardPicture - 6) +
                                QStringLiteral(".wmf");
-            if (!FileExists(o.CustomCardFile)) o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.wmf"));
+            if (!FileExists(o.CustomCardFile)) o.CustomCardFile = CardBackFolderFile(QStringLiteral("Lirabel.png"));
         }
     }
     if (o.CardPicture > 6 && !FileExists(o.CustomCardFile)) {

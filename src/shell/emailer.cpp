@@ -13,11 +13,11 @@
 
 #include "platform/metrics.h"
 #include "platform/savefile.h"
-#include "shell/diagnostic.h"
 #include "shell/entrystate.h"
 #include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/secrets.h"
 
 namespace {
 // handle: the form now shown

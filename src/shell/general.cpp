@@ -38,6 +38,7 @@
 #include "prefs/prefsstate.h"
 #include "table/cards/cardbackstate.h"
 #include "table/tablesurface.h"
+#include "media/speech.h"
 #include "ui/menusstate.h"
 
 GeneralState general;
@@ -135,13 +136,18 @@ void CleanupStaleTemporaries() {
     });
 }
 
+namespace {
+bool InBuildTree(const QString& build, const QString& dir) {
+    return !build.isEmpty() && (dir == build || QFileInfo(dir).path() == build);
+}
+}  // namespace
+
 QString ProgramFolderOf(const QString& programDir) {
     // A program of the build tree (the game in the build folder, the tests, tools and benchmarks one folder down)
     // takes the source tree's assets, or those the environment names; any other, installed, only its own.
     const QString build = QFileInfo(QStringLiteral(TAVOLINE_BUILD_DIR)).canonicalFilePath();
     const QString dir = QFileInfo(programDir).canonicalFilePath();
-    const bool inBuildTree = !build.isEmpty() && (dir == build || QFileInfo(dir).path() == build);
-    if (inBuildTree) {
+    if (InBuildTree(build, dir)) {
         const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
         if (!given.isEmpty()) return QDir::cleanPath(given);
         return QDir::cleanPath(QStringLiteral(TAVOLINE_ASSETS_DIR));
@@ -150,6 +156,12 @@ QString ProgramFolderOf(const QString& programDir) {
 }
 
 QString ProgramFolder() { return ProgramFolderOf(QCoreApplication::applicationDirPath()); }
+
+QString BuildTreeFolder() {
+    const QString build = QFileInfo(QStringLiteral(TAVOLINE_BUILD_DIR)).canonicalFilePath();
+    const QString dir = QFileInfo(QCoreApplication::applicationDirPath()).canonicalFilePath();
+    return InBuildTree(build, dir) ? build : QString();
+}
 
 QString CheckPath(const QString& fileName) {
     return Guard("General:CheckPath", [&]() -> QString {
@@ -278,11 +290,7 @@ QString GetFileSpec(const QString& title, const QString& searchSpec, const QStri
         QString pattern = searchSpec;
         const qsizetype bar = searchSpec.indexOf(QLatin1Char('|'));
         if (bar >= 0) pattern = searchSpec.mid(bar + 2);
-        Q_UNUSED(pattern);
-        Q_UNUSED(title);
-        // not built yet: the file selector form; it gives back the current file as its Cancel does
-        general.SelectorResult = currentFile;
-        return general.SelectorResult;
+        return RunSelector(title, pattern, currentFile);
     }, title, searchSpec, currentFile);
 }
 
@@ -621,7 +629,7 @@ void RestoreOrigVolume() {
 
 void SoundBell() {
     Guard("General:SoundBell", [] {
-        if (sound.SpeechMode != 0 || prefs.NoBell) return;
+        if (SpeechIsOn() || prefs.NoBell) return;
         WaitForSilence();
         ++sound.bellsRung;
         // not built yet: the desktop's default sound through the sound output; the beep stands for it

@@ -24,6 +24,8 @@ const QString& DocsFolder();
 // the folder TAVOLINE_PROGRAM_FOLDER names).
 QString ProgramFolder();
 QString ProgramFolderOf(const QString& programDir);
+// The build folder when the program runs from the build tree (what the build makes lies there), else "".
+QString BuildTreeFolder();
 // Removes what whole-file writes left behind when the program was ended in the middle of one: the stale
 // temporaries in the folders the program writes (data, "Turn Data", "Downloads", documents, settings). Start-up.
 void CleanupStaleTemporaries();

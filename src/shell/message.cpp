@@ -9,9 +9,9 @@
 #include <QScreen>
 
 #include "game/ai/autoplaystate.h"
-#include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
+#include "game/upcalls.h"
 #include "media/sound.h"
 #include "media/speechstate.h"
 #include "online/link.h"
@@ -27,6 +27,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
+#include "media/speech.h"
 
 MessageState message;
 // test hook: the later subsystems put their forms in, tests their own
@@ -346,8 +347,8 @@ void ErrorMessage(int& number) {
                 message.LastErrorCode = 0;
                 return;
             }
-            if (number != message.LastErrorCode && sound.SpeechMode == 0) SoundBell();
-            if (sound.SpeechMode >= 1) {
+            if (number != message.LastErrorCode && !SpeechIsOn()) SoundBell();
+            if (SpeechMode() >= 1) {
                 sound.SpeechSpeaker = 0;
                 sound.SpeechText = ErrorSpeak(number);
             } else {

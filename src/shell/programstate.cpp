@@ -3,6 +3,7 @@
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasststate.h"
 #include "game/ai/hintsstate.h"
+#include "game/ai/tipdaystate.h"
 #include "game/ai/oppnentstate.h"
 #include "game/ai/playersidestate.h"
 #include "game/backupsstate.h"
@@ -19,9 +20,11 @@
 #include "game/sessionstate.h"
 #include "game/turnfilesstate.h"
 #include "game/undostate.h"
+#include "media/chatlinesstate.h"
 #include "media/musicstate.h"
 #include "media/mutecheckstate.h"
 #include "media/soundstate.h"
+#include "media/speechpanelstate.h"
 #include "media/speechstate.h"
 #include "online/linkstate.h"
 #include "platform/pictureboxstate.h"
@@ -70,6 +73,7 @@ void ResetProgramState() {
     general = {};
     heard = {};
     help = {};
+    tipDay = {};
     hints = {};
     intro = {};
     layout = {};
@@ -102,6 +106,8 @@ void ResetProgramState() {
     startup = {};
     sound = {};
     speech = {};
+    speechPanel = {};
+    chatLines = {};
     statusbar = {};
     statusField = {};
     tableInput = {};

@@ -9,6 +9,7 @@
 #include <QToolBar>
 
 #include "game/ai/autoplaystate.h"
+#include "game/ai/helpasst.h"
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
@@ -25,6 +26,7 @@
 #include "game/gamectrl.h"
 #include "table/pointer.h"
 #include "media/sound.h"
+#include "media/speech.h"
 #include "platform/errors.h"
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
@@ -40,6 +42,7 @@
 #include "table/cardload.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
+#include "ui/menucommands.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/menucommands.h"
@@ -220,11 +223,13 @@ void Form_Load() {
         ProcessHandOver();
 
         if (!Step(QStringLiteral("Examining Download Area"))) return;
+        DownloadAdmin(1);
         if (!Step(QStringLiteral("Checking Card Images"))) return;
         CheckDeckmoreCards(QStringLiteral("Standard"));
         game.DealSeed = -1.0;
         layout.Resizing = true;
         if (!Step(QStringLiteral("Defining Help Type"))) return;
+        CheckCanDoHTMLHelp();
         MouseInhibit(true);
 
         if (!Step(QStringLiteral("Checking AutoResume"))) return;
@@ -276,7 +281,8 @@ void Form_Load() {
         SetSplashProgress(QStringLiteral("Reviewing options..."));
         if (!Step(QStringLiteral("Seeking Speech Engines"))) return;
         startup.CheckSprecState = ReadCheckSprec();
-        // not built yet: the speech engines and the recognition probe; with none the probe never runs
+        CheckEngines();
+        // not built yet: the recognition probe; without it the probe never runs
         if (!Step(QStringLiteral("Reading Preferences"))) return;
         ReadOptions();
         startup.PreferencesRead = true;

@@ -3,13 +3,18 @@
 #include <QMainWindow>
 #include <QFontInfo>
 
+#include <algorithm>
 #include <cmath>
 
 #include "table/panels.h"
 
+#include "game/endroundstate.h"
 #include "game/gamestate.h"
-#include "game/scoring/scoresheet.h"
+#include "game/scoring/playersstate.h"
+#include "game/scoring/scoresheetstate.h"
 #include "game/scoring/scoringstate.h"
+#include "game/scoring/skillnames.h"
+#include "game/upcalls.h"
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -87,57 +92,6 @@ Canvas PanelCanvas(TableSurface& f) {
     return Canvas(panel.width(), panel.height(), FontOf(panel, QString()), SystemColor(8), BoxMeasure());
 }
 
-// The sheet composed last, with all it was composed from: the inputs, the canvas, and what the sheet measure's
-// answers depend on. Asked for again from the same, it is given back as composed instead of composed again.
-struct KeptSheet {
-    bool Valid = false;
-    SheetInputs Inputs;
-    int Width = 0, Height = 0;
-    CanvasFont Font;
-    QFont ShrinkBase;  // with the master face, what CanShrinkNames asks about
-    QString MasterFont;
-    quint64 Fonts = 0;
-    SheetOutcome Outcome;
-    bool Drawn = false;  // composed with its items
-    bool Matches(const KeptSheet& o) const {
-        return Width == o.Width && Height == o.Height && Fonts == o.Fonts && Font == o.Font &&
-               MasterFont == o.MasterFont && ShrinkBase == o.ShrinkBase && Inputs == o.Inputs;
-    }
-};
-
-KeptSheet& Kept() {
-    static KeptSheet kept;
-    return kept;
-}
-
-const SheetMeasure& Measure() {
-    static const SheetMeasure measure;
-    return measure;
-}
-
-// What a sheet composed now on the fresh canvas would be composed from.
-KeptSheet SheetFor(const Canvas& sheet) {
-    return {true,       CurrentSheetInputs(),  sheet.Width,           sheet.Height,     sheet.Font,
-            ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration(), {}, sheet.Recording};
-}
-
-// Composes the sheet on a fresh canvas, or gives back the sheet kept from the same inputs (one kept without its
-// items serves only a canvas that records none).
-void ComposeOrKeep(Canvas& sheet) {
-    KeptSheet& kept = Kept();
-    KeptSheet now = SheetFor(sheet);
-    if (kept.Valid && kept.Matches(now) && (kept.Drawn || !sheet.Recording)) {
-        RestoreSheetOutcome(kept.Outcome);
-        sheet.Items = kept.Outcome.Sheet;
-        return;
-    }
-    const quint64 errors = DeliveredErrorCount();
-    ComposeScoresheet(sheet);
-    now.Outcome = CurrentSheetOutcome();
-    now.Valid = DeliveredErrorCount() == errors;  // a failed composing is not kept
-    kept = std::move(now);
-}
-
 CanvasFont MainCanvasFont(const TableSurface& f) {
     CanvasFont font;
     font.Name = MainFontName(&f);
@@ -146,12 +100,57 @@ CanvasFont MainCanvasFont(const TableSurface& f) {
 }
 }  // namespace
 
+const TextMeasure& ScoresheetMeasure() {
+    static const SheetMeasure measure;
+    return measure;
+}
+
+QString CaptionText() {
+    return Guard("Scoring:CaptionText", [] {
+        QString c = kWindowTitle;
+        if (prefs.TournamentSequenceCode > 0)
+            c += QStringLiteral(" (Tournament #") + QString::number(prefs.TournamentSequenceCode) + QLatin1Char(')');
+        if (!prefs.SheetScores && !prefs.StatusScores && prefs.TitlebarScores)
+            c += QStringLiteral(" - ") + players.PlayerName + QLatin1Char(':') +
+                 QString::number(endround.PlayerGamesWon) + QStringLiteral(", ") +
+                 SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)] + QLatin1Char(':') +
+                 QString::number(endround.OppGamesWon);
+        return c;
+    });
+}
+
+void ComposeBanner(Canvas& s, int index, const QString& mainFont, const QString& statusFont, double statusSize) {
+    Guard(
+        "Scoring:ComposeBanner",
+        [&] {
+            if (s.FontAvailable(mainFont)) s.Font.Name = mainFont;
+            s.Font.Size = 1.40 * statusSize;
+            s.Font.Bold = true;
+            s.ForeColor = kDarkRed;
+            const QString name = index == 0 ? players.PlayerName : SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)];
+            s.CurrentY = 3;
+            s.CurrentX = (s.Width - s.TextWidth(name.trimmed())) / 2;
+            s.Print(name);
+            if (s.FontAvailable(statusFont)) s.Font.Name = statusFont;
+            s.Font.Size = statusSize;
+            s.Font.Italic = false;
+            s.ForeColor = kBrightBlue;
+            const int won = index == 0 ? endround.PlayerGamesWon : endround.OppGamesWon;
+            s.CurrentY += 1;
+            s.CurrentX = (s.Width - 10 - s.TextWidth(QString::number(won) + QStringLiteral(" Games"))) / 2;
+            s.Print(QStringLiteral(" ") + QString::number(won) +
+                    (won == 1 ? QStringLiteral(" Game") : QStringLiteral(" Games")));
+            scoresheet.Banners[index] = s.Items;
+        },
+        index);
+}
+
 void RedrawScoresheet(int selector) {
     TableSurface* f = TableBoxes();
     CanvasFont font{MainFontName(f), layout.MasterFontSize};
     if (f) font = FontOf(*f->picScoresheet, font.Name);
     Canvas sheet(scoring.WideScoresheet ? kModelWideWidth : kModelWidth, kModelHeight, font, prefs.ScoresheetTextColor,
-                 Measure());
+                 ScoresheetMeasure());
     sheet.Recording = f != nullptr;  // nothing shows the items without a window
     Guard(
         "Scoring:RedrawScoresheet",
@@ -167,31 +166,12 @@ void RedrawScoresheet(int selector) {
             } else if (scoring.WideScoresheet) {
                 sheet.Width = kModelWideWidth;
             }
-            ComposeOrKeep(sheet);
+            ComposeOrKeepScoresheet(sheet);
         },
         selector);
     if (!f || layout.DisplayFrozen) return;
     PaintCanvas(*f->picScoresheet, sheet, 1);
     if (f->picScoresheet->isHidden()) f->picScoresheet->show();
-}
-
-const QList<CanvasItem>& ScoresheetItems() {
-    const KeptSheet& kept = Kept();
-    if (!scoresheet.SheetPending || !kept.Valid || kept.Drawn) return scoresheet.Sheet;
-    Guard("Scoring:RedrawScoresheet", [&] {
-        Canvas sheet(kept.Width, kept.Height, kept.Font, kept.Inputs.TextColor, Measure());
-        if (!kept.Matches(SheetFor(sheet))) return;
-        // Composed again from the same inputs: the same outcome, now with the items; nothing else changes.
-        SheetOutcome outcome = CurrentSheetOutcome();
-        const int playerScore = game.PlayerGameScore, oppScore = game.OppGameScore;
-        ComposeOrKeep(sheet);
-        outcome.Sheet = sheet.Items;
-        outcome.Pending = false;
-        RestoreSheetOutcome(outcome);
-        game.PlayerGameScore = playerScore;
-        game.OppGameScore = oppScore;
-    });
-    return scoresheet.Sheet;
 }
 
 void CheckScoresheetWidth(int selector) {

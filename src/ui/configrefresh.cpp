@@ -228,10 +228,10 @@ void Run(RefreshAction a) {
     case ShowRules: ::ShowRules(); break;
     case SpeakOn: SpeakOut(0, QStringLiteral("I will speak")); break;
     case SpeakOff: {
-        const int mode = sound.SpeechMode;
-        sound.SpeechMode = 2;
+        const int mode = SpeechMode();
+        speech.CurrentSpeechSettings.SpeechModeType = 2;
         SpeakOut(0, QStringLiteral("I will be silent"));
-        sound.SpeechMode = mode;
+        speech.CurrentSpeechSettings.SpeechModeType = mode;
         break;
     }
     case SoundFiles:

@@ -20,6 +20,7 @@
 #include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/helpasst.h"
+#include "ui/helpwindow.h"
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
@@ -327,13 +328,19 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     picFloatCard->raise();
     picTip->raise();
     current = this;
+    // The voices of the speech engine that reports its streams come to this window.
+    SetVoiceTaker([this](SpeechVoice* a, SpeechVoice* b) { AssignVoices(a, b); });
     BuildMenus(*this);
     ConnectControls();
     NameControls(*this);
+    InstallHelpWindow();
 }
 
 MainForm::~MainForm() {
-    if (current == this) current = nullptr;
+    if (current == this) {
+        current = nullptr;
+        SetVoiceTaker(nullptr);
+    }
 }
 
 void MainForm::ConnectControls() {

@@ -145,19 +145,5 @@ void ClickmenuShowDistribution() {
     NoteNotBuilt(QStringLiteral("ClickmenuShowDistribution"));
 }
 
-void clickmenuHelpContents() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("clickmenuHelpContents"));
-}
-
-void ClickmenuHelpTopics() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuHelpTopics"));
-}
-
 void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
 void ClickMenuUpdate() { NoteNotBuilt(QStringLiteral("ClickMenuUpdate")); }
-void ClickMenuUserGuide() { NoteNotBuilt(QStringLiteral("ClickMenuUserGuide")); }
-void ClickmenuReadMe() { NoteNotBuilt(QStringLiteral("ClickmenuReadMe")); }
-void ClickmenuReadVelms() { NoteNotBuilt(QStringLiteral("ClickmenuReadVelms")); }
-void clickmenuOldInstalls() { NoteNotBuilt(QStringLiteral("clickmenuOldInstalls")); }

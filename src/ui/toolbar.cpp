@@ -42,6 +42,7 @@
 #include "ui/menucommands.h"
 #include "ui/menus.h"
 #include "ui/menutree.h"
+#include "media/speech.h"
 
 ToolbarState toolbar;
 
@@ -632,7 +633,7 @@ void CheckSoundButts() {
             else if (key == S("Microphone"))
                 on = prefs.SpeechRecBeta && speech.SpeechRecReady;
             else if (key == S("Speech"))
-                on = sound.SpeechMode > 0;
+                on = SpeechMode() > 0;
             else if (key == S("Sound"))
                 on = prefs.SoundEnabled;
             else

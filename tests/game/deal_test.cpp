@@ -24,6 +24,7 @@
 #include <set>
 
 #include <gtest/gtest.h>
+#include "media/speech.h"
 
 namespace {
 
@@ -319,7 +320,7 @@ TEST(Starter, BoxTextsAndTheSpokenReminder) {
 
     // The game or round number is offered to the phrase, with the engine's emphasis marks.
     Fresh();
-    sound.EmphasisKind = 3;
+    speech.CurrentSpeechSettings.SpeechEngine = 3;
     game.RoundNo = 4;
     ShowStarter(SeatPlayer);
     EXPECT_EQ(sound.ChatInsert, QStringLiteral("Round <emph>4 </emph>"));

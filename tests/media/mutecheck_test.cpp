@@ -2,6 +2,7 @@
 #include <QTimer>
 
 #include "media_fixture.h"
+#include "media/speech.h"
 
 namespace {
 using MuteCheckTest = MediaTest;
@@ -29,7 +30,7 @@ TEST_F(MuteCheckTest, TheWatchFindsTheSpeakersAndReadsThem) {
 TEST_F(MuteCheckTest, MutingSilencesEffectsAndSpeechAtOnceAndUnmutingRestoresThem) {
     InitMuteCheck();
     ASSERT_FALSE(SoundIsOff());
-    sound.SpeechMode = 2;
+    speech.CurrentSpeechSettings.SpeechModeType = 2;
 
     ASSERT_TRUE(Outside({"set-sink-mute", "tavoline_null", "1"}, [] { return muteCheck.SpeakersMuted; }));
     EXPECT_TRUE(SoundIsOff());

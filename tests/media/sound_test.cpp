@@ -4,6 +4,7 @@
 
 #include "game/cardctrl.h"
 #include "media_fixture.h"
+#include "media/speech.h"
 
 namespace {
 using SoundTest = MediaTest;
@@ -218,8 +219,8 @@ TEST_F(SoundTest, SpokenLinesFollowTheSilencingRulesAndNeverLeaveAStaleLine) {
         {"<none> says nothing", [] {}, "<none>Gin!", false},
         {"another letter case is passed on", [] {}, "<NONE>Gin!", true},
         {"empty text", [] {}, "", false},
-        {"speech off", [] { sound.SpeechMode = 0; }, "Your turn.", false},
-        {"speech off with the mode kept", [] { sound.SpeechMode = -2; }, "Your turn.", false},
+        {"speech off", [] { speech.CurrentSpeechSettings.SpeechModeType = 0; }, "Your turn.", false},
+        {"speech off with the mode kept", [] { speech.CurrentSpeechSettings.SpeechModeType = -2; }, "Your turn.", false},
         {"speakers muted", [] { muteCheck.SpeakersMuted = true; }, "Your turn.", false},
         {"speakers at volume 0", [] { muteCheck.SpeakersVolumeZero = true; }, "Your turn.", false},
         {"no wave device", [] { sound.WavePresent = false; }, "Your turn.", false},
@@ -232,7 +233,7 @@ TEST_F(SoundTest, SpokenLinesFollowTheSilencingRulesAndNeverLeaveAStaleLine) {
         SCOPED_TRACE(c.why);
         Quiet();
         sound.WavePresent = true;
-        sound.SpeechMode = 2;
+        speech.CurrentSpeechSettings.SpeechModeType = 2;
         sound.SpeechText = "A line for the next box";
         c.set();
         SpeakOut(1, c.text);
@@ -243,7 +244,7 @@ TEST_F(SoundTest, SpokenLinesFollowTheSilencingRulesAndNeverLeaveAStaleLine) {
 }
 
 TEST_F(SoundTest, StopWhenInterruptedSilencesOnlyWhenOn) {
-    sound.EmphasisKind = 3;
+    speech.CurrentSpeechSettings.SpeechEngine = 3;
     speech.Sapi5Speaking = true;
     sound.CurrentSoundKind = kindSapi5;
     prefs.SpeechInterrupt = false;

@@ -106,6 +106,23 @@ public:
         });
     }
 
+    Heard HeardBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
+                       double level) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        Heard h;
+        const int threshold = int(level * 32768);
+        for (const auto& [at, p] : blocks_) {
+            if (at <= from || at > to) continue;
+            h.peak = std::max(h.peak, p / 32768.0);
+            if (p < threshold) continue;
+            const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(at - from).count());
+            if (h.firstMs < 0) h.firstMs = ms - 20;  // the block's start
+            h.lastMs = ms;
+            h.audibleMs += 20;
+        }
+        return h;
+    }
+
     double PeakBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
         std::lock_guard<std::mutex> lock(mutex_);
         int peak = 0;
@@ -189,6 +206,22 @@ double RecordPeak(int ms) {
     SpinUntil(ms, [] { return false; });
     const auto to = std::chrono::steady_clock::now();
     return server->PeakBetween(from, to);
+}
+
+Heard Listen(int ms, const std::function<bool()>& done, double level) {
+    const auto from = std::chrono::steady_clock::now();
+    if (done) {
+        SpinUntil(ms, done);
+        SpinUntil(300, [] { return false; });
+    } else {
+        SpinUntil(ms, [] { return false; });
+    }
+    return server->HeardBetween(from, std::chrono::steady_clock::now(), level);
+}
+
+bool Start() {
+    server->SetUp();
+    return !server->address_.isEmpty();
 }
 
 void ResetSink() {

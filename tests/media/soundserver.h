@@ -17,6 +17,19 @@ bool Pactl(const QStringList& args);
 QString PactlOutput(const QStringList& args);
 // Records the sink's monitor for the given time while serving events; answers the peak level (0 to 1).
 double RecordPeak(int ms);
+// What the sink played while events were served for the given time (or until done() holds, and a moment more for
+// what was on its way): the peak level (0 to 1), the time from the start to the first and to the end of the last
+// block above the level (-1 when none was), and the time of all blocks above it, in milliseconds.
+struct Heard {
+    double peak = 0;
+    int firstMs = -1;
+    int lastMs = -1;
+    int audibleMs = 0;
+    int SpanMs() const { return firstMs < 0 ? 0 : lastMs - firstMs; }
+};
+Heard Listen(int ms, const std::function<bool()>& done = {}, double level = 0.02);
+// Starts the server (the test programs' environment does it before the first test; other programs call it).
+bool Start();
 // Serves events until the condition holds or the time is up.
 bool SpinUntil(int ms, const std::function<bool()>& condition);
 // Back to an unmuted sink at full volume, as the default output.

@@ -119,7 +119,7 @@ std::vector<FileRow> FileRows() {
         {"SoundWelcome", &PrefsState::SoundWelcome, "/Sounds/welcome.wav"},
         {"SoundGoodbye", &PrefsState::SoundGoodbye, "/Sounds/goodbye.wav"},
         {"Music", &PrefsState::MusicFile, "/Music/Card Table Rag.mid"},  // the first of our own pieces
-        {"CustomCardFile", &PrefsState::CustomCardFile, "/CardBack/Lirabel.wmf"},
+        {"CustomCardFile", &PrefsState::CustomCardFile, "/CardBack/Lirabel.png"},
     };
 }
 
@@ -335,7 +335,7 @@ TEST_F(CatalogueTest, SkipValuesThatDifferFromTheDefault) {
     players.PlayerName = "alice";
     ReadOptions();
     prefs.AutoPlaySpeed = 500;
-    prefs.CustomCardFile = (ProgramFolder() + "/CARDBACK/lirabel.WMF");
+    prefs.CustomCardFile = (ProgramFolder() + "/CARDBACK/lirabel.PNG");
     prefs.SoundKnock = "";
     prefs.MusicEnabled = true;
     prefs.MusicPlayMethod = 2;
@@ -504,9 +504,9 @@ TEST_F(CatalogueTest, MissingDevicesSwitchSoundAndMusicOff) {
 TEST_F(CatalogueTest, CardBackRules) {
     players.PlayerName = "alice";
     Store("alice", "CardPicture", "8");
-    ReadOptions();  // no "rumback2.wmf" and no default back installed
-    EXPECT_EQ(prefs.CardPicture, 1);
-    EXPECT_EQ(prefs.CustomCardFile, ProgramFolder() + "/CardBack/[none]");
+    ReadOptions();  // no "rumback2.wmf": the shipped own back in its place
+    EXPECT_EQ(prefs.CardPicture, 8);
+    EXPECT_EQ(prefs.CustomCardFile, ProgramFolder() + "/CardBack/Lirabel.png");
 
     const QString own = DocsFolder() + "/rumback2.wmf";
     QFile(own).open(QIODevice::WriteOnly);

@@ -1,4 +1,5 @@
 #include "prefs_fixture.h"
+#include "media/speech.h"
 
 namespace {
 using SafeModeTest = PrefsTest;
@@ -110,7 +111,7 @@ TEST_F(SafeModeTest, SafeRunsThisRunWithTheOverridesAndKeepsTheBackup) {
     EXPECT_FALSE(prefs.SpeechRecBeta);
     EXPECT_FALSE(prefs.MusicEnabled);
     EXPECT_FALSE(prefs.SoundEnabled);
-    EXPECT_EQ(sound.SpeechMode, 0);
+    EXPECT_EQ(SpeechMode(), 0);
     EXPECT_EQ(prefs.CardPicture, 1);
     EXPECT_EQ(prefs.CustomCardFile, ProgramFolder() + "/CardBack/[none]");
     EXPECT_EQ(layout.CurrentRes, DefaultResolution());

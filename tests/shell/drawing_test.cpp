@@ -15,6 +15,7 @@
 #include "support/test_env.h"
 #include "table/cards/cardbackstate.h"
 #include "ui/mainwindow.h"
+#include "media/speech.h"
 
 namespace {
 constexpr QRgb W = 0xFFFFFF, K = 0x000000, D = 0x606060, G = 0x808080;
@@ -176,7 +177,12 @@ TEST_F(Drawing, BellIsSilentWithSpeechOrNoBell) {
     for (int variant = 0; variant < 3; ++variant) {
         prefs = DefaultPrefs();
         sound = {};
-        if (variant == 0) sound.SpeechMode = 1;
+        speech = {};
+        if (variant == 0) {
+            speech.CurrentSpeechSettings.SpeechModeType = 1;
+            speech.CurrentSpeechSettings.SpeechEngine = engineSapi5;
+            speech.EnginePresent[engineSapi5] = true;
+        }
         if (variant == 1) prefs.NoBell = true;
         bool passed = false;
         QTimer::singleShot(0, [&] { passed = true; });

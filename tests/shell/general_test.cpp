@@ -322,8 +322,11 @@ TEST_F(General, RunProgWaitStartsWithAnArgumentList) {
 }
 
 TEST_F(General, GetFileSpecWithoutChoiceGivesTheCurrentFile) {
+    // The selector closed without a choice (as by the window system): what was passed in comes back.
+    const ModalResponder kept = SetModalResponder([](QDialog&) {});
     EXPECT_EQ(GetFileSpec("Music", "Music (*.mid) | *.mid", "/a/b.mid"), "/a/b.mid");
     EXPECT_EQ(general.SelectorResult, "/a/b.mid");
+    SetModalResponder(kept);
 }
 
 TEST_F(General, LaunchFileOfAMissingFileFails) {

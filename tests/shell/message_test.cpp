@@ -32,6 +32,7 @@
 #include "platform/picturebox.h"
 #include "table/layout.h"
 #include "ui/mainwindow.h"
+#include "media/speech.h"
 
 namespace {
 // Fresh state of everything the box reads.
@@ -295,7 +296,7 @@ TEST_F(MessageBoxTest, OnlyTheFinalLineBreakIsDropped) {
 }
 
 TEST_F(MessageBoxTest, ConfirmationQuestionIsHeardAsARandomPhraseAndTheBoxListens) {
-    sound.SpeechMode = 1;
+    speech.CurrentSpeechSettings.SpeechModeType = 1;
     sound.WavePresent = true;
     sound.DialogText = "Second line";
     QStringList listening;
@@ -304,7 +305,7 @@ TEST_F(MessageBoxTest, ConfirmationQuestionIsHeardAsARandomPhraseAndTheBoxListen
         box.Press(0);
     });
     EXPECT_EQ(Show("Are You Sure? Really?", 2, {"Yes", "No", "", ""}, 2, "Confirm"), 1);
-    EXPECT_EQ(sound.spoken, QStringList({"0:Sure?", "0:Second line"}));
+    EXPECT_EQ(sound.spoken, QStringList({"0:Sure? ", "0:Second line"}));  // the terse wording and its blank
     EXPECT_EQ(listening, QStringList({"Yes", "No", "", ""}));
     EXPECT_TRUE(sound.SpeechText.isEmpty());
     EXPECT_FALSE(speech.DialogListening);  // put back when the box closed

@@ -11,6 +11,7 @@
 #include "shell/messagehooks.h"
 #include "shell/programstate.h"
 #include "table/statusbarstate.h"
+#include "media/speech.h"
 
 namespace {
 class RefusalTest : public ::testing::Test {
@@ -121,7 +122,10 @@ TEST_F(RefusalTest, BellRingsOnlyForANewNumberAndNeverInSpeechMode) {
     ErrorMessage(7);
     EXPECT_EQ(sound.bellsRung, 5);
 
-    sound.SpeechMode = 1;
+    // Speech on with an engine of this machine: the refusal is spoken instead of the bell.
+    speech.CurrentSpeechSettings.SpeechModeType = 1;
+    speech.CurrentSpeechSettings.SpeechEngine = engineSapi5;
+    speech.EnginePresent[engineSapi5] = true;
     sound.WavePresent = true;
     ErrorMessage(8);
     EXPECT_EQ(sound.bellsRung, 5);
@@ -205,7 +209,7 @@ TEST_F(RefusalTest, DoublingNoticeIsShownOrOnlySpokenDuringAutomaticPlay) {
 
     game.DoublingAnnounced = false;
     autoPlay.AutoPlayActive = true;
-    sound.SpeechMode = 1;
+    speech.CurrentSpeechSettings.SpeechModeType = 1;
     sound.WavePresent = true;
     WarnHollyDouble();
     EXPECT_EQ(boxes.size(), 1u);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "game/ai/oppnent.h"
+#include "game/ai/tipday.h"
 #include "game/cardctrl.h"
 #include "game/roundscoreform.h"
 #include "game/turnfiles.h"
@@ -29,6 +30,7 @@ void ResetStandIns() {
     SetWakeHandler({});
     SetLinkPort({});
     SetLinkServiceTick({});
+    SetTipWindowStandIn([] {});
 }
 
 class FreshStartListener : public ::testing::EmptyTestEventListener {

@@ -22,6 +22,7 @@
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
 #include "windowfixture.h"
+#include "media/speech.h"
 
 inline QString Q(const char* text) { return QString::fromUtf8(text); }
 
@@ -35,7 +36,7 @@ protected:
         general.MidiPresent = true;
         speech.EnginePresent[0] = true;
         speech.SpeechRecReady = true;
-        sound.SpeechMode = 2;
+        speech.CurrentSpeechSettings.SpeechModeType = 2;
     }
     // Opens the window by the Preferences command and runs the body on it; a window the body leaves open is
     // closed as by its close box.

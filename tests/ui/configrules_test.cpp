@@ -1,6 +1,7 @@
 // The preferences window's dependency rules at loading and at clicks, and the QuickSet presets.
 #include "configfixture.h"
 #include "table/layoutstate.h"
+#include "media/speech.h"
 
 namespace {
 bool Ticked(ConfigDialog& d, int i) { return d.optnum[i]->isChecked(); }
@@ -126,12 +127,12 @@ TEST_F(ConfigWindowTest, TheSpeechSwitchTurnsTheModesSignAtOnceAndCancelGivesItB
         EXPECT_TRUE(Ticked(d, 88));
         ShowPanel(d, panelSpeech);
         ClickOn(d.optnum[88]);
-        EXPECT_EQ(sound.SpeechMode, -2);
+        EXPECT_EQ(SpeechMode(), -2);
         EXPECT_FALSE(Usable(d, 86));
         EXPECT_TRUE(d.cmdApply->isEnabled());
         ClickOn(d.cmdCancel);
     });
-    EXPECT_EQ(sound.SpeechMode, 2);
+    EXPECT_EQ(SpeechMode(), 2);
 }
 
 TEST_F(ConfigWindowTest, QuickSetTicksItsGroupsWithEachBoxsOwnClickBehaviour) {
@@ -143,7 +144,7 @@ TEST_F(ConfigWindowTest, QuickSetTicksItsGroupsWithEachBoxsOwnClickBehaviour) {
         ClickOn(allOff);
         for (int i : {4, 5, 88, 17, 66, 72, 6, 51, 1, 2, 77, 15, 16, 13, 14, 64}) EXPECT_FALSE(Ticked(d, i)) << i;
         for (int i : {3, 20, 19, 50}) EXPECT_TRUE(Ticked(d, i)) << i;
-        EXPECT_EQ(sound.SpeechMode, 0);
+        EXPECT_EQ(SpeechMode(), 0);
         EXPECT_TRUE(d.optCardBack[0]->isChecked());
         // The rules ran with each box: no toolbar, no toolbar options; no animation, its suppressions fixed.
         EXPECT_FALSE(Usable(d, 78));
@@ -155,7 +156,7 @@ TEST_F(ConfigWindowTest, QuickSetTicksItsGroupsWithEachBoxsOwnClickBehaviour) {
         for (int i : {4, 5, 17, 66, 6, 51, 77, 15, 16, 13, 14, 64}) EXPECT_TRUE(Ticked(d, i)) << i;
         for (int i : {3, 20, 19, 50}) EXPECT_FALSE(Ticked(d, i)) << i;
         EXPECT_TRUE(Ticked(d, 88));
-        EXPECT_EQ(sound.SpeechMode, 2);
+        EXPECT_EQ(SpeechMode(), 2);
         // A second press changes nothing and arms Apply again.
         ClickOn(d.cmdApply);
         ClickOn(allOn);

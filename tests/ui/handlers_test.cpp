@@ -63,18 +63,10 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
-        {"menuoldinstall", {"clickmenuOldInstalls"}, "Tavoline:menuoldinstall_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
-        {"menushowtips", {"clickmenuShowTips"}, "Tavoline:menushowtips_Click"},
-        {"menuHelpContents", {"clickmenuHelpContents"}, "Tavoline:menuHelpContents_Click"},
-        {"menuHelpTopics", {"ClickmenuHelpTopics"}, "Tavoline:menuHelpTopics_Click"},
-        {"menuuserguide", {"ClickMenuUserGuide"}, "Tavoline:menuuserguide_Click"},
-        {"menuReadMe", {"ClickmenuReadMe"}, "Tavoline:menuReadMe_Click"},
-        {"menuReadVelms", {"ClickmenuReadVelms"}, "Tavoline:menuReadVelms_Click"},
         {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
-        {"menuPopHelp", {"clickmenuHelpContents"}, "Tavoline:menuPopHelp_Click"},
         {"menupopquit", {"SleepExit"}, "Menus:ClickmenuQuit"},
         {"MenuQuit", {"SleepExit"}, "Menus:ClickmenuQuit"},
         {"menuswitchSibling2", {"SleepExit"}, "Menus:ClickmenuQuit"},
@@ -93,6 +85,12 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
     EXPECT_EQ(sound.bellsRung, 0);
+    // The help and document items reach their built commands (tests/ui/help_test.cpp, tips_test.cpp and
+    // documents_test.cpp follow them further).
+    Pick("menuHelpContents");
+    Pick("menuPopHelp");
+    Pick("menuHelpTopics");
+    EXPECT_EQ(help.shown, (QStringList{"Introduction", "Introduction", "-1"}));
     // The preferences window and the rules panel's flip (the section table as start-up fills it).
     SetTreeEquivs();
     Pick("menuolprefpanel");

@@ -81,6 +81,8 @@ protected:
             if (d.objectName() == "SwitchForm") {
                 if (QTest::qWaitForWindowExposed(&d)) Shot(d);
                 if (onForm) onForm(d);
+            } else {
+                d.reject();  // any other form (the tip of the day) closes as its user would
             }
         });
         SetSeedClock([this] { return seed += 17.25; });
@@ -615,8 +617,10 @@ protected:
         ClickButtonToStart();
         for (int i = 0; i < 400 && game.PlayStatus != psMustTake; ++i) WaitAMoment(5);
         ASSERT_EQ(game.PlayStatus, psMustTake);
-        QTest::mouseClick(window->DeckBox, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(window->DeckBox->width() / 2, window->DeckBox->height() / 2));
+        const QPoint stock = window->DeckBox->mapTo(window.get(), window->DeckBox->rect().center());
+        QTest::mouseMove(window->windowHandle(), stock);
+        QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, stock);
+        QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, stock);
         for (int i = 0; i < 400 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
         ASSERT_EQ(game.PlayStatus, psHoldsExtra);
     }

@@ -12,6 +12,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "game/ai/tipdaystate.h"
 #include "game/turnfiles.h"
 #include "menus_fixture.h"
 #include "platform/picturebox.h"
@@ -22,6 +23,7 @@
 #include "table/layout.h"
 #include "ui/menucommands.h"
 #include "ui/toolbar.h"
+#include "media/speech.h"
 
 namespace {
 
@@ -83,7 +85,7 @@ protected:
         // Every audio feature present, so that the four toggles are shown.
         prefs.MusicEnabled = prefs.SoundEnabled = prefs.SpeechRecBeta = true;
         speech.SpeechRecReady = true;
-        sound.SpeechMode = 1;
+        speech.CurrentSpeechSettings.SpeechModeType = 1;
         dialogs = 0;
         SetModalResponder([this](QDialog& d) {
             ++dialogs;
@@ -321,8 +323,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"ChangeName", {}, ""},
         {"OppSkill", {}, ""},
         {"Update", {"ClickMenuUpdate"}, ""},
-        {"Tip", {"clickmenuShowTips"}, ""},
-        {"Help", {"clickmenuHelpContents"}, ""},
+        {"Tip", {}, ""},
+        {"Help", {}, ""},
         {"Exit", {"SleepExit"}, nullptr},
         {"SwitchBridge", {"SleepExit"}, nullptr},
     };
@@ -347,6 +349,9 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
     }
     SetModalResponder({});
     EXPECT_EQ(forms, (QStringList{"Switch Players", "Rev Orari - Change Player Name", "Opponent Skill Level"}));
+    // Help opened the contents; Tip showed a tip (in tests the tip window's stand-in).
+    EXPECT_EQ(help.shown, QStringList{"Introduction"});
+    EXPECT_GE(tipDay.CurrentTip, 1);
     // The switch takes the player along (the switch number is given back when Exit goes no further).
     EXPECT_EQ(session.SwitchPlayerName, Q("alice"));
     EXPECT_TRUE(UnhandledErrors().empty());
@@ -404,7 +409,9 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     prefs.ExitMode = 1;
     for (const char* key : {"Sound", "Speech", "Help", "OLStat", "Exit", "Microphone", "Preferences", "Tip"})
         ClickToolbar(B(key));
-    EXPECT_EQ(notBuilt.calls.mid(0, 3), QStringList({"clickmenuHelpContents", "ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(notBuilt.calls.mid(0, 2), QStringList({"ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(help.shown, QStringList{"Introduction"});
+    EXPECT_EQ(tipDay.CurrentTip, 0);  // no tip during an online game
     EXPECT_TRUE(sound.EffectsToggledOff);
     EXPECT_TRUE(sound.SpeechToggledOff);
     EXPECT_FALSE(speech.MicMuted);
@@ -551,7 +558,7 @@ TEST_F(ToolbarTest, TheAudioButtonsAreShownByTheirFeatures) {
         prefs.MusicEnabled = c.music;
         prefs.SpeechRecBeta = c.mic;
         speech.SpeechRecReady = c.mic;
-        sound.SpeechMode = c.speech ? 1 : 0;
+        speech.CurrentSpeechSettings.SpeechModeType = c.speech ? 1 : 0;
         prefs.SoundEnabled = c.sound;
         Build(false);
         const QStringList all = Entries();

@@ -18,6 +18,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QLinearGradient>
 #include <QPainterPath>
 #include <QTextStream>
 #include <QTransform>
@@ -802,6 +803,48 @@ QString LayoutText(const Size& s, const Layout& L) {
     out << "FixedJokers=1\r\n";
     return t;
 }
+
+// The own back the preferences name by default: a landscape picture wider than a card, so that the file selector
+// pans it along the card's width. Drawn once, at 300 x 200.
+QImage DrawOwnBack() {
+    QImage img(300, 200, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, 200);
+    sky.setColorAt(0, QColor(34, 58, 120));
+    sky.setColorAt(0.55, QColor(214, 132, 88));
+    sky.setColorAt(1, QColor(248, 214, 150));
+    p.fillRect(img.rect(), sky);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 236, 170));
+    p.drawEllipse(QPointF(214, 104), 26, 26);
+    const QColor hills[3] = {{92, 70, 110}, {58, 88, 80}, {30, 62, 48}};
+    for (int k = 0; k < 3; ++k) {
+        QPainterPath path(QPointF(0, 200));
+        for (int x = 0; x <= 300; x += 10) {
+            const double y = 120 + 22 * k + 16 * std::sin(x / (38.0 + 11 * k) + 1.7 * k) + 7 * std::sin(x / 13.0);
+            path.lineTo(x, y);
+        }
+        path.lineTo(300, 200);
+        path.closeSubpath();
+        p.setBrush(hills[k]);
+        p.drawPath(path);
+    }
+    // A rosette over the hills, the picture's centre of interest.
+    const QPointF c(96, 78);
+    for (int k = 0; k < 12; ++k) {
+        p.save();
+        p.translate(c);
+        p.rotate(30.0 * k);
+        p.setBrush(QColor(250, 246, 236, 210));
+        p.drawEllipse(QPointF(0, -22), 7, 18);
+        p.restore();
+    }
+    p.setBrush(QColor(200, 60, 70));
+    p.drawEllipse(c, 9, 9);
+    p.end();
+    return img;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -846,6 +889,12 @@ int main(int argc, char** argv) {
         QFile layout(root + QStringLiteral("/Layouts/Standard") + QString::number(s.index) + QStringLiteral(".txt"));
         if (!layout.open(QIODevice::WriteOnly | QIODevice::Truncate)) return 1;
         layout.write(LayoutText(s, L).toUtf8());
+    }
+    QDir().mkpath(QString::fromLocal8Bit(argv[1]) + QStringLiteral("/CardBack"));
+    const QString own = QString::fromLocal8Bit(argv[1]) + QStringLiteral("/CardBack/Lirabel.png");
+    if (!DrawOwnBack().save(own, "PNG")) {
+        std::fprintf(stderr, "drawcards: cannot write %s\n", qPrintable(own));
+        return 1;
     }
     return 0;
 }

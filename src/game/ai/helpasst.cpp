@@ -14,6 +14,8 @@
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "platform/errors.h"
+#include "shell/general.h"
+#include "shell/message.h"
 #include "shell/selectors.h"
 
 namespace {
@@ -136,6 +138,79 @@ void LoadCardMap(int selector) {
 
 HelpState help;
 
-// not built yet: the help window; the topic is recorded
-void ShowHelp(int topic) { help.shown.append(QString::number(topic)); }
-void ShowHelp(const QString& page) { help.shown.append(page); }
+namespace {
+HelpViewer& Viewer() {
+    static HelpViewer viewer;
+    return viewer;
+}
+
+void OpenPage(const QString& page, bool showIndex) {
+    CheckCanDoHTMLHelp();
+    if (!help.CanDoHtmlHelp || !FileExists(HelpFolder() + QLatin1Char('/') + page.section(QLatin1Char('#'), 0, 0))) {
+        ShowMessage(QStringLiteral("The help pages of ") + kProgramTitle + QStringLiteral(" are not installed in ") +
+                        HelpFolder() + QStringLiteral(".\r\n\r\nInstalling ") + kProgramTitle +
+                        QStringLiteral(" again puts them back."),
+                    1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - No Help Facility"));
+        return;
+    }
+    if (Viewer()) Viewer()(page, showIndex);
+}
+}  // namespace
+
+const std::vector<HelpTopicPage>& HelpTopicTable() {
+    static const std::vector<HelpTopicPage> table = {
+        {1004, "Explain_Options.htm"},   {1006, "AutoPlay_Skill.htm"},   {1007, "Players.htm"},
+        {1012, "Player_Selection.htm"},  {1016, "About.htm"},            {1021, "Scoreboard.htm"},
+        {1022, "Game_Menu.htm"},         {1024, "Help_Menu.htm"},        {1034, "Automatic_Play.htm"},
+        {1043, "View_Menu.htm"},         {2000, "Preferences.htm"},      {2001, "Pref_Screen.htm"},
+        {2002, "Pref_Colors.htm"},       {2003, "Pref_Cards.htm"},       {2004, "Pref_Card_Back.htm"},
+        {2005, "Pref_Dealing.htm"},      {2006, "Pref_Animation.htm"},   {2007, "Pref_Sound.htm"},
+        {2008, "Pref_Music.htm"},        {2009, "Pref_Speech.htm"},      {2010, "Pref_Game.htm"},
+        {2011, "Pref_Messages.htm"},     {2012, "Pref_Player.htm"},      {2013, "Pref_Opponent.htm"},
+        {2014, "Pref_Rules.htm"},        {2015, "Pref_Scoring.htm"},     {2016, "Pref_Online.htm"},
+        {2017, "Pref_QuickSet.htm"},     {2018, "Pref_Mouse.htm"},       {2019, "Pref_Sections.htm"},
+        {2020, "Pref_Microphone.htm"},   {2100, "Opponent_Skill.htm"},   {3333, "Tutorial.htm"},
+        {4321, "Tutorial_Narration.htm"}, {4805, "Install_Files.htm"},
+    };
+    return table;
+}
+
+QString HelpFolder() { return ProgramFolder() + QStringLiteral("/Help"); }
+
+QString HelpPageForTopic(int topic) {
+    for (const HelpTopicPage& entry : HelpTopicTable())
+        if (entry.topic == topic) return QString::fromLatin1(entry.page);
+    return HelpPageForName(QStringLiteral("Introduction"));
+}
+
+QString HelpPageForName(const QString& name) {
+    QString page = name;
+    const qsizetype blank = page.indexOf(QLatin1Char(' '));
+    if (blank >= 0) page[blank] = QLatin1Char('_');
+    return page + QStringLiteral(".htm");
+}
+
+void CheckCanDoHTMLHelp() {
+    Guard("Helpasst:CheckCanDoHTMLHelp",
+          [] { help.CanDoHtmlHelp = FileExists(HelpFolder() + QStringLiteral("/Introduction.htm")); });
+}
+
+void SetHelpViewer(HelpViewer viewer) { Viewer() = std::move(viewer); }
+
+void ShowHelp(int topic) {
+    Guard("Helpasst:ShowHelp", [&] {
+        help.shown.append(QString::number(topic));
+        if (topic == -1) {
+            OpenPage(HelpPageForName(QStringLiteral("Introduction")), true);
+        } else {
+            OpenPage(HelpPageForTopic(topic), false);
+        }
+    }, topic);
+}
+
+void ShowHelp(const QString& page) {
+    Guard("Helpasst:ShowHelp", [&] {
+        help.shown.append(page);
+        OpenPage(HelpPageForName(page), false);
+    }, page);
+}

@@ -4,6 +4,7 @@
 
 // The program's help: a topic number (-1 the index) or a page name.
 struct HelpState {
-    QStringList shown;  // topics asked for, in order
+    QStringList shown;           // topics asked for, in order
+    bool CanDoHtmlHelp = false;  // the help pages are in place
 };
 extern HelpState help;

@@ -46,6 +46,7 @@
 #include "table/cards/handdisplay.h"
 #include "table/cards/meldmat.h"
 #include "table/cards/stockdisplay.h"
+#include "media/speech.h"
 
 OppnentState oppnent;
 
@@ -1507,7 +1508,7 @@ bool OpponentTakeCard() {
             DeckToOpponent();
             game.TookDiscard = prefs.DoubleGin ? 0 : 1;
         } else {
-            if (sound.SpeechMode != 0 && prefs.NoStartReminder && game.TurnNo == 1) {
+            if (SpeechMode() != 0 && prefs.NoStartReminder && game.TurnNo == 1) {
                 sound.SpeechSpeaker = 1;
                 sound.SpeechText = game.RoundNo == 1
                                        ? QStringLiteral("I start game ") + QString::number(game.GameNo)

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "game/ai/oppnentstate.h"
+#include "game/upcalls.h"
 #include "platform/checked.h"
 
 // Card grid and worth.
@@ -64,8 +65,6 @@ void DiscardToOpponent();
 void HiliteDiscard(int pilePosition);
 int LastOpponentLive();
 
-// The opponent's turn.
-void OpponentsTurn();
 // Tests of other modules may stand in for the whole opponent's turn (a stand-in that calls OpponentsTurn plays
 // the real turn); an empty function restores it.
 using OpponentTurnStandIn = std::function<void()>;

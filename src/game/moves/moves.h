@@ -4,6 +4,7 @@
 #include <QString>
 
 #include "game/moves/movesstate.h"
+#include "game/upcalls.h"
 #include "platform/checked.h"
 
 // Selection of hand cards.
@@ -11,8 +12,6 @@ void PlayerHilite(int slot);
 // The table takes drops and clicks while cards are selected or the opponent has knocked.
 void UpdateTableEnabled();
 void AutoHilite();
-void CheckPlayerHiliteCount();
-int PlayerSeq(int card);
 void RemovePlayer(int slot);
 
 // Drawing from the stock and taking the discard.
@@ -52,4 +51,3 @@ void RevertLead();
 void BuildOnlineMeldRec(int kind, int points);
 void AppendTurnAction(int code, int card = 0);
 QString BuildMoveText();
-void TransmitPlayerActions();

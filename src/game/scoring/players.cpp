@@ -14,7 +14,7 @@
 #include "game/scoring/switchform.h"
 #include "game/session.h"
 #include "media/sound.h"
-#include "media/speechstate.h"
+#include "media/speech.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
@@ -296,7 +296,7 @@ void ChangePlayers(int mode) {
             if (scoreboard.SavedScoringType != prefs.ScoringType && scoreboard.SavedScoringType != 999)
                 ReconcileScoreboardType();
             layout.DisplayFrozen = false;
-            if (sound.SpeechMode > 0) SpeakOut(1, GetRandomText(2));
+            if (SpeechMode() > 0) SpeakOut(1, GetRandomText(2));
             if (speech.SpeechRecReady) SpeakOut(0, QStringLiteral("I am listening."));
             if (!resumed) RedrawDisplay();
         }

@@ -1,9 +1,12 @@
 #include "game/scoring/scoresheet.h"
 
+#include <QFont>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
 
+#include "game/cardcodes.h"
 #include "game/endroundstate.h"
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
@@ -14,8 +17,8 @@
 #include "prefs/prefsstate.h"
 #include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
+#include "table/layout.h"
 #include "table/statusbar.h"
-#include "game/cardcodes.h"
 
 ScoresheetState scoresheet;
 
@@ -369,47 +372,75 @@ void ShowGrandTotalLine(Canvas& s, int lw, int cw) {
         lw, cw);
 }
 
-// ---- Caption, banners, counters ----
+// ---- The kept sheet ----
 
-QString CaptionText() {
-    return Guard("Scoring:CaptionText", [] {
-        QString c = kWindowTitle;
-        if (prefs.TournamentSequenceCode > 0)
-            c += QStringLiteral(" (Tournament #") + QString::number(prefs.TournamentSequenceCode) + QLatin1Char(')');
-        if (!prefs.SheetScores && !prefs.StatusScores && prefs.TitlebarScores)
-            c += QStringLiteral(" - ") + players.PlayerName + QLatin1Char(':') +
-                 QString::number(endround.PlayerGamesWon) + QStringLiteral(", ") +
-                 SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)] + QLatin1Char(':') +
-                 QString::number(endround.OppGamesWon);
-        return c;
+namespace {
+// The sheet composed last, with all it was composed from: the inputs, the canvas, and what the sheet measure's
+// answers depend on. Asked for again from the same, it is given back as composed instead of composed again.
+struct KeptSheet {
+    bool Valid = false;
+    SheetInputs Inputs;
+    int Width = 0, Height = 0;
+    CanvasFont Font;
+    QFont ShrinkBase;  // with the master face, what CanShrinkNames asks about
+    QString MasterFont;
+    quint64 Fonts = 0;
+    SheetOutcome Outcome;
+    bool Drawn = false;  // composed with its items
+    bool Matches(const KeptSheet& o) const {
+        return Width == o.Width && Height == o.Height && Fonts == o.Fonts && Font == o.Font &&
+               MasterFont == o.MasterFont && ShrinkBase == o.ShrinkBase && Inputs == o.Inputs;
+    }
+};
+
+KeptSheet& Kept() {
+    static KeptSheet kept;
+    return kept;
+}
+
+// What a sheet composed now on the fresh canvas would be composed from.
+KeptSheet SheetFor(const Canvas& sheet) {
+    return {true,       CurrentSheetInputs(),  sheet.Width,           sheet.Height,     sheet.Font,
+            ShrinkNamesBaseFont(), layout.MasterFontName, FontsGeneration(), {}, sheet.Recording};
+}
+
+}  // namespace
+
+void ComposeOrKeepScoresheet(Canvas& sheet) {
+    KeptSheet& kept = Kept();
+    KeptSheet now = SheetFor(sheet);
+    if (kept.Valid && kept.Matches(now) && (kept.Drawn || !sheet.Recording)) {
+        RestoreSheetOutcome(kept.Outcome);
+        sheet.Items = kept.Outcome.Sheet;
+        return;
+    }
+    const quint64 errors = DeliveredErrorCount();
+    ComposeScoresheet(sheet);
+    now.Outcome = CurrentSheetOutcome();
+    now.Valid = DeliveredErrorCount() == errors;  // a failed composing is not kept
+    kept = std::move(now);
+}
+
+const QList<CanvasItem>& ScoresheetItems() {
+    const KeptSheet& kept = Kept();
+    if (!scoresheet.SheetPending || !kept.Valid || kept.Drawn) return scoresheet.Sheet;
+    Guard("Scoring:RedrawScoresheet", [&] {
+        Canvas sheet(kept.Width, kept.Height, kept.Font, kept.Inputs.TextColor, ScoresheetMeasure());
+        if (!kept.Matches(SheetFor(sheet))) return;
+        // Composed again from the same inputs: the same outcome, now with the items; nothing else changes.
+        SheetOutcome outcome = CurrentSheetOutcome();
+        const int playerScore = game.PlayerGameScore, oppScore = game.OppGameScore;
+        ComposeOrKeepScoresheet(sheet);
+        outcome.Sheet = sheet.Items;
+        outcome.Pending = false;
+        RestoreSheetOutcome(outcome);
+        game.PlayerGameScore = playerScore;
+        game.OppGameScore = oppScore;
     });
+    return scoresheet.Sheet;
 }
 
-void ComposeBanner(Canvas& s, int index, const QString& mainFont, const QString& statusFont, double statusSize) {
-    Guard(
-        "Scoring:ComposeBanner",
-        [&] {
-            if (s.FontAvailable(mainFont)) s.Font.Name = mainFont;
-            s.Font.Size = 1.40 * statusSize;
-            s.Font.Bold = true;
-            s.ForeColor = kDarkRed;
-            const QString name = index == 0 ? players.PlayerName : SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)];
-            s.CurrentY = 3;
-            s.CurrentX = (s.Width - s.TextWidth(name.trimmed())) / 2;
-            s.Print(name);
-            if (s.FontAvailable(statusFont)) s.Font.Name = statusFont;
-            s.Font.Size = statusSize;
-            s.Font.Italic = false;
-            s.ForeColor = kBrightBlue;
-            const int won = index == 0 ? endround.PlayerGamesWon : endround.OppGamesWon;
-            s.CurrentY += 1;
-            s.CurrentX = (s.Width - 10 - s.TextWidth(QString::number(won) + QStringLiteral(" Games"))) / 2;
-            s.Print(QStringLiteral(" ") + QString::number(won) +
-                    (won == 1 ? QStringLiteral(" Game") : QStringLiteral(" Games")));
-            scoresheet.Banners[index] = s.Items;
-        },
-        index);
-}
+// ---- Caption, banners, counters ----
 
 namespace {
 // The points each code from 0 to 999 counts in a hand: an emptied slot none.

@@ -1,12 +1,13 @@
 #pragma once
-// The scoresheet beside the table, the window's caption, the two name banners and the hand counters. What the
-// sheet and the banners show is composed here on a canvas (no widget); the table's panels paint it.
+// The scoresheet beside the table and the hand counters. What the sheet shows is composed here on a canvas (no
+// widget); the table's panels paint it.
 #include <QString>
 
 #include "game/scoring/scoresheetstate.h"
-#include "table/panels.h"
 #include "game/scoring/scoring.h"
+#include "game/upcalls.h"
 #include "platform/canvas.h"
+#include "table/panels.h"
 
 // Everything ComposeScoresheet reads besides its canvas and the answers of the canvas's measure: a sheet
 // composed from equal inputs on an equal canvas is the same sheet. A field the composing comes to read must be
@@ -46,15 +47,15 @@ SheetOutcome CurrentSheetOutcome();
 void RestoreSheetOutcome(const SheetOutcome& outcome);
 
 inline constexpr int kDarkBlue = 128 * 65536;  // the handwriting's ink
-inline constexpr int kDarkRed = 128;           // the banners' names
-inline constexpr int kBrightBlue = 255 * 65536;  // the banners' games
 inline const QString kHandwritingFont = QStringLiteral("Velmorand");
-inline const QString kWindowTitle = QStringLiteral("Rev Orari by Velmorand Games");
 
 // ---- The sheet ----
 // Composes the whole sheet on a canvas the size of its inside, in the sheet font and ScoresheetTextColor:
 // games line, title, headings, grid, rows and the totals block. Publishes the running game scores.
 void ComposeScoresheet(Canvas& sheet);
+// The items of the sheet composed last; a sheet redrawn without a window is drawn here from the inputs it was
+// composed from, changing nothing else (while those inputs last: after they change the list stays empty).
+const QList<CanvasItem>& ScoresheetItems();
 // Merges the oldest entries of every column side that holds more rounds than rows, so that it fits.
 void ShrinkSeriesColumns(int rows);
 // The headings over the player's and the opponent's cells.
@@ -68,12 +69,6 @@ void ShowBoxBonusLine(Canvas& sheet, int labelWidth, int cellWidth);
 void ShowGrandTotalLine(Canvas& sheet, int labelWidth, int cellWidth);
 
 // ---- Caption, banners, counters ----
-// The window caption for the options, the tournament and the games won.
-QString CaptionText();
-// Composes banner 0 (the player's) or 1 (the opponent's) on a canvas in the banner's font: the name in the
-// main font and the games won in the status bar's font.
-void ComposeBanner(Canvas& banner, int index, const QString& mainFont, const QString& statusFont,
-                   double statusSize);
 // The points of the player's hand: each card's value, at most 10; emptied slots skipped.
 int PointsinPlayerHand();
 // The same over the opponent's hand.
@@ -82,5 +77,3 @@ int PointsInOpponentHand();
 void ResetGameTotals();
 // The round and turn counters, then the hand counters.
 void ShowGameCounters();
-// The hand's points into PlayerDeadwood, then the counters.
-void ShowPointsInHand();

@@ -28,6 +28,7 @@
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/dialog/configform.h"
+#include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/configoptions.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -150,7 +151,10 @@ const FrameRow kFrames[] = {
     {panelSound, "Sound File Selection", 0},
     {panelMusic, "Play Method", 0},
     {panelMusic, "Current Music File Selection", 0},
+    {panelSpeech, "Speech Engine", 0},
     {panelSpeech, "Mode", 0},
+    {panelSpeech, "Host", 0},
+    {panelSpeech, "Opponent", 1},
     {panelGame, "AutoDeal", 0},
     {panelGame, "AutoResume", 0},
     {panelGame, "AutoRestore", 0},
@@ -520,6 +524,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     spchmode->setObjectName(QStringLiteral("spchmode"));
     spchmode->addItems({QStringLiteral("Terse Mode"), QStringLiteral("Standard Mode")});
     AddLabelled(spFrame3, spchmode);
+    BuildSpeechPanel(this);
     // Microphone.
     nospreclab = new QLabel(QStringLiteral("Speech Recognition is not activated on your system."));
     nospreclab->setObjectName(QStringLiteral("nospreclab"));

@@ -12,11 +12,13 @@
 #include "game/gamestate.h"
 #include "media/musicstate.h"
 #include "media/soundstate.h"
+#include "media/speechpanel.h"
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/catalogue.h"
 #include "prefs/dialog/config.h"
 #include "prefs/dialog/configform.h"
+#include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/refresh.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -32,6 +34,7 @@
 #include "table/layout.h"
 #include "table/layoutstate.h"
 #include "ui/menusstate.h"
+#include "media/speech.h"
 
 namespace {
 
@@ -402,9 +405,8 @@ void LoadConfigOptions() {
         prefs.BackOffX = prefs.CustomBackOffX;
         prefs.BackOffY = prefs.CustomBackOffY;
         CheckEnabled(-1);
-        // The speech switch (the Speech panel's set-up fills the rest of the panel).
-        Set(88, speech.EnginePresent[0] && sound.SpeechMode > 0);
-        Enable(86, sound.SpeechMode > 0);
+        // The Speech panel (its Enabled box and "Stop when interrupted" with it), from the speech settings.
+        LoadSpeechPanel();
         SetScreenSizeControl();
         SetCardSizeControl(selNormal);
         SetSkillControl();
@@ -531,7 +533,8 @@ void HoldOthers() {
         h.LargeFits = cardsize.LargeFits;
         h.XLargeFits = cardsize.XLargeFits;
         h.PendingCardSize = cardsize.PendingCardSize;
-        config.HeldSpeechMode = sound.SpeechMode;
+        config.HeldSpeechMode = SpeechMode();
+        HoldSpeechData();
         config.ColorsPreviewed = false;
         config.MusicTested = false;
     });
@@ -579,7 +582,8 @@ void RevertOthers() {
         cardsize.LargeFits = h.LargeFits;
         cardsize.XLargeFits = h.XLargeFits;
         cardsize.PendingCardSize = h.PendingCardSize;
-        sound.SpeechMode = config.HeldSpeechMode;
+        RecoverSpeechConfig();
+        speech.CurrentSpeechSettings.SpeechModeType = config.HeldSpeechMode;
         cardimages.AltBackPending = -1;
     });
 }
@@ -746,9 +750,9 @@ void optNum_Click(int index) {
             ConfigDialog* f = F();
             if (!f) return;
             if (index == 88) {
-                const int m = sound.SpeechMode < 0 ? -sound.SpeechMode : sound.SpeechMode;
-                sound.SpeechMode = On(88) ? m : -m;
-                Enable(86, sound.SpeechMode > 0);
+                SetSpeechEnabled(On(88));
+                Enable(86, speechPanel.InterruptEnabled);
+                speechPanel.ApplyEnabled = false;
                 ArmApply();
                 return;
             }
@@ -803,7 +807,7 @@ void aupreset_Click(int index) {
             if (speech.EnginePresent[0]) {
                 Preset(88, all, true);
                 if (all) F()->spchmode->setCurrentIndex(1);
-                sound.SpeechMode = all ? 2 : 0;
+                speech.CurrentSpeechSettings.SpeechModeType = all ? 2 : 0;
             }
             ArmApply();
         },
@@ -1001,9 +1005,8 @@ void LoadControlHandlers(ConfigDialog* f) {
         });
     }
     QObject::connect(f->spchmode, &QComboBox::currentIndexChanged, f, [](int i) {
-        if (config.ConfigChecking || i < 0) return;
-        const int sign = sound.SpeechMode < 0 ? -1 : 1;
-        sound.SpeechMode = sign * (i + 1);
-        if (F()->isVisible()) ArmApply();
+        if (config.ConfigChecking || i < 0 || speechPanel.spchmode.List.isEmpty()) return;
+        SetModeEntry(i);
+        SpeechPanelChanged();
     });
 }

@@ -16,6 +16,7 @@
 #include "table/tablesurface.h"
 
 #include <QToolBar>
+#include "media/speech.h"
 
 namespace {
 
@@ -236,7 +237,7 @@ RefreshInput GatherRefreshInput() {
     in.backOffY = prefs.BackOffY;
     in.customBackOffX = prefs.CustomBackOffX;
     in.customBackOffY = prefs.CustomBackOffY;
-    in.speechMode = sound.SpeechMode;
+    in.speechMode = SpeechMode();
     in.heldSpeechMode = config.HeldSpeechMode;
     for (int k = 0; k < 6; ++k) {
         in.points[static_cast<std::size_t>(k)] = PointsPreference(k);

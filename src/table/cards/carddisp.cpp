@@ -1,9 +1,10 @@
 #include "table/cards/carddisp.h"
 
 #include "game/ai/autoplaystate.h"
-#include "game/cardctrl.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
+#include "game/moves/tableinputstate.h"
+#include "game/upcalls.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -18,7 +19,6 @@
 #include "table/statusbar.h"
 #include "table/tableboxes.h"
 #include "table/tablesurface.h"
-#include "game/moves/tableinputstate.h"
 
 #include <cmath>
 

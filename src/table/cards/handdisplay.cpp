@@ -3,11 +3,10 @@
 #include <cmath>
 
 #include "game/ai/autoplaystate.h"
-#include "game/cardctrl.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
+#include "game/moves/movesstate.h"
 #include "game/seats.h"
-#include "game/scoring/scoresheet.h"
+#include "game/upcalls.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"

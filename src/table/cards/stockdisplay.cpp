@@ -3,14 +3,11 @@
 #include <cmath>
 
 #include "game/ai/autoplaystate.h"
-#include "game/ai/oppnent.h"
-#include "game/cardctrl.h"
-#include "game/endround.h"
-#include "game/gamectrl.h"
 #include "game/gamestate.h"
-#include "game/moves/moves.h"
-#include "table/pointer.h"
+#include "game/moves/movesstate.h"
+#include "game/moves/tableinputstate.h"
 #include "game/scoring/scoringstate.h"
+#include "game/upcalls.h"
 #include "media/sound.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
@@ -22,9 +19,9 @@
 #include "table/cards/handdisplay.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
+#include "table/pointer.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
-#include "game/moves/tableinputstate.h"
 
 namespace {
 // Strip column of the back in use (the design's backs 1..6, else the user's own back in cell 11).

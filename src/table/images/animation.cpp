@@ -8,9 +8,11 @@
 #include <functional>
 
 #include "game/ai/autoplaystate.h"
-#include "game/cardctrl.h"
+#include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
+#include "game/moves/tableinputstate.h"
+#include "game/upcalls.h"
 #include "media/sound.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -23,13 +25,11 @@
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddispstate.h"
-#include "table/layout.h"
-#include "table/tablesurface.h"
-#include "game/moves/tableinputstate.h"
-#include "game/cardcodes.h"
 #include "table/cards/handdisplay.h"
 #include "table/cards/meldmat.h"
 #include "table/cards/stockdisplay.h"
+#include "table/layout.h"
+#include "table/tablesurface.h"
 
 FloatCardState floatCard;
 

@@ -1,0 +1,396 @@
+#include "platform/speechengines.h"
+
+#include <QAudioFormat>
+#include <QAudioSink>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QMediaDevices>
+#include <QPointer>
+#include <QTextToSpeech>
+#include <QVoice>
+
+extern "C" {
+#include <flite/flite.h>
+cst_voice* register_cmu_us_slt(const char*);
+cst_voice* register_cmu_us_rms(const char*);
+cst_voice* register_cmu_us_kal16(const char*);
+cst_voice* register_cmu_us_kal(const char*);
+cst_voice* register_cmu_us_awb(const char*);
+}
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace tts {
+namespace {
+
+Notice notice;
+
+// Hands a notice to the event loop's thread: the engines' own threads never touch the program's state.
+void Post(int engine, int channel, bool started) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(
+        app, [engine, channel, started] {
+            if (notice) notice(engine, channel, started);
+        },
+        Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- espeak-ng
+
+struct Espeak {
+    bool open = false;
+    QString voiceName;
+    // The line in progress: its number (the engine's own end event names it) and channel.
+    std::atomic<unsigned> current{0};
+    std::atomic<int> channel{0};
+    std::atomic<bool> speaking{false};
+} espeak;
+
+int EspeakEvents(short*, int, espeak_EVENT* events) {
+    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
+        if (e->type != espeakEVENT_MSG_TERMINATED) continue;
+        const auto line = unsigned(reinterpret_cast<quintptr>(e->user_data));
+        // A line stopped or replaced has already been reported ended.
+        if (line == espeak.current.load() && espeak.speaking.exchange(false)) Post(kEspeak, espeak.channel, false);
+    }
+    return 0;
+}
+
+bool OpenEspeak() {
+    if (espeak.open) return true;
+    // The library's data where ESPEAK_DATA_PATH names a folder holding it, else where the package puts it; data
+    // that cannot be read leaves the library unused.
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    if (espeak_ng_Initialize(&context) != ENS_OK) {
+        espeak_ng_ClearErrorContext(&context);
+        espeak_Terminate();
+        return false;
+    }
+    if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr) != ENS_OK) {
+        espeak_Terminate();
+        return false;
+    }
+    if (espeak_SetVoiceByName("en") != EE_OK) {
+        espeak_Terminate();
+        return false;
+    }
+    const espeak_VOICE* voice = espeak_GetCurrentVoice();
+    espeak.voiceName = voice && voice->name ? QString::fromUtf8(voice->name) : QStringLiteral("English");
+    espeak_SetSynthCallback(EspeakEvents);
+    espeak.open = true;
+    return true;
+}
+
+void CloseEspeak() {
+    if (!espeak.open) return;
+    espeak.speaking = false;
+    espeak_Cancel();
+    espeak_Terminate();
+    espeak.open = false;
+}
+
+bool SpeakEspeak(int channel, const Line& line) {
+    if (!espeak.open) return false;
+    espeak_Cancel();
+    // The library's scales: words a minute (80 to 450, 175 normal), pitch 0 to 100 (50 normal), volume 0 to 100
+    // of its normal loudness.
+    espeak_SetParameter(espeakRATE, int(std::lround(175 + 100 * std::clamp(line.rate, -1.0, 1.0))), 0);
+    espeak_SetParameter(espeakPITCH, int(std::lround(50 + 50 * std::clamp(line.pitch, -1.0, 1.0))), 0);
+    espeak_SetParameter(espeakVOLUME, int(std::lround(100 * std::clamp(line.volume, 0.0, 1.0))), 0);
+    const QByteArray text = line.text.toUtf8();
+    const unsigned number = espeak.current.fetch_add(1) + 1;
+    espeak.channel = channel;
+    espeak.speaking = true;
+    unsigned id = 0;
+    // Plain text: no SSML and no phoneme input is read in it.
+    const espeak_ERROR e = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
+                                        espeakCHARS_UTF8 | espeakENDPAUSE, &id,
+                                        reinterpret_cast<void*>(quintptr(number)));
+    if (e != EE_OK) {
+        espeak.speaking = false;
+        return false;
+    }
+    return true;
+}
+
+void StopEspeak() {
+    if (!espeak.open) return;
+    espeak.current.fetch_add(1);
+    espeak_Cancel();
+    if (espeak.speaking.exchange(false)) Post(kEspeak, espeak.channel, false);
+}
+
+// ---------------------------------------------------------------- flite
+
+// flite's library and its five voices: each line is made whole first (a fraction of its playing time) and then
+// played from memory, so it never waits on the making.
+struct FliteVoice {
+    const char* name;
+    cst_voice* (*make)(const char*);
+    cst_voice* voice = nullptr;
+    float pitchMean = 100;  // the voice's own middle pitch in Hz
+};
+struct Flite {
+    bool open = false;
+    FliteVoice voices[5] = {{"slt", register_cmu_us_slt},
+                            {"rms", register_cmu_us_rms},
+                            {"kal16", register_cmu_us_kal16},
+                            {"kal", register_cmu_us_kal},
+                            {"awb", register_cmu_us_awb}};
+    QPointer<QAudioSink> sink;
+    QBuffer* sound = nullptr;
+    int channel = 0;
+    bool speaking = false;
+} flite;
+
+bool OpenFlite() {
+    if (flite.open) return true;
+    if (!QCoreApplication::instance() || QMediaDevices::audioOutputs().isEmpty()) return false;
+    static const bool initialised = flite_init() == 0;
+    if (!initialised) return false;
+    for (FliteVoice& v : flite.voices) {
+        if (!v.voice) v.voice = v.make(nullptr);
+        if (!v.voice) return false;
+        v.pitchMean = flite_get_param_float(v.voice->features, "int_f0_target_mean", 100);
+    }
+    flite.open = true;
+    return true;
+}
+
+void EndFlite(bool notify) {
+    QAudioSink* sink = flite.sink.data();
+    flite.sink = nullptr;
+    if (sink) {
+        sink->disconnect();
+        sink->stop();
+        sink->deleteLater();
+    }
+    if (flite.sound) {
+        flite.sound->deleteLater();
+        flite.sound = nullptr;
+    }
+    if (flite.speaking) {
+        flite.speaking = false;
+        if (notify) Post(kFlite, flite.channel, false);
+    }
+}
+
+bool SpeakFlite(int channel, const Line& line) {
+    if (!flite.open || line.voice < 0 || line.voice >= 5) return false;
+    EndFlite(true);
+    FliteVoice& v = flite.voices[line.voice];
+    flite_feat_set_float(v.voice->features, "duration_stretch", float(std::pow(2.0, -std::clamp(line.rate, -1.0, 1.0))));
+    flite_feat_set_float(v.voice->features, "int_f0_target_mean",
+                         float(v.pitchMean * std::pow(2.0, std::clamp(line.pitch, -1.0, 1.0))));
+    cst_wave* wave = flite_text_to_wave(line.text.toUtf8().constData(), v.voice);
+    if (!wave) return false;
+    QByteArray samples(reinterpret_cast<const char*>(wave->samples), qsizetype(wave->num_samples) * 2);
+    const double gain = std::clamp(line.volume, 0.0, 1.0);
+    auto* s16 = reinterpret_cast<qint16*>(samples.data());
+    for (int i = 0; i < wave->num_samples; ++i) s16[i] = qint16(std::lround(s16[i] * gain));
+    QAudioFormat format;
+    format.setSampleRate(wave->sample_rate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    delete_wave(wave);
+    flite.sound = new QBuffer;
+    flite.sound->setData(samples);
+    flite.sound->open(QIODevice::ReadOnly);
+    auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
+    flite.sink = sink;
+    flite.channel = channel;
+    flite.speaking = true;
+    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
+        if (sink != flite.sink) return;
+        if (state == QAudio::ActiveState) {
+            Post(kFlite, flite.channel, true);
+        } else if (state == QAudio::IdleState || state == QAudio::StoppedState) {
+            // Played to its end, or the output failed.
+            EndFlite(true);
+        }
+    });
+    sink->start(flite.sound);
+    if (sink->error() != QAudio::NoError) {
+        EndFlite(false);
+        return false;
+    }
+    return true;
+}
+
+void StopFlite() { EndFlite(true); }
+
+void CloseFlite() {
+    EndFlite(false);
+    flite.open = false;
+}
+
+// ---------------------------------------------------------------- Qt TextToSpeech
+
+struct QtEngine {
+    const char* plugin;
+    QPointer<QTextToSpeech> speaker;
+    QList<QVoice> voices;
+    QList<QLocale> locales;  // the locale each voice belongs to
+    int channel = 0;
+    bool speaking = false;
+};
+QtEngine speechd{"speechd", {}, {}, {}};
+
+QtEngine* QtOf(int engine) { return engine == kSpeechd ? &speechd : nullptr; }
+
+void CloseQt(QtEngine& q) {
+    q.speaking = false;
+    delete q.speaker.data();
+    q.speaker = nullptr;
+    q.voices.clear();
+    q.locales.clear();
+}
+
+bool OpenQt(int engine, QtEngine& q) {
+    if (q.speaker) return true;
+    if (!QCoreApplication::instance() || !QTextToSpeech::availableEngines().contains(QLatin1String(q.plugin)))
+        return false;
+    auto* speaker = new QTextToSpeech(QLatin1String(q.plugin));
+    if (speaker->state() == QTextToSpeech::Error) {
+        delete speaker;
+        return false;
+    }
+    // The game speaks English: the voices of the English locales, each once. A voice named after another with
+    // "+" and a variant is only that voice's variant and is not listed.
+    QStringList names;
+    for (const QLocale& locale : speaker->availableLocales()) {
+        if (locale.language() != QLocale::English) continue;
+        speaker->setLocale(locale);
+        for (const QVoice& voice : speaker->availableVoices()) {
+            if (names.contains(voice.name())) continue;
+            names << voice.name();
+            q.voices << voice;
+            q.locales << locale;
+        }
+    }
+    for (qsizetype i = q.voices.size() - 1; i >= 0; --i) {
+        const QString name = q.voices[i].name();
+        const qsizetype plus = name.indexOf(QLatin1Char('+'));
+        if (plus > 0 && names.contains(name.left(plus))) {
+            q.voices.removeAt(i);
+            q.locales.removeAt(i);
+        }
+    }
+    QObject::connect(speaker, &QTextToSpeech::stateChanged, speaker, [engine, &q](QTextToSpeech::State state) {
+        if (state == QTextToSpeech::Speaking) {
+            if (q.speaking) Post(engine, q.channel, true);
+        } else if (q.speaking) {
+            q.speaking = false;
+            Post(engine, q.channel, false);
+        }
+    });
+    q.speaker = speaker;
+    return true;
+}
+
+bool SpeakQt(QtEngine& q, int channel, const Line& line) {
+    if (!q.speaker || line.voice < 0 || line.voice >= q.voices.size()) return false;
+    if (q.speaker->state() == QTextToSpeech::Speaking) {
+        q.speaking = false;
+        q.speaker->stop();
+    }
+    if (q.speaker->locale() != q.locales[line.voice]) q.speaker->setLocale(q.locales[line.voice]);
+    if (q.speaker->voice() != q.voices[line.voice]) q.speaker->setVoice(q.voices[line.voice]);
+    q.speaker->setRate(std::clamp(line.rate, -1.0, 1.0));
+    q.speaker->setPitch(std::clamp(line.pitch, -1.0, 1.0));
+    q.speaker->setVolume(std::clamp(line.volume, 0.0, 1.0));
+    q.channel = channel;
+    q.speaking = true;
+    q.speaker->say(line.text);
+    if (q.speaker->state() == QTextToSpeech::Error) {
+        q.speaking = false;
+        return false;
+    }
+    return true;
+}
+
+void StopQt(QtEngine& q) {
+    if (!q.speaker) return;
+    q.speaker->stop();
+    if (q.speaking) {
+        q.speaking = false;
+        Post(kSpeechd, q.channel, false);
+    }
+}
+
+void CloseAll() {
+    CloseEspeak();
+    CloseFlite();
+    CloseQt(speechd);
+}
+
+}  // namespace
+
+bool Open(int engine) {
+    static const bool closedAtEnd = [] {
+        qAddPostRoutine(CloseAll);
+        return true;
+    }();
+    (void)closedAtEnd;
+    if (engine == kEspeak) return OpenEspeak();
+    if (engine == kFlite) return OpenFlite();
+    QtEngine* q = QtOf(engine);
+    return q && OpenQt(engine, *q);
+}
+
+void Close(int engine) {
+    if (engine == kEspeak) CloseEspeak();
+    else if (engine == kFlite) CloseFlite();
+    else if (QtEngine* q = QtOf(engine)) CloseQt(*q);
+}
+
+bool IsOpen(int engine) {
+    if (engine == kEspeak) return espeak.open;
+    if (engine == kFlite) return flite.open;
+    const QtEngine* q = QtOf(engine);
+    return q && q->speaker;
+}
+
+QStringList Voices(int engine) {
+    if (engine == kEspeak) return espeak.open ? QStringList{espeak.voiceName} : QStringList{};
+    QStringList names;
+    if (engine == kFlite && flite.open) {
+        for (const FliteVoice& v : flite.voices) names << QString::fromLatin1(v.name);
+    }
+    if (const QtEngine* q = QtOf(engine)) {
+        for (const QVoice& v : q->voices) names << v.name();
+    }
+    return names;
+}
+
+bool Speak(int engine, int channel, const Line& line) {
+    if (engine == kEspeak) return SpeakEspeak(channel, line);
+    if (engine == kFlite) return SpeakFlite(channel, line);
+    QtEngine* q = QtOf(engine);
+    return q && SpeakQt(*q, channel, line);
+}
+
+void Stop(int engine) {
+    if (engine == kEspeak) StopEspeak();
+    else if (engine == kFlite) StopFlite();
+    else if (QtEngine* q = QtOf(engine)) StopQt(*q);
+}
+
+bool Speaking(int engine) {
+    if (engine == kEspeak) return espeak.open && espeak.speaking;
+    if (engine == kFlite) return flite.open && flite.speaking;
+    const QtEngine* q = QtOf(engine);
+    return q && q->speaker && q->speaking;
+}
+
+void SetNotice(Notice n) { notice = std::move(n); }
+
+}  // namespace tts

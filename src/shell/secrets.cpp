@@ -1,0 +1,79 @@
+#include "shell/secrets.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+#include "platform/registry.h"
+
+namespace {
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kMask = QStringLiteral("********");
+
+// A forum location is host[/folder][:account:password]; the password is what follows the second colon.
+int PasswordStart(const QString& value) {
+    const int first = value.indexOf(QLatin1Char(':'));
+    if (first < 0) return -1;
+    const int second = value.indexOf(QLatin1Char(':'), first + 1);
+    return second < 0 ? -1 : second + 1;
+}
+
+QString MaskLocation(const QString& value) {
+    const int at = PasswordStart(value);
+    return at < 0 ? value : value.left(at) + kMask;
+}
+
+// Every form in which a stored forum password can turn up in a text: as stored, as the program reads it
+// (trimmed), and as the settings export writes it; the longest first, so that no part of one is left over.
+QStringList StoredForumPasswords() {
+    QStringList out;
+    auto add = [&](const QString& p) {
+        if (!p.trimmed().isEmpty() && !out.contains(p)) out << p;
+    };
+    for (const QString& section : RegistrySections()) {
+        for (const RegistryValue& v : RegistryValues(section)) {
+            if (v.name.trimmed().compare(QStringLiteral("PrivateServer"), Qt::CaseInsensitive) != 0) continue;
+            for (const QString& value : {v.data, v.data.trimmed()}) {
+                const int at = PasswordStart(value);
+                if (at < 0) continue;
+                for (const QString& p : {value.mid(at), value.mid(at).trimmed()}) {
+                    add(p);
+                    add(RegistryExportEscape(p));
+                }
+            }
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    return out;
+}
+}  // namespace
+
+QString MaskSecrets(const QString& line) {
+    static const QString name = QStringLiteral("\"PrivateServer\"=");
+    if (!line.trimmed().startsWith(name, Qt::CaseInsensitive)) {
+        // The same value in a plain name=value layout.
+        if (line.trimmed().startsWith(QStringLiteral("PrivateServer="), Qt::CaseInsensitive)) {
+            const int eq = line.indexOf(QLatin1Char('='));
+            return line.left(eq + 1) + MaskLocation(line.mid(eq + 1));
+        }
+        return line;
+    }
+    const int start = line.indexOf(name, 0, Qt::CaseInsensitive) + name.size();
+    QString value = line.mid(start);
+    const bool quoted = value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')) && value.size() >= 2;
+    if (quoted) value = value.mid(1, value.size() - 2);
+    const QString masked = MaskLocation(value);
+    return line.left(start) + (quoted ? QStringLiteral("\"") + masked + QStringLiteral("\"") : masked);
+}
+
+QString MaskForumPasswords(const QString& text) {
+    QString out = text;
+    for (const QString& password : StoredForumPasswords()) out.replace(password, kMask, Qt::CaseInsensitive);
+    return out;
+}
+
+QString MaskedRegistryExport() {
+    QStringList lines = RegistryExportText().split(kCrLf);
+    for (QString& line : lines) line = MaskSecrets(line);
+    return MaskForumPasswords(lines.join(kCrLf));
+}
