@@ -47,6 +47,7 @@
 #include "ui/mainwindow.h"
 #include "ui/menucommands.h"
 #include "game/moves/tableinputstate.h"
+#include "shell/tray.h"
 #include "ui/menus.h"
 #include "ui/toolbar.h"
 
@@ -197,7 +198,8 @@ void Form_Load() {
         if (!Step(QStringLiteral("Checking Fonts"))) return;
         layout.DisplayFrozen = true;
         SetMasterFont();
-        // not built yet: the tray record and the speaker-mute watch
+        SetTrayNID();
+        // not built yet: the speaker-mute watch
         DeleteMarkerLeftovers();
 
         if (!Step(QStringLiteral("Main Loaded"))) return;
@@ -408,7 +410,7 @@ void Timer2_Timer() {
                         3, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Speech System Recognition Error"));
         }
         if (shell.SilentStart) {
-            // not built yet: the Exit command's sleep in the tray
+            ClickmenuQuit();  // asleep in the tray, without a question
             return;
         }
         if (CheckUpdateAdvisory()) {

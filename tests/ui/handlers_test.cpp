@@ -5,6 +5,7 @@
 
 #include "game/ai/autoplaystate.h"
 #include "menus_fixture.h"
+#include "shell/monochrome.h"
 #include "platform/registrystate.h"
 #include "prefs/options.h"
 
@@ -67,9 +68,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
-        {"menupopquit", {"SleepExit"}, "Menus:ClickmenuQuit"},
-        {"MenuQuit", {"SleepExit"}, "Menus:ClickmenuQuit"},
-        {"menuswitchSibling2", {"SleepExit"}, "Menus:ClickmenuQuit"},
     };
     for (const Route& r : routes) {
         SetMenuEnabled(Q(r.item), true);
@@ -84,6 +82,28 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
+    // The Exit items ask the sleep question; a failure after it (in the switch a sleep starts) is the Exit
+    // command's.
+    for (const char* item : {"menupopquit", "MenuQuit", "menuswitchSibling2"}) {
+        SetMenuEnabled(Q(item), true);
+        tray.calls.clear();
+        notBuilt.calls.clear();
+        prefs.ExitMode = 0;
+        Pick(item);
+        EXPECT_EQ(tray.calls, QStringList{"SleepExit"}) << item;
+        EXPECT_TRUE(notBuilt.calls.isEmpty()) << item;
+        prefs.ExitMode = 1;
+        prefs.NoRUSure = true;
+        session.SwitchTarget = 5;
+        notBuilt.onCall = [](const QString&) { throw std::runtime_error("failed"); };
+        ClearUnhandledErrors();
+        Pick(item);
+        notBuilt.onCall = {};
+        GoGray(false);  // the switch greyed the window and failed before the sleep
+        ASSERT_FALSE(UnhandledErrors().empty()) << item;
+        EXPECT_EQ(UnhandledErrors().back().location, Q("Menus:ClickmenuQuit")) << item;
+    }
+    prefs.ExitMode = 0;
     EXPECT_EQ(sound.bellsRung, 0);
     // The help and document items reach their built commands (tests/ui/help_test.cpp, tips_test.cpp and
     // documents_test.cpp follow them further).

@@ -325,8 +325,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"Update", {"ClickMenuUpdate"}, ""},
         {"Tip", {}, ""},
         {"Help", {}, ""},
-        {"Exit", {"SleepExit"}, nullptr},
-        {"SwitchBridge", {"SleepExit"}, nullptr},
+        {"Exit", {}, nullptr},
+        {"SwitchBridge", {}, nullptr},
     };
     // The player commands show the selection form in their use (alice is a player of the documents folder).
     QDir().mkpath(DocsFolder());
@@ -339,8 +339,12 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         SCOPED_TRACE(c.key);
         boxes.clear();
         notBuilt.calls.clear();
+        tray.calls.clear();
         ClickToolbar(B(c.key));
         EXPECT_EQ(notBuilt.calls.mid(0, 1), c.calls);
+        // Exit and the switches ask whether to sleep; nothing else does.
+        const bool exits = QByteArray(c.key) == "Exit" || QByteArray(c.key).startsWith("Switch");
+        EXPECT_EQ(tray.calls, exits ? QStringList{"SleepExit"} : QStringList{});
         if (!c.boxTitle) continue;
         ASSERT_EQ(boxes.size(), std::string(c.boxTitle).empty() ? 0u : 1u);
         if (!boxes.empty()) {
@@ -409,7 +413,8 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     prefs.ExitMode = 1;
     for (const char* key : {"Sound", "Speech", "Help", "OLStat", "Exit", "Microphone", "Preferences", "Tip"})
         ClickToolbar(B(key));
-    EXPECT_EQ(notBuilt.calls.mid(0, 2), QStringList({"ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(notBuilt.calls.mid(0, 1), QStringList({"ClickOnlineStatus"}));
+    EXPECT_EQ(tray.calls, QStringList({"SleepExit", "ExittoTaskbar"}));
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
     EXPECT_EQ(tipDay.CurrentTip, 0);  // no tip during an online game
     EXPECT_TRUE(sound.EffectsToggledOff);

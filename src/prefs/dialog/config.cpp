@@ -28,8 +28,9 @@
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/dialog/configform.h"
-#include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/configoptions.h"
+#include "prefs/dialog/configspeech.h"
+#include "prefs/dialog/panels.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/generalstate.h"
@@ -601,6 +602,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     }
     outer->addLayout(bottom, 1, 0, 1, 2);
 
+    // The look and sound panels' own controls.
+    BuildPanels(*this);
     // Controls other modules add.
     for (auto& [p, list] : PanelBuilders())
         for (auto& build : list) build(*Panel[p]);
@@ -766,6 +769,7 @@ void SetConfigSelector() {
         config.HeldNowPlaying = music.NowPlaying;
         config.HeldMusicMethodText = QString::number(prefs.MusicPlayMethod);
         for (int k = 0; k < 11; ++k) config.PendingSounds[k] = CheckPath(SoundPreference(k));
+        LoadPanels();
         HoldOptions();
         HoldColors();
         HoldOthers();
@@ -948,6 +952,7 @@ void Form_Activate() {
         }
         form->optColor[0]->setChecked(true);
         form->optCardBack[prefs.CardPicture > 6 ? 1 : 0]->setChecked(true);
+        ActivatePanels();
         config.ColorsPreviewed = false;
         config.MusicTested = false;
         MachineParts();
@@ -1004,6 +1009,7 @@ void cmdOK_Click() {
             form->cmdApply->setEnabled(false);
             ApplyConfigOptions();
         }
+        EndPreviews(true);
         RestoreStatusButtons();
         if (config.ConfigStartPage == panelColors) {
             prefs.DeadwoodSelected = TrueFalse(form->optnum[33]->isChecked() ? 1 : 0) != 0;
@@ -1020,6 +1026,7 @@ void cmdCancel_Click() {
         form->cmdCancel->setEnabled(false);
         form->cmdOK->setEnabled(false);
         if (players.PlayerName == kShutdownMarker) return;
+        EndPreviews(false);
         RevertColors();
         if (config.MusicTested) RevertMusic();
         RestoreStatusButtons();
