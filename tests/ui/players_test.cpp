@@ -614,6 +614,8 @@ protected:
     void DealAndTake() {
         prefs.NoAnimation = prefs.QuickDeal = true;
         prefs.AutoRestore = true;
+        // No up-card offer: the first press on the stock takes its card, whatever the deal.
+        prefs.NoStartChoice = true;
         ClickButtonToStart();
         for (int i = 0; i < 400 && game.PlayStatus != psMustTake; ++i) WaitAMoment(5);
         ASSERT_EQ(game.PlayStatus, psMustTake);
