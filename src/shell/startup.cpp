@@ -13,7 +13,7 @@
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
-#include "game/scoring/roster.h"
+#include "game/scoring/players.h"
 #include "media/mutecheck.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
@@ -45,6 +45,7 @@
 #include "ui/menucommands.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "ui/menucommands.h"
 #include "game/moves/tableinputstate.h"
 #include "shell/tray.h"
 #include "ui/menus.h"
@@ -274,8 +275,9 @@ void Form_Load() {
         layout.DisplayFrozen = true;
 
         if (!Step(QStringLiteral("Initializing Player"))) return;
-        SwitchPlayers(1);
+        SwitchPlayers(sfStartup);
         if (shell.ProgramEnded) return;
+        SetPlayerMenu();
 
         if (!Step(QStringLiteral("Examining Registry..."))) return;
         SetSplashProgress(QStringLiteral("Reviewing options..."));

@@ -1,4 +1,6 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
+#include <QDialog>
+
 #include <stdexcept>
 
 #include "game/ai/autoplaystate.h"
@@ -55,11 +57,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
         {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
-        {"menuchangename", {"clickmenuchangename"}, "Tavoline:menuchangename_Click"},
-        {"menuplayname(3)", {"ChangePlayers (100)"}, "Tavoline:menuplayname_Click (3)"},
-        {"menuPlayerChange", {"ClickmenuPlayerChange"}, "Tavoline:menuPlayerChange_Click"},
-        {"menuSaveScoreboard", {"ClickmenuSaveScoreboard"}, "Tavoline:menuSaveScoreboard_Click"},
-        {"menuClearScoreboard", {"ClickmenuClearScoreboard"}, "Tavoline:menuClearScoreboard_Click"},
         {"menuScorerounds", {"ClickmenuScoreRounds"}, "Tavoline:menuScoreRounds_Click"},
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
@@ -69,8 +66,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
         {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
-        {"menuPopChangePlayers", {"ClickmenuPlayerChange"}, "Tavoline:menuPopChangePlayers_Click"},
-        {"menuPopChangeSkill", {"clickmenuchangeskill"}, "Tavoline:menuPopChangeSkill_Click"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
     };
@@ -156,7 +151,29 @@ TEST_F(MenusTest, APlayerItemSwitchesToTheNameBetweenItsQuotes) {
     SetMenuCaption(ItemName("menuplayname", 4), Q("Switch To \"Christabel\""));
     Pick(ItemName("menuplayname", 4));
     EXPECT_EQ(shell.PresetPlayerName, Q("Christabel"));
-    EXPECT_EQ(TakeCalls(), QStringList{"ChangePlayers (100)"});
+    // No player of that name (nor a valid name): the bell, and the player in force stays.
+    EXPECT_EQ(sound.bellsRung, 1);
+    EXPECT_EQ(players.PlayerName, Q("Player"));
+}
+
+// The player and scoreboard items reach their commands: the selection form in its use, or the command's box.
+TEST_F(MenusTest, ThePlayerItemsLeadToTheirCommands) {
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) { forms << d.windowTitle(); });
+    answer = 2;
+    for (const char* item : {"menuPlayerChange", "menuPopChangePlayers", "menuchangename", "menuPopChangeSkill",
+                             "menuSaveScoreboard", "menuClearScoreboard"}) {
+        SetMenuEnabled(Q(item), true);
+        Pick(item);
+    }
+    SetModalResponder({});
+    EXPECT_EQ(forms, (QStringList{"Switch Players", "Switch Players", "Rev Orari - Change Player Name",
+                                  "Opponent Skill Level"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, Q("Scoreboard saved for Player"));
+    EXPECT_EQ(boxes[1].title, Q("Reset Scoreboard"));
+    EXPECT_TRUE(TakeCalls().isEmpty());
+    EXPECT_TRUE(UnhandledErrors().empty());
 }
 
 TEST_F(MenusTest, TheAutoPilotItemFlipsItsCaptionOnEveryPick) {

@@ -1,6 +1,8 @@
 // The toolbar: the two bars as built, their place and the room they take, the dispatch of a click, the button
 // states, the customise dialog and the player's layouts in the settings store.
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -317,15 +319,22 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"Online Forum", {"ClickOnlineFind"}, ""},
         {"OLStat", {"ClickOnlineStatus"}, ""},
         {"OLAlign", {"ClickOnlinePrefs"}, ""},
-        {"ChangePlayer", {"ClickmenuPlayerChange"}, ""},
-        {"ChangeName", {"clickmenuchangename"}, ""},
-        {"OppSkill", {"clickmenuchangeskill"}, ""},
+        {"ChangePlayer", {}, ""},
+        {"ChangeName", {}, ""},
+        {"OppSkill", {}, ""},
         {"Update", {"ClickMenuUpdate"}, ""},
         {"Tip", {}, ""},
         {"Help", {}, ""},
         {"Exit", {}, nullptr},
         {"SwitchBridge", {}, nullptr},
     };
+    // The player commands show the selection form in their use (alice is a player of the documents folder).
+    QDir().mkpath(DocsFolder());
+    QFile board(DocsFolder() + Q("/alice.tvs"));
+    ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+    board.close();
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) { forms << d.windowTitle(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         boxes.clear();
@@ -342,6 +351,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
             EXPECT_EQ(boxes.front().title, Q(c.boxTitle));
         }
     }
+    SetModalResponder({});
+    EXPECT_EQ(forms, (QStringList{"Switch Players", "Rev Orari - Change Player Name", "Opponent Skill Level"}));
     // Help opened the contents; Tip showed a tip (in tests the tip window's stand-in).
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
     EXPECT_GE(tipDay.CurrentTip, 1);

@@ -62,6 +62,7 @@ struct AutoPlayState {
     int HintGiven = 0;
     bool AutoStartingRound = false;  // automatic play starts the round itself
     bool OnlineAutopilot = false;    // the computer plays the local side of an online game
+    int AutoPlayerSkill = -1;        // skill 0..5 of the automatic player; -1 when its choice was cancelled
     bool EvaluatingPlayer = false;   // the player's hand is being evaluated
 };
 
