@@ -302,7 +302,7 @@ void EndRound() {
             prefs.QuickDeal = quickDeal;
             prefs.QuickDisplay = quickDisplay;
             SpeakOut(1, QStringLiteral("And now to sleep."));
-            // not built yet: the Exit command that puts the program to sleep
+            ClickmenuQuit();
         }
     });
 }

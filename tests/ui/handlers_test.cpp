@@ -8,6 +8,8 @@
 #include "shell/monochrome.h"
 #include "platform/registrystate.h"
 #include "prefs/options.h"
+#include "shell/tray.h"
+#include "support/standins.h"
 
 namespace {
 
@@ -82,8 +84,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
-    // The Exit items ask the sleep question; a failure after it (in the switch a sleep starts) is the Exit
-    // command's.
+    // The Exit items ask the sleep question; a switch to a game that is not installed is dropped without a
+    // word, and the program goes to sleep.
     for (const char* item : {"menupopquit", "MenuQuit", "menuswitchSibling2"}) {
         SetMenuEnabled(Q(item), true);
         tray.calls.clear();
@@ -95,13 +97,15 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         prefs.ExitMode = 1;
         prefs.NoRUSure = true;
         session.SwitchTarget = 5;
-        notBuilt.onCall = [](const QString&) { throw std::runtime_error("failed"); };
+        tray.calls.clear();
         ClearUnhandledErrors();
+        const StandInPrograms none({});
         Pick(item);
-        notBuilt.onCall = {};
-        GoGray(false);  // the switch greyed the window and failed before the sleep
-        ASSERT_FALSE(UnhandledErrors().empty()) << item;
-        EXPECT_EQ(UnhandledErrors().back().location, Q("Menus:ClickmenuQuit")) << item;
+        GoGray(false);
+        EXPECT_TRUE(UnhandledErrors().empty()) << item;
+        EXPECT_EQ(tray.calls, (QStringList{"SleepExit", "ExittoTaskbar"})) << item;
+        EXPECT_EQ(session.SwitchTarget, 0) << item;
+        RestoreFromTray();
     }
     prefs.ExitMode = 0;
     EXPECT_EQ(sound.bellsRung, 0);
