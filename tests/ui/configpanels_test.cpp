@@ -378,7 +378,8 @@ TEST_F(ConfigPanelsTest, TheFontIsPreviewedOnItsLabel) {
         auto* label = d.findChild<QLabel*>(Q("Label15_2"));
         ASSERT_NE(label, nullptr);
         ASSERT_GT(d.cboFont->count(), 1);
-        EXPECT_EQ(label->font().family(), d.cboFont->currentText());
+        // The font in force, or the window's own while the list has none chosen.
+        EXPECT_EQ(label->font().family(), d.cboFont->currentIndex() >= 0 ? d.cboFont->currentText() : d.font().family());
         const int other = d.cboFont->currentIndex() == 0 ? 1 : 0;
         Pick(d.cboFont, other);
         EXPECT_EQ(label->font().family(), d.cboFont->itemText(other));
