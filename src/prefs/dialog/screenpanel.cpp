@@ -61,6 +61,7 @@ void BesideBox(QCheckBox* box, QPushButton* button) {
 QLabel* Before(QWidget* control, const char* caption) {
     auto* frame = static_cast<QVBoxLayout*>(control->parentWidget()->layout());
     auto* label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(control);
     const int at = frame->indexOf(control);
     frame->removeWidget(control);
     auto* row = new QHBoxLayout;
