@@ -409,6 +409,7 @@ TEST_F(ConfigPanelsTest, AnOwnPictureAsBackIsPannedInTheSelectorAndKeptAcrossARe
             QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), s.Picture1->mapToGlobal(QPointF(40, 40)),
                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(s.Picture1, &move);
+            QTest::mouseRelease(s.Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
             offset = prefs.BackOffX;
             ClickOn(s.cmdExit);
         });
