@@ -151,7 +151,14 @@ QStringList StartupLogLines() {
     return lines;
 }
 
-QString LobbyhostPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Lobbyhost"); }
+QString LobbyhostPath() {
+    const QString build = BuildTreeFolder();
+    if (!build.isEmpty()) {
+        const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
+        return (given.isEmpty() ? build : QDir::cleanPath(given)) + QStringLiteral("/online/Lobbyhost");
+    }
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/tavoline/online/Lobbyhost"));
+}
 
 void CheckInstallOK() {
     Guard("General:CheckInstallOK", [] {
@@ -159,7 +166,7 @@ void CheckInstallOK() {
         if (!FileExists(ProgramFolder() + QStringLiteral("/Cards/Images/Standard2.bmp")) ||
             !FileExists(ButtonArtFile()))
             code = 1;
-        // not built yet: the forum communicator is not part of the build; its check (code + 2) joins it then
+        if (!FileExists(LobbyhostPath())) code += 2;
         if (code == 0) return;
         QStringList lines{QStringLiteral("Critical installation files are missing:")};
         if (code & 1) lines << QStringLiteral("    - The card and/or button images.");

@@ -17,7 +17,9 @@ QStringList StartupLogLines();
 // The installation check: the card and button images and the forum communicator must be where the program
 // expects them. When one is missing it shows the installation error and runs the end procedure.
 void CheckInstallOK();
-// The companion programs' folder (beside the program) and the forum communicator's file there.
+// The forum communicator: online/Lobbyhost of the build folder (or of the program folder the environment names)
+// for a program of the build tree, else the
+// package's own programs beside the game's folder (../lib/tavoline/online/Lobbyhost).
 QString LobbyhostPath();
 
 // The first half of start-up, in order; arms Timer2 at 1 ms at its end.
