@@ -9,6 +9,7 @@
 #include "game/ai/tipday.h"
 #include "game/cardctrl.h"
 #include "game/roundscoreform.h"
+#include "game/scoring/players.h"
 #include "game/turnfiles.h"
 #include "online/link.h"
 #include "platform/errors.h"
@@ -26,6 +27,7 @@ void ResetStandIns() {
     SetRoundScoreResponder({});
     SetRestartResponder({});
     SetOpponentTurnStandIn({});
+    SetSwitchFormStandIn({});
     SetSeedClock({});
     SetWakeHandler({});
     SetLinkPort({});

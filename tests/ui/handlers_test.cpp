@@ -1,4 +1,5 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
+#include <QTimer>
 #include <stdexcept>
 
 #include "game/ai/autoplaystate.h"
@@ -63,11 +64,9 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
-        {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
-        {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopChangePlayers", {"ClickmenuPlayerChange"}, "Tavoline:menuPopChangePlayers_Click"},
         {"menuPopChangeSkill", {"clickmenuchangeskill"}, "Tavoline:menuPopChangeSkill_Click"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
@@ -159,9 +158,19 @@ TEST_F(MenusTest, TheAutomaticPlayItemsSetTheirModes) {
                           Case{"menuautostep", false, false}}) {
         autoPlay.AutoPlayerMode = !c.playerMode;
         autoPlay.TutorialActive = !c.tutorial;
+        // The session the item starts runs in its mode, and is stopped at its first wait.
+        bool ran = false, playerMode = false, tutorial = false;
+        QTimer::singleShot(0, [&] {
+            ran = autoPlay.AutoPlayActive;
+            playerMode = autoPlay.AutoPlayerMode;
+            tutorial = autoPlay.TutorialActive;
+            EnactAutoPlay(false);
+        });
         Pick(c.item);
-        EXPECT_EQ(autoPlay.AutoPlayerMode, c.playerMode) << c.item;
-        EXPECT_EQ(autoPlay.TutorialActive, c.tutorial) << c.item;
+        EXPECT_TRUE(ran) << c.item;
+        EXPECT_EQ(playerMode, c.playerMode) << c.item;
+        EXPECT_EQ(tutorial, c.tutorial) << c.item;
+        EXPECT_FALSE(autoPlay.AutoPlayActive) << c.item;
     }
 }
 

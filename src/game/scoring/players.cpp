@@ -1,5 +1,9 @@
 #include "game/scoring/players.h"
 
+#include "game/ai/autoplaystate.h"
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+
 #include "game/scoring/roster.h"
 #include "game/scoring/scoreboard.h"
 #include "platform/errors.h"
@@ -23,4 +27,29 @@ void SwitchPlayers(int mode) {
     });
 }
 
-void ChangePlayers(int mode) { NoteNotBuilt(QStringLiteral("ChangePlayers (%1)").arg(mode)); }
+void ChangePlayers(int mode) {
+    NoteNotBuilt(QStringLiteral("ChangePlayers (%1)").arg(mode));
+    // not built yet: only what automatic play needs; 801 starts a round for the automatic player
+    if (mode == 801) {
+        game.StartButtonArmed = false;
+        SetPlayStatus(psDealing);
+        StartRound(false);
+    }
+}
+
+namespace {
+// test hook: the form's stand-in
+SwitchFormStandIn switchFormStandIn;
+}  // namespace
+
+void SetSwitchFormStandIn(SwitchFormStandIn standIn) { switchFormStandIn = std::move(standIn); }
+
+void ShowSwitchForm() {
+    NoteNotBuilt(QStringLiteral("ShowSwitchForm"));
+    if (switchFormStandIn) {
+        switchFormStandIn();
+        return;
+    }
+    // not built yet: the form; the automatic player is the Master, neither quick nor quiet
+    if (autoPlay.AutoSessionActive) autoPlay.AutoPlayerSkill = 5;
+}
