@@ -4,6 +4,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
 
 #include <memory>
@@ -28,9 +32,12 @@ void BM_AutoPlayInWindow(benchmark::State& state) {
         if (r.title.startsWith(QStringLiteral("Welcome"))) return r.captions.value(0) == QStringLiteral("Skip") ? 1 : 2;
         return r.defaultButton;
     });
-    SetSwitchFormStandIn([skill] {
-        autoPlay.AutoPlayerSkill = skill;
-        autoPlay.FastAutoDisplay = true;  // "Quickly"
+    // The automatic player's form: the skill and "Quickly".
+    SetModalResponder([skill](QDialog& d) {
+        if (d.objectName() != QStringLiteral("SwitchForm")) return d.reject();
+        d.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(skill))->click();
+        d.findChild<QCheckBox*>(QStringLiteral("chkFastAutoDisplay"))->setChecked(true);
+        d.findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
     });
     for (auto _ : state) {
         state.PauseTiming();

@@ -12,6 +12,7 @@
 #include "prefs/dialog/configoptions.h"
 #include "shell/message.h"
 #include "table/layoutstate.h"
+#include "prefs/cardsize.h"
 #include "ui/menus.h"
 
 namespace {
@@ -21,7 +22,9 @@ MainForm* table = nullptr;
 
 void Table() {
     if (table) return;
-    table = DealtTable(72, false, false).release();
+    layout.screenWidth = 1280;  // a screen on which the window sizes fit
+    layout.screenHeight = 1024;
+    table = DealtTable(72, false, true).release();
     SetTreeEquivs();
 }
 
@@ -46,13 +49,14 @@ void BM_ApplyCardSize(benchmark::State& state) {
     Table();
     SetModalResponder([&](QDialog& d) {
         auto& c = static_cast<ConfigDialog&>(d);
-        bool large = false;
+        bool large = false;  // Small and Standard fit every window
         for (auto _ : state) {
             large = !large;
-            c.cboCardSize->setCurrentIndex(c.cboCardSize->findText(large ? QStringLiteral("Large")
+            c.cboCardSize->setCurrentIndex(c.cboCardSize->findText(large ? QStringLiteral("Small")
                                                                           : QStringLiteral("Standard")));
             c.cmdApply->click();
         }
+        if (c.cmdApply->isEnabled() || CurrentCardSize() != (large ? 1 : 2)) state.SkipWithError("no card size applied");
     });
     ClickmenuConfigure();
     SetModalResponder({});

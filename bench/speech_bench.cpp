@@ -99,11 +99,15 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark("RenderPhrases", [](benchmark::State& state) {
             for (auto _ : state) RenderPhrases();
         })->Iterations(1)->Unit(benchmark::kSecond);
-        static const char* only = "--benchmark_filter=^RenderPhrases$";
+        static const char* only = "--benchmark_filter=^RenderPhrases";
         std::vector<char*> args(argv, argv + argc);
         args.push_back(const_cast<char*>(only));
         int n = int(args.size());
-        return RunBenchmarks(n, args.data());
+        const int result = RunBenchmarks(n, args.data());
+        soundserver::Stop();
+        return result;
     }
-    return RunBenchmarks(argc, argv);
+    const int result = RunBenchmarks(argc, argv);
+    soundserver::Stop();
+    return result;
 }

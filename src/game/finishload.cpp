@@ -26,6 +26,7 @@
 #include "table/statusbar.h"
 #include "table/tableboxes.h"
 #include "game/moves/tableinputstate.h"
+#include "ui/menucommands.h"
 #include "ui/menus.h"
 
 namespace {
@@ -35,6 +36,17 @@ int Notice(const QString& text, const QString& title) {
     return ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, title);
 }
 }  // namespace
+
+void GoOnWithResumedGame() {
+    SpeakOut(0, GetRandomText(24));
+    EnableTableBox(boxDeck, true);
+    if (game.PlayStatus == psMustTake)
+        AutoMouseToDeck();
+    else
+        AutoMouseToPlayer();
+    SetMousePointer(ptNormal);
+    ClearMustWait();
+}
 
 void FinishLoading() {
     Guard("Gamectrl:FinishLoading", [] {
@@ -58,7 +70,7 @@ void FinishLoading() {
                 5, QStringLiteral("Skip"), QStringLiteral("Tutorial"), {}, {}, 2,
                 QStringLiteral("Welcome To ") + kProgramTitle);
             if (players.PlayerName == QStringLiteral("Player")) {
-                ShowMessage(QStringLiteral("One other thing before we get started... ") + kCrLf + kCrLf +
+                const int rename = ShowMessage(QStringLiteral("One other thing before we get started... ") + kCrLf + kCrLf +
                                 QStringLiteral("The default player name in ") + kProgramTitle +
                                 QStringLiteral(" is \"Player\".") + kCrLf +
                                 QStringLiteral("If you would like to make this more personal now,") + kCrLf +
@@ -66,7 +78,7 @@ void FinishLoading() {
                                 QStringLiteral("(You can change it now or later via the Player menu)"),
                             5, QStringLiteral("Rename"), QStringLiteral("Skip"), {}, {}, 1,
                             QStringLiteral("Welcome To ") + kProgramTitle);
-                // not built yet: the rename command
+                if (rename == 1) clickmenuchangename();
             }
         }
         if (!startup.GameResumed) game.StockPtr = 1;
@@ -90,13 +102,7 @@ void FinishLoading() {
         // The tip follows once the start-up has completed, so a start is never held by the tip's window.
         QTimer::singleShot(0, qApp, [] { OfferTipOfTheDay(); });
         if (startup.GameResumed) {
-            SpeakOut(0, GetRandomText(24));
-            EnableTableBox(boxDeck, true);
-            if (game.PlayStatus == psMustTake)
-                AutoMouseToDeck();
-            else
-                AutoMouseToPlayer();
-            ClearMustWait();
+            GoOnWithResumedGame();
         } else if (prefs.AutoStart) {
             StartMenusEnabled(true);
             ShowButtons(0);

@@ -3,3 +3,7 @@
 // the resumed game goes on, a round starts at once under AutoStart, or the Start button shows with the window.
 
 void FinishLoading();
+
+// A game resumed from its backup goes on: the host says so, the stock takes input again and the pointer goes to
+// the stock or the hand.
+void GoOnWithResumedGame();

@@ -335,7 +335,6 @@ void ShutSpeechUp() {
         EngineStop(EmphasisKind());
     });
 }
-void ResetSpeechActions() { ++speech.resets; }  // not built yet
 
 // ---------------------------------------------------------------- settings
 

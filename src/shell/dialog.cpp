@@ -84,6 +84,13 @@ QColor ColorOf(int value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
+bool IsMusicStatus(const QString& title) { return title == QStringLiteral("Music Status"); }
+bool IsSwitchingLead(const QString& title, const QStringList& captions, int span) {
+    return title == QStringLiteral("Switching Lead") && captions.value(0) == QStringLiteral("Disconnect") &&
+           span == 1;
+}
+}  // namespace
+
 // What a title bar needs to show the whole title in the desktop's title font (taken bold, as window managers
 // mostly draw titles): the text, and beside it the room of the window menu and the buttons (each about as wide
 // as the bar is high) and the frame.
@@ -94,13 +101,6 @@ int TitleBarWidthFor(const QString& title, int caption, int frame) {
     const QFontMetrics fm(font);
     return fm.horizontalAdvance(title) + 4 * std::max(caption, fm.height()) + 2 * frame + 16;
 }
-
-bool IsMusicStatus(const QString& title) { return title == QStringLiteral("Music Status"); }
-bool IsSwitchingLead(const QString& title, const QStringList& captions, int span) {
-    return title == QStringLiteral("Switching Lead") && captions.value(0) == QStringLiteral("Disconnect") &&
-           span == 1;
-}
-}  // namespace
 
 DialogLayout LayOutDialog(const DialogLayoutInput& in) {
     DialogLayout lay;

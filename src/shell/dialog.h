@@ -36,6 +36,8 @@ struct DialogLayoutInput {
 
 // Lays the box out as the form's design and the text require.
 DialogLayout LayOutDialog(const DialogLayoutInput& in);
+// The width (pixels) a title bar needs to show the whole title in the desktop's title font, with its buttons and frame.
+int TitleBarWidthFor(const QString& title, int caption, int frame);
 
 // The largest box width in twips (16-bit).
 inline constexpr int kMaxDialogTwips = 32767;

@@ -30,6 +30,7 @@
 #include "shell/runstate.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "shell/tray.h"
 #include "prefs/optionsstate.h"
 #include <QTimer>
 #include "shell/winmin.h"
@@ -81,7 +82,7 @@ int TakeInstanceLock() {
 
 void DefaultWake() {
     if (!shell.StartupComplete) return;  // still starting: nothing visible happens
-    if (MainForm* window = MainWindow()) window->RestoreAndRaise();
+    WakeWindow();
 }
 // test hook: SetWakeHandler
 WakeHandler wakeHandler = DefaultWake;

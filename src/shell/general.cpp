@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QRegularExpression>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -210,7 +211,10 @@ bool ValidPlayerName(const QString& name) {
             const bool ok = (u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z') || (u >= u'0' && u <= u'9');
             if (!ok) return false;
         }
-        return true;
+        // Device names: a scoreboard folder copied to another system keeps working there.
+        static const QRegularExpression device(QStringLiteral("^(con|prn|aux|nul|com[1-9]|lpt[1-9])$"),
+                                               QRegularExpression::CaseInsensitiveOption);
+        return !device.match(name).hasMatch();
     }, name);
 }
 

@@ -42,7 +42,7 @@ QString GetWindowsSysDir();
 QString WindowsVersion();
 // The system's name for reports: "Linux" and the distribution's name.
 QString OperatingSystemName();
-// 1 to 8 ASCII letters or digits; tests the name without touching any file.
+// 1 to 8 ASCII letters or digits, not a device name (con, nul, com1, ...); tests the name without touching any file.
 bool ValidPlayerName(const QString& name);
 // Extra height in pixels of a menu bar wrapped onto more rows; 0 for one row.
 double MenuBarOffset();

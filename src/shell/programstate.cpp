@@ -52,6 +52,7 @@
 #include "table/images/cardimages.h"
 #include "table/layoutstate.h"
 #include "table/statusbarstate.h"
+#include "media/speechrecstate.h"
 #include "ui/mainwindowstate.h"
 #include "ui/menusstate.h"
 #include "game/moves/tableinputstate.h"
@@ -74,6 +75,7 @@ void ResetProgramState() {
     game = {};
     general = {};
     heard = {};
+    speechRec = {};
     help = {};
     tipDay = {};
     hints = {};

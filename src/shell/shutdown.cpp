@@ -116,7 +116,17 @@ void Form_QueryUnload(bool& cancel, int reason) {
         cancel = true;
         return;
     }
-    // not built yet: sleep instead of closing (with no sleep, a close under a sleeping Exit ends the program)
+    if (reason == crUser || reason == crProgram) {
+        if (SleepExit()) {
+            cancel = true;
+            ExittoTaskbar();
+            return;
+        }
+        if (prefs.ExitMode != 0) {  // Exit means sleep and the player declined it
+            cancel = true;
+            return;
+        }
+    }
     CloseMutex();
     CloseAccess();
     EnableStatusBar(false);
@@ -161,7 +171,11 @@ void Form_QueryUnload(bool& cancel, int reason) {
     }
     SetMousePointer(ptSystemDefault);
     GoDoEvents();
-    // not built yet: removing the tray icon at the session's end
+    if (reason >= crSession && tray.InTray) {
+        RemoveTrayIcon();
+        tray.InTray = false;
+        GoDoEvents();
+    }
     EndProgram();
     TerminateProgram();
 }

@@ -13,7 +13,7 @@
 #include "game/backups.h"
 #include "game/turnfiles.h"
 #include "game/undostate.h"
-#include "game/scoring/roster.h"
+#include "game/scoring/players.h"
 #include "media/mutecheck.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
@@ -45,7 +45,9 @@
 #include "ui/menucommands.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "ui/menucommands.h"
 #include "game/moves/tableinputstate.h"
+#include "shell/tray.h"
 #include "ui/menus.h"
 #include "ui/toolbar.h"
 
@@ -196,7 +198,8 @@ void Form_Load() {
         if (!Step(QStringLiteral("Checking Fonts"))) return;
         layout.DisplayFrozen = true;
         SetMasterFont();
-        // not built yet: the tray record and the speaker-mute watch
+        SetTrayNID();
+        // not built yet: the speaker-mute watch
         DeleteMarkerLeftovers();
 
         if (!Step(QStringLiteral("Main Loaded"))) return;
@@ -272,8 +275,9 @@ void Form_Load() {
         layout.DisplayFrozen = true;
 
         if (!Step(QStringLiteral("Initializing Player"))) return;
-        SwitchPlayers(1);
+        SwitchPlayers(sfStartup);
         if (shell.ProgramEnded) return;
+        SetPlayerMenu();
 
         if (!Step(QStringLiteral("Examining Registry..."))) return;
         SetSplashProgress(QStringLiteral("Reviewing options..."));
@@ -406,7 +410,7 @@ void Timer2_Timer() {
                         3, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Speech System Recognition Error"));
         }
         if (shell.SilentStart) {
-            // not built yet: the Exit command's sleep in the tray
+            ClickmenuQuit();  // asleep in the tray, without a question
             return;
         }
         if (CheckUpdateAdvisory()) {

@@ -21,10 +21,11 @@ QString ShippedLayoutFolder() { return ProgramFolder() + QStringLiteral("/Cards/
 QString UserLayoutFolder() { return DocsFolder() + QStringLiteral("/CustomCards/Layouts/"); }
 
 // Copies back 1 into the cell of the back in use (the user's own picture cannot be shown).
-void UseFirstBack() {
+// Cell 11 takes the design's back n (1..6).
+void UseBack(int n) {
     PictureBox& strip = *Icons().CardImages;
     CrdBlt(strip, 11 * layout.CardSize, 4 * layout.CardHeight, layout.CardWidth, layout.CardHeight,
-           2 * layout.CardSize, 4 * layout.CardHeight, SRCCOPY);
+           (n + 1) * layout.CardSize, 4 * layout.CardHeight, SRCCOPY);
     strip.Refresh();
 }
 }  // namespace
@@ -65,10 +66,16 @@ void LoadCustomCard() {
         TableSurface* window = TableBoxes();
         // A picture that is missing or unreadable gives the first design back instead of an empty cell; a missing
         // one also gives up the choice, as reading the preferences does.
+        // A back of the design's own keeps its choice whatever the picture file (the dialog's Apply comes here
+        // after any change of the back).
+        if (prefs.CardPicture >= 1 && prefs.CardPicture <= 6) {
+            UseBack(prefs.CardPicture);
+            return;
+        }
         if (!FileExists(prefs.CustomCardFile)) prefs.CardPicture = 1;
         if (prefs.CardPicture == 1 || QImageReader(prefs.CustomCardFile).size().isEmpty() || !window ||
             !window->picFloatCard) {
-            UseFirstBack();
+            UseBack(1);
             return;
         }
         PictureBox& card = *window->picFloatCard;

@@ -844,3 +844,16 @@ void PreparemenuPopup(int card) {
         if (undoItem) undoItem->setVisible(sb.CanUndo);
     }, card);
 }
+
+double StatusBarTextWidth(const QString& text) {
+    const PictureBox* bar = Bar();
+    return bar ? bar->TextWidth(text) : 0;
+}
+
+void UnderlineStatusBar(bool on) {
+    PictureBox* bar = Bar();
+    if (!bar) return;
+    QFont f = bar->font();
+    f.setUnderline(on);
+    bar->setFont(f);
+}

@@ -64,6 +64,9 @@ void ShowStartButton(bool announce);
 // Text printed straight onto the bar at (x, y), and the bar's refresh.
 void PrintOnStatusBar(const QString& text, int x, int y);
 void RefreshStatusBar();
+// The width of a text in the bar's font (0 without a bar), and the font's underline.
+double StatusBarTextWidth(const QString& text);
+void UnderlineStatusBar(bool on);
 void EnableStatusBar(bool on);
 
 // ---- Hover, tips and automatic-play controls ----

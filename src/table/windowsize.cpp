@@ -20,6 +20,7 @@
 #include "table/background.h"
 #include "table/cards/handdisplay.h"
 #include "table/images/cardimages.h"
+#include "shell/tray.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
@@ -406,7 +407,7 @@ void RaiseMain() {
     Guard("Layout:RaiseMain", [] {
         TableSurface* f = TableBoxes();
         if (!f) return;
-        if (prefs.MinState == 1) f->RestoreAndRaise();
+        if (prefs.MinState == 1) RestoreFromTray();
         else SetMainWindowState(layout.RestoreWindowState);
         GoDoEvents();
     });

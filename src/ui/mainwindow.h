@@ -34,6 +34,9 @@ public:
 
     // Restores the window from minimised or hidden and brings it to the front.
     void RestoreAndRaise() override;
+    // The resize handler for the window's size and state as they are now, unless it has handled them already: the
+    // sleep and the wake change the state while the window is hidden, where no change reaches the handler.
+    void HandleWindowChange();
     void EnableMenus() override;
     void DisableMenus() override;
     void StartMenusEnabled(bool enabled) override;
@@ -123,7 +126,6 @@ private:
     void PlayerAreaMouseUp(int button, int shift, double x, double y);
     void ConnectControls();
     void WindowChanged();
-    void HandleWindowChange();
 };
 
 // The main window while one exists, else nullptr.

@@ -2,7 +2,19 @@
 
 #include <QToolBar>
 
+#include "game/gamectrl.h"
+#include "game/gamestate.h"
+#include "game/scoring/players.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/switchform.h"
+#include "media/soundstate.h"
 #include "platform/errors.h"
+#include "prefs/options.h"
+#include "prefs/prefsstate.h"
+#include "shell/message.h"
+#include "shell/pointers.h"
+#include "table/panels.h"
+#include "table/statusbar.h"
 #include "shell/busygate.h"
 #include "shell/notbuilt.h"
 #include "shell/selectors.h"
@@ -30,27 +42,83 @@ void clickmenuEnableToolbar() {
     });
 }
 
-// not built yet: each command records its call; those that carry the busy guard refuse first.
+// ---- Players and scoreboards ----
+
+void SetPlayerMenu() {
+    Guard("Menus:SetPlayerMenu", [] {
+        const QStringList roster = RosterNames();
+        int shown = 0;
+        for (int p = 0; p < MaxPlayers; ++p) {
+            const QString item = ItemName("menuplayname", p + 1);
+            if (p >= roster.size() || roster[p] == players.PlayerName) {
+                SetMenuVisible(item, false);
+                continue;
+            }
+            SetMenuCaption(item, QStringLiteral("Switch To \"") + roster[p] + QStringLiteral("\""));
+            SetMenuVisible(item, true);
+            ++shown;
+        }
+        SetMenuVisible(QStringLiteral("none123"), shown > 0);
+        SetMenuCaption(QStringLiteral("menuchangename"),
+                       QStringLiteral("Change Name for \"") + players.PlayerName + QStringLiteral("\""));
+    });
+}
 
 void ClickmenuPlayerChange() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuPlayerChange"));
+    Guard("Menus:ClickmenuPlayerChange", [] {
+        if (MenuCommandRefused()) return;
+        ChangePlayers(800);
+        if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
+    });
 }
 
 void clickmenuchangename() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("clickmenuchangename"));
+    Guard("Menus:clickmenuchangename", [] {
+        if (MenuCommandRefused()) return;
+        SwitchPlayers(sfRename);
+    });
+}
+
+void clickmenuchangeskill() {
+    Guard("Menus:clickmenuchangeskill", [] {
+        const int kept = prefs.OpponentSkill;
+        SetMousePointer(ptBusy);
+        players.SwitchFormMode = sfOpponentSkill;
+        ShowSwitchForm();
+        if (prefs.OpponentSkill == kept) return;
+        CheckScoremasts();
+        // The skill is the player's preference: kept as the preferences window keeps a change.
+        CheckAutoSaveConfig();
+    });
 }
 
 void ClickmenuSaveScoreboard() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuSaveScoreboard"));
+    Guard("Menus:ClickmenuSaveScoreboard", [] {
+        if (MenuCommandRefused()) return;
+        SaveScoreboard(1);
+        sound.SpeechSpeaker = 0;
+        sound.SpeechText = QStringLiteral("Scoreboard saved.");
+        ShowMessage(QStringLiteral("Scoreboard saved for ") + players.PlayerName, 4, QStringLiteral("OK"), {}, {}, {}, 1,
+                    QStringLiteral("Rev Orari"));
+    });
 }
 
 void ClickmenuClearScoreboard() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuClearScoreboard"));
+    Guard("Menus:ClickmenuClearScoreboard", [] {
+        if (MenuCommandRefused()) return;
+        // Asked even where other questions are suppressed; closing the box keeps the board.
+        if (ShowMessage(QStringLiteral("Are You Sure?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 2,
+                        QStringLiteral("Reset Scoreboard")) != 1)
+            return;
+        ResetScoreboard(selAlternative);
+        CheckScoremasts();
+        DisplayGameCounter();
+        RedrawScoresheet(selNormal);
+        scoreboard.RedealUnsaved = true;
+    });
 }
+
+// not built yet: each command records its call; those that carry the busy guard refuse first.
 
 void ClickmenuScoreRounds() {
     if (MenuCommandRefused()) return;
@@ -77,6 +145,5 @@ void ClickmenuShowDistribution() {
     NoteNotBuilt(QStringLiteral("ClickmenuShowDistribution"));
 }
 
-void clickmenuchangeskill() { NoteNotBuilt(QStringLiteral("clickmenuchangeskill")); }
 void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
 void ClickMenuUpdate() { NoteNotBuilt(QStringLiteral("ClickMenuUpdate")); }

@@ -4,6 +4,8 @@
 #include <QString>
 
 // Players and scoreboards.
+// The Player menu's "Switch To" items for the other players of the documents folder, and the rename item's caption.
+void SetPlayerMenu();
 void ClickmenuPlayerChange();
 void clickmenuchangename();
 void clickmenuchangeskill();

@@ -26,6 +26,7 @@
 #include "ui/menucommands.h"
 #include "ui/menus.h"
 #include "ui/menutree.h"
+#include "shell/tray.h"
 #include "game/moves/tableinputstate.h"
 
 namespace {
@@ -261,10 +262,11 @@ void menupopquit_Click() { Forward("Tavoline:menupopquit_Click", ClickmenuQuit);
 
 // ---- The tray menu ----
 
-void mPopRestore_Click() { Forward("Tavoline:mPopRestore_Click", RaiseMain); }
+void mPopRestore_Click() { Forward("Tavoline:mPopRestore_Click", RestoreFromTray); }
 void mPopExit_Click() {
     Guard("Tavoline:mPopExit_Click", [] {
-        // not built yet: the tray icon is removed first
+        RemoveTrayIcon();
+        tray.InTray = false;
         GoDoEvents();
         session.SwitchTarget = -1;
         ClickmenuTerminate();

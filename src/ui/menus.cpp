@@ -461,6 +461,8 @@ void ClickmenuTerminate() {
             }
         } ending;
         prefs.ExitMode = 0;
+        // After a silent start Exit would only sleep again: Terminate ends the session in full.
+        shell.SilentStart = false;
         ClickmenuQuit();
     });
 }
@@ -610,6 +612,7 @@ void ClickmenuConfigure() {
         menus.configured.append(config.ConfigStartPage);
         SetMousePointer(ptBusy);
         ShowConfigModal();
+        SetTrayNID();  // the tray record again, after the preferences window
     });
 }
 void ClickmenuRulesBonuses() {

@@ -224,6 +224,8 @@ bool Start() {
     return !server->address_.isEmpty();
 }
 
+void Stop() { server->Stop(); }
+
 void ResetSink() {
     Pactl({"set-default-sink", "tavoline_null"});
     Pactl({"set-sink-mute", "tavoline_null", "0"});

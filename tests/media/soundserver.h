@@ -30,6 +30,8 @@ struct Heard {
 Heard Listen(int ms, const std::function<bool()>& done = {}, double level = 0.02);
 // Starts the server (the test programs' environment does it before the first test; other programs call it).
 bool Start();
+// Stops it (the test programs' end does it; other programs call it before they end).
+void Stop();
 // Serves events until the condition holds or the time is up.
 bool SpinUntil(int ms, const std::function<bool()>& condition);
 // Back to an unmuted sink at full volume, as the default output.

@@ -170,6 +170,8 @@ TEST_F(General, ValidPlayerNameTable) {
         {"a/b", false},     {"..", false},         {"../ab", false},     {"a\\b", false},
         {"ab*", false},     {"a.tvs", false},      {"~ab", false},       {"ab\tc", false},
         {"007", true},      {"tavoli", true},      {"J\xc3\xa9r\xc3\xb4me", false}, {"a:b", false},
+        {"con", false},     {"NUL", false},        {"Com1", false},      {"lpt9", false},
+        {"com0", true},     {"console", true},     {"auxx", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(ValidPlayerName(QString::fromUtf8(c.name)), c.valid) << c.name;

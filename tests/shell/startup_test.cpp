@@ -1,5 +1,6 @@
 // The program's life from launch to exit on the real main window: the start-up in its order, the resume of a
 // game in progress, safe mode after a crash, the installation error, the roads out, and SIGTERM in a child.
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -59,12 +60,17 @@ protected:
         ClearUnhandledErrors();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
-            return answer ? answer(r) : r.defaultButton;
+            if (answer) return answer(r);
+            // The first start's welcome is skipped: the tutorial it offers is tested on its own.
+            return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
         });
+        // The first start's "Rename" opens the selection form: left without a choice.
+        SetModalResponder([](QDialog&) {});
     }
     void TearDown() override {
         window.reset();
         CloseMutex();
+        SetModalResponder({});
         SetMessageResponder(nullptr);
     }
 
@@ -100,9 +106,13 @@ protected:
 };
 
 TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
-    answer = [](const MessageRequest&) { return 1; };  // "Skip" the tutorial, "Rename" is not built
+    answer = [](const MessageRequest&) { return 1; };  // "Skip" the tutorial, then "Rename"
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) { forms << d.windowTitle(); });  // the rename left
     Launch();
+    SetModalResponder([](QDialog&) {});
     ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_EQ(forms, QStringList{"Rev Orari - Change Player Name"});
     const QStringList steps{"Build 71019",        "Getting System Details",  "Checking Fonts",
                             "Main Loaded",        "Displaying Intro Splash", "Checking Registry",
                             "Writing Registry Start Info", "Checking Help File", "Setting Game Menu",
@@ -447,9 +457,13 @@ void StartChildUntilRunning(QProcess& child) {
     ASSERT_EQ(ReadRunState(), 2);
 }
 
-// A known player, so that the child shows no welcome and asks nothing.
+// A known player (the last one, with a board of her own), so that the child shows no welcome and asks nothing.
 void KnownPlayerAnn() {
     QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
+    QDir().mkpath(DocsFolder());
+    QFile board(DocsFolder() + "/ann.tvs");
+    ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+    board.close();
     IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
     IniWrite(kBaseSection, "LastExitOK", -1, 99);
     IniWrite("Ann", "HoldWindowPos", -1, 99);

@@ -9,7 +9,6 @@
 #include "game/ai/tipday.h"
 #include "game/cardctrl.h"
 #include "game/roundscoreform.h"
-#include "game/scoring/players.h"
 #include "game/turnfiles.h"
 #include "online/link.h"
 #include "platform/errors.h"
@@ -27,7 +26,6 @@ void ResetStandIns() {
     SetRoundScoreResponder({});
     SetRestartResponder({});
     SetOpponentTurnStandIn({});
-    SetSwitchFormStandIn({});
     SetSeedClock({});
     SetWakeHandler({});
     SetLinkPort({});

@@ -49,8 +49,9 @@ protected:
     void SetUp() override {
         ClearUnhandledErrors();
         SetMessageResponder([](const MessageRequest& r) {
-            return r.title.startsWith(QStringLiteral("Welcome")) && r.captions[0] == QStringLiteral("Skip") ? 1
-                                                                                                          : r.defaultButton;
+            // The welcome's tutorial and rename offers are both skipped.
+            if (r.title.startsWith(QStringLiteral("Welcome"))) return r.captions[0] == QStringLiteral("Skip") ? 1 : 2;
+            return r.defaultButton;
         });
         layout.screenWidth = 1280;
         layout.screenHeight = 1024;

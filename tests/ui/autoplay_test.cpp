@@ -1,6 +1,9 @@
 // Automatic play in the real main window as start-up lays it out: AutoPlay plays whole games for the player and
 // gives the player's own game back exactly, AutoStep waits for its step button. Waits run on the test clock.
 #include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QLabel>
@@ -75,6 +78,15 @@ protected:
         });
         SetMsClock([this] { return clock += 25; });
         SetSeedClock([this] { return seed += 17.25; });
+        // The automatic player's form: the skill chosen (or Cancel for -1) and "Quickly"; any other form closes.
+        SetModalResponder([this](QDialog& d) {
+            if (d.objectName() != QStringLiteral("SwitchForm")) return d.reject();
+            ++skillForms;
+            if (autoSkill < 0) return QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdCancel")), Qt::LeftButton);
+            QTest::mouseClick(d.findChild<QRadioButton*>(QStringLiteral("Option1_%1").arg(autoSkill)), Qt::LeftButton);
+            d.findChild<QCheckBox*>(QStringLiteral("chkFastAutoDisplay"))->setChecked(autoQuickly);
+            QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::LeftButton);
+        });
     }
     void TearDown() override {
         inside.reset();
@@ -167,6 +179,8 @@ protected:
     qint64 clock = 1000000;
     double seed = 311.5;
     int saveAnswer = 1;
+    int autoSkill = 5, skillForms = 0;
+    bool autoQuickly = false;
     bool asWas = true;
     bool tutorialFromWelcome = false;
     int tutorialAnswer = 3;
@@ -200,10 +214,8 @@ TEST_P(AutoPlayGames, PlaysWholeGamesAndGivesThePlayersGameBack) {
     const QString before = PlayersGame();
     const int playersTurnNo = game.TurnNo;
 
-    SetSwitchFormStandIn([&] {
-        autoPlay.AutoPlayerSkill = c.skill;
-        autoPlay.FastAutoDisplay = c.quickly;
-    });
+    autoSkill = c.skill;
+    autoQuickly = c.quickly;
     int firstGame = 0, speed = -1, lastGame = 0, lastRound = 0, gamesStarted = 0, roundsStarted = 0;
     bool stopAsked = false;
     during = [&] {
@@ -225,13 +237,18 @@ TEST_P(AutoPlayGames, PlaysWholeGamesAndGivesThePlayersGameBack) {
         // Two whole games, then the Stop button or the key.
         if (gamesStarted >= 3 && game.PlayStatus == psMustTake) {
             stopAsked = true;
-            if (c.byKey) QTest::keyClick(window.get(), Qt::Key_Escape);
+            if (c.byKey) {
+                // The window has the focus back from the skill form, as a desktop gives it.
+                QApplication::setActiveWindow(window.get());
+                QTest::keyClick(window.get(), Qt::Key_Escape);
+            }
             else ClickStop();
         }
     };
     Pick(menuAutoPlay_Click);
     during = nullptr;
 
+    EXPECT_EQ(skillForms, 1);
     EXPECT_TRUE(stopAsked);
     EXPECT_GE(gamesStarted, 3);
     EXPECT_GE(roundsStarted, 3);
@@ -266,8 +283,9 @@ TEST_F(AutoSession, AutoPlayCancelledAtTheSkillChoiceLeavesTheGame) {
     PlayersGameInPlay();
     if (HasFatalFailure()) return;
     const QString before = PlayersGame();
-    SetSwitchFormStandIn([] { autoPlay.AutoPlayerSkill = -1; });
+    autoSkill = -1;
     Pick(menuAutoPlay_Click);
+    EXPECT_EQ(skillForms, 1);
     EXPECT_FALSE(autoPlay.AutoPlayActive);
     EXPECT_FALSE(autoPlay.AutoSessionActive);
     EXPECT_EQ(PlayersGame(), before);

@@ -7,6 +7,7 @@
 #include "game/moves/movesstate.h"
 #include "game/scoring/scoreboard.h"
 #include "menus_fixture.h"
+#include "shell/monochrome.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 
@@ -263,20 +264,22 @@ TEST_F(CommandsTest, ExitSleepsOrEndsTheSession) {
         int exitMode;
         bool silent, ended;
         int answer, switchTarget;
-        QStringList calls;
+        QStringList sleep, calls;
     };
+    const QStringList asked{"SleepExit"}, slept{"SleepExit", "ExittoTaskbar"};
     const std::vector<Case> cases = {
-        {"end, cancelled", 0, false, false, 1, 0, {"SleepExit"}},
-        {"end, done", 0, false, true, 1, 0, {"SleepExit"}},
-        {"sleep", 1, false, false, 1, 0, {"SleepExit", "ExittoTaskbar"}},
-        {"sleep declined", 2, false, false, 2, 0, {"SleepExit"}},
-        {"silent start", 0, true, false, 2, 0, {"SleepExit", "ExittoTaskbar"}},
-        {"switch and sleep", 1, false, false, 1, 7, {"SleepExit", "SpeakSwitch", "ExeSwitch (7)", "ExittoTaskbar"}},
-        {"switch and end", 0, false, true, 1, 7, {"SleepExit"}},
+        {"end, cancelled", 0, false, false, 1, 0, asked, {}},
+        {"end, done", 0, false, true, 1, 0, asked, {}},
+        {"sleep", 1, false, false, 1, 0, slept, {}},
+        {"sleep declined", 2, false, false, 2, 0, asked, {}},
+        {"silent start", 0, true, false, 2, 0, slept, {}},
+        {"switch and sleep", 1, false, false, 1, 7, slept, {"SpeakSwitch", "ExeSwitch (7)"}},
+        {"switch and end", 0, false, true, 1, 7, asked, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         notBuilt.calls.clear();
+        tray.calls.clear();
         prefs.ExitMode = c.exitMode;
         prefs.NoRUSure = false;
         shell.SilentStart = c.silent;
@@ -284,8 +287,10 @@ TEST_F(CommandsTest, ExitSleepsOrEndsTheSession) {
         answer = c.answer;
         session.SwitchTarget = c.switchTarget;
         ClickmenuQuit();
+        EXPECT_EQ(tray.calls, c.sleep);
         EXPECT_EQ(notBuilt.calls, c.calls);
         EXPECT_EQ(session.SwitchTarget, 0);
+        EXPECT_FALSE(monochrome.WindowGreyed);
     }
 }
 
@@ -294,7 +299,8 @@ TEST_F(CommandsTest, TerminateRunsExitWithoutSleepAndKeepsTheExitMode) {
     shell.ProgramEnded = false;  // the end of the session was cancelled
     Pick("menuTerminate");
     EXPECT_EQ(prefs.ExitMode, 1);
-    EXPECT_EQ(TakeCalls(), QStringList{"SleepExit"});
+    EXPECT_EQ(tray.calls, QStringList{"SleepExit"});
+    EXPECT_TRUE(TakeCalls().isEmpty());
     menus.MenuBusy = true;  // Exit refused as busy
     Pick("menuTerminate");
     EXPECT_EQ(sound.bellsRung, 1);

@@ -18,6 +18,7 @@
 #include "media/speechstate.h"
 #include "prefs/dialog/configform.h"
 #include "prefs/dialog/configoptions.h"
+#include "prefs/dialog/selector.h"
 #include "shell/generalstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/options.h"
@@ -42,6 +43,19 @@ protected:
     // closed as by its close box.
     void Open(const std::function<void(ConfigDialog&)>& body) {
         SetModalResponder([&](QDialog& d) { body(static_cast<ConfigDialog&>(d)); });
+        ClickmenuConfigure();
+        SetModalResponder([](QDialog&) {});
+    }
+    // The same, with the file selector's body for each selector the window opens.
+    void OpenWithSelector(const std::function<void(ConfigDialog&)>& body,
+                          const std::function<void(SelectorForm&)>& selector) {
+        SetModalResponder([&](QDialog& d) {
+            if (auto* s = dynamic_cast<SelectorForm*>(&d)) {
+                selector(*s);
+            } else {
+                body(static_cast<ConfigDialog&>(d));
+            }
+        });
         ClickmenuConfigure();
         SetModalResponder([](QDialog&) {});
     }

@@ -1,9 +1,14 @@
 // The preferences window on the real main window: its frame and navigators, the bindings of every control,
 // Apply, OK, Cancel and the close box.
+#include <QGroupBox>
+#include <QLayout>
 #include <map>
 
 #include "configfixture.h"
+#include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
+#include "shell/entrystate.h"
+#include "table/statusbarstate.h"
 #include "prefs/catalogue.h"
 #include "prefs/options.h"
 #include "table/layoutstate.h"
@@ -336,4 +341,56 @@ TEST_F(ConfigWindowTest, CancelGivesBackWhatThePanelsWroteAtOnce) {
     EXPECT_TRUE(cardsize.LargeFits);
     EXPECT_TRUE(cardsize.CardSizeStandard);
     EXPECT_FALSE(cardsize.CardSizeSmall);
+}
+
+TEST_F(ConfigWindowTest, TheColorsPanelShowsAColourTestInTheStatusBarWhileInFront) {
+    Open([&](ConfigDialog& d) {
+        ChooseNode(d, 11);  // Colors
+        EXPECT_EQ(statusField.StatusMessage, Q("This is a color test"));
+        ChooseNode(d, 12);  // Cards
+        EXPECT_TRUE(statusField.StatusMessage.isEmpty());
+        ChooseNode(d, 11);
+        ClickOn(d.cmdCancel);
+    });
+    EXPECT_TRUE(statusField.StatusMessage.isEmpty());
+}
+
+TEST_F(ConfigWindowTest, WhileTheProgramEndsTheWindowCannotBeClosed) {
+    Open([&](ConfigDialog& d) {
+        shell.EndingProgram = true;
+        d.close();
+        EXPECT_TRUE(d.isVisible());
+        shell.EndingProgram = false;
+        ClickOn(d.cmdCancel);
+        EXPECT_FALSE(d.isVisible());
+    });
+}
+
+TEST_F(ConfigWindowTest, TheRulesPanelOpensRulesOrScoringByWhatItShows) {
+    window->picRules->setGeometry(600, 100, 150, 200);
+    window->picRules->show();
+    int shown = -1;
+    SetModalResponder([&](QDialog& d) { shown = static_cast<ConfigDialog&>(d).stack->currentIndex(); });
+    Click(window->picRules, Qt::RightButton);
+    EXPECT_EQ(shown, panelRules);
+    game.ScorePanelShown = true;
+    Click(window->picRules, Qt::RightButton);
+    EXPECT_EQ(shown, panelScoring);
+}
+
+TEST_F(ConfigWindowTest, ABoxThatDependsOnAnotherIsShownJustUnderItAndFrameCaptionsShowTheirAmpersand) {
+    Open([&](ConfigDialog& d) {
+        const auto under = [&](int box, int master) {
+            QLayout* l = d.optnum[box]->parentWidget()->layout();
+            return l->indexOf(d.optnum[box]) == l->indexOf(d.optnum[master]) + 1;
+        };
+        EXPECT_TRUE(under(6, 66));   // "...and shrink to fit" under "Use Player/Skill names"
+        EXPECT_TRUE(under(57, 34));  // "...with accelerated doubling" under "Hollywood scoring"
+        EXPECT_TRUE(under(31, 30));
+        EXPECT_TRUE(under(76, 54));  // "... show on left side" under "Hide Rules/Points panel"
+        auto* frame = qobject_cast<QGroupBox*>(d.optnum[71]->parentWidget());
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->title(), Q("Card && Font Size"));  // shown as "Card & Font Size", no mnemonic
+        ClickOn(d.cmdCancel);
+    });
 }

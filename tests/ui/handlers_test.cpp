@@ -1,9 +1,14 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
+#include <QDialog>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTimer>
+
 #include <stdexcept>
 
 #include "game/ai/autoplaystate.h"
 #include "menus_fixture.h"
+#include "shell/monochrome.h"
 #include "platform/registrystate.h"
 #include "prefs/options.h"
 
@@ -55,11 +60,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
         {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
-        {"menuchangename", {"clickmenuchangename"}, "Tavoline:menuchangename_Click"},
-        {"menuplayname(3)", {"ChangePlayers (100)"}, "Tavoline:menuplayname_Click (3)"},
-        {"menuPlayerChange", {"ClickmenuPlayerChange"}, "Tavoline:menuPlayerChange_Click"},
-        {"menuSaveScoreboard", {"ClickmenuSaveScoreboard"}, "Tavoline:menuSaveScoreboard_Click"},
-        {"menuClearScoreboard", {"ClickmenuClearScoreboard"}, "Tavoline:menuClearScoreboard_Click"},
         {"menuScorerounds", {"ClickmenuScoreRounds"}, "Tavoline:menuScoreRounds_Click"},
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
@@ -67,13 +67,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
-        {"menuPopChangePlayers", {"ClickmenuPlayerChange"}, "Tavoline:menuPopChangePlayers_Click"},
-        {"menuPopChangeSkill", {"clickmenuchangeskill"}, "Tavoline:menuPopChangeSkill_Click"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
-        {"menupopquit", {"SleepExit"}, "Menus:ClickmenuQuit"},
-        {"MenuQuit", {"SleepExit"}, "Menus:ClickmenuQuit"},
-        {"menuswitchSibling2", {"SleepExit"}, "Menus:ClickmenuQuit"},
     };
     for (const Route& r : routes) {
         SetMenuEnabled(Q(r.item), true);
@@ -88,6 +83,28 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
+    // The Exit items ask the sleep question; a failure after it (in the switch a sleep starts) is the Exit
+    // command's.
+    for (const char* item : {"menupopquit", "MenuQuit", "menuswitchSibling2"}) {
+        SetMenuEnabled(Q(item), true);
+        tray.calls.clear();
+        notBuilt.calls.clear();
+        prefs.ExitMode = 0;
+        Pick(item);
+        EXPECT_EQ(tray.calls, QStringList{"SleepExit"}) << item;
+        EXPECT_TRUE(notBuilt.calls.isEmpty()) << item;
+        prefs.ExitMode = 1;
+        prefs.NoRUSure = true;
+        session.SwitchTarget = 5;
+        notBuilt.onCall = [](const QString&) { throw std::runtime_error("failed"); };
+        ClearUnhandledErrors();
+        Pick(item);
+        notBuilt.onCall = {};
+        GoGray(false);  // the switch greyed the window and failed before the sleep
+        ASSERT_FALSE(UnhandledErrors().empty()) << item;
+        EXPECT_EQ(UnhandledErrors().back().location, Q("Menus:ClickmenuQuit")) << item;
+    }
+    prefs.ExitMode = 0;
     EXPECT_EQ(sound.bellsRung, 0);
     // The help and document items reach their built commands (tests/ui/help_test.cpp, tips_test.cpp and
     // documents_test.cpp follow them further).
@@ -135,7 +152,29 @@ TEST_F(MenusTest, APlayerItemSwitchesToTheNameBetweenItsQuotes) {
     SetMenuCaption(ItemName("menuplayname", 4), Q("Switch To \"Christabel\""));
     Pick(ItemName("menuplayname", 4));
     EXPECT_EQ(shell.PresetPlayerName, Q("Christabel"));
-    EXPECT_EQ(TakeCalls(), QStringList{"ChangePlayers (100)"});
+    // No player of that name (nor a valid name): the bell, and the player in force stays.
+    EXPECT_EQ(sound.bellsRung, 1);
+    EXPECT_EQ(players.PlayerName, Q("Player"));
+}
+
+// The player and scoreboard items reach their commands: the selection form in its use, or the command's box.
+TEST_F(MenusTest, ThePlayerItemsLeadToTheirCommands) {
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) { forms << d.windowTitle(); });
+    answer = 2;
+    for (const char* item : {"menuPlayerChange", "menuPopChangePlayers", "menuchangename", "menuPopChangeSkill",
+                             "menuSaveScoreboard", "menuClearScoreboard"}) {
+        SetMenuEnabled(Q(item), true);
+        Pick(item);
+    }
+    SetModalResponder({});
+    EXPECT_EQ(forms, (QStringList{"Switch Players", "Switch Players", "Rev Orari - Change Player Name",
+                                  "Opponent Skill Level"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, Q("Scoreboard saved for Player"));
+    EXPECT_EQ(boxes[1].title, Q("Reset Scoreboard"));
+    EXPECT_TRUE(TakeCalls().isEmpty());
+    EXPECT_TRUE(UnhandledErrors().empty());
 }
 
 TEST_F(MenusTest, TheAutoPilotItemFlipsItsCaptionOnEveryPick) {
@@ -154,6 +193,11 @@ TEST_F(MenusTest, TheAutomaticPlayItemsSetTheirModes) {
         const char* item;
         bool playerMode, tutorial;
     };
+    // AutoPlay's form: the Master, and OK.
+    SetModalResponder([](QDialog& d) {
+        if (auto* master = d.findChild<QRadioButton*>(Q("Option1_5"))) master->click();
+        if (auto* ok = d.findChild<QPushButton*>(Q("cmdOK"))) ok->click();
+    });
     for (const Case& c : {Case{"menuAutoPlay", true, false}, Case{"menututorial", false, true},
                           Case{"menuautostep", false, false}}) {
         autoPlay.AutoPlayerMode = !c.playerMode;

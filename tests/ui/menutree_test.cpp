@@ -246,7 +246,7 @@ TEST_F(KeyboardTest, APersonWithoutAMouseStartsAGameAsksForAHintUndoesAndExits) 
     // Game, Exit: Exit asks whether to sleep.
     tableInput.MouseInhibited = false;
     ASSERT_NE(Press('G', 'X'), nullptr);
-    EXPECT_TRUE(TakeCalls().contains(Q("SleepExit")));
+    EXPECT_TRUE(tray.calls.contains(Q("SleepExit")));
 }
 
 }  // namespace

@@ -235,10 +235,11 @@ TEST_F(MenusTest, ExitWhileBusyRingsOfflineAndProceedsOnline) {
     EXPECT_EQ(sound.bellsRung, 1);
     EXPECT_EQ(session.SwitchTarget, 0);
     EXPECT_TRUE(TakeCalls().isEmpty());
+    EXPECT_TRUE(tray.calls.isEmpty());
     onlineLink.OnlineGame = true;
     Pick("MenuQuit");
     EXPECT_EQ(sound.bellsRung, 1);
-    EXPECT_EQ(TakeCalls(), QStringList{"SleepExit"});
+    EXPECT_EQ(tray.calls, QStringList{"SleepExit"});
 }
 
 }  // namespace

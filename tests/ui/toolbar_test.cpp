@@ -1,6 +1,8 @@
 // The toolbar: the two bars as built, their place and the room they take, the dispatch of a click, the button
 // states, the customise dialog and the player's layouts in the settings store.
 #include <QDialog>
+#include <QDir>
+#include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -317,27 +319,40 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"Online Forum", {"ClickOnlineFind"}, ""},
         {"OLStat", {"ClickOnlineStatus"}, ""},
         {"OLAlign", {"ClickOnlinePrefs"}, ""},
-        {"ChangePlayer", {"ClickmenuPlayerChange"}, ""},
-        {"ChangeName", {"clickmenuchangename"}, ""},
-        {"OppSkill", {"clickmenuchangeskill"}, ""},
+        {"ChangePlayer", {}, ""},
+        {"ChangeName", {}, ""},
+        {"OppSkill", {}, ""},
         {"Update", {"ClickMenuUpdate"}, ""},
         {"Tip", {}, ""},
         {"Help", {}, ""},
-        {"Exit", {"SleepExit"}, nullptr},
-        {"SwitchBridge", {"SleepExit"}, nullptr},
+        {"Exit", {}, nullptr},
+        {"SwitchBridge", {}, nullptr},
     };
+    // The player commands show the selection form in their use (alice is a player of the documents folder).
+    QDir().mkpath(DocsFolder());
+    QFile board(DocsFolder() + Q("/alice.tvs"));
+    ASSERT_TRUE(board.open(QIODevice::WriteOnly));
+    board.close();
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) { forms << d.windowTitle(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         boxes.clear();
         notBuilt.calls.clear();
+        tray.calls.clear();
         ClickToolbar(B(c.key));
         EXPECT_EQ(notBuilt.calls.mid(0, 1), c.calls);
+        // Exit and the switches ask whether to sleep; nothing else does.
+        const bool exits = QByteArray(c.key) == "Exit" || QByteArray(c.key).startsWith("Switch");
+        EXPECT_EQ(tray.calls, exits ? QStringList{"SleepExit"} : QStringList{});
         if (!c.boxTitle) continue;
         ASSERT_EQ(boxes.size(), std::string(c.boxTitle).empty() ? 0u : 1u);
         if (!boxes.empty()) {
             EXPECT_EQ(boxes.front().title, Q(c.boxTitle));
         }
     }
+    SetModalResponder({});
+    EXPECT_EQ(forms, (QStringList{"Switch Players", "Rev Orari - Change Player Name", "Opponent Skill Level"}));
     // Help opened the contents; Tip showed a tip (in tests the tip window's stand-in).
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
     EXPECT_GE(tipDay.CurrentTip, 1);
@@ -398,7 +413,8 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     prefs.ExitMode = 1;
     for (const char* key : {"Sound", "Speech", "Help", "OLStat", "Exit", "Microphone", "Preferences", "Tip"})
         ClickToolbar(B(key));
-    EXPECT_EQ(notBuilt.calls.mid(0, 2), QStringList({"ClickOnlineStatus", "SleepExit"}));
+    EXPECT_EQ(notBuilt.calls.mid(0, 1), QStringList({"ClickOnlineStatus"}));
+    EXPECT_EQ(tray.calls, QStringList({"SleepExit", "ExittoTaskbar"}));
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
     EXPECT_EQ(tipDay.CurrentTip, 0);  // no tip during an online game
     EXPECT_TRUE(sound.EffectsToggledOff);

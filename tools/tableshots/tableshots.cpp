@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "../common/darkpalette.h"
 #include "game/cardctrl.h"
 #include "game/endround.h"
 #include "game/gamectrl.h"
@@ -102,12 +103,7 @@ int main(int argc, char** argv) {
     QDir().mkpath(out);
     const int size = argc > 2 ? std::atoi(argv[2]) : 72;
     if (argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("dark")) {
-        QPalette dark;  // as a dark desktop gives it
-        for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button, QPalette::AlternateBase})
-            dark.setColor(role, QColor(40, 40, 44));
-        for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-            dark.setColor(role, QColor(235, 235, 235));
-        QApplication::setPalette(dark);
+        SetDarkDesktopPalette();
     }
     ResetProgramState();
     prefs = DefaultPrefs();

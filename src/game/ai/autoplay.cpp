@@ -20,6 +20,7 @@
 #include "game/scoring/scoreboardstate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoringstate.h"
+#include "game/scoring/switchform.h"
 #include "game/undo.h"
 #include "game/undostate.h"
 #include "media/narration.h"
@@ -507,6 +508,7 @@ void RunSession(bool keptArmed) {
         kept.Take();
 
         autoPlay.AutoPlayerSkill = -1;
+        players.SwitchFormMode = sfAutoPlayer;
         ShowSwitchForm();
         if (autoPlay.FastAutoDisplay) prefs.QuickDisplay = prefs.NoAnimation = prefs.QuickDeal = true;
         if (autoPlay.AutoPlayerSkill < 0) {
@@ -689,8 +691,9 @@ void RunSession(bool keptArmed) {
 
     if (mode == modeAutoPlay) {
         players.PlayerName = autoPlay.SavedPlayerName;
-        game.StartButtonArmed = keptArmed;
         floatCard.CardsReturning = true;
+        // The kept game comes back below: the change of player deals no round of its own.
+        game.StartButtonArmed = true;
         ChangePlayers(802);
         autoPlay.AutoPlayerMode = false;
         // The player's game as it was, whatever the save question's answer.

@@ -1,55 +1,324 @@
 #include "game/scoring/players.h"
 
-#include "game/ai/autoplaystate.h"
-#include "game/gamectrl.h"
-#include "game/gamestate.h"
+#include <QDir>
+#include <QFile>
 
-#include "game/scoring/roster.h"
+#include "game/ai/autoplaystate.h"
+#include "game/backups.h"
+#include "game/gamectrl.h"
+#include "game/finishload.h"
+#include "game/gamestate.h"
+#include "table/pointer.h"
 #include "game/scoring/scoreboard.h"
+#include "game/scoring/scoresheet.h"
+#include "game/scoring/switchform.h"
+#include "game/session.h"
+#include "media/sound.h"
+#include "media/speech.h"
 #include "platform/errors.h"
+#include "prefs/options.h"
+#include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
-#include "shell/notbuilt.h"
+#include "shell/message.h"
+#include "shell/pointers.h"
 #include "shell/runstate.h"
+#include "shell/selectors.h"
+#include "table/backgroundstate.h"
+#include "table/cards/carddisp.h"
+#include "table/cards/handdisplay.h"
+#include "table/cards/meldmat.h"
+#include "table/cards/stockdisplay.h"
+#include "table/images/animation.h"
+#include "table/layout.h"
+#include "table/panels.h"
+#include "table/statusbar.h"
+#include "table/tableboxes.h"
+#include "ui/menucommands.h"
+#include "ui/menus.h"
+#include "ui/toolbar.h"
 
-// not built yet: the roster, adding, renaming and switching players.
 PlayersState players;
 
+namespace {
+const QString kTitle = QStringLiteral("Rev Orari");
+const QString kDefaultPlayer = QStringLiteral("Player");
+const QString kTvs = QStringLiteral(".tvs");
+
+QString BackupFile(const QString& name) { return BackupPath(bkPlayer, name, 0, 0, 0); }
+
+// A rename's move: a file that is not there, or a name already taken, is passed over.
+void MoveFile(const QString& from, const QString& to) {
+    if (from.isEmpty() || to.isEmpty() || from == to || !QFile::exists(from) || QFile::exists(to)) return;
+    QFile::rename(from, to);
+}
+
+// The save question of a change of player; true for Yes (or the box closed).
+bool SaveQuestion(const QString& outgoing) {
+    sound.SpeechSpeaker = 0;
+    sound.SpeechText = QStringLiteral("Save scoreboard?");
+    const int answer = ShowMessage(QStringLiteral("Save updated scoreboard for ") + outgoing + QStringLiteral("?\r\n\r\n") +
+                                       QStringLiteral("(If you respond \"No\", this session will be forgotten and\r\n") +
+                                       QStringLiteral("your next session will start from where this one began.)"),
+                                   2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                                   QStringLiteral("Change Players"));
+    return answer != 2;
+}
+
+// The table cleared for the Start button: both hands, the melds and the pile, the stock's back (999: a plain
+// copy); the Start button then puts the stock in its place.
+void ClearTableForStart() {
+    ClearOpponent();
+    ClearPlayer(true);
+    HideFloatCard();
+    ClearMeldArea(true);
+    ClearDiscard(true);
+    ShowDeckBack(999);
+}
+
+// The incoming player's game from its backup: true when it was resumed. A backup that cannot be resumed is said
+// (results 1 to 3) and goes, as does one without a round.
+bool ResumeFromBackup(int mode) {
+    const QString backup = BackupFile(players.PlayerName);
+    if (!prefs.AutoRestore || !FileExists(backup)) {
+        KillFile(backup);
+        return false;
+    }
+    const int result = ReadBackup(bkPlayer);
+    if (result != brRestored) {
+        static const char* const kTitles[] = {"", " Backup File Version Mismatch", " Backup File Is Corrupt",
+                                              " Backup And Scoreboard Mismatch"};
+        if (result >= 1 && result <= 3)
+            ShowMessage(QStringLiteral("Cannot resume game in progress"), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+                        kTitle + QString::fromLatin1(kTitles[result]));
+        KillFile(backup);
+        return false;
+    }
+    autoPlay.AutoPlayButtons = false;
+    game.RoundIdle = false;
+    layout.DisplayFrozen = false;
+    if (mode == 100) ClearDisplay(selNormal);
+    SetPlayStatus(game.PlayStatus);
+    RedrawDisplay();
+    RedrawStatusBar(true);
+    ShowButtons(0);
+    ShowPointsInHand();
+    DrawButtonDown(sidTurn);
+    StartMenusEnabled(true);
+    ShowDeckBack(999);
+    layout.Resizing = true;
+    return true;
+}
+}  // namespace
+
+QString DisplayPlayerName(const QString& name) {
+    const QString n = name.trimmed();
+    return n.left(1).toUpper() + n.mid(1).toLower();
+}
+
+QStringList RosterNames() {
+    return Guard("Scoring:RosterNames", [] {
+        QDir dir(DocsFolder());
+        dir.setNameFilters({QStringLiteral("*") + kTvs});
+        dir.setFilter(QDir::Files | QDir::CaseSensitive);
+        dir.setSorting(QDir::Name);
+        QStringList names;
+        for (const QString& file : dir.entryList()) {
+            if (!file.endsWith(kTvs)) continue;
+            const QString stem = file.chopped(kTvs.size());
+            // Files are made in lower case; any other stem is no player of ours.
+            if (!ValidPlayerName(stem) || stem != stem.toLower()) continue;
+            names << DisplayPlayerName(stem);
+        }
+        return names;
+    });
+}
+
+bool PlayerExists(const QString& name) {
+    const QString path = ScoreboardPath(name);
+    return !path.isEmpty() && QFile::exists(path);
+}
+
+bool AddPlayer(const QString& name, bool inherit, const QString& inheritFrom) {
+    return GuardOr(QStringLiteral("Scoring:AddPlayer (%1)").arg(name).toUtf8().constData(), false, [&] {
+        const QString path = ScoreboardPath(name);
+        if (path.isEmpty()) return false;
+        QDir().mkpath(DocsFolder());
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
+        file.close();
+        if (inherit) IniWriteString(name, QStringLiteral("InheritPending"), inheritFrom, QString());
+        return true;
+    });
+}
+
+void RenamePlayer(const QString& newName) {
+    Guard(QStringLiteral("Scoring:RenamePlayer (%1)").arg(newName).toUtf8().constData(), [&] {
+        const QString old = players.PlayerName;
+        MoveFile(ScoreboardPath(old), ScoreboardPath(newName));
+        MoveFile(BackupFile(old), BackupFile(newName));
+        IniDelete(old);
+        players.PlayerName = newName;
+        SaveOptions();
+        IniWriteString(kTitle, runstate::LastPlayer, newName, QStringLiteral("@"));
+    });
+}
+
+void DeletePlayer(const QString& name) {
+    Guard(QStringLiteral("Scoring:DeletePlayer (%1)").arg(name).toUtf8().constData(), [&] {
+        // Never the player in force, and never through a name that is no player's.
+        if (!ValidPlayerName(name) || name.compare(players.PlayerName, Qt::CaseInsensitive) == 0) return;
+        KillFile(ScoreboardPath(name));
+        KillFile(BackupFile(name));
+        if (name != kDefaultPlayer) IniDelete(name);
+    });
+}
+
 void SwitchPlayers(int mode) {
-    Guard("Scoring:SwitchPlayers", [&] {
-        // not built yet: the selection box; start-up takes the handed-over or the last player
-        if (mode != 1) return;
-        QString name = shell.PresetPlayerName;
-        if (!shell.SwitchStart || !ValidPlayerName(name)) name = ReadLastPlayer();
-        if (!ValidPlayerName(name)) name = QStringLiteral("Player");
-        players.PlayerName = name;
+    Guard(QStringLiteral("Scoring:SwitchPlayers (%1)").arg(mode).toUtf8().constData(), [&] {
+        QStringList roster = RosterNames();
+        if (roster.isEmpty()) {
+            players.PlayerName = kDefaultPlayer;
+            NewScoreboard(kDefaultPlayer);
+            roster = RosterNames();
+            GoDoEvents();
+        }
+        bool formNeeded = mode == sfSwitch || mode == sfRename;
+        if (mode == sfStartup) {
+            formNeeded = true;
+            const QString preset = shell.PresetPlayerName;
+            if (!preset.isEmpty() && ValidPlayerName(preset)) {
+                players.PlayerName = DisplayPlayerName(preset);
+                formNeeded = false;
+            } else if (ReadAutoResume() == -1) {
+                const QString last = ReadLastPlayer();
+                if (roster.contains(last)) {
+                    players.PlayerName = last;
+                    formNeeded = false;
+                }
+            }
+            if (roster.size() == 1) {
+                players.PlayerName = roster.first();
+                formNeeded = false;
+            }
+        }
+        if (formNeeded) {
+            players.SwitchFormMode = mode;
+            SetMousePointer(ptNormal);
+            players.SwitchCancelled = false;
+            ShowSwitchForm();
+            if (shell.ProgramEnded) return;
+            SetPlayerMenu();
+            if (mode == sfRename && !players.SwitchCancelled) {
+                CheckScoremasts();
+                SpeakOut(0, QStringLiteral("You are now called ") + players.PlayerName);
+                ShowMessage(QStringLiteral("Your new name is \"") + players.PlayerName + QStringLiteral("\"."), 2,
+                            QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Named Changed"));
+                return;
+            }
+            GoDoEvents();
+            if (players.SwitchCancelled || mode == sfRename) return;
+            SetMousePointer(ptBusy);
+            roster = RosterNames();
+            const int index = players.SelectedPlayerIndex;
+            if (index < 0 || index >= std::min<int>(roster.size(), MaxPlayers)) return;
+            const QString chosen = roster[index];
+            if (mode == sfSwitch) {
+                if (ScoreSaveOutDated() && (prefs.AutoRestore || SaveQuestion(players.PlayerName))) SaveScoreboard(1);
+                KeepOrDeleteBackup();
+            }
+            players.PlayerName = chosen;
+        }
+        background.MainEffectLoaded = false;
+        background.TableEffectLoaded = false;
         LoadPlayerScoreboard();
     });
 }
 
 void ChangePlayers(int mode) {
-    NoteNotBuilt(QStringLiteral("ChangePlayers (%1)").arg(mode));
-    // not built yet: only what automatic play needs; 801 starts a round for the automatic player
-    if (mode == 801) {
-        game.StartButtonArmed = false;
-        SetPlayStatus(psDealing);
-        StartRound(false);
-    }
-}
-
-namespace {
-// test hook: the form's stand-in
-SwitchFormStandIn switchFormStandIn;
-}  // namespace
-
-void SetSwitchFormStandIn(SwitchFormStandIn standIn) { switchFormStandIn = std::move(standIn); }
-
-void ShowSwitchForm() {
-    NoteNotBuilt(QStringLiteral("ShowSwitchForm"));
-    if (switchFormStandIn) {
-        switchFormStandIn();
-        return;
-    }
-    // not built yet: the form; the automatic player is the Master, neither quick nor quiet
-    if (autoPlay.AutoSessionActive) autoPlay.AutoPlayerSkill = 5;
+    Guard(QStringLiteral("Layout:ChangePlayers (%1)").arg(mode).toUtf8().constData(), [&] {
+        const QString outgoing = players.PlayerName;
+        // The item's caption is read back: only a listed player other than the one in force is switched to.
+        if (mode == 100 && (!ValidPlayerName(shell.PresetPlayerName) || !PlayerExists(shell.PresetPlayerName) ||
+                            shell.PresetPlayerName.compare(outgoing, Qt::CaseInsensitive) == 0)) {
+            SoundBell();
+            return;
+        }
+        const QString preset = mode == 100 ? DisplayPlayerName(shell.PresetPlayerName) : QString();
+        ErrorMessage(0);
+        if (mode == 802 && game.RoundIdle) {
+            game.CardsDealt = false;
+            PlaceDeckBox((carddisp.TableLeft - layout.CardWidth) / 2, layout.CardHeight + 2 + ToolBarTopOffset());
+        }
+        if (mode == 801) game.StartButtonArmed = false;
+        if (mode == 100) {
+            if (prefs.AutoRestore || SaveQuestion(outgoing)) SaveScoreboard(1);
+            KeepOrDeleteBackup();
+        }
+        if (mode == 800) {
+            players.SwitchFormMode = 800;
+            SwitchPlayers(sfSwitch);
+        } else if (mode == 100) {
+            players.PlayerName = preset;
+            LoadPlayerScoreboard();
+            players.PlayerName = outgoing;
+            players.SwitchCancelled = false;
+        } else {
+            if (!autoPlay.AutoPlayActive) LoadPlayerScoreboard();
+            players.SwitchCancelled = false;
+        }
+        if (players.SwitchCancelled || shell.ProgramEnded) {
+            layout.Resizing = false;
+            return;
+        }
+        const QString incoming = mode == 100 ? preset : players.PlayerName;
+        ResetMeldArray();
+        SetPlayStatus(psNoRound);
+        if (mode != 802) ResetGameTotals();
+        if (!game.StartButtonArmed) ShowStatusDisplay(1);
+        if (mode == 800 || mode == 100) {
+            players.PlayerName = outgoing;
+            SpeakOut(1, GetRandomText(12));
+            players.PlayerName = incoming;
+            SetPlayerMenu();
+            game.DoublingAnnounced = false;
+            ClearDisplay(selNormal);
+            WaitForSilence();
+            layout.DisplayFrozen = true;
+            ReadOptions();
+            LoadToolBar();
+            if (mode == 800) RecoverBar();
+        }
+        bool resumed = false;
+        if (mode != 801) resumed = ResumeFromBackup(mode);
+        if (mode == 800 || mode == 100) {
+            if (!resumed && !prefs.AutoStart) game.RoundIdle = true;
+            if (scoreboard.SavedScoringType != prefs.ScoringType && scoreboard.SavedScoringType != 999)
+                ReconcileScoreboardType();
+            layout.DisplayFrozen = false;
+            if (SpeechMode() > 0) SpeakOut(1, GetRandomText(2));
+            if (speech.SpeechRecReady) SpeakOut(0, QStringLiteral("I am listening."));
+            if (!resumed) RedrawDisplay();
+        }
+        if (resumed) {
+            GoOnWithResumedGame();
+            ContinueRestoredTurn();
+        } else if (mode == 802 || prefs.AutoStart) {
+            StartMenusEnabled(true);
+            if (!game.StartButtonArmed) {
+                StartRound(false);
+            } else {
+                ClearTableForStart();
+            }
+        } else if (mode == 801) {
+            StartRound(false);
+        } else {
+            // The table waits for the Start button.
+            ClearTableForStart();
+            ShowStartButton(true);
+            CheckScoremasts();
+            ClearMustWait();
+        }
+        layout.Resizing = false;
+    });
 }

@@ -19,6 +19,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -28,8 +29,9 @@
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/dialog/configform.h"
-#include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/configoptions.h"
+#include "prefs/dialog/configspeech.h"
+#include "prefs/dialog/panels.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
 #include "shell/generalstate.h"
@@ -236,6 +238,18 @@ QWidget* AddLabelled(QGroupBox* box, QWidget* w) {
     return w;
 }
 
+// A control with its caption on its left.
+QWidget* Captioned(const char* caption, QWidget* control) {
+    auto* row = new QWidget;
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    auto* label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(control);
+    h->addWidget(label);
+    h->addWidget(control, 1);
+    return row;
+}
+
 }  // namespace
 
 QGroupBox* PanelFrame(int panel, const QString& caption) {
@@ -259,15 +273,21 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     Frame43 = new QGroupBox(QStringLiteral("Section"), this);
     Frame43->setObjectName(QStringLiteral("Frame43"));
     auto* buttons = new QVBoxLayout(Frame43);
-    buttons->setSpacing(1);
+    buttons->setSpacing(0);
+    buttons->setContentsMargins(6, 2, 6, 2);
     for (int p = 0; p < kConfigPanels; ++p) {
         auto* b = new QRadioButton(Plain(kSections[p].caption), Frame43);
         b->setObjectName(QStringLiteral("Option2_%1").arg(p));
         QFont f = b->font();
         f.setBold(true);
         b->setFont(f);
+        // The section's colour; on a dark desktop a light one of the same hue, so it can be read.
+        QColor colour(kSections[p].r, kSections[p].g, kSections[p].b);
+        if (b->palette().color(QPalette::Window).lightness() < 128)
+            colour = colour == Qt::black ? b->palette().color(QPalette::WindowText) : QColor::fromHsl(colour.hslHue() < 0 ? 0 : colour.hslHue(), 160, 170);
         QPalette pal = b->palette();
-        pal.setColor(QPalette::WindowText, QColor(kSections[p].r, kSections[p].g, kSections[p].b));
+        pal.setColor(QPalette::Active, QPalette::WindowText, colour);
+        pal.setColor(QPalette::Inactive, QPalette::WindowText, colour);
         b->setPalette(pal);
         Option2[p] = b;
     }
@@ -289,6 +309,11 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     TreeView1->setColumnCount(1);
     outer->addWidget(Frame43, 0, 0);
     outer->addWidget(TreeView1, 0, 0);
+    // The tree as wide as the section buttons, or its widest caption at two levels.
+    const int captions = TreeView1->fontMetrics().horizontalAdvance(QStringLiteral("Participants")) +
+                         2 * TreeView1->indentation() + 24;
+    TreeView1->setFixedWidth(std::max(Frame43->sizeHint().width(), captions));
+    Frame43->setFixedWidth(TreeView1->width());
 
     // The heading and the panels.
     auto* right = new QVBoxLayout;
@@ -329,8 +354,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     outer->setColumnStretch(1, 1);
 
     for (const FrameRow& fr : kFrames) {
-        auto* box = new QGroupBox(Plain(fr.caption).replace(QStringLiteral("&&"), QStringLiteral("&")),
-                                  Panel[fr.panel]);
+        auto* box = new QGroupBox(Plain(fr.caption), Panel[fr.panel]);  // "&&" shows one "&"
         box->setObjectName(Plain(fr.caption));
         auto* v = new QVBoxLayout(box);
         v->setSpacing(2);
@@ -343,8 +367,17 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     }
 
     // The check boxes, each in its frame (the two of the window itself below the navigator).
-    auto* bottomLeft = new QVBoxLayout;
+    // A box that only has a meaning with another ("...and shrink to fit", "...with accelerated
+    // doubling") is shown just under that one; the others keep their order.
+    std::vector<int> order;
     for (int i = 0; i < kOptBoxes; ++i) {
+        if (i == 6 || i == 57) continue;
+        order.push_back(i);
+        if (i == 66) order.push_back(6);
+        if (i == 34) order.push_back(57);
+    }
+    auto* bottomLeft = new QVBoxLayout;
+    for (int i : order) {
         const OptBoxRow& row = OptBoxRowOf(i);
         QWidget* owner = row.panel >= 0 ? Panel[row.panel] : static_cast<QWidget*>(this);
         auto* box = new QCheckBox(Plain(row.caption), owner);
@@ -388,15 +421,14 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     // Card size, design and notation.
     cboCardSize = new QComboBox;
     cboCardSize->setObjectName(QStringLiteral("cboCardSize"));
-    PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout()->addWidget(cboCardSize);
     static_cast<QVBoxLayout*>(PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout())
-        ->insertWidget(0, cboCardSize);
+        ->insertWidget(0, Captioned("Card size:", cboCardSize));
     cboCardDesign = new QComboBox;
     cboCardDesign->setObjectName(QStringLiteral("cboCardDesign"));
     cboCardLang = new QComboBox;
     cboCardLang->setObjectName(QStringLiteral("cboCardLang"));
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), cboCardDesign);
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), cboCardLang);
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), Captioned("Deck:", cboCardDesign));
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), Captioned("Index:", cboCardLang));
     // Card back.
     optCardBack[0] = new QRadioButton(QStringLiteral("Predefined"));
     optCardBack[0]->setObjectName(QStringLiteral("optCardBack_0"));
@@ -406,7 +438,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     cboCardBack->setObjectName(QStringLiteral("cboCardBack"));
     {
         auto* sel = static_cast<QVBoxLayout*>(PanelFrame(panelCardBack, QStringLiteral("Selection"))->layout());
-        sel->insertWidget(0, cboCardBack);
+        sel->insertWidget(0, Captioned("Back design:", cboCardBack));
         sel->insertWidget(0, optCardBack[1]);
         sel->insertWidget(0, optCardBack[0]);
     }
@@ -417,8 +449,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     cboFont->setObjectName(QStringLiteral("cboFont"));
     {
         auto* mw = static_cast<QVBoxLayout*>(PanelFrame(panelScreen, QStringLiteral("Main Window"))->layout());
-        mw->insertWidget(0, cboFont);
-        mw->insertWidget(0, cboScreenSize);
+        mw->insertWidget(0, Captioned("Font:", cboFont));
+        mw->insertWidget(0, Captioned("Window size:", cboScreenSize));
     }
     // Colours: the ten targets.
     const char* targets[] = {"Table",        "Mat",          "Error Messages", "Scoresheet",       "Scoreboard Wins",
@@ -445,7 +477,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     Label6->setWordWrap(true);
     AddLabelled(PanelFrame(panelMessages, QStringLiteral("No Messages")), Label6);
 
-    // The bars: six point values and the tournament code.
+    // The bars: six point values and the tournament code, side by side within their frames.
+    std::map<QGroupBox*, QHBoxLayout*> barRows;
     for (int k = 0; k <= 6; ++k) {
         const CountBar& bar = CountBarOf(k);
         auto* sb = new QScrollBar(Qt::Vertical);
@@ -453,16 +486,18 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         sb->setRange(bar.lo, bar.hi);
         sb->setSingleStep(bar.small);
         sb->setPageStep(bar.large);
-        sb->setFixedHeight(60);
+        sb->setMinimumHeight(4 * sb->sizeHint().width());
         CountScroll[k] = sb;
         auto* value = new QLabel;
         value->setObjectName(QStringLiteral("CountLabel_%1").arg(k));
-        value->setAlignment(Qt::AlignCenter);
+        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
         CountLabel[k] = value;
         auto* cell = new QWidget;
         auto* g = new QGridLayout(cell);
         g->setContentsMargins(0, 0, 0, 0);
+        g->setHorizontalSpacing(3);
+        g->setVerticalSpacing(0);
         auto* caption = new QLabel(Plain(bar.caption));
         auto* top = new QLabel(QString::number(bar.hi));
         auto* bottom = new QLabel(QString::number(bar.lo));
@@ -471,6 +506,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         g->addWidget(sb, 1, 1, 2, 1);
         g->addWidget(top, 1, 2, Qt::AlignTop);
         g->addWidget(bottom, 2, 2, Qt::AlignBottom);
+        g->setColumnStretch(3, 1);
         const char* frame = k <= 1 ? "Game" : k == 2 ? "Box Bonus" : k <= 5 ? "Round Bonuses" : "Tournament Play";
         QGroupBox* fr = PanelFrame(k == 6 ? panelDealing : panelScoring, Plain(frame));
         if (k == 6) {
@@ -481,8 +517,15 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
             Label18_7 = bottom;
             Label18_7->setObjectName(QStringLiteral("Label18_7"));
         }
-        fr->layout()->addWidget(cell);
+        QHBoxLayout*& row = barRows[fr];
+        if (!row) {
+            row = new QHBoxLayout;
+            row->setSpacing(12);
+            static_cast<QVBoxLayout*>(fr->layout())->addLayout(row);
+        }
+        row->addWidget(cell);
     }
+    for (auto& [fr, row] : barRows) row->addStretch(1);
     // The round bonuses stand side by side.
     Command4 = new QPushButton(QStringLiteral("Reset "));
     Command4->setObjectName(QStringLiteral("Command4"));
@@ -539,7 +582,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         return e;
     };
     OLName = line("OLName");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Name")), OLName);
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Name")), Captioned("Name:", OLName));
     OLServer = line("OLServer");
     AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), new QLabel(QStringLiteral("Forum Location:")));
     AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), OLServer);
@@ -548,8 +591,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), olprivate);
     OLFavIP = line("OLFavIP");
     OLDefHostPort = line("OLDefHostPort");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), OLFavIP);
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), OLDefHostPort);
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), Captioned("Default host:", OLFavIP));
+    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), Captioned("IP port:", OLDefHostPort));
     OLAutopilot = new QCheckBox(QStringLiteral("Enable AutoPilot"));
     OLAutopilot->setObjectName(QStringLiteral("OLAutopilot"));
     OLMinDiag = new QCheckBox(QStringLiteral("Minimal Dialog"));
@@ -571,6 +614,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         }
         auto* note = new QLabel(Plain(pr.text));
         note->setWordWrap(true);
+        note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 48);
         h->addWidget(note, 1);
         fr->layout()->addWidget(row);
     }
@@ -601,6 +645,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     }
     outer->addLayout(bottom, 1, 0, 1, 2);
 
+    // The look and sound panels' own controls.
+    BuildPanels(*this);
     // Controls other modules add.
     for (auto& [p, list] : PanelBuilders())
         for (auto& build : list) build(*Panel[p]);
@@ -766,6 +812,7 @@ void SetConfigSelector() {
         config.HeldNowPlaying = music.NowPlaying;
         config.HeldMusicMethodText = QString::number(prefs.MusicPlayMethod);
         for (int k = 0; k < 11; ++k) config.PendingSounds[k] = CheckPath(SoundPreference(k));
+        LoadPanels();
         HoldOptions();
         HoldColors();
         HoldOthers();
@@ -948,6 +995,7 @@ void Form_Activate() {
         }
         form->optColor[0]->setChecked(true);
         form->optCardBack[prefs.CardPicture > 6 ? 1 : 0]->setChecked(true);
+        ActivatePanels();
         config.ColorsPreviewed = false;
         config.MusicTested = false;
         MachineParts();
@@ -1004,6 +1052,7 @@ void cmdOK_Click() {
             form->cmdApply->setEnabled(false);
             ApplyConfigOptions();
         }
+        EndPreviews(true);
         RestoreStatusButtons();
         if (config.ConfigStartPage == panelColors) {
             prefs.DeadwoodSelected = TrueFalse(form->optnum[33]->isChecked() ? 1 : 0) != 0;
@@ -1020,6 +1069,7 @@ void cmdCancel_Click() {
         form->cmdCancel->setEnabled(false);
         form->cmdOK->setEnabled(false);
         if (players.PlayerName == kShutdownMarker) return;
+        EndPreviews(false);
         RevertColors();
         if (config.MusicTested) RevertMusic();
         RestoreStatusButtons();

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,8 +81,11 @@ void BuildSpeaker(QGroupBox* frame, int n) {
     test->setObjectName(Indexed("spchtest", n));
     auto* defaults = new QPushButton(QStringLiteral("Defaults"));
     defaults->setObjectName(Indexed("spchdef", n));
-    grid->addWidget(test, 4, 0);
-    grid->addWidget(defaults, 4, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(test);
+    buttons->addWidget(defaults);
+    grid->addLayout(buttons, 4, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
     auto* voiceLabel = new QLabel(QStringLiteral("Voice:"));
     auto* voice = new QComboBox;
     voice->setObjectName(Indexed("spchvoice", n));

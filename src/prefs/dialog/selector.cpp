@@ -28,6 +28,7 @@
 #include "prefs/dialog/cardspanel.h"
 #include "prefs/dialog/configform.h"
 #include "prefs/dialog/configstate.h"
+#include "prefs/dialog/panels.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
 #include "shell/generalstate.h"
@@ -164,6 +165,7 @@ void TestSound() {
             StartMusic(file);
             prefs.MusicEnabled = kept;
             config.MusicTested = true;  // the preferences' Cancel gives back the music of their opening
+            MusicPreviewed();
         }
     });
 }
