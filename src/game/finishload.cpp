@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/tipday.h"
 #include "game/gamectrl.h"
@@ -115,7 +116,10 @@ void FinishLoading() {
             ClearMustWait();
             ShowMainWindow();
         }
-        // not built yet: the narrated tutorial after "Tutorial"
-        (void)welcomeAnswer;
+        if (welcomeAnswer == 2) {
+            autoPlay.AutoPlayerMode = false;
+            autoPlay.TutorialActive = true;
+            EnactAutoPlay(true);
+        }
     });
 }

@@ -10,3 +10,7 @@ void ClickOnlineDirectConnect();
 void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlineStatus();
+
+// The online AutoPilot: true plays the local side while the online game lasts; false ends the running loop
+// after its current pass.
+void OnlineAutoLoop(bool start);

@@ -17,6 +17,7 @@
 #include "table/cards/stockdisplay.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
+#include "table/tutorialbar.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
 
@@ -70,10 +71,11 @@ void ClearMain() {
         PaintToolbarStrip(L, T);
         if (prefs.TableEffect != -1) {
             f->Surface->Cls();
-            return;
+        } else {
+            DrawBackgroundMain(L, T, MainOuterWidth(), MainOuterHeight());
+            f->Surface->Refresh();
         }
-        DrawBackgroundMain(L, T, MainOuterWidth(), MainOuterHeight());
-        f->Surface->Refresh();
+        PaintTutorialBand();
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include "ui/accessnames.h"
 
+#include <QShortcut>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
@@ -346,6 +347,14 @@ MainForm::~MainForm() {
 }
 
 void MainForm::ConnectControls() {
+    // Escape stops automatic play as the status bar's Stop button does.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stop->setContext(Qt::WindowShortcut);
+    connect(stop, &QShortcut::activated, this, [] {
+        Guard("Tavoline:StopKey", [] {
+            if (autoPlay.AutoPlayActive && autoPlay.AutoSessionActive && !autoPlay.OnlineAutopilot) ProcessAPButton(3, 1);
+        });
+    });
     Toolbar->setMouseTracking(true);
     Toolbar->installEventFilter(this);
     connect(Toolbar, &QToolBar::actionTriggered, this, &MainForm::Toolbar_ButtonClick);

@@ -252,7 +252,11 @@ TEST_F(CommandsTest, HintSpeaksAnOpenerAndGoesOnWhenTheHintContinues) {
 TEST_F(CommandsTest, ExplainOptionsShowsTheWizard) {
     Choose("menuAssist");
     Pick("menupopexplain");
-    EXPECT_EQ(TakeCalls(), (QStringList{"ShowWizard", "ShowWizard"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const MessageRequest& b : boxes) {
+        EXPECT_TRUE(b.title.startsWith(Q("Explaining - ")));
+        EXPECT_EQ(b.captions, (QStringList{"OK", "", "", ""}));
+    }
 }
 
 // Exit by ExitMode and the answers to the sleep question; a switch starts the other game, sleeping or ending.

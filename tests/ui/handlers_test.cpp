@@ -2,6 +2,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -66,10 +69,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
-        {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
-        {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
     };
@@ -234,13 +235,28 @@ TEST_F(MenusTest, TheAutomaticPlayItemsSetTheirModes) {
         const char* item;
         bool playerMode, tutorial;
     };
+    // AutoPlay's form: the Master, and OK.
+    SetModalResponder([](QDialog& d) {
+        if (auto* master = d.findChild<QRadioButton*>(Q("Option1_5"))) master->click();
+        if (auto* ok = d.findChild<QPushButton*>(Q("cmdOK"))) ok->click();
+    });
     for (const Case& c : {Case{"menuAutoPlay", true, false}, Case{"menututorial", false, true},
                           Case{"menuautostep", false, false}}) {
         autoPlay.AutoPlayerMode = !c.playerMode;
         autoPlay.TutorialActive = !c.tutorial;
+        // The session the item starts runs in its mode, and is stopped at its first wait.
+        bool ran = false, playerMode = false, tutorial = false;
+        QTimer::singleShot(0, [&] {
+            ran = autoPlay.AutoPlayActive;
+            playerMode = autoPlay.AutoPlayerMode;
+            tutorial = autoPlay.TutorialActive;
+            EnactAutoPlay(false);
+        });
         Pick(c.item);
-        EXPECT_EQ(autoPlay.AutoPlayerMode, c.playerMode) << c.item;
-        EXPECT_EQ(autoPlay.TutorialActive, c.tutorial) << c.item;
+        EXPECT_TRUE(ran) << c.item;
+        EXPECT_EQ(playerMode, c.playerMode) << c.item;
+        EXPECT_EQ(tutorial, c.tutorial) << c.item;
+        EXPECT_FALSE(autoPlay.AutoPlayActive) << c.item;
     }
 }
 

@@ -78,7 +78,9 @@ protected:
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             if (onBox) onBox(r);
-            return answer ? answer : r.defaultButton;
+            if (answer) return answer;
+            // The first start's welcome is skipped: the tutorial it offers is tested on its own.
+            return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
         });
         // The first start's "Rename" opens the selection form: left without a choice.
         SetModalResponder([](QDialog&) {});
