@@ -262,6 +262,7 @@ int Main(int argc, char** argv) {
     InstallFontSubstitutions();
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
+        shell.DevMode = FileExists(ProgramFolder() + QStringLiteral("/devmode.vrg"));
         if (AppAlreadyRunning()) {
             WakeIfAsleep();
             return 0;
