@@ -1,16 +1,646 @@
 #include "online/link.h"
 
+#include <QDialog>
+
+#include <vector>
+
+#include "game/ai/autoplaystate.h"
+#include "game/gamestate.h"
+#include "media/soundstate.h"
+#include "online/linkpacket.h"
+#include "online/linksocket.h"
+#include "online/online.h"
+#include "online/onlineprefs.h"
+#include "platform/errors.h"
+#include "platform/numtext.h"
+#include "shell/busygate.h"
+#include "shell/entrystate.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "table/pointer.h"
+
 OnlineLinkState onlineLink;
+// handle: the calls the menus install, kept for the program's life.
+LinkHooks linkHooks;
+
+namespace {
+LinkPort& Port() {
+    static LinkPort port;
+    return port;
+}
+
+const QString kXR = QStringLiteral("xR");
+const QString kXZ = QStringLiteral("xZ");
+
+bool IsDataCode(const QString& code) { return code != kXR && code != kXZ; }
+bool SocketOpen() {
+    const int s = GameSocket().State();
+    return s != sckClosed && s != sckClosing;
+}
+bool Connected() { return GameSocket().State() == sckConnected; }
+QString Digit(int n) { return QString::number(n); }
+
+// The codes the dispatcher knows; a packet with any other code is ignored.
+bool KnownCode(const QString& code) {
+    static const QStringList codes = {"Rs", "Dr", "Dp", "WG", "xL", "xR", "xZ", "PF", "FS", "HC", "OK",
+                                      "DE", "AK", "MA", "DF", "DN", "LS", "OR", "CV", "EX", "NG"};
+    return codes.contains(code);
+}
+
+// A packet that moved nothing on (skipped, ignored, or any packet below level 4, where nothing paces the
+// peer): more than the flood limit of them within one second drops the link.
+bool CountTowardsFlood() {
+    OnlineLinkState& l = onlineLink;
+    const qint64 now = ProgramMs();
+    if (now - l.FloodWindowStart >= 1000 || now < l.FloodWindowStart) {
+        l.FloodWindowStart = now;
+        l.FloodCount = 0;
+    }
+    if (++l.FloodCount <= kFloodLimit) return true;
+    IPProtocolError(QStringLiteral("too many packets at once"));
+    return false;
+}
+
+bool WriteToSocket(const QString& text) { return GameSocket().SendData(text); }
+
+// Receiving, step 9: the peer's drop that waited for this copy to be free.
+void CompletePeerDrop() {
+    if (onlineLink.DropPending == 2) {
+        ClearMustWait();
+        onlineLink.InputProcessing = false;
+    }
+}
+
+// Receiving, steps 6 to 8, for the text of one arrival (levels below 3) or one terminated packet.
+void HandleText(const QString& text, bool remembered) {
+    OnlineLinkState& l = onlineLink;
+    if (text.isEmpty()) {  // an empty line: nothing to hand on
+        if (CountTowardsFlood()) l.InputProcessing = false;
+        return;
+    }
+    if (!text.startsWith(kLinkMagic)) {
+        if (l.OnlineGame) {
+            // A peer in the game that sends what is no packet of ours breaks the protocol.
+            if (!(text.startsWith(QLatin1String("~K")) && text.size() > 3 && text[3] == QLatin1Char('/'))) {
+                IPProtocolError(QStringLiteral("data that is no packet"));
+                return;
+            }
+        } else if (l.OnlineSide == 1) {
+            // A stranger of another game (or none) on the host's port: tell it whose host this is, listen again.
+            if (text.startsWith(QLatin1String("~K"))) IPSend(QStringLiteral("WG"), kLinkMagic);
+            l.AwaitingReply = false;
+            IPClose();
+            IPListen(l.LinkPort);
+            l.InputProcessing = false;
+            return;
+        }
+        if (text.isEmpty() || !text.startsWith(QLatin1String("~K"))) {
+            l.InputProcessing = false;
+            return;
+        }
+    }
+    std::vector<ReceivedPacket> packets;
+    if (const QString why = SplitPackets(text, packets); !why.isEmpty()) {
+        IPProtocolError(why);
+        return;
+    }
+    for (const ReceivedPacket& p : packets) {
+        if (p.foreign && p.code != QLatin1String("WG")) {
+            IPProtocolError(QStringLiteral("a packet of another game"));
+            return;
+        }
+        if (const QString why = PeerDataFault(p.code, p.data); !why.isEmpty()) {
+            IPProtocolError(why);
+            return;
+        }
+        if (l.LinkLevel == 0 && p.sequenced) l.LinkLevel = p.hadCrLf ? 3 : 2;
+        SeqResult result = SeqResult::Dispatch;
+        if (l.LinkLevel >= 2 && p.sequenced)
+            result = IPSequenceCheck(p.code, p.digit, l.InPacketSeq, l.OutPacketSeq, l.AwaitingReceipt,
+                                     l.AwaitingConfirm);
+        const bool paced = l.LinkLevel >= 4 && (result == SeqResult::Dispatch || result == SeqResult::ConfirmSettled) &&
+                           KnownCode(p.code);
+        if (!paced && !CountTowardsFlood()) return;
+        switch (result) {
+        case SeqResult::ConfirmSettled:
+            l.AwaitingConfirm = false;
+            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, Digit(l.OutPacketSeq));
+            break;
+        case SeqResult::ReceiptProved:
+            l.AwaitingConfirm = false;
+            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, QStringLiteral("0"));
+            break;
+        case SeqResult::Dispatch:
+            if (l.LinkLevel >= 2 && p.sequenced && IsDataCode(p.code)) l.InPacketSeq = p.digit;
+            break;
+        default: break;
+        }
+        if (result == SeqResult::Dispatch) {
+            l.ReceivedCode = p.code;
+            l.ReceivedData = p.data;
+            l.InputProcessing = true;
+            ++l.DispatchDepth;
+            IPDataReceived();
+            --l.DispatchDepth;
+        } else {
+            l.InputProcessing = remembered;
+            if (result == SeqResult::SkipRepeatReceipt) IPSend(kXR, Digit(l.InPacketSeq));
+            if (result == SeqResult::SkipConfirm) IPSend(kXZ, Digit(l.OutPacketSeq));
+        }
+        if (!SocketOpen() || l.LinkDropped) return;
+    }
+}
+
+// Levels below 3 take the arrival's text whole, except that a last packet whose head has not come in full yet
+// (no "=" after its magic) waits for the rest.
+QString TakeUnterminated(QString& carry) {
+    const qsizetype last = carry.lastIndexOf(kLinkMagic);
+    if (last >= 0 && carry.size() - last < 10 && carry.indexOf(QLatin1Char('='), last) < 0) {
+        const QString text = carry.left(last);
+        carry = carry.mid(last);
+        return text;
+    }
+    return std::exchange(carry, QString());
+}
+
+bool CarryHoldsPacket() {
+    const OnlineLinkState& l = onlineLink;
+    if (l.PacketCarryOver.isEmpty()) return false;
+    if (l.LinkLevel < 3 || l.PacketTerminator.isEmpty()) return true;
+    return l.PacketCarryOver.contains(l.PacketTerminator);
+}
+
+void DataArrival() {
+    OnlineLinkState& l = onlineLink;
+    LinkSocket& socket = GameSocket();
+    // Developer mode: every fifteenth arrival at level 4 is lost, for the resending to bring it again.
+    if (shell.DevMode && l.LinkLevel > 3 && socket.BytesAvailable() > 0) {
+        if (++l.ArrivalCounter > 14) {
+            socket.GetData();
+            l.ArrivalCounter = 0;
+            ++l.DroppedArrivals;
+            return;
+        }
+    }
+    if (!SocketOpen()) {
+        CompletePeerDrop();
+        return;
+    }
+    l.PacketCarryOver += socket.GetData();
+    if (l.PacketCarryOver.size() > kMaxBacklog) {
+        IPProtocolError(QStringLiteral("more data at once than any game needs"));
+        return;
+    }
+    for (int taken = 0;; ++taken) {
+        if (!SocketOpen() || l.LinkDropped) break;
+        // Data that comes while a packet is handled waits in the carry-over until that packet is done.
+        if (SocketInputDiscarded()) break;
+        if (taken == kPacketsPerPass) {
+            // The event loop gets its turn; the rest is taken on the next pass.
+            QMetaObject::invokeMethod(&socket, [] { Winsock_DataArrival(); }, Qt::QueuedConnection);
+            break;
+        }
+        if (l.PacketCarryOver.isEmpty()) break;
+        QString text;
+        if (l.LinkLevel >= 3) {
+            QString all = l.PacketCarryOver;
+            if (l.LinkLevel == 4) all = IPDupStrip(all, l.PacketTerminator);
+            Frame f = TakeFrame(all, l.PacketTerminator, l.FramingGrace);
+            l.PacketCarryOver = f.carryOver;
+            if (!f.taken) {
+                if (!l.PartialPacketPending) l.PartialSinceMs = ProgramMs();
+                l.PartialPacketPending = true;
+                if (l.PacketCarryOver.size() > kMaxPacketLength) IPProtocolError(QStringLiteral("an oversized packet"));
+                break;
+            }
+            text = f.text;
+        } else {
+            text = TakeUnterminated(l.PacketCarryOver);
+            if (text.isEmpty()) {
+                if (l.PacketCarryOver.size() > kMaxPacketLength) IPProtocolError(QStringLiteral("an oversized packet"));
+                break;
+            }
+        }
+        l.PartialPacketPending = false;
+        if (text.size() > kMaxPacketLength && l.LinkLevel >= 3) {
+            IPProtocolError(QStringLiteral("an oversized packet"));
+            break;
+        }
+        bool remembered = false;
+        if (l.LinkLevel >= 2) {
+            remembered = l.InputProcessing;
+            l.InputProcessing = true;
+        }
+        HandleText(text, remembered);
+    }
+    CompletePeerDrop();
+}
+}  // namespace
+
+// ---------------------------------------------------------------- the socket
+
+LinkSocket& GameSocket() {
+    // Made after the application and never deleted: the program's end takes the connection down with it.
+    static LinkSocket* link = [] {
+        auto* s = new LinkSocket;
+        s->onArrival = [] { Winsock_DataArrival(); };
+        s->onClose = [] { Winsock_Close(); };
+        return s;
+    }();
+    return *link;
+}
+
+void Winsock_Close() {
+    // not built yet: the socket events of connecting; the peer's close ends the game
+    Guard("Icons:Winsock_Close", [] {
+        // A packet half received when the peer left never comes in full.
+        onlineLink.PacketCarryOver.clear();
+        onlineLink.PartialPacketPending = false;
+        if (onlineLink.OnlineGame && !onlineLink.LinkDropped) IPLinkDroppedByThem(QStringLiteral("EX"));
+    });
+}
+
+// ---------------------------------------------------------------- sending
+
+bool IPSend(const QString& code, const QString& data) {
+    if (Port().send) {
+        Port().send(code, data);
+        return true;
+    }
+    return GuardOr("Commcode:IPSend", false, [&] {
+        OnlineLinkState& l = onlineLink;
+        // Data that would start a packet of its own or end this one early never travels.
+        if (!UnsendableData(code, data).isEmpty()) return false;
+        if (l.LinkLevel == 4 && l.ConfirmWaitCount == 0) {
+            if (l.AwaitingReceipt) IPAwaitingReceipt();
+            if (l.AwaitingConfirm) IPAwaitingConfirm();
+        }
+        if (code == QLatin1String("AK") && l.LinkLevel > 1) {
+            l.Transmitting = false;
+            if (l.ChatPending) ClickOnlineChat();
+            return true;
+        }
+        // No sending while a packet is half received; a peer that never sends the rest is dropped.
+        while (l.PartialPacketPending) {
+            if (!SocketOpen()) {
+                l.PartialPacketPending = false;
+                break;
+            }
+            if (ProgramMs() - l.PartialSinceMs > kPartialPacketLimitMs) {
+                IPProtocolError(QStringLiteral("a packet that never came in full"));
+                break;
+            }
+            SleepInEvents(5);
+            ServiceLinkSocket();
+        }
+        if (l.InputProcessing) CompleteInputProcessing();
+        l.Transmitting = true;
+        if (code == QLatin1String("CV") || code == QLatin1String("EX"))
+            l.AwaitingReply = false;
+        else if (l.AwaitingReply)
+            IPWaitForAck();
+        const bool dataPacket = IsDataCode(code);
+        if (l.LinkLevel >= 2 && dataPacket) {
+            l.OutPacketSeq = IPNextPacketSeq(l.OutPacketSeq);
+            l.ResendCodes[l.OutPacketSeq] = code;
+            l.ResendData[l.OutPacketSeq] = data;
+        }
+        bool written = false;
+        if (Connected() && !l.LinkDropped) {
+            const int digit = code == kXR ? l.InPacketSeq : l.OutPacketSeq;
+            if (l.LinkLevel < 2) {
+                written = WriteToSocket(LinkPacketText(1, 0, code, data, {}));
+                if (shell.DevMode) AddToCommStack(QStringLiteral("Out:"), Digit(digit), code, data);
+                GoDoEvents();
+            } else {
+                // A receipt or confirmation sent meanwhile leaves the wait for this copy's own receipt running:
+                // only the next data packet replaces it.
+                if (dataPacket) l.AwaitingReceipt = code != QLatin1String("EX");
+                l.AwaitingConfirm = false;
+                if (code == kXR && l.LinkLevel == 4) l.AwaitingConfirm = true;
+                if (dataPacket) {
+                    l.DataSentTick = ProgramMs();
+                } else if (code == kXZ && l.DataSentTick != 0) {
+                    l.RoundTripMs = ProgramMs() - l.DataSentTick;
+                    if (l.RoundTripMs < l.MinRoundTripMs || l.MinRoundTripMs < 0) l.MinRoundTripMs = l.RoundTripMs;
+                    l.DataSentTick = 0;
+                }
+                written = WriteToSocket(LinkPacketText(l.LinkLevel, digit, code, data, l.PacketTerminator));
+                if (shell.DevMode) AddToCommStack(QStringLiteral("Out:"), Digit(digit), code, data);
+                GoDoEvents();
+                if (l.LinkLevel == 4) {
+                    if (l.ConfirmWaitCount == 0 && l.AwaitingConfirm)
+                        IPAwaitingConfirm();
+                    else if (l.ReceiptWaitCount == 0 && l.AwaitingReceipt)
+                        IPAwaitingReceipt();
+                }
+            }
+            if (IPNeedsAck(code, l.LinkLevel)) l.AwaitingReply = true;
+            l.LastSentCode = code;
+        }
+        l.Transmitting = false;
+        if (l.ChatPending) ClickOnlineChat();
+        GoDoEvents();
+        return written;
+    }, code, data);
+}
+
+// ---------------------------------------------------------------- receiving
+
+void Winsock_DataArrival() {
+    Guard("Icons:Winsock_DataArrival", [] {
+        DataArrival();
+    }, GameSocket().BytesAvailable());
+}
+
+void ServiceLinkSocket() {
+    if (GameSocket().BytesAvailable() > 0 || (CarryHoldsPacket() && !SocketInputDiscarded())) Winsock_DataArrival();
+}
+
+void IPProtocolError(const QString& reason) {
+    Guard("Commcode:IPProtocolError", [&] {
+        OnlineLinkState& l = onlineLink;
+        if (!l.ProtocolFault.isEmpty() && l.LinkDropped) return;  // told once
+        l.ProtocolFault = reason;
+        GameSocket().Close();  // nothing more is read from this peer
+        l.LinkDropped = true;
+        l.PartialPacketPending = false;
+        l.PacketCarryOver.clear();
+        l.AwaitingReceipt = false;
+        l.AwaitingConfirm = false;
+        l.AwaitingReply = false;
+        const bool wasOnline = l.OnlineGame;
+        IPLinkDisconnect(false);
+        const QString crlf = kCrLf;
+        ShowMessage(QStringLiteral("The connection to your opponent was closed:") + crlf +
+                        QStringLiteral("the other computer sent ") + reason + QStringLiteral(".") + crlf + crlf +
+                        (wasOnline ? QStringLiteral("You are no longer online.") : QStringLiteral("No game was started.")),
+                    2, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - Offline"));
+    }, reason);
+}
+
+// ---------------------------------------------------------------- reset, close, listen
+
+void IPReset() {
+    Guard("Commcode:IPReset", [] {
+        GameSocket().Close();
+        OnlineLinkState& l = onlineLink;
+        l.LinkLevel = 0;
+        l.PeerLinkLevel = 0;
+        l.InPacketSeq = 0;
+        l.OutPacketSeq = 0;
+        l.PacketTerminator.clear();
+        l.FramingGrace = l.PartialPacketPending = l.AwaitingReceipt = l.AwaitingConfirm = l.AwaitingReply = false;
+        l.InputProcessing = l.Transmitting = l.Receiving = l.LinkDropped = l.DropMessagePending = false;
+        l.DataArrived = l.PeerWaitingForMove = l.WaitingForPeerMove = l.ChatPending = l.OnlineGame = false;
+        l.DealConfirmed = l.PeerDealAck = l.PeerDealRequest = l.PeerDealDone = l.HandshakeDone = false;
+        l.ConnectRefused = l.CommFormCancelled = false;
+        l.DropPending = 0;
+        l.OnlineSide = 0;
+        l.OnlineRoundEnded = 0;
+        l.SeedExchangeMode = 0;
+        l.LinkCloseState = -998;
+        l.MinRoundTripMs = -1;
+        l.PacketCarryOver.clear();
+        l.ReceivedCode.clear();
+        l.ReceivedData.clear();
+        l.LastSentCode.clear();
+        l.ReceivedMoveText.clear();
+        l.OutgoingMoveText.clear();
+        l.LastMoveText.clear();
+        l.FloodCount = 0;
+        if (linkHooks.resetAutopilotCaption) linkHooks.resetAutopilotCaption();
+    });
+}
+
+void IPClose() {
+    Guard("Commcode:IPClose", [] {
+        GameSocket().Close();
+        if (autoPlay.OnlineAutopilot) {
+            autoPlay.OnlineAutopilot = false;
+            autoPlay.AutoPlayActive = false;
+            autoPlay.AutoPlayerMode = false;
+        }
+        IPReset();
+        if (linkHooks.onlineMenusEnable) linkHooks.onlineMenusEnable(true);
+        GoDoEvents();
+    });
+}
+
+bool IPListen(int port) {
+    return GuardOr("Commcode:IPListen", false, [&] {
+        if (GameSocket().State() != sckClosed) IPClose();
+        if (port >= 0 && port <= 65535 && GameSocket().Listen(static_cast<quint16>(port))) return true;
+        const QString crlf = kCrLf;
+        ShowMessage(QStringLiteral("Could not initialize IP port: ") + QString::number(port) + QStringLiteral(".") + crlf +
+                        crlf + QStringLiteral("It is probably in use or invalid."),
+                    2, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Initialization Failed"));
+        return false;
+    }, port);
+}
+
+// ---------------------------------------------------------------- the dispatcher
+
+namespace {
+// The read receipt of a dispatched data packet, written straight to the socket.
+void SendReadReceipt() {
+    OnlineLinkState& l = onlineLink;
+    if (l.LinkLevel == 4) l.AwaitingConfirm = true;
+    if (!Connected()) return;
+    WriteToSocket(LinkPacketText(l.LinkLevel, l.InPacketSeq, kXR, Digit(l.InPacketSeq), l.PacketTerminator));
+    GoDoEvents();
+    if (l.LinkLevel == 4 && l.ConfirmWaitCount == 0) IPAwaitingConfirm();
+}
+
+// The data's forms were checked on arrival (PeerDataFault).
+void HandleLinkLevel(const QString& data) {
+    // The offered level, "%", the sender's name, "%"; what follows is ignored.
+    const QStringList parts = data.split(QLatin1Char('%'));
+    onlineLink.PeerLinkLevel = parts[0].toInt();
+    onlineLink.PeerSheetText = parts[1];
+}
+
+void HandleReceipt(const QString& data) {
+    OnlineLinkState& l = onlineLink;
+    if (l.LinkLevel == 4) {
+        if (l.ResendCodes[l.OutPacketSeq] == QLatin1String("OR")) l.DataArrived = true;
+        if (IPSend(kXZ, Digit(l.OutPacketSeq))) l.AwaitingReceipt = false;
+        return;
+    }
+    if (data.toInt() == l.OutPacketSeq) l.AwaitingReceipt = false;
+}
+
+void HandleAcknowledgement(const QString& data) {
+    OnlineLinkState& l = onlineLink;
+    if (data == QLatin1String("DEAL")) l.PeerDealAck = true;
+    QDialog* box = MessageBoxForm();
+    if (l.LastSentCode == QLatin1String("DF") && box && box->isVisible() &&
+        box->windowTitle() == QLatin1String("Awaiting Confirmation")) {
+        CloseMessageBox();
+        l.DealConfirmed = true;
+        message.MessageShowing = false;
+        ShowMessage(QStringLiteral("The opponent is ready for you to deal."), 2, QStringLiteral("OK"), {}, {}, {}, 1,
+                    kProgramTitle + QStringLiteral(" - Online"));
+    }
+}
+
+void HandleLead(const QString& data) {
+    if (data == QLatin1String("FALSE")) {
+        game.UpcardOfferState = 0;
+    } else if (data == QLatin1String("TRUE")) {
+        game.UpcardOfferState = -1;
+    } else if (data == QLatin1String("REVERT")) {
+        if (!autoPlay.OnlineAutopilot) {
+            sound.SpeechSpeaker = 0;
+            sound.SpeechText = QStringLiteral("Lead reverted");
+            ShowMessage(QStringLiteral("The opponent has reverted the lead."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+                        QStringLiteral("Reverting Lead"));
+        }
+        SetPlayStatus(2);
+        game.PeerTurnMark = -1;
+        ClearMustWait();
+        AutoMouseToDeck();
+    }
+}
+
+void HandleExit() {
+    OnlineLinkState& l = onlineLink;
+    if (QDialog* box = MessageBoxForm()) {
+        const QString title = box->windowTitle();
+        if (title == QLatin1String("Opponent Doesn't Want Discard") ||
+            (box->isVisible() && title == QLatin1String("Awaiting Confirmation") && l.LastSentCode == QLatin1String("DF"))) {
+            CloseMessageBox();
+            message.MessageShowing = false;
+        }
+    }
+    CloseCommForm();
+    IPLinkDroppedByThem(QStringLiteral("EX"));
+    l.DealConfirmed = true;
+}
+
+void HandleSeed(const QString& data) {
+    // The seed is the number after the first "=", or the whole data.
+    const qsizetype eq = data.indexOf(QLatin1Char('='));
+    const double seed = (eq >= 0 ? data.mid(eq + 1) : data).toDouble();
+    if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) onlineLink.SharedSeed = seed;
+}
+}  // namespace
+
+void IPDataReceived() {
+    Guard("Commcode:IPDataReceived", [] {
+        OnlineLinkState& l = onlineLink;
+        const bool control = !IsDataCode(l.ReceivedCode);
+        if (shell.DevMode) {
+            AddToCommStack(QStringLiteral("In:"), Digit(l.InPacketSeq), l.ReceivedCode, l.ReceivedData);
+            if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), kXR, Digit(l.InPacketSeq));
+        }
+        if (l.LinkLevel >= 2 && !control) SendReadReceipt();
+        l.AwaitingReply = false;  // any packet ends a wait for "AK"
+        QString code = l.ReceivedCode;
+        const QString data = l.ReceivedData;
+        if (!SocketOpen()) code = QStringLiteral("EX");
+        if (code == QLatin1String("NG")) {
+            OnlinePrefsCounterProposal(data);
+            code = QStringLiteral("HC");
+        }
+        if (code == QLatin1String("OR") && !l.ReceivedMoveText.isEmpty()) GoDoEvents();
+
+        if (code == QLatin1String("Rs")) {
+            if (l.SharedSeed != 0) IPSend(QStringLiteral("DN"), NumberText(l.SharedSeed));
+        } else if (code == QLatin1String("Dr")) {
+            l.PeerDealRequest = true;
+        } else if (code == QLatin1String("Dp")) {
+            l.PeerDealDone = true;
+        } else if (code == QLatin1String("WG")) {
+            IPLinkDroppedByThem(QStringLiteral("WG"));
+            l.DealConfirmed = true;
+        } else if (code == QLatin1String("xL")) {
+            HandleLinkLevel(data);
+        } else if (code == kXR) {
+            HandleReceipt(data);
+        } else if (code == kXZ) {
+            if (l.LinkLevel < 4) l.LinkLevel = 4;
+            l.AwaitingConfirm = false;
+        } else if (code == QLatin1String("PF") || code == QLatin1String("HC") || code == QLatin1String("OK")) {
+            OnlinePrefsReceived(code, data);
+        } else if (code == QLatin1String("FS")) {
+            FTPReInstateHost();
+            IPClose();
+            IPListen(l.LinkPort);
+        } else if (code == QLatin1String("DE")) {
+            IPLinkDroppedByThem(QStringLiteral("DE"));
+            l.DealConfirmed = true;
+        } else if (code == QLatin1String("AK")) {
+            HandleAcknowledgement(data);
+        } else if (code == QLatin1String("MA")) {
+            if (data == QLatin1String("FALSE")) {
+                l.PeerWaitingForMove = false;
+                l.DataArrived = false;
+            } else {
+                l.PeerWaitingForMove = true;
+            }
+        } else if (code == QLatin1String("DF")) {
+            IPFirstDealOffered(data);
+        } else if (code == QLatin1String("DN")) {
+            HandleSeed(data);
+        } else if (code == QLatin1String("LS")) {
+            HandleLead(data);
+        } else if (code == QLatin1String("OR")) {
+            if (IPSend(QStringLiteral("AK"), QStringLiteral("OK")) && !data.isEmpty()) l.ReceivedMoveText = data;
+        } else if (code == QLatin1String("CV")) {
+            if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) {
+                ChatUpdate(2, data);
+                ChatShow();
+            }
+        } else if (code == QLatin1String("EX")) {
+            HandleExit();
+        }
+        if (l.InputProcessing) CompleteInputProcessing();
+        GoDoEvents();
+    });
+}
+
+void IPSendMCA(const QString& flag) {
+    Guard("Commcode:IPSendMCA", [&] {
+        if (flag == QLatin1String("TRUE")) {
+            while (onlineLink.PeerWaitingForMove) {
+                if (!onlineLink.OnlineGame || onlineLink.LinkDropped) return;
+                SleepInEvents(5);
+                ServiceLinkSocket();
+            }
+        }
+        IPSend(QStringLiteral("MA"), flag);
+    }, flag);
+}
+
+// ---------------------------------------------------------------- the rest of online play
+
+void IPLinkDisconnect(bool) {
+    // not built yet: the whole tear-down; the socket closes and the game is offline
+    ++onlineLink.disconnects;
+    onlineLink.OnlineGame = false;
+    GameSocket().Close();
+}
+
+void IPLinkDroppedByThem(const QString& code) {
+    // not built yet: the deferral while an action runs, and the wording by code
+    Guard("Commcode:IPLinkDroppedByThem", [&] {
+        const bool wasOnline = onlineLink.OnlineGame;
+        IPLinkDisconnect(false);
+        if (!wasOnline) return;
+        const QString crlf = kCrLf;
+        ShowMessage(QStringLiteral("Your opponent has disconnected.") + crlf + crlf + QStringLiteral("You are no longer online."),
+                    2, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - Offline"));
+    }, code);
+}
+
+void CompleteInputProcessing() {
+    onlineLink.InputProcessing = false;  // not built yet: the deferred drop of an action that ends
+}
 
 namespace {
 // test hook: SetLinkServiceTick
 LinkServiceTick tickHook;
-}
-
-void IPLinkDisconnect(bool) {
-    // not built yet
-    ++onlineLink.disconnects;
-    onlineLink.OnlineGame = false;
 }
 
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
@@ -19,14 +649,13 @@ LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
     return previous;
 }
 
-bool RunLinkServiceTick() { return tickHook ? tickHook() : true; }  // not built yet: no link work
-
-namespace {
-LinkPort& Port() {
-    static LinkPort port;
-    return port;
+bool RunLinkServiceTick() {
+    if (tickHook) return tickHook();
+    ServiceLinkSocket();
+    return true;  // a peer's close is its own event
 }
-}  // namespace
+
+const LinkPort& CurrentLinkPort() { return Port(); }
 
 LinkPort SetLinkPort(LinkPort port) {
     LinkPort previous = std::move(Port());
@@ -34,18 +663,18 @@ LinkPort SetLinkPort(LinkPort port) {
     return previous;
 }
 
-void IPSend(const QString& code, const QString& data) {
-    if (Port().send) Port().send(code, data);  // not built yet: the game socket
-}
-
 bool DoIPActionsAndDropPending() {
     if (Port().service) return Port().service();
-    return true;  // not built yet: no link, so the link counts as gone
-}
-
-void IPWaitAMoment(int mode, int ms) {
-    if (Port().wait) Port().wait(mode, ms);  // not built yet
+    // not built yet: the drop's own work; the link is served once and counts as gone when it is
+    if (!Connected()) return true;
+    GoDoEvents();
+    ServiceLinkSocket();
+    const OnlineLinkState& l = onlineLink;
+    return !Connected() || l.LinkDropped || l.DropPending != 0 || !l.OnlineGame;
 }
 
 void ClickOnlineChat() { onlineLink.ChatPending = false; }  // not built yet: the chat window
-void ClickOnlineDisconnect() {}  // not built yet: the link's disconnect
+void ClickOnlineDisconnect() {
+    // not built yet: the Disconnect command's questions
+    if (onlineLink.OnlineGame || Connected()) IPLinkPrepareDrop(true);
+}

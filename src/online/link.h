@@ -1,31 +1,94 @@
 #pragma once
-// The online link as the shell sees it, with the least bodies until online play is built.
+// The game link: packets and delivery levels over the one TCP socket, the dispatcher of received packets, the
+// waits and resending that hang on them, and the developer mode's trace.
 #include <QString>
 
 #include <functional>
 
 #include "online/linkstate.h"
 
+// ---- Packets and delivery levels ----
+// Sends one packet (waiting first for what the level makes outstanding). False when nothing was written: the
+// socket is not connected, the link was dropped, or the data cannot travel in a packet. An "AK" at level 2 or
+// more is never written and answers true.
+bool IPSend(const QString& code, const QString& data);
+// The socket's data-arrival event: takes what arrived and hands every complete packet on.
+void Winsock_DataArrival();
+// Drains the socket once: the arrival event runs when bytes or a complete packet wait. The waits call it.
+void ServiceLinkSocket();
+// Puts the link back to its start: closes the socket and clears the link's flags (the trace, the resend store,
+// the round-trip figure and the wait counters stay).
+void IPReset();
+// Closes the socket, switches the online autopilot off, resets the link and gives the online menus back.
+void IPClose();
+// Listens for a guest on the port (0: one the system picks); a failure is told in a box and the socket stays
+// closed. True when listening.
+bool IPListen(int port);
+// The peer broke the protocol: the socket closes at once, the game goes on offline and the player is told why.
+void IPProtocolError(const QString& reason);
+
+// ---- The dispatcher ----
+// Handles the received packet in ReceivedCode and ReceivedData.
+void IPDataReceived();
+// Tells the peer whether this copy waits for its move ("TRUE" / "FALSE").
+void IPSendMCA(const QString& flag);
+
+// ---- Waits and resending ----
+// The level-4 waits for the receipt of the last data packet (resending it) and for the confirmation of the last
+// receipt (repeating it); both give up after about 60 s.
+void IPAwaitingReceipt();
+void IPAwaitingConfirm();
+void IPResendData();
+// The interval of the level-4 waits and the number of tries before the give-up.
+int IPResendInterval();
+int IPResendTries();
+// The level-0/1 wait for the peer's "AK", with its reminder every 15 s.
+void IPWaitForAck();
+// Waits up to ms, ending early on the mode's event: 1 the receipt arrived, 2 the confirmation arrived, 3 the peer
+// waits for this copy's move and holds none of it yet; 0 waits the time out.
+void IPWaitAMoment(int mode, int ms);
+// A wait's own stopwatch: mode 1 starts it (start := now) and gives 0, any other mode the ms since its start.
+// Every call first spins the event loop once.
+qint64 IPElapsedTime(int mode, qint64& start);
+// Tells the player that the peer no longer answers and disconnects.
+void IPGiveUpWait();
+
+// ---- Developer mode ----
+// Records a packet into the trace (only while DevMode is on).
+void AddToCommStack(const QString& direction, const QString& sequence, const QString& code, const QString& data);
+// The trace text of the newest count entries, oldest first.
+QString CommStackString(int count);
+
+// ---- The rest of online play, as the link and the shell call it ----
 // Closes the link; shows "You are no longer online." only with showNotice.
 void IPLinkDisconnect(bool showNotice);
+// The peer left ("EX"), declined ("DE") or is another game's host ("WG").
+void IPLinkDroppedByThem(const QString& code);
+// Ends the handling of a received packet.
+void CompleteInputProcessing();
 // One tick of the link service that runs while a box is open: the pending link work. Returns false when the
 // link was found dropped. Tests replace it.
 using LinkServiceTick = std::function<bool()>;
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
 bool RunLinkServiceTick();
 
+// What the window lends the link: the online menus and the AutoPilot item's caption.
+struct LinkHooks {
+    std::function<void(bool)> onlineMenusEnable;
+    std::function<void()> resetAutopilotCaption;
+};
+extern LinkHooks linkHooks;
 
-// What the link offers the game: send one packet, service the link once (true: drop pending or link gone),
-// wait while spinning the event loop. The online module supplies the real link; tests supply a peer.
+// Tests of the game's rules stand in for the link: send one packet, service the link once (true: drop pending
+// or link gone), wait while spinning the event loop. With no stand-in the real link serves.
 struct LinkPort {
     std::function<void(const QString& code, const QString& data)> send;
     std::function<bool()> service;
     std::function<void(int mode, int ms)> wait;
 };
 LinkPort SetLinkPort(LinkPort port);
-void IPSend(const QString& code, const QString& data);
+const LinkPort& CurrentLinkPort();
 bool DoIPActionsAndDropPending();
-void IPWaitAMoment(int mode, int ms);
 void ClickOnlineChat();
 // Ends the online game or the wait as host.
 void ClickOnlineDisconnect();

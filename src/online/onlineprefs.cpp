@@ -1,4 +1,5 @@
 #include "online/onlineprefs.h"
+#include "shell/notbuilt.h"
 
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"
@@ -75,4 +76,12 @@ void OnlineOptionsRead() {
 }
 void OnlineOptionsSave() {
     // not built yet
+}
+
+// not built yet: the rule agreement; each records its call
+void OnlinePrefsReceived(const QString& code, const QString& data) {
+    NoteNotBuilt(QStringLiteral("OnlinePrefsReceived (") + code + QStringLiteral(", ") + data + QStringLiteral(")"));
+}
+void OnlinePrefsCounterProposal(const QString& data) {
+    NoteNotBuilt(QStringLiteral("OnlinePrefsCounterProposal (") + data + QStringLiteral(")"));
 }

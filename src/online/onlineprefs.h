@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 // The online rule word of the local rule options, and the online play values of the player's section.
 
 // Bit values of the rule word, in bit order (bit 0 = 1).
@@ -33,3 +34,8 @@ int CountSetOptions();
 
 void OnlineOptionsRead();
 void OnlineOptionsSave();
+
+// The rule agreement's received codes: "PF" (the host's rule word), "HC" and "OK" (identity and online name).
+void OnlinePrefsReceived(const QString& code, const QString& data);
+// "NG": the guest's counter-proposal, turned into the difference text that "HC" then handles.
+void OnlinePrefsCounterProposal(const QString& data);

@@ -94,8 +94,8 @@ bool StatusBarHoverAllowed() {
 
 bool SocketInputDiscarded() {
     const OnlineLinkState& l = onlineLink;
-    return l.LinkLevel >= 2 && !l.PartialPacketPending && l.InputProcessing && !l.AwaitingReceipt &&
-           !l.AwaitingConfirm;
+    return l.LinkLevel >= 2 && !l.PartialPacketPending && (l.InputProcessing || l.DispatchDepth > 0) &&
+           !l.AwaitingReceipt && !l.AwaitingConfirm;
 }
 
 bool PointerMoveAllowed() { return !shell.DialogOpen; }

@@ -81,7 +81,7 @@ bool StatusBarHoverAllowed();
 // ---- Socket ----
 
 // A packet that arrives while an earlier one is still being handled (and no receipt or confirmation is awaited)
-// is read and dropped: the sender's resend brings it again.
+// waits in the link's carry-over until that one is done.
 bool SocketInputDiscarded();
 
 // ---- Automatic pointer moves ----

@@ -267,6 +267,7 @@ int Main(int argc, char** argv) {
     messageHooks.showHelp = [](int topic) { ShowHelp(topic); };
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
+        shell.DevMode = FileExists(ProgramFolder() + QStringLiteral("/devmode.vrg"));
         if (AppAlreadyRunning()) {
             WakeIfAsleep();
             return 0;

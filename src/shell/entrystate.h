@@ -15,6 +15,8 @@ struct ShellState {
     bool EndingProgram = false;
     bool ProgramEnded = false;
     bool AccessClosed = false;
+    // "devmode.vrg" was in the program folder at start: the game link traces its packets and drops arrivals.
+    bool DevMode = false;
     // A game dialog or question is open.
     bool DialogOpen = false;
     // The diagnostic report being written.

@@ -14,6 +14,7 @@
 
 #include "game/ai/helpasst.h"
 #include "media/music.h"
+#include "online/link.h"
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
@@ -297,6 +298,8 @@ void BuildMenus(MainForm& form) {
     // The item states the preferences set before the window existed.
     ApplyPreferenceItems();
     InstallConfigHooks();
+    linkHooks.onlineMenusEnable = OnlineMenusEnable;
+    linkHooks.resetAutopilotCaption = [] { SetMenuCaption(QStringLiteral("menuAutopilot"), QStringLiteral("&AutoPilot")); };
     // The music shows and hides its status items as a piece starts and stops.
     musicHooks.statusItems = [](bool playing) {
         SetMenuEnabled(QStringLiteral("menuMusicNowPlaying"), playing);

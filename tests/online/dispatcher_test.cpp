@@ -1,0 +1,192 @@
+// The dispatcher: every code reaches its handling, and MA, OR, LS and EX change the game's state.
+#include <gtest/gtest.h>
+
+#include <QTimer>
+
+#include "game/ai/autoplaystate.h"
+#include "game/gamestate.h"
+#include "platform/errors.h"
+#include "rawpeer.h"
+#include "shell/notbuiltstate.h"
+
+namespace {
+QString Q(const char* s) { return QString::fromLatin1(s); }
+
+QString Settle(RawPeer& peer) {
+    for (int i = 0; i < 30; ++i) {
+        PassEvents(1);
+        ServiceLinkSocket();
+    }
+    return peer.Take();
+}
+
+struct Dispatch : ::testing::Test {
+    void SetUp() override {
+        SetMessageResponder([this](const MessageRequest& r) {
+            boxes.push_back(r.title + Q(": ") + r.text);
+            return 1;
+        });
+    }
+    // Sends the packet at level 1 and gives back what the link wrote in answer.
+    QString Feed(RawPeer& peer, const QString& packet) {
+        peer.Send(packet);
+        return Settle(peer);
+    }
+    QStringList boxes;
+};
+
+struct Routed {
+    const char* packet;
+    std::function<void()> before;
+    const char* answer;                 // what the link writes back
+    std::function<void(const QStringList& boxes)> check;
+};
+}  // namespace
+
+TEST_F(Dispatch, EveryCodeReachesItsHandling) {
+    const Routed cases[] = {
+        {"~K2/Rs=0", [] { onlineLink.SharedSeed = 7; }, "~K2/DN=7", {}},
+        {"~K2/Rs=0", [] { onlineLink.SharedSeed = 0; }, "", {}},
+        {"~K2/Dr=0", {}, "", [](auto&) { EXPECT_TRUE(onlineLink.PeerDealRequest); }},
+        {"~K2/Dp=0", {}, "", [](auto&) { EXPECT_TRUE(onlineLink.PeerDealDone); }},
+        {"~K2/xL=4%ann%ignored", {}, "", [](auto&) {
+             EXPECT_EQ(onlineLink.PeerLinkLevel, 4);
+             EXPECT_EQ(onlineLink.PeerSheetText, Q("ann"));
+         }},
+        {"~K2/xR=2", [] { onlineLink.OutPacketSeq = 2; onlineLink.AwaitingReceipt = true; }, "",
+         [](auto&) { EXPECT_FALSE(onlineLink.AwaitingReceipt); }},
+        {"~K2/xR=1", [] { onlineLink.OutPacketSeq = 2; onlineLink.AwaitingReceipt = true; }, "",
+         [](auto&) { EXPECT_TRUE(onlineLink.AwaitingReceipt); }},
+        {"~K2/xZ=1", [] { onlineLink.AwaitingConfirm = true; }, "", [](auto&) {
+             EXPECT_EQ(onlineLink.LinkLevel, 4);
+             EXPECT_FALSE(onlineLink.AwaitingConfirm);
+         }},
+        {"~K2/PF=1234", {}, "", [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("OnlinePrefsReceived (PF, 1234)")}); }},
+        {"~K2/HC=box (1.2.3.4)ann", {}, "",
+         [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("OnlinePrefsReceived (HC, box (1.2.3.4)ann)")}); }},
+        {"~K2/OK=box (1.2.3.4)ann", {}, "",
+         [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("OnlinePrefsReceived (OK, box (1.2.3.4)ann)")}); }},
+        {"~K2/NG=77", {}, "", [](auto&) {
+             EXPECT_EQ(notBuilt.calls, (QStringList{Q("OnlinePrefsCounterProposal (77)"), Q("OnlinePrefsReceived (HC, 77)")}));
+         }},
+        {"~K2/AK=DEAL", {}, "", [](auto&) { EXPECT_TRUE(onlineLink.PeerDealAck); }},
+        {"~K2/MA=TRUE", {}, "", [](auto&) { EXPECT_TRUE(onlineLink.PeerWaitingForMove); }},
+        {"~K2/MA=FALSE", [] { onlineLink.PeerWaitingForMove = onlineLink.DataArrived = true; }, "", [](auto&) {
+             EXPECT_FALSE(onlineLink.PeerWaitingForMove);
+             EXPECT_FALSE(onlineLink.DataArrived);
+         }},
+        {"~K2/DF=0.25", {}, "", [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("IPFirstDealOffered (0.25)")}); }},
+        {"~K2/DN=12345", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.SharedSeed, 12345); }},
+        {"~K2/DN=seed=678", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.SharedSeed, 678); }},
+        {"~K2/LS=FALSE", [] { game.UpcardOfferState = -998; }, "", [](auto&) { EXPECT_EQ(game.UpcardOfferState, 0); }},
+        {"~K2/LS=TRUE", {}, "", [](auto&) { EXPECT_EQ(game.UpcardOfferState, -1); }},
+        {"~K2/LS=SIDEWAYS", [] { game.UpcardOfferState = -998; }, "", [](auto& b) {
+             EXPECT_EQ(game.UpcardOfferState, -998);
+             EXPECT_TRUE(b.isEmpty());
+         }},
+        {"~K2/OR=3C#4D", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.ReceivedMoveText, Q("3C#4D")); }},
+        {"~K2/OR=", [] { onlineLink.ReceivedMoveText.clear(); }, "~K2/AK=OK",
+         [](auto&) { EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty()); }},
+        {"~K2/CV=hello there", {}, "~K2/AK=OK",
+         [](auto&) { EXPECT_EQ(notBuilt.calls, (QStringList{Q("ChatUpdate (2, hello there)"), Q("ChatShow")})); }},
+        {"~K2/Qq=from a newer copy", [] { onlineLink.AwaitingReply = true; }, "", [](auto& b) {
+             EXPECT_FALSE(onlineLink.AwaitingReply);  // any packet ends a wait for "AK"
+             EXPECT_TRUE(b.isEmpty());
+             EXPECT_TRUE(onlineLink.OnlineGame);
+         }},
+    };
+    for (const Routed& c : cases) {
+        RawPeer peer(1);
+        notBuilt.calls.clear();
+        boxes.clear();
+        if (c.before) c.before();
+        EXPECT_EQ(Feed(peer, Q(c.packet)), Q(c.answer)) << c.packet;
+        if (c.check) c.check(boxes);
+        EXPECT_TRUE(UnhandledErrors().empty()) << c.packet;
+    }
+}
+
+TEST_F(Dispatch, TheLeadRevertedTellsThePlayerUnlessTheAutopilotPlays) {
+    for (bool autopilot : {false, true}) {
+        RawPeer peer(1);
+        boxes.clear();
+        autoPlay.OnlineAutopilot = autopilot;
+        game.PlayStatus = 5;
+        Feed(peer, Q("~K2/LS=REVERT"));
+        EXPECT_EQ(game.PlayStatus, 2);
+        EXPECT_EQ(game.PeerTurnMark, -1);
+        if (autopilot)
+            EXPECT_TRUE(boxes.isEmpty());
+        else
+            EXPECT_EQ(boxes, QStringList{Q("Reverting Lead: The opponent has reverted the lead.")});
+        autoPlay.OnlineAutopilot = false;
+    }
+}
+
+TEST_F(Dispatch, ThePeerLeavingDeclinedOrOfAnotherGameEndsTheLink) {
+    for (const char* packet : {"~K2/EX=OK", "~K2/DE=OK", "~K2/WG=~K3"}) {
+        RawPeer peer(1);
+        boxes.clear();
+        Feed(peer, Q(packet));
+        EXPECT_FALSE(onlineLink.OnlineGame) << packet;
+        EXPECT_TRUE(onlineLink.DealConfirmed) << packet;
+        EXPECT_EQ(GameSocket().State(), sckClosed) << packet;
+        EXPECT_EQ(boxes.size(), 1) << packet;
+    }
+}
+
+TEST_F(Dispatch, AGuestThatDeclinesLeavesTheHostListeningAgain) {
+    RawPeer peer(1);
+    notBuilt.calls.clear();
+    Feed(peer, Q("~K2/FS=OK"));
+    EXPECT_EQ(notBuilt.calls, QStringList{Q("FTPReInstateHost")});
+    EXPECT_EQ(GameSocket().State(), sckListening);
+    EXPECT_FALSE(onlineLink.OnlineGame);
+}
+
+TEST_F(Dispatch, AtLevelFourAPacketIsHandledOnlyAfterItsReceiptIsConfirmed) {
+    RawPeer peer(4);
+    bool handledBeforeConfirmation = true;
+    peer.answer = [&](RawPeer& p) {
+        if (!p.received.contains(Q("~K2/1%xR=1\r\n"))) return;
+        p.Take();
+        handledBeforeConfirmation = !onlineLink.ReceivedMoveText.isEmpty() || !onlineLink.AwaitingConfirm;
+        p.Send(Q("~K2/1%xZ=1\r\n"));
+    };
+    peer.Send(Q("~K2/1%OR=3C\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("3C"); }));
+    EXPECT_FALSE(handledBeforeConfirmation);
+    EXPECT_FALSE(onlineLink.AwaitingConfirm);
+}
+
+TEST_F(Dispatch, ThePeersReceiptOfAMoveTellsThatTheMoveArrived) {
+    RawPeer peer(4);
+    peer.AnswerLevel4();
+    EXPECT_TRUE(IPSend(Q("OR"), Q("3C")));
+    EXPECT_TRUE(onlineLink.DataArrived);
+    EXPECT_FALSE(onlineLink.AwaitingReceipt);
+}
+
+TEST_F(Dispatch, DataThatComesWhileAPacketIsHandledIsKeptForAfterIt) {
+    // At level 3 nothing resends: data that came while the lead-reverted box was up was lost before.
+    RawPeer peer(3);
+    SetMessageResponder([&](const MessageRequest&) {
+        peer.Send(Q("~K2/2%OR=9H\r\n"));
+        RawPeer::Pump([&] { return GameSocket().BytesAvailable() > 0 || onlineLink.PacketCarryOver.size() > 0; });
+        ServiceLinkSocket();
+        EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty());  // not handled inside the other packet's box
+        return 1;
+    });
+    peer.Send(Q("~K2/1%LS=REVERT\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("9H"); }));
+    EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1\r\n~K2/2%xR=2\r\n"));
+}
+
+TEST_F(Dispatch, TheWaitingStateGoesOnlyOnceThePeerNoLongerWaits) {
+    RawPeer peer(1);
+    onlineLink.PeerWaitingForMove = true;
+    QTimer::singleShot(20, [&] { peer.Send(Q("~K2/MA=FALSE")); });
+    IPSendMCA(Q("TRUE"));
+    EXPECT_FALSE(onlineLink.PeerWaitingForMove);
+    EXPECT_EQ(Settle(peer), Q("~K2/MA=TRUE"));
+}

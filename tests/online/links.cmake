@@ -1,0 +1,10 @@
+# The hostile peer: a program of its own that speaks the protocol and lies to the link under test; the link
+# peer: the real link in a process of its own, as the other player's copy.
+if(NOT TARGET hostilepeer)
+  add_executable(hostilepeer ${CMAKE_SOURCE_DIR}/tests/support/hostilepeer.cpp)
+  target_link_libraries(hostilepeer PRIVATE Qt6::Network)
+  add_executable(linkpeer ${CMAKE_SOURCE_DIR}/tests/support/linkpeer.cpp)
+  target_link_libraries(linkpeer PRIVATE tavoline_core)
+endif()
+add_dependencies(${name} hostilepeer linkpeer)
+target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepeer>" LINK_PEER="$<TARGET_FILE:linkpeer>")

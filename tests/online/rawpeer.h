@@ -1,0 +1,86 @@
+#pragma once
+// The far end of the game link in the test's own process: a plain socket that connects to the link's port and
+// speaks the protocol by hand, so a test sees the exact bytes the link writes and sends exactly what it likes.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "online/link.h"
+#include "online/linkpacket.h"
+#include "online/linksocket.h"
+#include "shell/general.h"
+#include "shell/message.h"
+
+// Texts in the failure messages of the tests.
+inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
+
+class RawPeer {
+public:
+    // Listens on a port the system picks and connects a peer to it; the link is the host of an online game at
+    // the level with its terminator (CR LF from level 3).
+    explicit RawPeer(int level) {
+        EXPECT_TRUE(IPListen(0));
+        const quint16 port = GameSocket().LocalPort();
+        socket = std::make_unique<QTcpSocket>();
+        QObject::connect(socket.get(), &QTcpSocket::readyRead, [this] {
+            received += QString::fromLatin1(socket->readAll());
+            if (answer) answer(*this);
+        });
+        socket->connectToHost(QStringLiteral("127.0.0.1"), port);
+        Pump([&] { return GameSocket().State() == sckConnected && socket->state() == QAbstractSocket::ConnectedState; });
+        onlineLink.OnlineGame = true;
+        onlineLink.OnlineSide = 1;
+        onlineLink.LinkLevel = level;
+        onlineLink.PacketTerminator = level >= 3 ? QStringLiteral("\r\n") : QString();
+    }
+    ~RawPeer() {
+        IPReset();
+        socket.reset();
+    }
+    void Send(const QString& text) {
+        socket->write(text.toLatin1());
+        socket->flush();
+    }
+    // Spins the event loop (really, whatever clock is in place) until the condition holds; false after limitMs.
+    static bool Pump(const std::function<bool()>& done, qint64 limitMs = 5000) {
+        QElapsedTimer t;
+        t.start();
+        while (!done()) {
+            if (t.elapsed() > limitMs) return false;
+            PassEvents(1);
+            ServiceLinkSocket();
+        }
+        return true;
+    }
+    // Takes what the peer received so far.
+    QString Take() { return std::exchange(received, QString()); }
+
+    std::unique_ptr<QTcpSocket> socket;
+    QString received;
+    // Runs on every arrival at the peer: a scripted answer.
+    std::function<void(RawPeer&)> answer;
+    // The packets AnswerLevel4 took, without their terminators.
+    QStringList log;
+
+    // Answers like a level-4 peer: every data packet with its receipt, every receipt with its confirmation.
+    void AnswerLevel4() {
+        answer = [](RawPeer& p) {
+            for (qsizetype end; (end = p.received.indexOf(QStringLiteral("\r\n"))) >= 0;) {
+                const QString packet = p.received.left(end);
+                p.received = p.received.mid(end + 2);
+                p.log << packet;
+                const QString code = packet.mid(6, 2);
+                const QString digit = packet.mid(4, 1);
+                if (code == QLatin1String("xR"))
+                    p.Send(QStringLiteral("~K2/") + digit + QStringLiteral("%xZ=") + digit + QStringLiteral("\r\n"));
+                else if (code != QLatin1String("xZ"))
+                    p.Send(QStringLiteral("~K2/") + digit + QStringLiteral("%xR=") + digit + QStringLiteral("\r\n"));
+            }
+        };
+    }
+};
+

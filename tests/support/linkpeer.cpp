@@ -1,0 +1,45 @@
+// The other player's copy of the game link, in a process of its own: connects as the guest to the link
+// listening on 127.0.0.1 at the port given, at level 4, and sends every move it receives straight back, until
+// it receives the move "END" or the link ends.
+//   linkpeer PORT [--devmode] [--fast-clock]
+// --devmode drops every fifteenth arrival as the developer mode does; --fast-clock runs the waits on a clock
+// that moves a millisecond with every reading, so resends come at once.
+#include <QApplication>
+
+#include <cstring>
+
+#include "online/link.h"
+#include "online/linksocket.h"
+#include "shell/entrystate.h"
+#include "shell/general.h"
+#include "shell/message.h"
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    if (argc < 2) return 3;
+    qint64 now = 0;
+    for (int i = 2; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--devmode") == 0) shell.DevMode = true;
+        if (std::strcmp(argv[i], "--fast-clock") == 0) SetMsClock([&now] { return ++now; });
+    }
+    SetMessageResponder([](const MessageRequest&) { return 1; });
+    GameSocket().Connect(QStringLiteral("127.0.0.1"), static_cast<quint16>(QByteArray(argv[1]).toUInt()));
+    for (int i = 0; i < 5000 && GameSocket().State() != sckConnected; ++i) PassEvents(1);
+    if (GameSocket().State() != sckConnected) return 2;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 2;
+    onlineLink.LinkLevel = 4;
+    onlineLink.PacketTerminator = QStringLiteral("\r\n");
+    while (onlineLink.OnlineGame && GameSocket().State() == sckConnected) {
+        PassEvents(5);
+        ServiceLinkSocket();
+        if (onlineLink.ReceivedMoveText.isEmpty()) continue;
+        const QString move = std::exchange(onlineLink.ReceivedMoveText, QString());
+        if (move == QLatin1String("END")) break;
+        IPSend(QStringLiteral("OR"), move);
+    }
+    // Lets the last confirmation go out before the connection closes.
+    for (int i = 0; i < 50; ++i) PassEvents(2);
+    return 0;
+}
