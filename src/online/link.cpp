@@ -7,6 +7,9 @@
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
 #include "media/soundstate.h"
+#include "online/commform.h"
+#include "online/forum.h"
+#include "online/forumstate.h"
 #include "online/linkpacket.h"
 #include "online/linksocket.h"
 #include "online/online.h"
@@ -564,7 +567,7 @@ void IPDataReceived() {
         } else if (code == QLatin1String("PF") || code == QLatin1String("HC") || code == QLatin1String("OK")) {
             OnlinePrefsReceived(code, data);
         } else if (code == QLatin1String("FS")) {
-            FTPReInstateHost();
+            FTPReInstateHost(forum.OwnHostFile);
             IPClose();
             IPListen(l.LinkPort);
         } else if (code == QLatin1String("DE")) {

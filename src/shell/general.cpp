@@ -366,8 +366,6 @@ MsClock SetMsClock(MsClock clock) {
     return old;
 }
 
-qint64 ProgramMs() { return NowMs(); }
-
 void SleepInEvents(qint64 ms) {
     if (EventsHeld()) return;
     if (InjectedClock() || ms <= 0) {
