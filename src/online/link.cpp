@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "game/ai/autoplaystate.h"
@@ -322,7 +324,7 @@ bool IPSend(const QString& code, const QString& data) {
                 l.AwaitingConfirm = false;
                 if (code == kXR && l.LinkLevel == 4) l.AwaitingConfirm = true;
                 if (dataPacket) {
-                    l.DataSentTick = ProgramMs();
+                    l.DataSentTick = std::max<qint64>(1, ProgramMs());  // 0 marks no packet in flight
                 } else if (code == kXZ && l.DataSentTick != 0) {
                     l.RoundTripMs = ProgramMs() - l.DataSentTick;
                     if (l.RoundTripMs < l.MinRoundTripMs || l.MinRoundTripMs < 0) l.MinRoundTripMs = l.RoundTripMs;
