@@ -12,6 +12,7 @@
 #include "media/sound.h"
 #include "media/speech.h"
 #include "soundserver.h"
+#include "support/speechmachine.h"
 
 namespace {
 
@@ -23,14 +24,7 @@ bool Ready(int engine) {
         return true;
     }();
     if (!found || !speech.EnginePresent[engine]) return false;
-    SpeechSettings& w = speech.WorkingSpeechSettings;
-    w.SpeechEngine = engine;
-    SetSpchNameDefaults();
-    SetSpchPSVDefaults();
-    ResetPSV(0);
-    ResetPSV(1);
-    w.SpeechModeType = 2;
-    speech.CurrentSpeechSettings = w;
+    fx::UseEngine(engine);
     return true;
 }
 

@@ -130,6 +130,74 @@ tts::Line ReadXmlText(const QString& text) {
     return line;
 }
 
+// Engine 3's voices, other than the sample voice, sorted by name with their places among the engine's: false when
+// it cannot be opened or has no voice (or more than the list holds).
+bool ReadMS5Voices() {
+    speech.SapiVoiceCount = 0;
+    if (!sound.WavePresent || !tts::Open(tts::kSpeechd)) return false;
+    TakeVoices();
+    const QStringList tokens = tts::Voices(tts::kSpeechd);
+    for (int k = 0; k < tokens.size(); ++k) {
+        if (tokens[k] == QLatin1String("Sample TTS Voice")) continue;
+        if (speech.SapiVoiceCount == 100) return false;
+        const int count = ++speech.SapiVoiceCount;
+        speech.SapiTokenPositions[count] = k;
+        speech.SapiVoiceNames[count] = tokens[k];
+    }
+    if (speech.SapiVoiceCount == 0) return false;
+    // Sorted by an ordinal comparison of the names; equal names keep their order.
+    std::vector<std::pair<QString, int>> list;
+    for (int p = 1; p <= speech.SapiVoiceCount; ++p)
+        list.emplace_back(speech.SapiVoiceNames[p], speech.SapiTokenPositions[p]);
+    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
+        return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+    });
+    for (int p = 1; p <= speech.SapiVoiceCount; ++p) {
+        speech.SapiVoiceNames[p] = list[size_t(p - 1)].first;
+        speech.SapiTokenPositions[p] = list[size_t(p - 1)].second;
+    }
+    return true;
+}
+
+// The places of a copy's two voices of engine 3, found by their names.
+void MatchMS5Voices(SpeechSettings& w) {
+    for (int i = 1; i <= speech.SapiVoiceCount; ++i) {
+        if (speech.SapiVoiceNames[i] == w.VoiceName[0]) w.VoiceNumber[0] = speech.SapiTokenPositions[i];
+        if (speech.SapiVoiceNames[i] == w.VoiceName[1]) w.VoiceNumber[1] = speech.SapiTokenPositions[i];
+    }
+}
+
+// Engine 3's default voices: the first two of the sorted list (the one voice for both when it has one).
+void MS5DefaultNames(SpeechSettings& w) {
+    w.VoiceName[0] = speech.SapiVoiceNames[1];
+    w.VoiceNumber[0] = speech.SapiTokenPositions[1];
+    const int opp = speech.SapiVoiceCount >= 2 ? 2 : 1;
+    w.VoiceName[1] = speech.SapiVoiceNames[opp];
+    w.VoiceNumber[1] = speech.SapiTokenPositions[opp];
+}
+
+// Engine 3 could not be opened after all: it counts as absent, and settings in force on it move to the best
+// engine left with that engine's defaults, as a reading does for an engine that is missing. Nothing is stored.
+void MS5Missing() {
+    speech.SapiVoiceCount = 0;
+    speech.EnginePresent[3] = false;
+    speech.BestEngine = speech.EnginePresent[2] ? 2 : speech.EnginePresent[1] ? 1 : 0;
+    speech.EnginePresent[0] = speech.BestEngine > 0;
+    if (Current().SpeechEngine != engineSapi5) return;
+    SpeechSettings& w = Working();
+    w = Current();
+    w.SpeechEngine = speech.BestEngine;
+    if (w.SpeechEngine == 0) {
+        w.SpeechModeType = 0;
+    } else {
+        SetSpchNameDefaults();
+        SetSpchPSVDefaults();
+        ResetPSV(0);
+        ResetPSV(1);
+    }
+    Current() = w;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- engines
@@ -191,32 +259,29 @@ bool CheckMS4Installed() {
 }
 
 bool CheckMS5Installed() {
-    // The system's version is the newest kind: no registry and file checks come first.
+    // The system's version is the newest kind: no registry and file checks come first. Whether the service
+    // answers is found at once; opening the engine lists every voice it has, which waits for its first need.
     speech.SapiVoiceCount = 0;
-    if (!sound.WavePresent) return false;
-    if (!tts::Open(tts::kSpeechd)) return false;
-    TakeVoices();
-    const QStringList tokens = tts::Voices(tts::kSpeechd);
-    for (int k = 0; k < tokens.size(); ++k) {
-        if (tokens[k] == QLatin1String("Sample TTS Voice")) continue;
-        if (speech.SapiVoiceCount == 100) return false;
-        const int count = ++speech.SapiVoiceCount;
-        speech.SapiTokenPositions[count] = k;
-        speech.SapiVoiceNames[count] = tokens[k];
-    }
-    if (speech.SapiVoiceCount == 0) return false;
-    // Sorted by an ordinal comparison of the names; equal names keep their order.
-    std::vector<std::pair<QString, int>> list;
-    for (int p = 1; p <= speech.SapiVoiceCount; ++p)
-        list.emplace_back(speech.SapiVoiceNames[p], speech.SapiTokenPositions[p]);
-    std::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) {
-        return QString::compare(a.first, b.first, Qt::CaseSensitive) < 0;
+    speech.SapiVoicesListed = false;
+    return sound.WavePresent && tts::Available(tts::kSpeechd);
+}
+
+bool ListMS5Voices() {
+    if (speech.SapiVoicesListed) return speech.SapiVoiceCount > 0;
+    if (!speech.EnginePresent[3]) return false;
+    speech.SapiVoicesListed = true;
+    return Guard("Soundproc:ListMS5Voices", [] {
+        if (!ReadMS5Voices()) {
+            MS5Missing();
+            return false;
+        }
+        for (SpeechSettings* copy : {&Current(), &speech.HeldSpeechSettings, &Working()}) {
+            if (copy->SpeechEngine != engineSapi5) continue;
+            MatchMS5Voices(*copy);
+            if (copy->VoiceNumber[0] == -999) MS5DefaultNames(*copy);
+        }
+        return true;
     });
-    for (int p = 1; p <= speech.SapiVoiceCount; ++p) {
-        speech.SapiVoiceNames[p] = list[size_t(p - 1)].first;
-        speech.SapiTokenPositions[p] = list[size_t(p - 1)].second;
-    }
-    return true;
 }
 
 void ChangeSpeechEngine() {
@@ -310,6 +375,7 @@ bool EngineSpeak(int engine, int speaker, const QString& text) {
             break;
         }
         case engineSapi5: {
+            if (!ListMS5Voices()) return false;
             const int token = s.VoiceNumber[speaker];
             if (token < 0 || token >= tts::Voices(tts::kSpeechd).size()) return false;
             line = ReadXmlText(EngineText(engine, speaker, text));
@@ -361,14 +427,11 @@ void ReadSpeechRegistry() {
                 w.VoiceName[0] = IniReadString(P, QStringLiteral("SpeechHostName"), QString());
                 w.VoiceNumber[1] = IniReadInteger(P, QStringLiteral("SpeechOppNum"), -999);
                 w.VoiceName[1] = IniReadString(P, QStringLiteral("SpeechOppName"), QString());
-                if (w.SpeechEngine == engineSapi5) {
-                    for (int i = 1; i <= speech.SapiVoiceCount; ++i) {
-                        if (speech.SapiVoiceNames[i] == w.VoiceName[0]) w.VoiceNumber[0] = speech.SapiTokenPositions[i];
-                        if (speech.SapiVoiceNames[i] == w.VoiceName[1]) w.VoiceNumber[1] = speech.SapiTokenPositions[i];
-                    }
-                }
+                if (w.SpeechEngine == engineSapi5) MatchMS5Voices(w);
             }
-            if (w.VoiceNumber[0] == -999) SetSpchNameDefaults();
+            // Engine 3 not opened yet: its voices are matched, or its defaults taken, when they are listed.
+            const bool later = w.SpeechEngine == engineSapi5 && !speech.SapiVoicesListed;
+            if (w.VoiceNumber[0] == -999 && !later) SetSpchNameDefaults();
             SetSpchPSVDefaults();
             w.Speed[0] = IniReadInteger(P, QStringLiteral("SpeechHostSpeed"), w.SpeedDefault[0]);
             w.Pitch[0] = IniReadInteger(P, QStringLiteral("SpeechHostPitch"), w.PitchDefault[0]);
@@ -467,12 +530,8 @@ void SetMS4DefNames() {
 
 void SetMS5DefNames() {
     Guard("Soundproc:SetMS5DefNames", [] {
-        SpeechSettings& w = Working();
-        w.VoiceName[0] = speech.SapiVoiceNames[1];
-        w.VoiceNumber[0] = speech.SapiTokenPositions[1];
-        const int opp = speech.SapiVoiceCount >= 2 ? 2 : 1;
-        w.VoiceName[1] = speech.SapiVoiceNames[opp];
-        w.VoiceNumber[1] = speech.SapiTokenPositions[opp];
+        ListMS5Voices();
+        MS5DefaultNames(Working());
     });
 }
 

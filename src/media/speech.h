@@ -33,7 +33,13 @@ void ResetSpeechActions();
 void CheckEngines();
 bool CheckWSInstalled();
 bool CheckMS4Installed();
+// Whether engine 3 can be had, found without opening it (its voices are not listed yet).
 bool CheckMS5Installed();
+// Opens engine 3 and lists its voices, once: when it first speaks, and where its voices are needed (its default
+// voices, the Speech panel). The settings copies on engine 3 then get their voices' places by name, or the
+// defaults. False, and engine 3 absent from then on (the settings in force move to the best engine left), when
+// it cannot be opened or has no voice.
+bool ListMS5Voices();
 // Opens engine 1 for the game when it is closed; closes it (after the speech in progress) when it is open.
 void CheckWSEngineOpen();
 void CheckWSEngineClosed();

@@ -131,6 +131,7 @@ void LoadMS4Config() {
 void LoadMS5Config() {
     Guard("Soundproc:LoadMS5Config", [] {
         CheckWSEngineClosed();
+        ListMS5Voices();
         int host = 0, opp = 0;
         for (int n = 0; n <= 1; ++n) {
             speechPanel.spchvoice[n].List.clear();

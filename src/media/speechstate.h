@@ -36,7 +36,9 @@ struct SpeechState {
     SpeechSettings WorkingSpeechSettings;
     bool SpeechPanelLoading = false;  // code fills the Speech panel: its handlers do nothing
 
-    // Found once at start-up (CheckEngines): any engine, then each by number.
+    // Found once at start-up (CheckEngines): any engine, then each by number. Engine 3 is found without being
+    // opened; opening it (some seconds) waits until it speaks or its voices are needed (`ListMS5Voices`), and an
+    // engine 3 that then has no voice counts as absent from there on.
     Checked<bool, 0, 3> EnginePresent;
     int BestEngine = 0;
     // The voices of engine 2 (its "modes") and of engine 3, entries 1 to the count.
@@ -45,6 +47,7 @@ struct SpeechState {
     Checked<int, 0, 100> Sapi4ModeIndexes;  // zero-based mode of each listed voice
     int SelectedSapi4Mode = 1;              // the mode selected on the engine, from 1
     int SapiVoiceCount = 0;
+    bool SapiVoicesListed = false;             // engine 3 opened and its voices listed (at its first need)
     Checked<QString, 0, 100> SapiVoiceNames;   // sorted by name
     Checked<int, 0, 100> SapiTokenPositions;   // zero-based place among the engine's voices
     // Engine 1: open for the game, its handle, its volume read when it was found.

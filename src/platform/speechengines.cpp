@@ -21,10 +21,12 @@ cst_voice* register_cmu_us_awb(const char*);
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <libspeechd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 
 namespace tts {
 namespace {
@@ -254,6 +256,20 @@ void CloseQt(QtEngine& q) {
     q.locales.clear();
 }
 
+// The speech-dispatcher service answers and has a voice module: a connection that asks for the module list only,
+// not for the voices (listing every voice of every module is what makes opening slow).
+bool SpeechdAnswers() {
+    char* error = nullptr;
+    SPDConnection* connection = spd_open2("Tavoline", "probe", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    std::free(error);
+    if (!connection) return false;
+    char** modules = spd_list_modules(connection);
+    const bool any = modules && modules[0];
+    if (modules) free_spd_modules(modules);
+    spd_close(connection);
+    return any;
+}
+
 bool OpenQt(int engine, QtEngine& q) {
     if (q.speaker) return true;
     if (!QCoreApplication::instance() || !QTextToSpeech::availableEngines().contains(QLatin1String(q.plugin)))
@@ -333,6 +349,15 @@ void CloseAll() {
 }
 
 }  // namespace
+
+bool Available(int engine) {
+    if (engine == kEspeak || engine == kFlite) return Open(engine);
+    const QtEngine* q = QtOf(engine);
+    if (!q) return false;
+    if (q->speaker) return true;
+    return QCoreApplication::instance() && QTextToSpeech::availableEngines().contains(QLatin1String(q->plugin)) &&
+           SpeechdAnswers();
+}
 
 bool Open(int engine) {
     static const bool closedAtEnd = [] {

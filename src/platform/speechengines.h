@@ -14,6 +14,10 @@ inline constexpr int kEspeak = 1;
 inline constexpr int kFlite = 2;
 inline constexpr int kSpeechd = 3;
 
+// Whether the engine can be had, without opening it: for speech-dispatcher, Qt's plugin is there and the service
+// answers with at least one voice module (started when it is not running), in well under a second; the others
+// are opened (they open at once).
+bool Available(int engine);
 // Opens the engine when it is not open (a few seconds for speech-dispatcher, which lists every voice); false when
 // it cannot be had. Close ends it; a later Open starts it afresh (a changed environment is seen then).
 bool Open(int engine);

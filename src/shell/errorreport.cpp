@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "game/scoring/playersstate.h"
@@ -24,7 +23,7 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 [[noreturn]] void EndAtOnce(int code) {
-    std::fflush(nullptr);
+    FlushStandardStreams();
     std::_Exit(code);
 }
 

@@ -252,13 +252,18 @@ void CloseFromOutside(int reason) {
     Guard("Tavoline:Form_QueryUnload", [&] { Form_QueryUnload(cancel, reason); }, cancel, reason);
     if (cancel) return;
     if (!shell.ProgramEnded) EndProgram();
-    std::fflush(nullptr);
+    FlushStandardStreams();
     ::_exit(0);
 }
 
 // SIGQUIT asks for the dump; the others end the program as the desktop session's end does.
 int CloseReasonOfSignal(int signalNumber) { return signalNumber == SIGQUIT ? crTaskEnd : crSession; }
 }  // namespace
+
+void FlushStandardStreams() {
+    std::fflush(stdout);
+    std::fflush(stderr);
+}
 
 void InstallShutdownSignals() {
     if (signalPipe[0] >= 0) return;

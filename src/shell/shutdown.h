@@ -36,3 +36,7 @@ QString DumpFilePath();
 // session's end (reason 2: in order, without a question), SIGQUIT with the dump (reason 3). A close that goes
 // ahead ends the process right after the end procedure, also in the middle of the start-up.
 void InstallShutdownSignals();
+// Flushes the program's own output (stdout, stderr) before it ends at once. Never every stream: the speech
+// service's library holds the lock of its socket's stream while its reader thread waits for the service, so a
+// flush of all streams would wait for it forever.
+void FlushStandardStreams();

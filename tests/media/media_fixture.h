@@ -10,6 +10,7 @@
 #include "media/speech.h"
 #include "platform/audio.h"
 #include "platform/errors.h"
+#include "platform/speechengines.h"
 #include "prefs/prefs.h"
 #include "shell/entry.h"
 #include "shell/general.h"
@@ -31,6 +32,9 @@ protected:
 
     void TearDown() override {
         Quiet();
+        // Engine 3 is closed after each test, as a program starts: its library's reader thread holds the lock of
+        // its socket's stream while it waits, and the flush of every stream before a death test would wait forever.
+        tts::Close(tts::kSpeechd);
         EXPECT_TRUE(UnhandledErrors().empty()) << UnhandledErrors().front().location.toStdString();
         ClearUnhandledErrors();
     }

@@ -8,23 +8,27 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unistd.h>
 
 #include "game/scoring/playersstate.h"
 #include "media/speechpanel.h"
 #include "media_fixture.h"
 #include "platform/speechengines.h"
 #include "prefs/options.h"
+#include "shell/shutdown.h"
 #include "support/speechmachine.h"
 
 namespace {
 
 // The machine a test runs on: without speech-dispatcher, Qt finds no plugin for it where it looks (flite's
 // library is linked into the program: it is there wherever the program runs, and speaks wherever there is a sound
-// output). Qt keeps a
-// plugin it has loaded, and espeak-ng its data, for the rest of the process: a finding that must not see an engine
-// runs in a program of its own (Found below); elsewhere a hidden engine is only one that is not opened.
+// output). Qt reads its list of speech plugins once per process and never again, and espeak-ng keeps its data:
+// a machine without an engine is made only in a program of its own (Found, GoneAtFirstNeed below), since hiding
+// the plugins in the test program would hide speech-dispatcher from every later test. Finding the engines opens
+// none of engine 3, so the tests of engines 1 and 2 need no hiding.
 class Machine {
 public:
     explicit Machine(bool speechd) {
@@ -56,18 +60,6 @@ protected:
         options.UseLegacySettings = false;  // a reading writes at once only from the older location
     }
 
-    // The engine's default voices and values in force, standard mode.
-    static void UseEngine(int engine) {
-        SpeechSettings& w = speech.WorkingSpeechSettings;
-        w.SpeechEngine = engine;
-        SetSpchNameDefaults();
-        SetSpchPSVDefaults();
-        ResetPSV(0);
-        ResetPSV(1);
-        w.SpeechModeType = 2;
-        speech.CurrentSpeechSettings = w;
-    }
-
     // Speaks a line through SpeakOut and listens until the engine has said it has ended.
     static soundserver::Heard SpeakHeard(int speaker, const QString& text, int ms = 8000) {
         const int engine = EmphasisKind();
@@ -83,6 +75,19 @@ protected:
 };
 
 
+// What a check in a program of its own found wrong: written to the error output, the exit code 0 when nothing.
+struct Findings {
+    QStringList wrong;
+    void operator()(bool ok, const char* what) {
+        if (!ok) wrong << what;
+    }
+    int Report() const {
+        std::fprintf(stderr, "wrong: %s\n", qPrintable(wrong.join(", ")));
+        std::fflush(stderr);
+        return wrong.isEmpty() ? 0 : 1;
+    }
+};
+
 // What a start of the program finds on a machine, in a program of its own (0: as expected); what differs is
 // written to the error output.
 int Found(bool espeak, bool flite, bool speechdPlugin, bool speechd, bool wave, int best) {
@@ -96,10 +101,7 @@ int Found(bool espeak, bool flite, bool speechdPlugin, bool speechd, bool wave, 
     speech = {};
     sound.WavePresent = wave;
     CheckEngines();
-    QStringList wrong;
-    auto check = [&](bool ok, const char* what) {
-        if (!ok) wrong << what;
-    };
+    Findings check;
     check(speech.EnginePresent[1] == (espeak && wave), "engine 1");
     check(speech.EnginePresent[2] == (flite && wave), "engine 2");
     check(speech.EnginePresent[3] == (speechd && wave), "engine 3");
@@ -111,8 +113,12 @@ int Found(bool espeak, bool flite, bool speechdPlugin, bool speechd, bool wave, 
         modes << speech.Sapi4VoiceNames[p];
         check(speech.Sapi4ModeIndexes[p] == p - 1, "a mode of engine 2");
     }
-    // Engine 2's own voices in its order; engine 3's sorted by name, each with its place among the engine's.
+    // Engine 2's own voices in its order; engine 3's sorted by name, each with its place among the engine's, listed
+    // at their first need: found at start-up, engine 3 is not opened.
     check(modes == (speech.EnginePresent[2] ? tts::Voices(tts::kFlite) : QStringList{}), "engine 2's voices");
+    check(!tts::IsOpen(tts::kSpeechd) && speech.SapiVoiceCount == 0, "engine 3 not opened at start-up");
+    check(ListMS5Voices() == (speechd && wave), "engine 3's voices listed");
+    check(speech.EnginePresent[3] == (speechd && wave), "engine 3 once listed");
     if (speech.EnginePresent[3]) {
         const QStringList tokens = tts::Voices(tts::kSpeechd);
         QStringList listed, sorted = tokens;
@@ -126,9 +132,7 @@ int Found(bool espeak, bool flite, bool speechdPlugin, bool speechd, bool wave, 
     } else {
         check(speech.SapiVoiceCount == 0, "no voices of engine 3");
     }
-    std::fprintf(stderr, "wrong: %s\n", qPrintable(wrong.join(", ")));
-    std::fflush(stderr);
-    return wrong.isEmpty() ? 0 : 1;
+    return check.Report();
 }
 
 TEST_F(SpeechTest, TheEnginesAreFoundWithAndWithoutEach) {
@@ -155,12 +159,96 @@ TEST_F(SpeechTest, TheEnginesAreFoundWithAndWithoutEach) {
     }
 }
 
+// Engine 3 found at start-up and opened by its first line, in a program of its own (nothing of it open before):
+// a new player's default voices are taken then, and a stored voice read before gets its place by its name.
+int OpenedAtFirstNeed() {
+    Findings check;
+    speech = {};
+    CheckEngines();
+    players.PlayerName = "Ann";
+    ReadSpeechRegistry();
+    const SpeechSettings& s = speech.CurrentSpeechSettings;
+    check(speech.EnginePresent[3] && s.SpeechEngine == engineSapi5, "engine 3 in force for a new player");
+    check(!tts::IsOpen(tts::kSpeechd) && speech.SapiVoiceCount == 0, "engine 3 not opened at start-up");
+    SpeakOut(0, "Your deal");
+    const soundserver::Heard heard = soundserver::Listen(20000, [] { return !EngineSpeaking(engineSapi5); });
+    check(tts::IsOpen(tts::kSpeechd) && speech.SapiVoiceCount > 0, "engine 3 opened by its first line");
+    check(heard.peak > 0.05 && heard.SpanMs() > 100, "the first line heard");
+    const int opp = speech.SapiVoiceCount >= 2 ? 2 : 1;
+    check(s.VoiceName[0] == speech.SapiVoiceNames[1] && s.VoiceNumber[0] == speech.SapiTokenPositions[1] &&
+              s.VoiceName[1] == speech.SapiVoiceNames[opp] && s.VoiceNumber[1] == speech.SapiTokenPositions[opp],
+          "the default voices taken when listed");
+
+    const int pick = std::min(3, speech.SapiVoiceCount);
+    const QString name = speech.SapiVoiceNames[pick];
+    const int place = speech.SapiTokenPositions[pick];
+    IniWrite("Bob", "SpeechEngine", 3, -9999);
+    IniWrite("Bob", "SpeechHostName", name, "");
+    IniWrite("Bob", "SpeechHostNum", 777, -9999);
+    speech.SapiVoicesListed = false;  // as at a start
+    speech.SapiVoiceCount = 0;
+    players.PlayerName = "Bob";
+    ReadSpeechRegistry();
+    check(s.VoiceName[0] == name && s.VoiceNumber[0] == 777, "the stored voice kept until the voices are listed");
+    check(ListMS5Voices() && s.VoiceNumber[0] == place, "the stored voice's place found by its name");
+    return check.Report();
+}
+
+// Engine 3 found at start-up that cannot be opened at its first line (the service went away): it counts as absent
+// from then on, the best engine left speaks with its defaults, and what was stored stays for a later run.
+int GoneAtFirstNeed() {
+    Findings check;
+    Machine machine(false);
+    speech = {};
+    CheckEngines();
+    speech.EnginePresent[3] = true;
+    speech.BestEngine = 3;
+    players.PlayerName = "Ann";
+    ReadSpeechRegistry();
+    const SpeechSettings& s = speech.CurrentSpeechSettings;
+    check(s.SpeechEngine == engineSapi5, "engine 3 in force");
+    const int stored = IniReadInteger("Ann", "SpeechEngine", -5);
+    SpeakOut(0, "Your deal");
+    check(!speech.EnginePresent[3] && speech.BestEngine == 2 && speech.EnginePresent[0], "engine 3 absent");
+    check(s.SpeechEngine == engineSapi4 && s.SpeechModeType == 2 && s.VoiceName[0] == speech.Sapi4VoiceNames[2] &&
+              s.Speed[0] == s.SpeedDefault[0],
+          "engine 2 in force with its defaults");
+    check(IniReadInteger("Ann", "SpeechEngine", -5) == stored, "what was stored stays");
+    SpeakOut(0, "Your deal");
+    const soundserver::Heard heard = soundserver::Listen(8000, [] { return !EngineSpeaking(engineSapi4); });
+    check(heard.peak > 0.05, "the next line heard from engine 2");
+    return check.Report();
+}
+
+TEST_F(SpeechTest, EngineThreeIsOpenedAtItsFirstLineNotAtStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::_Exit(OpenedAtFirstNeed()), ::testing::ExitedWithCode(0), "wrong:");
+    EXPECT_EXIT(std::_Exit(GoneAtFirstNeed()), ::testing::ExitedWithCode(0), "wrong:");
+}
+
+// With engine 3 open, its library's reader thread holds the lock of its socket's stream while it waits for the
+// service: the flush before the program ends at once takes only the program's own streams, so it ends.
+TEST_F(SpeechTest, TheProgramEndsAtOnceWithEngineThreeOpen) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            speech = {};
+            CheckEngines();
+            const bool open = ListMS5Voices();
+            ::alarm(20);  // a flush that waits ends the program by the alarm instead
+            FlushStandardStreams();
+            std::fprintf(stderr, "flushed with engine 3 %s\n", open ? "open" : "absent");
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "flushed with engine 3 open");
+}
+
 TEST_F(SpeechTest, EachEngineSpeaksALineHeardToItsEndAndSaysWhenItHasEnded) {
     CheckEngines();
     for (int engine : {1, 2, 3}) {
         SCOPED_TRACE(engine);
         ASSERT_TRUE(speech.EnginePresent[engine]);
-        UseEngine(engine);
+        fx::UseEngine(engine);
         const soundserver::Heard shortLine = SpeakHeard(1, "Cut");
         EXPECT_FALSE(EngineSpeaking(engine)) << "the end notice came";
         const soundserver::Heard longLine = SpeakHeard(0, "The quick brown fox jumps over the lazy dog by the river");
@@ -182,9 +270,8 @@ TEST_F(SpeechTest, EachEngineSpeaksALineHeardToItsEndAndSaysWhenItHasEnded) {
 }
 
 TEST_F(SpeechTest, EveryTopicIsSpokenAsSpeechOfItsLength) {
-    Machine machine(false);
     CheckEngines();
-    UseEngine(engineWinSpeech);
+    fx::UseEngine(engineWinSpeech);
     // The voice each topic is spoken with.
     const int opponent[] = {2, 4, 7, 12, 16, 18, 19, 22, 40, 41, 42, 44, 45, 46};
     for (int topic : {1, 2, 3, 4, 5, 7, 8, 10, 11, 111, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 40, 41, 42,
@@ -205,7 +292,7 @@ TEST_F(SpeechTest, TheStressMarksOfEachEngineAreNotSpokenAsWords) {
     CheckEngines();
     for (int engine : {2, 3}) {
         SCOPED_TRACE(engine);
-        UseEngine(engine);
+        fx::UseEngine(engine);
         const QString marked = engine == 2 ? "\\emp\\You deal \\emp\\this " : "<emph>You </emph>deal <emph>this</emph> ";
         const soundserver::Heard plain = SpeakHeard(0, "You deal this ");
         const soundserver::Heard stressed = SpeakHeard(0, marked);
@@ -222,9 +309,8 @@ TEST_F(SpeechTest, TextFromOutsideCarriesNoMarkup) {
     EXPECT_EQ(EngineText(2, 0, "Hi"), "\\vol=0\\\\pit=0\\\\spd=0\\Hi");
 
     // A typed test line that would turn the voice off is spoken as words, at the speaker's volume.
-    Machine machine(false);
     CheckEngines();
-    UseEngine(engineSapi4);
+    fx::UseEngine(engineSapi4);
     speechPanel.spchtext[0] = "\\vol=0\\Hello there, can you hear me now";
     xspchtest(0);
     const soundserver::Heard heard = soundserver::Listen(8000, [] { return !EngineSpeaking(2); });
@@ -233,11 +319,10 @@ TEST_F(SpeechTest, TextFromOutsideCarriesNoMarkup) {
 }
 
 TEST_F(SpeechTest, ASpeakerOtherThanTheTwoVoicesIsRefused) {
-    Machine machine(false);
     CheckEngines();
     for (int engine : {1, 2}) {
         SCOPED_TRACE(engine);
-        UseEngine(engine);
+        fx::UseEngine(engine);
         for (int speaker : {2, -1, 100}) {
             SoundPlay(engine + 1, speaker, ProgramFolder() + "/Sounds/card.wav");
             EXPECT_EQ(sound.CurrentSoundKind, kindNothing);
@@ -248,9 +333,8 @@ TEST_F(SpeechTest, ASpeakerOtherThanTheTwoVoicesIsRefused) {
 }
 
 TEST_F(SpeechTest, MutingTheSpeakersSilencesSpeechAtOnce) {
-    Machine machine(false);
     CheckEngines();
-    UseEngine(engineWinSpeech);
+    fx::UseEngine(engineWinSpeech);
     InitMuteCheck();
     SpeakOut(0, "One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
     EXPECT_GT(soundserver::RecordPeak(800), 0.05);

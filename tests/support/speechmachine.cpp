@@ -17,10 +17,22 @@ void SpeechMachine(bool ws, bool ms4, bool ms5) {
     speech.Sapi4ModeIndexes[1] = 0;
     speech.Sapi4ModeIndexes[2] = 1;
     speech.SapiVoiceCount = 2;
+    speech.SapiVoicesListed = true;
     speech.SapiVoiceNames[1] = QStringLiteral("Alpha");
     speech.SapiTokenPositions[1] = 1;
     speech.SapiVoiceNames[2] = QStringLiteral("Bravo");
     speech.SapiTokenPositions[2] = 0;
+}
+
+void UseEngine(int engine) {
+    SpeechSettings& w = speech.WorkingSpeechSettings;
+    w.SpeechEngine = engine;
+    SetSpchNameDefaults();
+    SetSpchPSVDefaults();
+    ResetPSV(0);
+    ResetPSV(1);
+    w.SpeechModeType = 2;
+    speech.CurrentSpeechSettings = w;
 }
 
 }  // namespace fx

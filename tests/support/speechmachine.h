@@ -4,5 +4,7 @@
 namespace fx {
 
 void SpeechMachine(bool ws, bool ms4, bool ms5);
+// The engine in force with its default voices and values, standard mode (engine 3 is opened for its voices).
+void UseEngine(int engine);
 
 }  // namespace fx
