@@ -1,4 +1,5 @@
 #include "ui/mainwindow.h"
+#include "ui/speechaction.h"
 
 #include "ui/accessnames.h"
 
@@ -338,6 +339,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     InstallHelpWindow();
     // The message box's "Results" and "Scores" open the scoreboard viewer.
     messageHooks.showScoreboard = [](int view) { ShowScoreboard(view); };
+    InstallSpeechActions();
 }
 
 MainForm::~MainForm() {

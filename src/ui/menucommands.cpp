@@ -18,6 +18,7 @@
 #include "platform/errors.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
+#include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "table/panels.h"
@@ -25,6 +26,7 @@
 #include "shell/busygate.h"
 #include "shell/notbuilt.h"
 #include "shell/selectors.h"
+#include "shell/startup.h"
 #include "table/layout.h"
 #include "ui/mainwindow.h"
 #include "ui/menutree.h"
@@ -125,6 +127,19 @@ void ClickmenuClearScoreboard() {
     });
 }
 
+void ClickMenuUpdate() {
+    Guard("Menus:ClickMenuUpdate", [] {
+        CheckUpdaterIntegrity();
+        const QString updater = CompanionProgram(QStringLiteral("updater"));
+        if (!updater.isEmpty()) {
+            RunProgWait(updater, {QStringLiteral("tv")}, false);
+            return;
+        }
+        ShowMessage(QStringLiteral("Online Update is not installed."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+                    kProgramTitle + QStringLiteral(" Cannot Locate Program"));
+    });
+}
+
 namespace {
 // Before a view over the boards on disk: games finished since the board was last read or written may be saved
 // first. "No" and "Cancel" go on without saving.
@@ -189,4 +204,3 @@ void ClickmenuShowDistribution() {
 // not built yet: each command records its call.
 
 void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
-void ClickMenuUpdate() { NoteNotBuilt(QStringLiteral("ClickMenuUpdate")); }

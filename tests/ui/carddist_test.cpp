@@ -88,6 +88,11 @@ TEST_F(CardDistTest, EveryCardIsPrintedInTheColourOfWhereItLies) {
         // The whole grid lies inside the box: the last column's dash ends before its right edge.
         const int cell = QFontMetrics(grid->font()).horizontalAdvance(QStringLiteral("Di "));
         EXPECT_LE(1 + 14 * cell, grid->width());
+        // What a screen reader reads: a line per suit.
+        EXPECT_EQ(grid->accessibleDescription(), Q("C Ps Pu - - - - Mp Mp Mp - Os - - -\n"
+                                                   "D - - Pu Mo Do - - - - - - - - -\n"
+                                                   "S - - - Mo - Dp - - - - - - - -\n"
+                                                   "H - - - Mo - - - - Di - - - - -"));
         ShotOf(d, "carddist");
         QTest::mouseClick(d.findChild<QPushButton*>("Command1"), Qt::LeftButton);
         EXPECT_FALSE(d.isVisible());

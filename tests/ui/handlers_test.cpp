@@ -1,6 +1,8 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <stdexcept>
 
@@ -8,6 +10,7 @@
 #include "game/scoring/scoreboard.h"
 #include "menus_fixture.h"
 #include "platform/savefile.h"
+#include "platform/signature.h"
 #include "shell/monochrome.h"
 #include "platform/registrystate.h"
 #include "prefs/options.h"
@@ -61,7 +64,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
         {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
-        {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
         {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
     };
@@ -115,6 +117,42 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     Pick("menuRulesBonuses");
     EXPECT_EQ(menus.configured, (QList<int>{15, 19, 19}));
     EXPECT_EQ(menus.rulesToggles, 1);
+}
+
+// Check For Updates starts the update manager: a copy fetched into the data folder only when it carries the
+// maker's signature; with none to start, the box says so.
+TEST_F(MenusTest, CheckForUpdatesStartsOnlyASignedUpdateManager) {
+    SetMenuEnabled(Q("menuUpdater"), true);
+    Pick("menuUpdater");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Q("Online Update is not installed."));
+    EXPECT_EQ(boxes[0].title, Q("Rev Orari Cannot Locate Program"));
+    const SigningKeys keys = MakeSigningKeys();
+    const QByteArray trusted = SetReleasePublicKey(keys.publicKey);
+    const QString updater = DataFolder() + Q("/updater");
+    QFile f(updater);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$0.ran\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Unsigned: not started.
+    boxes.clear();
+    Pick("menuUpdater");
+    EXPECT_EQ(boxes.size(), 1u);
+    QFile sig(updater + kSignatureSuffix);
+    ASSERT_TRUE(sig.open(QIODevice::WriteOnly));
+    sig.write(SignFile(updater, Q("updater"), keys.secretKey));
+    sig.close();
+    boxes.clear();
+    Pick("menuUpdater");
+    EXPECT_TRUE(boxes.empty());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(updater + Q(".ran")) && clock.elapsed() < 5000) SleepInEvents(20);
+    QFile ran(updater + Q(".ran"));
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), QByteArray("tv"));
+    SetReleasePublicKey(trusted);
 }
 
 TEST_F(MenusTest, ThePreferencesItemsChooseThePageAndNothingWhileInputIsBlocked) {

@@ -1,6 +1,7 @@
 // The scoreboard viewer on the real form: the finished games of the session's list with both filters, scrolling
 // and the selection, Replicate dealing the chosen game again from its seed, the rounds of the game in progress,
 // and the way in from the message box.
+#include <QCursor>
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
@@ -108,6 +109,17 @@ TEST_F(ScoreboardView, TheGamesAreListedUnderBothFiltersWithTheirTotals) {
         EXPECT_EQ(v.Text("PlayerGrand"), Q("520"));
         EXPECT_EQ(v.Text("OpponentGrand"), Q("401"));
         EXPECT_EQ(v.InkedBands(), 5);
+        // What a screen reader reads: the headings and the rows drawn, fields by tabs (the date in between).
+        EXPECT_EQ(v.d.findChild<PictureBox*>("Heading")->accessibleDescription(),
+                  Q("Game\tDate\tResult\tSkill\tPlayer\tOpponent"));
+        const QStringList rows = v.Box()->accessibleDescription().split('\n');
+        ASSERT_EQ(rows.size(), 5);
+        const QStringList second = rows[1].split('\t');
+        ASSERT_EQ(second.size(), 7);
+        EXPECT_EQ(second.mid(2), (QStringList{"Lost", "Carefree", "90", "140", "(H)"}));
+        EXPECT_EQ(second[0], Q("2."));
+        EXPECT_EQ(rows[0].split('\t').mid(2), (QStringList{"Won", "Standard", "120", "80"}));
+        EXPECT_EQ(rows[2].split('\t').mid(2), (QStringList{"Lost", "Carefree", "100", "100", "(S)"}));
         EXPECT_FALSE(v.Scroller()->isVisible());
         EXPECT_TRUE(v.Option("SkillOption_6")->isChecked());
         EXPECT_TRUE(v.Option("Option1_3")->isChecked());
@@ -122,6 +134,7 @@ TEST_F(ScoreboardView, TheGamesAreListedUnderBothFiltersWithTheirTotals) {
         EXPECT_EQ(v.Text("TitleBar"), Q("Games Won:  Bob  0,  Opponent  1"));
         EXPECT_EQ(v.Text("OpponentGrand"), Q("140"));
         EXPECT_EQ(v.InkedBands(), 1);
+        EXPECT_TRUE(v.Box()->accessibleDescription().startsWith(Q("2.\t")));
         // The selection survives a filter change.
         v.PressBand(1);
         EXPECT_EQ(v.BarIn(1), kGreen);
@@ -201,6 +214,10 @@ TEST_F(ScoreboardView, ALongListOpensAtItsLastRowsAndScrolls) {
         EXPECT_EQ(s->value(), 400 - 13);
         EXPECT_EQ(s->pageStep(), 14);
         EXPECT_EQ(v.InkedBands(), 14);
+        const QStringList rows = v.Box()->accessibleDescription().split('\n');
+        ASSERT_EQ(rows.size(), 14);  // the lines the box shows
+        EXPECT_TRUE(rows.front().startsWith(Q("387.\t")));
+        EXPECT_TRUE(rows.back().startsWith(Q("400.\t")));
         v.PressBand(3);  // game 389
         EXPECT_EQ(v.BarIn(3), kGreen);
         ShotOf(v.d, "scoreboard-games");
@@ -279,6 +296,12 @@ TEST_F(ScoreboardView, TheRoundsViewShowsTheGameInProgress) {
         EXPECT_EQ(v.Text("PlayerGrand"), Q("37"));
         EXPECT_EQ(v.Text("OpponentGrand"), Q("31"));
         EXPECT_EQ(v.InkedBands(), 3);
+        EXPECT_TRUE(v.d.findChild<PictureBox*>("Heading")->accessibleDescription().startsWith(Q("Round\tDate")));
+        const QStringList rows = v.Box()->accessibleDescription().split('\n');
+        ASSERT_EQ(rows.size(), 3);
+        EXPECT_EQ(rows[1].split('\t').mid(2), (QStringList{"Lost", "Standard", "0", "31", "Gin"}));
+        EXPECT_EQ(rows[2].split('\t').mid(2), (QStringList{"Won", "Expert", "12", "0", "U/C"}));
+        EXPECT_EQ(rows[0].split('\t').mid(2), (QStringList{"Won", "Standard", "25", "0"}));
         for (const char* hidden : {"ScoreSkillFrame", "Frame1"})
             EXPECT_FALSE(v.d.findChild<QWidget*>(hidden)->isVisible()) << hidden;
         for (const char* hidden : {"Command1", "Command2"}) EXPECT_FALSE(v.Button(hidden)->isVisible()) << hidden;
@@ -324,6 +347,24 @@ TEST_F(ScoreboardView, RoundMarksTellDoubledRoundsApart) {
         EXPECT_EQ(l.Rows[0].OppScore, 25);
         EXPECT_EQ(l.Rows[0].PlayerScore, 0);
     }
+}
+
+// With AutoDialog on the pointer goes to OK, as to the middle of each game dialog's main button; not while an
+// automatic session runs.
+TEST_F(ScoreboardView, WithAutoDialogThePointerGoesToOK) {
+    prefs.AutoDialog = true;
+    QCursor::setPos(3, 4);
+    Open("MenuScoreBoard", [](Viewer& v) {
+        QPushButton* ok = v.Button("OKButton");
+        EXPECT_TRUE(ok->rect().adjusted(8, 4, -8, -4).contains(ok->mapFromGlobal(QCursor::pos())));
+        ok->click();
+    });
+    autoPlay.AutoSessionActive = true;
+    QCursor::setPos(3, 4);
+    Open("menuScorerounds", [](Viewer& v) {
+        EXPECT_EQ(QCursor::pos(), QPoint(3, 4));
+        v.Button("OKButton")->click();
+    });
 }
 
 class ReplicateTest : public ScoreboardView {

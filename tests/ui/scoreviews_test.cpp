@@ -239,6 +239,9 @@ TEST_F(ScoreViews, TheLeagueTableFormShowsEveryPlayerAndSpeaksThePlace) {
         boxHeight = box->height();
         lineHeight = box->TextHeight("Hg");
         inhibited = tableInput.MouseInhibited;
+        EXPECT_EQ(d.findChild<PictureBox*>("Heading")->accessibleDescription(),
+                  Q("Player\tWon\tLost\tFor\tAgainst\tAverage"));
+        EXPECT_EQ(box->accessibleDescription(), Q("1.\tBob\t0\t2\t27\t35\t14\n2.\tAnna\t1\t1\t25\t10\t12"));
         auto* note = d.findChild<QLabel*>("Passed");
         passed = note->isVisible() ? note->text() : QString();
         // Every row has ink; below the last row the box is blank.

@@ -104,15 +104,22 @@ private:
             LoadCardMap(100);
             const int line = Picture1->TextHeight(QStringLiteral("Hg"));
             Picture1->CurrentY = 1;
+            QStringList read;  // what a screen reader reads: a line per suit, its row head and the codes
+            const QString heads[] = {QString(), QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("H")};
             for (int suit = 1; suit <= 4; ++suit) {
+                QStringList codes{heads[suit]};
                 Picture1->CurrentX = 1;
                 for (int value = 1; value <= kCells; ++value) {
                     const MapCell c = MapCellOf(oppnent.CardGrid[suit][value]);
                     Picture1->ForeColor = ColorFromValue(c.Color);
                     Picture1->Print(c.Text, false);
+                    codes << c.Text.trimmed();
                 }
+                read << codes.join(QLatin1Char(' '));
                 Picture1->CurrentY += 2 * line;
             }
+            Picture1->setAccessibleName(QStringLiteral("Card distribution"));
+            Picture1->setAccessibleDescription(read.join(QLatin1Char('\n')));
             Picture1->Refresh();
         });
     }

@@ -94,7 +94,14 @@ private:
             Heading->Print(QStringLiteral("Player"), false);
             const std::pair<const char*, int> heads[] = {{"Won", 95}, {"Lost", 135}, {"For", 185}, {"Against", 245},
                                                          {"Average", 310}};
-            for (const auto& [text, x] : heads) PrintRight(*Heading, QString::fromLatin1(text), x);
+            QStringList headings{QStringLiteral("Player")};
+            for (const auto& [text, x] : heads) {
+                PrintRight(*Heading, QString::fromLatin1(text), x);
+                headings << QString::fromLatin1(text);
+            }
+            Heading->setAccessibleName(QStringLiteral("Headings"));
+            Heading->setAccessibleDescription(headings.join(QLatin1Char('\t')));
+            QStringList read;  // what a screen reader reads of the rows: a line per player, the fields by tabs
             // The headings' line lies 1.3 lines above the box.
             const int boxTop = Heading->y() + static_cast<int>(1.3 * lineHeight);
             ScoreBox->setGeometry(kBoxLeft, boxTop, width, static_cast<int>(rows.size()) * lineHeight + 6);
@@ -111,9 +118,15 @@ private:
                 PrintRight(*ScoreBox, RightFormat(double(r.For), QStringLiteral("######0")), 185);
                 PrintRight(*ScoreBox, RightFormat(double(r.Against), QStringLiteral("######0")), 245);
                 PrintRight(*ScoreBox, RightFormat(r.Average, QStringLiteral("####0")), 310);
+                read << QStringList{QString::number(r.Rank) + QLatin1Char('.'), r.Name, QString::number(r.Won),
+                                    QString::number(r.Lost), QString::number(r.For), QString::number(r.Against),
+                                    QString::number(r.Average)}
+                            .join(QLatin1Char('\t'));
                 ScoreBox->CurrentX = 0;
                 ScoreBox->CurrentY += lineHeight;
             }
+            ScoreBox->setAccessibleName(QStringLiteral("League table"));
+            ScoreBox->setAccessibleDescription(read.join(QLatin1Char('\n')));
             int below = boxTop + ScoreBox->height();
             if (!passedOver.isEmpty()) {
                 Passed->setText(QStringLiteral("Scoreboards that could not be read: ") +

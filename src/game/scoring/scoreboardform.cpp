@@ -152,6 +152,8 @@ ScoreboardForm::ScoreboardForm(int view, QWidget* parent)
     named(Heading, QStringLiteral("Heading"));
     ScoreBox = new PictureBox(this);
     named(ScoreBox, QStringLiteral("ScoreBox"));
+    Heading->setAccessibleName(QStringLiteral("Headings"));
+    ScoreBox->setAccessibleName(view == svGames ? QStringLiteral("Games") : QStringLiteral("Rounds"));
     Scroller = new QScrollBar(Qt::Vertical, this);
     named(Scroller, QStringLiteral("Scroller"));
     Scroller->setMinimum(1);
@@ -348,6 +350,11 @@ void ScoreboardForm::LoadScores(bool headings) {
             PrintAt(*Heading, QStringLiteral("Skill"), 176);
             PrintRight(*Heading, QStringLiteral("Player"), 260);
             PrintRight(*Heading, QStringLiteral("Opponent"), 322);
+            Heading->setAccessibleDescription(QStringList{view_ == svGames ? QStringLiteral("Game") : QStringLiteral("Round"),
+                                                          QStringLiteral("Date"), QStringLiteral("Result"),
+                                                          QStringLiteral("Skill"), QStringLiteral("Player"),
+                                                          QStringLiteral("Opponent")}
+                                                  .join(QLatin1Char('\t')));
             Heading->Refresh();
         }
     }, headings);
@@ -360,6 +367,7 @@ void ScoreboardForm::ShowScores(int first, int band) {
         SelectionShown = false;
         const int count = static_cast<int>(listing_.Rows.size());
         const QColor win = ColorFromValue(prefs.ScoreWinColor), loss = ColorFromValue(prefs.ScoreLossColor);
+        QStringList read;  // what a screen reader reads of the rows shown: a line per row, the fields by tabs
         int b = 0;
         for (int r = first; r <= first + 14 && r <= count; ++r) {
             const ScoreRow& row = listing_.Rows[r - 1];
@@ -384,9 +392,16 @@ void ScoreboardForm::ShowScores(int first, int band) {
             PrintRight(*ScoreBox, RightFormat(row.PlayerScore, QStringLiteral("#######0")), 260);
             PrintRight(*ScoreBox, RightFormat(row.OppScore, QStringLiteral("#######0")), 320);
             PrintAt(*ScoreBox, row.Mark, 330);
+            if (b <= kLines)
+                read << QStringList{QString::number(row.Number) + QLatin1Char('.'), ShortDate(row.Date), ResultText(row),
+                                    SkillNameOfCode(row.Code), QString::number(row.PlayerScore),
+                                    QString::number(row.OppScore), row.Mark}
+                            .join(QLatin1Char('\t'))
+                            .trimmed();
             ScoreBox->CurrentX = 0;
             ScoreBox->CurrentY = top + lineHeight_;
         }
+        ScoreBox->setAccessibleDescription(read.join(QLatin1Char('\n')));
         PlayerGrand->setText(QString::number(listing_.PlayerTotal));
         OpponentGrand->setText(QString::number(listing_.OppTotal));
         // Replicate: for a selected game that was dealt from a seed, never under a message box.
