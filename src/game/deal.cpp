@@ -15,6 +15,7 @@
 #include "online/link.h"
 #include "platform/metrics.h"
 #include "prefs/prefsstate.h"
+#include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/selectors.h"
 #include "table/cards/carddisp.h"
@@ -211,6 +212,16 @@ void InitiateRedeal(int mode, bool keepDeck) {
             NewDeal();
         },
         mode, keepDeck);
+}
+
+void ReplicateGame(double seed) {
+    Guard("Gamectrl:ReplicateGame", [&] {
+        ClearScoresheet();
+        game.DealSeed = seed;
+        // The first round is dealt from the seed as well (no deck kept), so the whole game is that one again.
+        ScopedFlag started(game.DealStarted, true);
+        InitiateRedeal(selNormal, false);
+    }, seed);
 }
 
 void NewDeal() {

@@ -236,6 +236,8 @@ void EndRound() {
                 ShowMessage(QStringLiteral("The scoresheet holds no more rounds for this game."), 1, QStringLiteral("OK"),
                             {}, {}, {}, 1, QStringLiteral("End Of Round"));
             } else {
+                scoring.RoundsTable[scoring.RoundCount].DoublingKnown = true;
+                scoring.RoundsTable[scoring.RoundCount].Doubled = in.Doubled;
                 recorded = scoring.RoundsTable[scoring.RoundCount];
             }
         }

@@ -27,6 +27,9 @@ void StartRound(bool fromStartup);
 // mode 800: the whole game again; any other: the same round again with one more redeal.
 void InitiateRedeal(int mode, bool keepDeck);
 void NewDeal();
+// Starts the whole game again dealt from the seed, as the game of that seed was: the scoresheet cleared, the
+// deal started without waiting for the Start button.
+void ReplicateGame(double seed);
 void DealCards();
 
 // The cut for the deal.

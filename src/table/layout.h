@@ -55,6 +55,10 @@ void RaiseMain();
 // The left edge at which a window of the given width stands centred over the table: in screen twips when
 // scale (twips per pixel) is above 1, else in pixels from the main window's outer left edge; 0 while minimised.
 int TableCenter(int width, double scale);
+// Places a game dialog of that outer size: centred over the table (over the whole window when overTable is
+// false) and 10 pixels below the middle of the main window, kept on the screen; centred on the screen when the
+// main window does not show.
+void PlaceDialogOverTable(QWidget& dialog, bool overTable = true);
 // The main window's outer bounds in pixels and its state (0 normal, 1 minimised, 2 maximised).
 int MainOuterWidth();
 int MainOuterHeight();

@@ -5,6 +5,7 @@
 #include <QMenuBar>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 #include "game/ai/autoplaystate.h"
@@ -401,6 +402,26 @@ void WindowPosition(int mode) {
                            layout.savedHeight / tpp);
         }
     }, mode);
+}
+
+void PlaceDialogOverTable(QWidget& dialog, bool overTable) {
+    Guard("Layout:PlaceDialogOverTable", [&] {
+        const TableSurface* f = TableBoxes();
+        const QWidget* main = f ? f->Window : nullptr;
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QSize size = dialog.frameGeometry().size();
+        int left = avail.left() + (avail.width() - size.width()) / 2;
+        int top = avail.top() + (avail.height() - size.height()) / 2;
+        if (main && main->isVisible() && MainWindowState() != 1) {
+            const QRect m = main->frameGeometry();
+            left = overTable ? TableCenter(size.width() * tpp, tpp) / tpp : m.left() + (m.width() - size.width()) / 2;
+            top = m.top() + (m.height() - size.height()) / 2 + 10;
+        }
+        left = std::clamp(left, avail.left(), std::max(avail.left(), avail.right() - size.width()));
+        top = std::clamp(top, avail.top(), std::max(avail.top(), avail.bottom() - size.height()));
+        dialog.move(left, top);
+    });
 }
 
 void RaiseMain() {

@@ -40,6 +40,8 @@
 #include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/messagehooks.h"
+#include "game/scoring/scoreboardform.h"
 #include "shell/pointers.h"
 #include "shell/selectors.h"
 #include "shell/shutdown.h"
@@ -337,6 +339,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     ConnectControls();
     NameControls(*this);
     InstallHelpWindow();
+    // The message box's "Results" and "Scores" open the scoreboard viewer.
+    messageHooks.showScoreboard = [](int view) { ShowScoreboard(view); };
     InstallSpeechActions();
 }
 

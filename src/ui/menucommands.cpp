@@ -6,7 +6,14 @@
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
+#include "game/ai/cardmapform.h"
+#include "game/moves/tableinputstate.h"
+#include "game/scoring/leaguetableform.h"
+#include "game/scoring/scoreboardform.h"
+#include "game/scoring/scoring.h"
 #include "game/scoring/switchform.h"
+#include "shell/general.h"
+#include "table/pointer.h"
 #include "media/soundstate.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
@@ -133,31 +140,67 @@ void ClickMenuUpdate() {
     });
 }
 
-// not built yet: each command records its call; those that carry the busy guard refuse first.
+namespace {
+// Before a view over the boards on disk: games finished since the board was last read or written may be saved
+// first. "No" and "Cancel" go on without saving.
+void OfferSaveBefore(const QString& view) {
+    if (game.GameNo == scoreboard.ScoreboardGamesRead + 1) return;
+    sound.SpeechSpeaker = 0;
+    sound.SpeechText = QStringLiteral("Save scoreboard?");
+    if (ShowMessage(QStringLiteral("Save updated scoreboard for ") + players.PlayerName + QStringLiteral(" first?"), 2,
+                    QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Cancel"), {}, 1,
+                    QStringLiteral("Rev Orari ") + view) == 1)
+        SaveScoreboard(1);
+}
+
+// The viewer in one of its views, with table input blocked and the busy pointer while it is open.
+void OpenScoreboard(int view) {
+    tableInput.MouseInhibited = true;
+    SetMousePointer(ptBusy);
+    ShowScoreboard(view);
+    ClearMustWait();
+}
+}  // namespace
 
 void ClickmenuScoreRounds() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuScoreRounds"));
+    Guard("Menus:ClickmenuScoreRounds", [] {
+        if (MenuCommandRefused()) return;
+        OpenScoreboard(svRounds);
+    });
 }
 
 void ClickmenuScoreboard() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuScoreboard"));
+    Guard("Menus:ClickmenuScoreboard", [] {
+        if (MenuCommandRefused()) return;
+        ErrorMessage(0);
+        OpenScoreboard(svGames);
+    });
 }
 
 void ClickmenuLeague() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuLeague"));
+    Guard("Menus:ClickmenuLeague", [] {
+        if (MenuCommandRefused()) return;
+        OfferSaveBefore(QStringLiteral("League Table"));
+        MouseInhibit(true);
+        ShowLeagueTable();
+    });
 }
 
 void ClickmenuHallOfFame() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuHallOfFame"));
+    Guard("Menus:ClickmenuHallOfFame", [] {
+        if (MenuCommandRefused()) return;
+        OfferSaveBefore(QStringLiteral("Hall Of Fame"));
+        ShowHOF();
+    });
 }
 
 void ClickmenuShowDistribution() {
-    if (MenuCommandRefused()) return;
-    NoteNotBuilt(QStringLiteral("ClickmenuShowDistribution"));
+    Guard("Menus:ClickmenuShowDistribution", [] {
+        if (MenuCommandRefused()) return;
+        ShowCardDistribution();
+    });
 }
+
+// not built yet: each command records its call.
 
 void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }

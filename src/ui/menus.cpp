@@ -325,12 +325,7 @@ void ClickmenuReplicate() {
             return;
         }
         if (!Confirmed(S("Replicate Previous Game"))) return;
-        ClearScoresheet();
-        game.DealSeed = seed;
-        // The first round is dealt from the seed as well, so the whole game is the previous one again.
-        game.DealStarted = true;
-        InitiateRedeal(selNormal, false);
-        game.DealStarted = false;
+        ReplicateGame(seed);
     });
 }
 

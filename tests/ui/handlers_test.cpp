@@ -1,5 +1,6 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
@@ -9,7 +10,9 @@
 #include <stdexcept>
 
 #include "game/ai/autoplaystate.h"
+#include "game/scoring/scoreboard.h"
 #include "menus_fixture.h"
+#include "platform/savefile.h"
 #include "platform/signature.h"
 #include "shell/monochrome.h"
 #include "platform/registrystate.h"
@@ -65,14 +68,7 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
         {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
-        {"menuScorerounds", {"ClickmenuScoreRounds"}, "Tavoline:menuScoreRounds_Click"},
-        {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
-        {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
-        {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
-        {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
-        {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
-        {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
     };
     for (const Route& r : routes) {
         SetMenuEnabled(Q(r.item), true);
@@ -215,6 +211,29 @@ TEST_F(MenusTest, ThePlayerItemsLeadToTheirCommands) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, Q("Scoreboard saved for Player"));
     EXPECT_EQ(boxes[1].title, Q("Reset Scoreboard"));
+    EXPECT_TRUE(TakeCalls().isEmpty());
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+// The score items reach their views: the viewer in its two views, the league table, the hall of fame's box and
+// the card distribution window.
+TEST_F(MenusTest, TheScoreItemsLeadToTheirViews) {
+    QDir().mkpath(DataFolder());
+    WriteFileWhole(FinishedGamesListPath(), {});
+    QStringList forms;
+    SetModalResponder([&](QDialog& d) {
+        forms << d.windowTitle() + (d.findChild<QWidget*>("Command1")->isVisibleTo(&d) ? " 1" : " 0");
+    });
+    for (const char* item : {"menuScorerounds", "menuPopRoundScoreboard", "MenuScoreBoard", "menuPopGameScoreboard",
+                             "menuLeague", "menuHallOfFame", "menuShowDistribution"}) {
+        SetMenuEnabled(Q(item), true);
+        Pick(item);
+    }
+    SetModalResponder({});
+    EXPECT_EQ(forms, (QStringList{"Rev Orari Scoreboard 0", "Rev Orari Scoreboard 0", "Rev Orari Scoreboard 1",
+                                  "Rev Orari Scoreboard 1", "League Table 1", "Rev Orari Card Distribution 1"}));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, Q("Hall Of Fame"));
     EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_TRUE(UnhandledErrors().empty());
 }

@@ -136,6 +136,32 @@ void LoadCardMap(int selector) {
     }, selector);
 }
 
+MapCell MapCellOf(int code) {
+    constexpr int black = 0, lightBlue = 0xFF0000, magenta = 0x800080, green = 0x008000, darkYellow = 0x008080;
+    switch (code) {
+        case MapDiscardPile: return {QStringLiteral("Di "), lightBlue};
+        case MapDiscardPile + 1: return {QStringLiteral("Do "), lightBlue};
+        case MapDiscardPile + 2: return {QStringLiteral("Dp "), lightBlue};
+        case MapOtherShown: return {QStringLiteral("Os "), magenta};
+        case MapOwnHand: return {QStringLiteral("Pu "), green};
+        case MapMeldPlayer: return {QStringLiteral("Mp "), darkYellow};
+        case MapMeldOpponent: return {QStringLiteral("Mo "), darkYellow};
+        default: break;
+    }
+    if (code > MapOwnHand && code < MapMeldPlayer) return {QStringLiteral("Ps "), green};
+    return {QStringLiteral(" - "), black};
+}
+
+QString MapLegendText() {
+    return QStringList{QStringLiteral("Di: Initial discard from stock"), QString(),
+                       QStringLiteral("Do: Discarded by opponent"), QStringLiteral("Dp: Discarded by player"), QString(),
+                       QStringLiteral("Os: Seen taken by opponent"), QString(),
+                       QStringLiteral("Ps: Seen taken by player"), QStringLiteral("Pu: Unseen in player hand"), QString(),
+                       QStringLiteral("Mo: Melded by opponent"), QStringLiteral("Mp: Melded by player"), QString(),
+                       QStringLiteral(" -  Unseen (in stock or opponent hand)")}
+        .join(LineBreak);
+}
+
 HelpState help;
 
 namespace {

@@ -16,6 +16,16 @@ inline constexpr int MapOwnHand = 12000;      // + the card's tag digit
 inline constexpr int MapMeldPlayer = 13000;
 inline constexpr int MapMeldOpponent = 13001;
 
+// How the distribution window prints a code: three characters and the text colour (red + 256 green + 65536
+// blue). Any code not in use prints as " - " in black.
+struct MapCell {
+    QString Text;
+    int Color = 0;
+};
+MapCell MapCellOf(int code);
+// The legend of the codes, lines separated by LineBreak.
+QString MapLegendText();
+
 // Fills the card grid with distribution codes: 100 as the player sees the cards, any other value (5) as the
 // computer opponent sees them.
 void LoadCardMap(int selector);

@@ -3,7 +3,10 @@
 #include <algorithm>
 
 #include "game/scoring/scoreboard.h"
+#include "game/scoring/scoreviews.h"
 #include "game/gamestate.h"
+#include "media/sound.h"
+#include "shell/message.h"
 #include "prefs/prefsstate.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
@@ -172,4 +175,26 @@ void CheckSingleSuit(int seat) {
             }
         }
     }, seat);
+}
+
+void ShowHOF() {
+    Guard("Scoring:ShowHOF", [] {
+        const QString title = QStringLiteral("Hall Of Fame");
+        QStringList passedOver;
+        QString text = HallOfFameText(EveryPlayersGames(&passedOver));
+        // A damaged board is left out of the records, and said so.
+        const QString note = passedOver.isEmpty() ? QString()
+                                                  : QStringLiteral("Scoreboards that could not be read: ") +
+                                                        passedOver.join(QStringLiteral(", "));
+        if (text.isEmpty()) {
+            SpeakOut(0, QStringLiteral("There is no hall of fame."));
+            text = QStringLiteral("No games have been completed yet.");
+            if (!note.isEmpty()) text += QStringLiteral("\r\n\r\n") + note;
+            ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, title);
+            return;
+        }
+        if (!note.isEmpty()) text += QStringLiteral("\r\n\r\n") + note;
+        SpeakOut(0, QStringLiteral("Hall of fame."));
+        ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, title);
+    });
 }

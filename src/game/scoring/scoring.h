@@ -26,3 +26,5 @@ bool GameOverColumnClosed();
 void CheckSingleSuit(int seat);
 // The game totals: column 1's, plus columns 2 and 3 on the wide sheet.
 int GameTotal(bool player);
+// The hall of fame over every player's scoreboard on disk, in the message box.
+void ShowHOF();

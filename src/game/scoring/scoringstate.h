@@ -9,6 +9,10 @@ struct RoundRow {
     int Date = 0;
     int PlayerValue = 0;
     int OppValue = 0;
+    // Whether spade or Hollywood doubling applied: known for the rounds played in this session, not for those
+    // read back from the board (its records do not carry it).
+    bool DoublingKnown = false;
+    bool Doubled = false;
     bool operator==(const RoundRow&) const = default;
 };
 
