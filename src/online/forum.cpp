@@ -57,7 +57,7 @@ bool IsFtpEndpoint(const QString& endpoint) { return endpoint.startsWith(QString
 
 QString DefaultForumEndpoint() {
     return RegistryRead(QStringLiteral("Rev Orari"), QStringLiteral("DefaultForum"),
-                        QStringLiteral("ftp.velmorand.net/forum/tavoline:tavoline:rv4rum"));
+                        QString::fromLatin1(kBuiltInForumEndpoint));
 }
 
 QString ChooseForumEndpoint() { return forum.OnlinePrivate == 1 ? forum.PrivateServer : DefaultForumEndpoint(); }

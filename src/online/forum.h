@@ -28,7 +28,10 @@ QString IPDecodeFiledAddress(const QString& text);
 
 // The forum of a listing: the private one when OnlinePrivate is 1, else the installation's default.
 QString ChooseForumEndpoint();
-// The installation's default forum (a setting of the "Rev Orari" section, "DefaultForum").
+// The installation's default forum: the setting "DefaultForum" of the "Rev Orari" section, by default this one
+// (its account is public, shared by every installation; the password is masked like any other all the same).
+inline constexpr const char* kBuiltInForumEndpoint = "ftp.velmorand.net/forum/tavoline:tavoline:rv4rum";
+// The default forum in force.
 QString DefaultForumEndpoint();
 // The endpoint names an FTP forum: it begins with "ftp." exactly.
 bool IsFtpEndpoint(const QString& endpoint);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "online/forum.h"
 #include "platform/registry.h"
 
 namespace {
@@ -16,6 +17,12 @@ int PasswordStart(const QString& value) {
     if (first < 0) return -1;
     const int second = value.indexOf(QLatin1Char(':'), first + 1);
     return second < 0 ? -1 : second + 1;
+}
+
+// The values that hold a forum location with its account: the player's own forum and the installation's default.
+bool IsForumValue(const QString& name) {
+    return name.trimmed().compare(QStringLiteral("PrivateServer"), Qt::CaseInsensitive) == 0 ||
+           name.trimmed().compare(QStringLiteral("DefaultForum"), Qt::CaseInsensitive) == 0;
 }
 
 QString MaskLocation(const QString& value) {
@@ -32,7 +39,7 @@ QStringList StoredForumPasswords() {
     };
     for (const QString& section : RegistrySections()) {
         for (const RegistryValue& v : RegistryValues(section)) {
-            if (v.name.trimmed().compare(QStringLiteral("PrivateServer"), Qt::CaseInsensitive) != 0) continue;
+            if (!IsForumValue(v.name)) continue;
             for (const QString& value : {v.data, v.data.trimmed()}) {
                 const int at = PasswordStart(value);
                 if (at < 0) continue;
@@ -43,16 +50,22 @@ QStringList StoredForumPasswords() {
             }
         }
     }
+    const QString builtIn = QString::fromLatin1(kBuiltInForumEndpoint);
+    if (const int at = PasswordStart(builtIn); at >= 0) add(builtIn.mid(at));
     std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     return out;
 }
 }  // namespace
 
 QString MaskSecrets(const QString& line) {
-    static const QString name = QStringLiteral("\"PrivateServer\"=");
+    const QString valueName = line.trimmed().startsWith(QStringLiteral("\"DefaultForum\"="), Qt::CaseInsensitive) ||
+                                      line.trimmed().startsWith(QStringLiteral("DefaultForum="), Qt::CaseInsensitive)
+                                  ? QStringLiteral("DefaultForum")
+                                  : QStringLiteral("PrivateServer");
+    const QString name = QLatin1Char('"') + valueName + QStringLiteral("\"=");
     if (!line.trimmed().startsWith(name, Qt::CaseInsensitive)) {
         // The same value in a plain name=value layout.
-        if (line.trimmed().startsWith(QStringLiteral("PrivateServer="), Qt::CaseInsensitive)) {
+        if (line.trimmed().startsWith(valueName + QLatin1Char('='), Qt::CaseInsensitive)) {
             const int eq = line.indexOf(QLatin1Char('='));
             return line.left(eq + 1) + MaskLocation(line.mid(eq + 1));
         }

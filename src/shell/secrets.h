@@ -1,5 +1,6 @@
 #pragma once
-// The forum password (after the second colon of a "PrivateServer" value) masked in every text that is shown,
+// The forum password (after the second colon of a "PrivateServer" or "DefaultForum" value, and the built-in
+// default forum's) masked in every text that is shown,
 // copied, mailed or written.
 #include <QString>
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "online/forum.h"
+
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -89,11 +91,22 @@ TEST(MaskSecrets, ThePasswordOfAForumLocationIsMasked) {
         {"\"PrivateServer\"=\"/srv/shared/forum\"", "\"PrivateServer\"=\"/srv/shared/forum\""},
         {"\"PrivateServer\"=\"\"", "\"PrivateServer\"=\"\""},
         {"PrivateServer=ftp.x/y:acct:pw", "PrivateServer=ftp.x/y:acct:********"},
+        {"\"DefaultForum\"=\"ftp.example.net/forum:acct:dfl7pw\"", "\"DefaultForum\"=\"ftp.example.net/forum:acct:********\""},
         {"\"OnlineName\"=\"a:b:c\"", "\"OnlineName\"=\"a:b:c\""},
         {"[HKEY_CURRENT_USER\\Software\\Velmorand Games\\Rev Orari\\Player]",
          "[HKEY_CURRENT_USER\\Software\\Velmorand Games\\Rev Orari\\Player]"},
     };
     for (const Case& c : cases) EXPECT_EQ(MaskSecrets(QString::fromUtf8(c.line)), QString::fromUtf8(c.out)) << c.line;
+}
+
+TEST(MaskSecrets, TheDefaultForumsPasswordsAreMaskedInAnyText) {
+    const QString builtIn = QString::fromLatin1(kBuiltInForumEndpoint);
+    const QString password = builtIn.mid(builtIn.lastIndexOf(':') + 1);
+    RegistryWrite("Rev Orari", "DefaultForum", "ftp.example.net/forum:acct:dfl7pw");
+    const QString masked = MaskForumPasswords("OPEN" + builtIn + " and OPENftp.example.net/forum:acct:dfl7pw");
+    EXPECT_FALSE(masked.contains(password));
+    EXPECT_FALSE(masked.contains("dfl7pw"));
+    EXPECT_TRUE(masked.contains("ftp.example.net/forum:acct:********"));
 }
 
 TEST_F(DiagnosticTest, FileHoldsTheSystemLinesTheExportAndTheSectionsInOrder) {
