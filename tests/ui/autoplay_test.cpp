@@ -41,6 +41,7 @@
 #include "support/fixtures.h"
 #include "table/cards/carddispstate.h"
 #include "table/layoutstate.h"
+#include "table/statusbar.h"
 #include "table/statusbarstate.h"
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
@@ -128,6 +129,8 @@ protected:
     int Answer(const MessageRequest& r) {
         boxes.append(r.title + QStringLiteral(": ") + QString(r.text).replace(QLatin1Char('\n'), QLatin1Char(' ')));
         // The first start's welcome: "Skip", or "Tutorial"; the rename offer after it: "Skip".
+        if (r.title.startsWith(QStringLiteral("Welcome")) && r.captions.value(0) == QStringLiteral("Skip"))
+            starterAtWelcome = game.GameStarter;
         if (r.title.startsWith(QStringLiteral("Welcome")))
             return r.captions.value(0) == QStringLiteral("Skip") ? (tutorialFromWelcome ? 2 : 1) : 2;
         if (r.title == QStringLiteral("Rev Orari Tutorial")) {
@@ -186,6 +189,7 @@ protected:
     int tutorialAnswer = 3;
     QList<MessageRequest> tutorialBoxes;
     int roundsScored = 0, gamesEnded = 0;
+    int starterAtWelcome = 0;
     QStringList boxes;
 };
 
@@ -484,6 +488,31 @@ TEST_F(Tutorial, TheWholeRoundFromTheWelcomeByNextAlone) {
     EXPECT_TRUE(prefs.LoserStarts);
     for (const ProgramError& e : UnhandledErrors())
         ADD_FAILURE() << e.location.toStdString() << ": " << e.description.toStdString();
+}
+
+TEST_F(Tutorial, StoppedAtItsFirstNarrationItLeavesTheStockWhereThePlayersGameHasIt) {
+    layout.screenWidth = 1600;
+    layout.screenHeight = 1200;
+    tutorialFromWelcome = true;
+    during = [this] {
+        if (!autoPlay.TutorialActive || stopped || autoPlay.TutorialBarState <= 0 || !autoPlay.TutorialNext) return;
+        QPushButton* stop = window->Command1[1];
+        if (!stop->isVisible() || !stop->isEnabled()) return;
+        stopped = true;
+        QTest::mouseClick(stop, Qt::LeftButton);
+    };
+    Launch();
+    during = nullptr;
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(autoPlay.TutorialActive);
+    ASSERT_TRUE(game.StartButtonArmed);
+    // The player's own game, not the tutorial's, starts next.
+    EXPECT_EQ(game.GameStarter, starterAtWelcome);
+    EXPECT_EQ(game.RoundNo, 1);
+    // The Start button's own place for the player's game: the stock does not move when it is shown again.
+    const QPoint stock = window->DeckBox->pos();
+    ShowStartButton(false);
+    EXPECT_EQ(window->DeckBox->pos(), stock);
 }
 
 TEST_F(Tutorial, ShiftWithNextRunsOnToTheNextRuleNote) {

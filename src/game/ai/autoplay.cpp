@@ -486,6 +486,7 @@ void RunSession(bool keptArmed) {
     KeptGame kept;
     if (mode == modeTutorial) {
         WriteBackup(bkPlayer);
+        kept.Take();
     } else if (mode == modeAutoPlay) {
         int answer = 0;
         if (ScoreSaveOutDated()) {
@@ -672,12 +673,16 @@ void RunSession(bool keptArmed) {
     }
     if (answer == 1) {
         GoDoEvents();
-        if (keptArmed) RearmStartButton(keptArmed);
+        if (keptArmed) game.StartButtonArmed = true;
         ResetScoreboard(selNormal);
         ReadScoreboard(1);
         ReadBackup(mode == modeTutorial ? bkPlayer : bkTemporary);
         KillFile(BackupPath(bkTemporary, players.PlayerName, game.GameNo, game.RoundNo, game.TurnNo));
+        // The player's game as it was, also when no round was in play (the backup holds none then).
+        if (mode == modeTutorial) kept.GiveBack();
         game.RoundIdle = keptIdle;
+        // The Start button once the game is back: the stock waits on the side of the restored game's starter.
+        if (keptArmed) RearmStartButton(keptArmed);
         RedrawForGameInPlay();
         if (mode == modeTutorial) {
             autoPlay.TutorialActive = false;
