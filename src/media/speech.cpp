@@ -532,6 +532,3 @@ void ResetPSV(int n) {
     }, n);
 }
 
-void InitListen(int) {
-    // not built yet
-}

@@ -7,6 +7,7 @@
 #include "game/scoring/players.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/switchform.h"
+#include "media/recognition.h"
 #include "media/soundstate.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
@@ -160,4 +161,4 @@ void ClickmenuShowDistribution() {
     NoteNotBuilt(QStringLiteral("ClickmenuShowDistribution"));
 }
 
-void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
+void clickmenuspeechtrain() { SAPI5Train(); }
