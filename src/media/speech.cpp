@@ -591,6 +591,3 @@ void ResetPSV(int n) {
     }, n);
 }
 
-void InitListen(int) {
-    // not built yet
-}

@@ -57,6 +57,7 @@
 #include "table/images/cardimages.h"
 #include "table/layoutstate.h"
 #include "table/statusbarstate.h"
+#include "media/recognitionstate.h"
 #include "media/speechrecstate.h"
 #include "ui/mainwindowstate.h"
 #include "ui/menusstate.h"
@@ -81,6 +82,7 @@ void ResetProgramState() {
     general = {};
     heard = {};
     speechRec = {};
+    recognition = {};
     help = {};
     tipDay = {};
     hints = {};

@@ -27,6 +27,7 @@
 #include "game/gamectrl.h"
 #include "table/pointer.h"
 #include "media/sound.h"
+#include "media/recognition.h"
 #include "media/speech.h"
 #include "platform/errors.h"
 #include "prefs/cardsize.h"
@@ -292,7 +293,12 @@ void Form_Load() {
         if (!Step(QStringLiteral("Seeking Speech Engines"))) return;
         startup.CheckSprecState = ReadCheckSprec();
         CheckEngines();
-        // not built yet: the recognition probe; without it the probe never runs
+        // The recognition probe, unless an earlier one stalled (2 left behind) or it was switched off (3).
+        if (startup.CheckSprecState == 0 || startup.CheckSprecState == 1) {
+            WriteCheckSprec(2);
+            CheckSpeechRec();
+            WriteCheckSprec(1);
+        }
         if (!Step(QStringLiteral("Reading Preferences"))) return;
         ReadOptions();
         startup.PreferencesRead = true;

@@ -12,6 +12,7 @@
 #include "game/scoring/scoring.h"
 #include "game/seats.h"
 #include "game/turnfiles.h"
+#include "media/recognition.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/soundstate.h"
@@ -97,7 +98,10 @@ void Run(RefreshAction a) {
         break;
     case ClearStatusBar: ::ClearStatusBar(); break;
     case SortOpponent: ::SortOpponent(); break;
-    case RestartRecognition: InitListen(2); break;
+    case RestartRecognition:
+        ResetSpeechRec();
+        InitListen(2);
+        break;
     case ConfirmFlags:
         prefs.ConfirmPlayActions = prefs.SRConfAct;
         prefs.ConfirmGameActions = prefs.SRConfGame;

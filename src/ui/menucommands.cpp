@@ -14,6 +14,7 @@
 #include "game/scoring/switchform.h"
 #include "shell/general.h"
 #include "table/pointer.h"
+#include "media/recognition.h"
 #include "media/soundstate.h"
 #include "platform/errors.h"
 #include "prefs/options.h"
@@ -24,7 +25,6 @@
 #include "table/panels.h"
 #include "table/statusbar.h"
 #include "shell/busygate.h"
-#include "shell/notbuilt.h"
 #include "shell/selectors.h"
 #include "shell/startup.h"
 #include "table/layout.h"
@@ -201,6 +201,4 @@ void ClickmenuShowDistribution() {
     });
 }
 
-// not built yet: each command records its call.
-
-void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
+void clickmenuspeechtrain() { SAPI5Train(); }

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "game/ai/helpasst.h"
+#include "media/recognition.h"
 #include "media/music.h"
 #include "online/link.h"
 #include "ui/mainwindow.h"
@@ -304,6 +305,11 @@ void BuildMenus(MainForm& form) {
     musicHooks.statusItems = [](bool playing) {
         SetMenuEnabled(QStringLiteral("menuMusicNowPlaying"), playing);
         SetMenuVisible(QStringLiteral("menuPopPlaying"), playing);
+    };
+    // The training item and its separator show while recognition listens.
+    recognitionHooks.trainingItems = [](bool shown) {
+        SetMenuVisible(QStringLiteral("menuspeechtrain"), shown);
+        SetMenuVisible(QStringLiteral("dumspeechin"), shown);
     };
 }
 

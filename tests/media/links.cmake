@@ -4,3 +4,5 @@ target_link_libraries(${name} PRIVATE PkgConfig::PULSE_SIMPLE)
 # The preferences panels are clicked through Qt's test helpers.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(${name} PRIVATE Qt6::Test)
+# The recognition tests say their commands through flite's voice.
+target_link_libraries(${name} PRIVATE ${FLITE_LIBRARIES})

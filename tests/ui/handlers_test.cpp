@@ -68,7 +68,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
         {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
-        {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
     };
     for (const Route& r : routes) {
         SetMenuEnabled(Q(r.item), true);
@@ -122,6 +121,20 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     Pick("menuRulesBonuses");
     EXPECT_EQ(menus.configured, (QList<int>{15, 19, 19}));
     EXPECT_EQ(menus.rulesToggles, 1);
+}
+
+// The training item says this recogniser has no training; a failure there is reported by the training itself.
+TEST_F(MenusTest, TheTrainingItemSaysThereIsNoTrainingAndReportsUnderItsOwnName) {
+    SetMenuEnabled(Q("menuspeechtrain"), true);
+    Pick("menuspeechtrain");
+    EXPECT_TRUE(notBuilt.calls.isEmpty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Q("User Speech Training is not available."));
+    SetMessageResponder([](const MessageRequest&) -> int { throw std::runtime_error("failed"); });
+    ClearUnhandledErrors();
+    Pick("menuspeechtrain");
+    ASSERT_FALSE(UnhandledErrors().empty());
+    EXPECT_EQ(UnhandledErrors().back().location, Q("Speechrec:SAPI5Train"));
 }
 
 // Check For Updates starts the update manager: a copy fetched into the data folder only when it carries the

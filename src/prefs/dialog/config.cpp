@@ -31,6 +31,7 @@
 #include "prefs/dialog/configform.h"
 #include "prefs/dialog/configoptions.h"
 #include "prefs/dialog/configspeech.h"
+#include "prefs/dialog/micpanel.h"
 #include "prefs/dialog/panels.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -572,6 +573,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     sprecframe[1] = PanelFrame(panelMicrophone, QStringLiteral("Confirmation"));
     sprecframe[2] = PanelFrame(panelMicrophone, QStringLiteral("Invalid Word Audio Notification"));
     sprecframe[3] = PanelFrame(panelMicrophone, QStringLiteral("Advanced Options"));
+    BuildMicrophoneButtons(sprecframe[3]);
     // Online.
     auto line = [](const char* name) {
         auto* e = new QLineEdit;
