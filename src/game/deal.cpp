@@ -478,6 +478,7 @@ void DealCards() {
         game.DecisionSkill = 5;
         game.HilitedDiscard = 0;
         game.TakenDiscard = 0;
+        moves.DrawnCard = 0;
         game.OppFaceUp = false;
 
         SetHorizontalOffset(dealSize);

@@ -7,6 +7,8 @@
 
 #include "game/endroundstate.h"
 #include "media/sound.h"
+#include "media/speech.h"
+#include "media/speechrec.h"
 #include "platform/errors.h"
 #include "shell/message.h"
 #include "table/layoutstate.h"
@@ -80,7 +82,34 @@ void RoundScoreForm::showEvent(QShowEvent* event) {
     }
     // The pointer goes to the OK button at every activation.
     QCursor::setPos(Command1->mapToGlobal(Command1->rect().center()));
+    // Spoken answers: "OK", "Replay" (also for Disconnect) and "Undo" while its button shows.
+    Guard("Rndscore:Form_Activate", [this] {
+        ResetSpeechActions();
+        speech.DialogButtonCaptions[0] = QStringLiteral("OK");
+        speech.DialogButtonCaptions[1] = QStringLiteral("Replay");
+        speech.DialogButtonCaptions[2] = Command3->isVisible() ? QStringLiteral("Undo") : QString();
+        speech.DialogButtonCaptions[3] = QString();
+        speech.DialogListening = true;
+        speech.DialogSpeechActive = true;
+        speechRecHooks.pressRoundScoreButton = [this](int b) {
+            QPushButton* button = b == 0 ? Command1 : b == 1 ? Command2 : b == 2 ? Command3 : nullptr;
+            if (button && button->isVisible() && button->isEnabled()) button->click();
+        };
+    });
 }
+
+void RoundScoreForm::StopListening() {
+    speech.DialogListening = false;
+    speech.DialogSpeechActive = false;
+    speechRecHooks.pressRoundScoreButton = {};
+}
+
+void RoundScoreForm::done(int result) {
+    StopListening();
+    QDialog::done(result);
+}
+
+RoundScoreForm::~RoundScoreForm() { StopListening(); }
 
 RoundScoreResponder SetRoundScoreResponder(RoundScoreResponder next) {
     RoundScoreResponder previous = std::move(responder);

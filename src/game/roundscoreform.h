@@ -13,6 +13,9 @@ class RoundScoreForm : public QDialog {
     Q_OBJECT
 public:
     explicit RoundScoreForm(const RoundScoreView& view, QWidget* parent = nullptr);
+    ~RoundScoreForm() override;
+    // Closing the dialog ends its listening for spoken answers.
+    void done(int result) override;
     QGroupBox* frmWinner;
     QLabel* lblScore;
     QLabel* lblBonusType;
@@ -27,4 +30,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    void StopListening();
 };

@@ -9,6 +9,7 @@
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
+#include "online/forum.h"
 #include "online/linkstate.h"
 #include "online/online.h"
 #include "platform/errors.h"
@@ -127,7 +128,8 @@ void EndSession(int selector) {
         }
         CloseAccess();
         if (onlineLink.OnlineGame || onlineLink.Hosting) {
-            // not built yet: closing the forum session and the game link
+            FTPClose();
+            // not built yet: closing the game link
             GoDoEvents();
             tableInput.MouseInhibited = false;
             if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);

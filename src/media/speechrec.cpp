@@ -8,11 +8,14 @@
 #include "media/speech.h"
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"
+#include "shell/message.h"
 #include "table/cards/handdisplay.h"
 #include "table/statusbar.h"
 #include "table/statusbarstate.h"
 
 SpeechRecState speechRec;
+// handle: the window and the Round Score dialog put their parts in
+SpeechRecHooks speechRecHooks;
 
 namespace {
 
@@ -309,7 +312,7 @@ void ProcessWord() {
                     ShowSoFar(3);
                     return;
                 }
-                if (!ExecuteSpeechAction()) {
+                if (!(speechRecHooks.executeSpeechAction && speechRecHooks.executeSpeechAction())) {
                     ShowSoFar(3);
                     return;
                 }
@@ -339,22 +342,92 @@ void ProcessWord() {
     });
 }
 
-void HearWord(const QString& word) {
+void HearWord(const QString& word, const QString& phrase) {
     Guard("Speechrec:HearWord", [&] {
+        const bool dialog = speech.DialogListening;
         sr.RecognisedText = word;
+        sr.RecognisedPhraseText = phrase.isEmpty() ? word : phrase;
         if (word != QLatin1String("OK")) {
             sr.PrevPhraseState = sr.PhraseState;
             sr.PhraseState = 3;
+        }
+        if (dialog) {
+            ProcessDialog();
+            if (sr.PhraseState == 1 && !prefs.ConfirmDialogActions && sr.SpokenWordCount == 1) {
+                sr.RecognisedText = QStringLiteral("OK");
+                ProcessDialog();
+            }
+            return;
         }
         ProcessWord();
         if (sr.PhraseState == 1 && !NeedsOK() && sr.SpokenWordCount > 0) {
             sr.RecognisedText = QStringLiteral("OK");
             ProcessWord();
         }
+    }, word, phrase);
+}
+
+int IsDialogButton(const QString& word) {
+    return GuardOr("Speechrec:IsDialogButton", -1, [&] {
+        for (int i = 0; i <= 3; ++i)
+            if (!speech.DialogButtonCaptions[i].isEmpty() && speech.DialogButtonCaptions[i] == word) return i;
+        return -1;
     }, word);
 }
 
-bool ExecuteSpeechAction() {
-    // not built yet: carrying out the phrase through the table input and the menu commands
-    return false;
+int CountDialogButtons() {
+    return GuardOr("Speechrec:CountDialogButtons", 0, [] {
+        int n = 0;
+        for (int i = 0; i <= 3; ++i)
+            if (!speech.DialogButtonCaptions[i].isEmpty()) ++n;
+        return n;
+    });
+}
+
+namespace {
+// A button of the listening dialog, pressed by a spoken answer.
+void PressDialogButton(int b) {
+    if (speech.DialogSpeechActive) {
+        if (b >= 0 && b <= 2 && speechRecHooks.pressRoundScoreButton) speechRecHooks.pressRoundScoreButton(b);
+    } else if (b >= 0 && b <= 3) {
+        AnswerMessageBox(b + 1);
+    }
+}
+}  // namespace
+
+void ProcessDialog() {
+    Guard("Speechrec:ProcessDialog", [] {
+        const QString word = sr.RecognisedText;
+        if (word == QLatin1String("OK") && sr.SpokenWordCount == 1) {
+            const int b = IsDialogButton(sr.SpokenWords[1]);
+            heard = {};
+            DrawButtonDown(sidPrompt);
+            sr.SpokenWordCount = 0;
+            PressDialogButton(b);
+        } else if (word == QLatin1String("Forget")) {
+            heard = {};
+            DrawButtonDown(sidPrompt);
+            sr.SpokenWordCount = 0;
+        } else if (sr.SpokenWordCount == 0) {
+            const int b = IsDialogButton(word);
+            if (b >= 0 && sr.RecognisedPhraseText.toUpper() == word.toUpper()) {
+                if (CountDialogButtons() == 1) {
+                    heard = {};
+                    DrawButtonDown(sidPrompt);
+                    sr.SpokenWordCount = 0;
+                    PressDialogButton(b);
+                } else {
+                    sr.SpokenWordCount = 1;
+                    sr.SpokenWords[1] = word;
+                    sr.SpokenWordTypes[1] = swUnknown;
+                    ShowSoFar(1);
+                }
+            } else {
+                SayAgain();
+            }
+        } else {
+            SayAgain();
+        }
+        if (sr.SpokenWordCount == 1) sr.PhraseState = 1;
+    });
 }

@@ -21,6 +21,7 @@ struct SpeechRecState {
     int PhraseState = 3;      // 1 complete, 2 executable but more may follow, 3 not executable
     int PrevPhraseState = 3;  // before the latest word; put back when it is rejected
     QString RecognisedText;   // the word just heard
+    QString RecognisedPhraseText;  // the whole phrase it was heard in
     // The commands of the phrase: entries 1 to SpeechCommandCount; entry 0 is the blank one.
     std::array<SpeechCommand, 51> SpeechCommands{};
     int SpeechCommandCount = 0;

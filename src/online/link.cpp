@@ -7,6 +7,8 @@
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
 #include "media/soundstate.h"
+#include "online/commform.h"
+#include "online/forum.h"
 #include "online/linkpacket.h"
 #include "online/linksocket.h"
 #include "online/online.h"
@@ -564,7 +566,7 @@ void IPDataReceived() {
         } else if (code == QLatin1String("PF") || code == QLatin1String("HC") || code == QLatin1String("OK")) {
             OnlinePrefsReceived(code, data);
         } else if (code == QLatin1String("FS")) {
-            FTPReInstateHost();
+            if (!forum.OwnHostFile.isEmpty()) FTPReInstateHost(forum.OwnHostFile);
             IPClose();
             IPListen(l.LinkPort);
         } else if (code == QLatin1String("DE")) {

@@ -14,10 +14,8 @@ void IPLinkPrepareDrop(bool flag) {
     IPLinkDisconnect(flag);  // not built yet: "EX" to the peer, the deferred drop
 }
 
-void FTPReInstateHost() { NoteNotBuilt(QStringLiteral("FTPReInstateHost")); }
 void IPFirstDealOffered(const QString& data) { NoteNotBuilt(QStringLiteral("IPFirstDealOffered (") + data + QStringLiteral(")")); }
 void ChatUpdate(int direction, const QString& text) {
     NoteNotBuilt(QStringLiteral("ChatUpdate (") + QString::number(direction) + QStringLiteral(", ") + text + QStringLiteral(")"));
 }
 void ChatShow() { NoteNotBuilt(QStringLiteral("ChatShow")); }
-void CloseCommForm() {}  // not built yet: the online window

@@ -12,12 +12,8 @@ void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlineStatus();
 
-// The host's forum announcement back after a guest declined.
-void FTPReInstateHost();
 // The guest's side of the host's first deal ("DF" with the seed).
 void IPFirstDealOffered(const QString& data);
 // The chat: a line into the history (1 sent, 2 received) and the history into the online window.
 void ChatUpdate(int direction, const QString& text);
 void ChatShow();
-// Closes the online window.
-void CloseCommForm();

@@ -284,6 +284,13 @@ void MessageDialog::Press(int slot, int shift) {
     Command1_Click(slot);
 }
 
+void MessageDialog::Answer(int result) {
+    if (unloaded_) return;
+    message.DialogResult = result;
+    EndBox();
+    SetMousePointer(message.SavedPointer);
+}
+
 bool MessageDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (int i = 0; i < 4; ++i) {

@@ -61,6 +61,8 @@ public:
 
     // Presses a slot as a click would (with the shift state of the press).
     void Press(int slot, int shift = 0);
+    // Ends the box with that answer (1 = first button), as a spoken answer does: no button's own action runs.
+    void Answer(int result);
 
     // The handlers of the form.
     void Command1_MouseDown(int index, int button, int shift, int x, int y);

@@ -358,13 +358,13 @@ int RunProgWait(const QString& program, const QStringList& arguments, bool wait)
 
 // ---------------------------------------------------------------- waits and the event loop
 
+qint64 ProgramMs() { return NowMs(); }
+
 MsClock SetMsClock(MsClock clock) {
     MsClock old = std::move(InjectedClock());
     InjectedClock() = std::move(clock);
     return old;
 }
-
-qint64 ProgramMs() { return NowMs(); }
 
 void SleepInEvents(qint64 ms) {
     if (EventsHeld()) return;

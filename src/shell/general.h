@@ -86,7 +86,7 @@ inline bool EventsHeld() { return general.eventHolds > 0; }
 // The program's monotonic ms clock; tests put their own in (an empty function restores the real one).
 using MsClock = std::function<qint64()>;
 MsClock SetMsClock(MsClock clock);
-// The program's clock now, in ms (the test clock while one is in place).
+// The program's clock now, in ms: for a wait that keeps its own start.
 qint64 ProgramMs();
 // Sleeps in the event loop until an event comes or ms pass, so that a wait keeps no core busy; with a test clock
 // in place, one pass without sleeping.

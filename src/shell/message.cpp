@@ -207,6 +207,10 @@ void CloseMessageBox() {
     message.MessageShowing = false;
 }
 
+void AnswerMessageBox(int result) {
+    if (auto* box = qobject_cast<MessageDialog*>(MessageBoxForm())) box->Answer(result);
+}
+
 int ShowMessage(const QString& text, int style, const QString& caption1, const QString& caption2,
                 const QString& caption3, const QString& caption4, int defaultButton, const QString& title) {
     bool taken = false;

@@ -32,6 +32,9 @@ MessageResponder SetMessageResponder(MessageResponder responder);
 QDialog* MessageBoxForm();
 // Closes the box without a result, as online code does when the peer's answer arrives.
 void CloseMessageBox();
+// Ends the box now shown with the button of that number (1 = first) as its answer, as a spoken answer does;
+// nothing when no box is shown.
+void AnswerMessageBox(int result);
 
 // System message boxes: the plain platform box with an icon. Returns the button chosen (1 = first).
 enum SystemBoxIcon : int { sysNoIcon = 0, sysCritical = 16, sysQuestion = 32 };

@@ -26,7 +26,12 @@
 #include "media/soundstate.h"
 #include "media/speechpanelstate.h"
 #include "media/speechstate.h"
+#include "online/addressesstate.h"
+#include "online/commform.h"
+#include "online/forumstate.h"
+#include "online/hostliststate.h"
 #include "online/linkstate.h"
+#include "online/locallink.h"
 #include "platform/pictureboxstate.h"
 #include "platform/registrystate.h"
 #include "prefs/cardsizestate.h"
@@ -89,6 +94,12 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    // The forum: the local link and its communicator, the online window, the host list.
+    ResetLocalLink();  // localLink
+    ResetCommForm();   // commForm
+    forum = {};
+    hostList = {};
+    addresses = {};
     oppnent = {};
     options = {};
     players = {};

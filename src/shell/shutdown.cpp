@@ -25,6 +25,7 @@
 #include "media/mutecheck.h"
 #include "media/sound.h"
 #include "media/speech.h"
+#include "online/forum.h"
 #include "online/linkstate.h"
 #include "online/online.h"
 #include "platform/errors.h"
@@ -132,7 +133,7 @@ void Form_QueryUnload(bool& cancel, int reason) {
     EnableStatusBar(false);
     if (IsShutdownMarker(players.PlayerName)) return;
     if (onlineLink.OnlineGame && onlineLink.AwaitingReply) onlineLink.AwaitingReply = false;
-    // not built yet: closing the forum session
+    FTPClose();
     PassEvents();
     if ((autoPlay.TutorialActive || autoPlay.AutoPlayerMode) && autoPlay.AutoPlayActive) EndProgram();
     const bool automatic = AutoPlayRunning() || IsShutdownMarker(players.PlayerName);

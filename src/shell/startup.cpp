@@ -17,6 +17,7 @@
 #include "media/mutecheck.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
+#include "platform/signature.h"
 #include "game/endroundstate.h"
 #include "game/finishload.h"
 #include "game/gamestate.h"
@@ -150,7 +151,14 @@ QStringList StartupLogLines() {
     return lines;
 }
 
-QString LobbyhostPath() { return QCoreApplication::applicationDirPath() + QStringLiteral("/Lobbyhost"); }
+QString LobbyhostPath() {
+    const QString build = BuildTreeFolder();
+    if (!build.isEmpty()) {
+        const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
+        return (given.isEmpty() ? build : QDir::cleanPath(given)) + QStringLiteral("/online/Lobbyhost");
+    }
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../lib/tavoline/online/Lobbyhost"));
+}
 
 void CheckInstallOK() {
     Guard("General:CheckInstallOK", [] {
@@ -158,7 +166,7 @@ void CheckInstallOK() {
         if (!FileExists(ProgramFolder() + QStringLiteral("/Cards/Images/Standard2.bmp")) ||
             !FileExists(ButtonArtFile()))
             code = 1;
-        // not built yet: the forum communicator is not part of the build; its check (code + 2) joins it then
+        if (!FileExists(LobbyhostPath())) code += 2;
         if (code == 0) return;
         QStringList lines{QStringLiteral("Critical installation files are missing:")};
         if (code & 1) lines << QStringLiteral("    - The card and/or button images.");
@@ -413,9 +421,7 @@ void Timer2_Timer() {
             ClickmenuQuit();  // asleep in the tray, without a question
             return;
         }
-        if (CheckUpdateAdvisory()) {
-            // not built yet: the update command starts the updater
-        }
+        if (CheckUpdateAdvisory()) ClickMenuUpdate();
     });
 }
 
@@ -470,13 +476,34 @@ void CheckUpdaterIntegrity() {
     try {
         const QString data = DataFolder() + QLatin1Char('/');
         const QString fresh = data + QStringLiteral("newupd"), updater = data + QStringLiteral("updater");
+        const QString installer = data + QStringLiteral("installer");
         if (!FileExists(fresh)) return;
-        KillFile(updater);
-        KillFile(data + QStringLiteral("installer"));
+        // Only the maker's own new copy is put in place; any other is removed.
+        if (!FileSigned(fresh, QStringLiteral("updater"))) {
+            KillFile(fresh);
+            KillFile(fresh + kSignatureSuffix);
+            return;
+        }
+        for (const QString& old : {updater, installer}) {
+            KillFile(old);
+            KillFile(old + kSignatureSuffix);
+        }
         if (FileExists(updater)) return;  // held open: the replacement waits for the next time
-        if (QFile::copy(fresh, updater)) KillFile(fresh);
+        if (QFile::copy(fresh, updater) && QFile::copy(fresh + kSignatureSuffix, updater + kSignatureSuffix)) {
+            KillFile(fresh);
+            KillFile(fresh + kSignatureSuffix);
+        }
     } catch (...) {
     }
+}
+
+QString CompanionProgram(const QString& name) {
+    // A copy the update manager fetched into the data folder, when it is the maker's; else the one installed
+    // beside the game.
+    const QString fetched = DataFolder() + QLatin1Char('/') + name;
+    if (FileExists(fetched) && FileSigned(fetched, name)) return fetched;
+    const QString installed = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    return QFileInfo(installed).isExecutable() ? installed : QString();
 }
 
 void ShowTableBoxes() {

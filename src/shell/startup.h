@@ -17,7 +17,9 @@ QStringList StartupLogLines();
 // The installation check: the card and button images and the forum communicator must be where the program
 // expects them. When one is missing it shows the installation error and runs the end procedure.
 void CheckInstallOK();
-// The companion programs' folder (beside the program) and the forum communicator's file there.
+// The forum communicator: online/Lobbyhost of the build folder (or of the program folder the environment names)
+// for a program of the build tree, else the
+// package's own programs beside the game's folder (../lib/tavoline/online/Lobbyhost).
 QString LobbyhostPath();
 
 // The first half of start-up, in order; arms Timer2 at 1 ms at its end.
@@ -36,5 +38,8 @@ int DateCodeOfBuildCode(const QString& buildCode);
 bool CheckUpdateAdvisory();
 // Puts the updater's own newer copy in place before the updater starts.
 void CheckUpdaterIntegrity();
+// The companion program to start ("updater", "retriever"): the data folder's copy when it carries the maker's
+// signature, else the one installed beside the game; "" when there is neither.
+QString CompanionProgram(const QString& name);
 // Shows the table, the stock and the status bar.
 void ShowTableBoxes();

@@ -8,6 +8,7 @@
 #include "platform/errors.h"
 #include "shell/busygate.h"
 #include "shell/general.h"
+#include "shell/startup.h"
 #include "shell/generalstate.h"
 #include "shell/message.h"
 #include "ui/menucommands.h"
@@ -66,8 +67,11 @@ void ClickMenuUserGuide() {
                     kCrLf + QStringLiteral("It can be downloaded from the Velmorand Games website."),
                 2, QStringLiteral("Get It Now"), QStringLiteral("Cancel"), {}, {}, 1,
                 kProgramTitle + QStringLiteral(" - User Guide Is Not Installed"));
-            // The download program fetches the guide into the data folder; the next command opens it.
-            if (answer == 1) RunProgWait(DataFolder() + QStringLiteral("/retriever"), {kGuideName}, false);
+            // The download program fetches the guide into the data folder and opens it ("+").
+            if (answer == 1) {
+                const QString retriever = CompanionProgram(QStringLiteral("retriever"));
+                if (!retriever.isEmpty()) RunProgWait(retriever, {QLatin1Char('+') + kGuideName}, false);
+            }
             return;
         }
         if (!CanRunFile(guide).isEmpty() && LaunchFile(guide) > 32) return;

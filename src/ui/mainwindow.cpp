@@ -1,4 +1,5 @@
 #include "ui/mainwindow.h"
+#include "ui/speechaction.h"
 
 #include "ui/accessnames.h"
 
@@ -334,6 +335,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     ConnectControls();
     NameControls(*this);
     InstallHelpWindow();
+    InstallSpeechActions();
 }
 
 MainForm::~MainForm() {

@@ -11,6 +11,7 @@
 #include "platform/errors.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
+#include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
 #include "table/panels.h"
@@ -18,6 +19,7 @@
 #include "shell/busygate.h"
 #include "shell/notbuilt.h"
 #include "shell/selectors.h"
+#include "shell/startup.h"
 #include "table/layout.h"
 #include "ui/mainwindow.h"
 #include "ui/menutree.h"
@@ -118,6 +120,19 @@ void ClickmenuClearScoreboard() {
     });
 }
 
+void ClickMenuUpdate() {
+    Guard("Menus:ClickMenuUpdate", [] {
+        CheckUpdaterIntegrity();
+        const QString updater = CompanionProgram(QStringLiteral("updater"));
+        if (!updater.isEmpty()) {
+            RunProgWait(updater, {QStringLiteral("tv")}, false);
+            return;
+        }
+        ShowMessage(QStringLiteral("Online Update is not installed."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+                    kProgramTitle + QStringLiteral(" Cannot Locate Program"));
+    });
+}
+
 // not built yet: each command records its call; those that carry the busy guard refuse first.
 
 void ClickmenuScoreRounds() {
@@ -146,4 +161,3 @@ void ClickmenuShowDistribution() {
 }
 
 void clickmenuspeechtrain() { NoteNotBuilt(QStringLiteral("clickmenuspeechtrain")); }
-void ClickMenuUpdate() { NoteNotBuilt(QStringLiteral("ClickMenuUpdate")); }

@@ -137,9 +137,7 @@ TEST_F(Dispatch, ThePeerLeavingDeclinedOrOfAnotherGameEndsTheLink) {
 
 TEST_F(Dispatch, AGuestThatDeclinesLeavesTheHostListeningAgain) {
     RawPeer peer(1);
-    notBuilt.calls.clear();
     Feed(peer, Q("~K2/FS=OK"));
-    EXPECT_EQ(notBuilt.calls, QStringList{Q("FTPReInstateHost")});
     EXPECT_EQ(GameSocket().State(), sckListening);
     EXPECT_FALSE(onlineLink.OnlineGame);
 }

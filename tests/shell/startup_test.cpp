@@ -46,6 +46,7 @@
 #include "shell/runstate.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
+#include "table/statusbar.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 #include "support/filelimit.h"
@@ -382,6 +383,27 @@ TEST_F(Startup, MissingCardImagesEndWithTheInstallationError) {
     EXPECT_FALSE(shell.StartupComplete);
     EXPECT_FALSE(window->isVisible());
     EXPECT_EQ(logDuringStart.last(), "Main Loaded");  // the step that stopped the start
+}
+
+TEST_F(Startup, MissingForumCommunicatorEndsWithTheInstallationError) {
+    const QString install = testenv::Home() + "/nocommunicator";
+    QDir().mkpath(install + "/Cards/Images");
+    ASSERT_TRUE(QFile::copy(ProgramFolder() + "/Cards/Images/Standard2.bmp", install + "/Cards/Images/Standard2.bmp"));
+    const QString art = ButtonArtFile();
+    const QString artInInstall = install + art.mid(ProgramFolder().size());
+    QDir().mkpath(QFileInfo(artInInstall).path());
+    ASSERT_TRUE(QFile::copy(art, artInInstall));
+    qputenv("TAVOLINE_PROGRAM_FOLDER", install.toUtf8());
+    EXPECT_EQ(LobbyhostPath(), install + "/online/Lobbyhost");
+    Launch();
+    qunsetenv("TAVOLINE_PROGRAM_FOLDER");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().title, "Rev Orari Installation Error - Cannot Proceed");
+    EXPECT_TRUE(boxes.front().text.contains("    - The online forum server communicator."));
+    EXPECT_FALSE(boxes.front().text.contains("    - The card and/or button images."));
+    EXPECT_TRUE(shell.ProgramEnded);
+    // The build tree's own communicator is there.
+    EXPECT_TRUE(QFileInfo(LobbyhostPath()).isExecutable());
 }
 
 TEST_F(Startup, TheUsersCloseSavesAndRecordsAnOrderlyEnd) {

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "configfixture.h"
+#include "prefs/dialog/config.h"
 #include "prefs/dialog/selector.h"
 #include "shell/icons.h"
 #include "table/cards/cardbackstate.h"
@@ -277,6 +278,90 @@ TEST_F(ConfigPanelsTest, TheNotationAndTheDesignAreChosenFromTheirLists) {
     EXPECT_EQ(prefs.CardLang, Q(kAngloAmerican));
 }
 
+TEST_F(ConfigPanelsTest, LoadingFillsTheNotationsOnceWithTheirOwnNames) {
+    prefs.CardLang = Q("Danish (E/K/D/B)");
+    Open([&](ConfigDialog& d) {
+        // Every reading of the preferences loads the window again: the list is filled once, with the notations.
+        QStringList added;
+        QAbstractItemModel* model = d.cboCardLang->model();
+        QObject::connect(model, &QAbstractItemModel::rowsInserted, &d, [&](const QModelIndex&, int first, int last) {
+            for (int r = first; r <= last; ++r) added.append(model->index(r, 0).data().toString());
+        });
+        SetConfigSelector();
+        QStringList sorted = CardLanguages();
+        sorted.sort();
+        added.sort();
+        EXPECT_EQ(added, sorted);
+        EXPECT_EQ(d.cboCardLang->currentText(), Q("Danish (E/K/D/B)"));
+        ClickOn(d.cmdCancel);
+    });
+    EXPECT_EQ(prefs.CardLang, Q("Danish (E/K/D/B)"));
+}
+
+TEST_F(ConfigPanelsTest, TheLookPanelsCaptionsAndTheBackPreviewsAboveTheirOptions) {
+    prefs.CardPicture = 2;
+    Open([&](ConfigDialog& d) {
+        // Every caption a control has (one each).
+        const auto captionOf = [&](QWidget* control) {
+            QStringList texts;
+            for (QLabel* l : d.findChildren<QLabel*>())
+                if (l->buddy() == control) texts.append(l->text());
+            return texts.join(QLatin1Char('|'));
+        };
+        ShowPanel(d, panelScreen);
+        EXPECT_EQ(captionOf(d.cboScreenSize), Q("Size:"));
+        EXPECT_EQ(captionOf(d.cboFont), Q("Font:"));
+        ShowPanel(d, panelCards);
+        auto* style = qobject_cast<QGroupBox*>(d.cboCardDesign->parentWidget()->parentWidget());
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->title(), Q("Card Style"));
+        EXPECT_TRUE(style->isAncestorOf(d.cboCardLang));
+        EXPECT_EQ(captionOf(d.cboCardDesign), Q("Deck Design: "));
+        EXPECT_EQ(captionOf(d.cboCardLang), Q("Index Notation:"));
+        ShowPanel(d, panelCardBack);
+        auto* combo1 = d.findChild<QComboBox*>(Q("Combo1"));
+        auto* browse = d.findChild<QPushButton*>(Q("Command5"));
+        auto* left = d.findChild<PictureBox*>(Q("CardBack_0"));
+        auto* right = d.findChild<PictureBox*>(Q("CardBack_1"));
+        EXPECT_EQ(captionOf(d.cboCardBack), Q("Deck Design:"));
+        EXPECT_EQ(captionOf(combo1), Q("Card Back:"));
+        const auto place = [&](QWidget* w) { return w->mapTo(&d, QPoint(0, 0)); };
+        const auto middle = [&](QWidget* w) { return place(w).x() + w->width() / 2; };
+        // Each preview above its option, the list below the left one, "With frame" then "Browse..." below the right.
+        for (int k = 0; k <= 1; ++k) {
+            PictureBox* preview = k == 0 ? left : right;
+            EXPECT_LT(place(preview).y() + preview->height(), place(d.optCardBack[k]).y() + 1) << k;
+            EXPECT_LT(std::abs(middle(preview) - middle(d.optCardBack[k])), 3) << k;
+        }
+        EXPECT_GT(place(d.optCardBack[0]).y(), place(d.cboCardBack).y());
+        EXPECT_LT(place(right).x(), place(d.optnum[72]).x() + d.optnum[72]->width());
+        EXPECT_GT(place(d.optnum[72]).x(), place(left).x() + left->width());
+        EXPECT_GT(place(d.optnum[72]).y(), place(d.optCardBack[1]).y());
+        EXPECT_GT(place(browse).y(), place(d.optnum[72]).y());
+        EXPECT_GT(place(combo1).y(), place(d.optCardBack[0]).y());
+        EXPECT_GT(place(d.optnum[91]).y(), place(browse).y() + browse->height() - 1);
+        // "With frame" and "Browse..." serve only the own picture.
+        EXPECT_FALSE(d.optnum[72]->isEnabled());
+        EXPECT_FALSE(browse->isEnabled());
+        EXPECT_TRUE(combo1->isEnabled());
+        ClickOn(d.optCardBack[1]);
+        EXPECT_TRUE(d.optnum[72]->isEnabled());
+        EXPECT_TRUE(browse->isEnabled());
+        EXPECT_FALSE(combo1->isEnabled());
+        ClickOn(d.optCardBack[0]);
+        EXPECT_FALSE(d.optnum[72]->isEnabled());
+        ClickOn(d.cmdCancel);
+    });
+    // An own picture in force: the frame box is offered at opening.
+    prefs.CardPicture = 8;
+    Open([&](ConfigDialog& d) {
+        ShowPanel(d, panelCardBack);
+        EXPECT_TRUE(d.optCardBack[1]->isChecked());
+        EXPECT_TRUE(d.optnum[72]->isEnabled());
+        ClickOn(d.cmdCancel);
+    });
+}
+
 TEST_F(ConfigPanelsTest, AnOwnPictureAsBackIsPannedInTheSelectorAndKeptAcrossARestart) {
     const QString own = ProgramFolder() + Q("/CardBack/Lirabel.png");
     prefs.CardPicture = 2;
@@ -324,6 +409,7 @@ TEST_F(ConfigPanelsTest, AnOwnPictureAsBackIsPannedInTheSelectorAndKeptAcrossARe
             QMouseEvent move(QEvent::MouseMove, QPointF(40, 40), s.Picture1->mapToGlobal(QPointF(40, 40)),
                              Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(s.Picture1, &move);
+            QTest::mouseRelease(s.Picture1, Qt::LeftButton, Qt::NoModifier, QPoint(40, 40));
             offset = prefs.BackOffX;
             ClickOn(s.cmdExit);
         });
@@ -378,7 +464,8 @@ TEST_F(ConfigPanelsTest, TheFontIsPreviewedOnItsLabel) {
         auto* label = d.findChild<QLabel*>(Q("Label15_2"));
         ASSERT_NE(label, nullptr);
         ASSERT_GT(d.cboFont->count(), 1);
-        EXPECT_EQ(label->font().family(), d.cboFont->currentText());
+        // The font in force, or the window's own while the list has none chosen.
+        EXPECT_EQ(label->font().family(), d.cboFont->currentIndex() >= 0 ? d.cboFont->currentText() : d.font().family());
         const int other = d.cboFont->currentIndex() == 0 ? 1 : 0;
         Pick(d.cboFont, other);
         EXPECT_EQ(label->font().family(), d.cboFont->itemText(other));
@@ -386,6 +473,15 @@ TEST_F(ConfigPanelsTest, TheFontIsPreviewedOnItsLabel) {
         EXPECT_EQ(prefs.MasterFontName, d.cboFont->itemText(other));
         ClickOn(d.cmdCancel);
     });
+    // A font in force that this system lacks: nothing chosen, the label in the window's own font.
+    prefs.MasterFontName = Q("No Such Family Anywhere");
+    Open([&](ConfigDialog& d) {
+        ShowPanel(d, panelScreen);
+        EXPECT_EQ(d.cboFont->currentIndex(), -1);
+        EXPECT_EQ(d.findChild<QLabel*>(Q("Label15_2"))->font().family(), d.font().family());
+        ClickOn(d.cmdCancel);
+    });
+    EXPECT_EQ(prefs.MasterFontName, Q("No Such Family Anywhere"));
 }
 
 TEST_F(ConfigPanelsTest, TheTableAndMatPicturesAreBrowsed) {

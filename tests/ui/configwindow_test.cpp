@@ -159,6 +159,7 @@ TEST_F(ConfigWindowTest, EveryBoxLoadsFromItsPreferenceAndAppliesBackToIt) {
         prefs.MusicFile = Q("/nowhere/tune.mid");
         // The boxes that count only under another.
         if (i == 31 || i == 75) prefs.ShowOpponent = i == 31;
+        if (i == 72) prefs.CardPicture = 8;  // the frame is offered with the own picture
         const int stored = BoxPrefValue(row) != 0 ? 0 : -1;
         SetBoxPrefValue(row, stored);
         Open([&](ConfigDialog& d) {
@@ -324,7 +325,8 @@ TEST_F(ConfigWindowTest, CancelGivesBackWhatThePanelsWroteAtOnce) {
     const QString font = prefs.MasterFontName;
     Open([&](ConfigDialog& d) {
         ShowPanel(d, panelCardBack);
-        ClickOn(d.optnum[72]);  // the card frame, written at the click
+        ClickOn(d.optCardBack[1]);  // the frame belongs to the own picture
+        ClickOn(d.optnum[72]);      // the card frame, written at the click
         EXPECT_FALSE(prefs.CardFrame);
         ShowPanel(d, panelQuickSet);
         ClickOn(d.findChild<QPushButton*>(Q("vispreset_1")));  // the font and its size, written at once

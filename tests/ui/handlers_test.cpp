@@ -1,10 +1,13 @@
 // The menu item handlers: the twenty with the busy refusal, where each one leads, and their location texts.
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFile>
 
 #include <stdexcept>
 
 #include "game/ai/autoplaystate.h"
 #include "menus_fixture.h"
+#include "platform/signature.h"
 #include "shell/monochrome.h"
 #include "platform/registrystate.h"
 #include "prefs/options.h"
@@ -63,7 +66,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
         {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
-        {"menuUpdater", {"ClickMenuUpdate"}, "Tavoline:menuUpdater_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
         {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
@@ -119,6 +121,42 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     Pick("menuRulesBonuses");
     EXPECT_EQ(menus.configured, (QList<int>{15, 19, 19}));
     EXPECT_EQ(menus.rulesToggles, 1);
+}
+
+// Check For Updates starts the update manager: a copy fetched into the data folder only when it carries the
+// maker's signature; with none to start, the box says so.
+TEST_F(MenusTest, CheckForUpdatesStartsOnlyASignedUpdateManager) {
+    SetMenuEnabled(Q("menuUpdater"), true);
+    Pick("menuUpdater");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, Q("Online Update is not installed."));
+    EXPECT_EQ(boxes[0].title, Q("Rev Orari Cannot Locate Program"));
+    const SigningKeys keys = MakeSigningKeys();
+    const QByteArray trusted = SetReleasePublicKey(keys.publicKey);
+    const QString updater = DataFolder() + Q("/updater");
+    QFile f(updater);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf '%s' \"$*\" > \"$0.ran\"\n");
+    f.close();
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    // Unsigned: not started.
+    boxes.clear();
+    Pick("menuUpdater");
+    EXPECT_EQ(boxes.size(), 1u);
+    QFile sig(updater + kSignatureSuffix);
+    ASSERT_TRUE(sig.open(QIODevice::WriteOnly));
+    sig.write(SignFile(updater, Q("updater"), keys.secretKey));
+    sig.close();
+    boxes.clear();
+    Pick("menuUpdater");
+    EXPECT_TRUE(boxes.empty());
+    QElapsedTimer clock;
+    clock.start();
+    while (!QFile::exists(updater + Q(".ran")) && clock.elapsed() < 5000) SleepInEvents(20);
+    QFile ran(updater + Q(".ran"));
+    ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
+    EXPECT_EQ(ran.readAll(), QByteArray("tv"));
+    SetReleasePublicKey(trusted);
 }
 
 TEST_F(MenusTest, ThePreferencesItemsChooseThePageAndNothingWhileInputIsBlocked) {

@@ -194,6 +194,7 @@ TEST_F(SelectorTest, ACustomBackIsPannedByDraggingAndCancelPutsTheCropBack) {
         QMouseEvent move(QEvent::MouseMove, QPointF(0, 40), s.Picture1->mapToGlobal(QPointF(0, 40)), Qt::NoButton,
                          Qt::RightButton, Qt::NoModifier);
         QApplication::sendEvent(s.Picture1, &move);
+        QTest::mouseRelease(s.Picture1, Qt::RightButton, Qt::NoModifier, QPoint(0, 40));
         EXPECT_EQ(prefs.BackOffX, x);
         ClickOn(s.cmdCancel);
     });

@@ -29,6 +29,7 @@ struct MovesState {
     int RangeDirection = 0;                  // 1 rightward, -1 leftward, 0 none
     int AutoHiliteSuppressed = 0;            // far end of the last range of this press
     int LastActionSlot = 0;                  // slot of the player's last card action
+    int DrawnCard = 0;                       // the card the player drew from the stock this turn, 0 none
 
     // Table input: the last hit test and the pointer record of the requests.
     int SelSlot = 0;

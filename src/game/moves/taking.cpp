@@ -102,6 +102,7 @@ void DeckToPlayer() {
         game.TookDiscard = prefs.DoubleGin ? 0 : 1;
 
         const int c = game.Deck[game.StockPtr];
+        moves.DrawnCard = c;
         const int sel = moves.SelSlot;
         const bool intoPointer =
             sel != 0 && (prefs.NoSortActive ||
@@ -224,6 +225,7 @@ bool MouseOnDiscard(int button, int x, int y) {
 
 void DiscardToPlayer() {
     Guard("Playr:DiscardToPlayer", [] {
+        moves.DrawnCard = 0;
         game.OppDiscarded = false;
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;

@@ -175,8 +175,8 @@ void optCardBack_Click(int index) {
                                (f->optnum[2]->isChecked() ? 1 : 0);
                 if (!config.ConfigChecking && on >= 2) CheckResWarning();
             }
-            // "With frame" stays enabled: it also frames the own back kept for a later "Custom".
             c.Command5->setEnabled(index == 1);
+            f->optnum[72]->setEnabled(index == 1);
             c.Combo1->setEnabled(index == 0);
         },
         index);
@@ -193,18 +193,6 @@ void Command5_Click() {
         if (config.PendingCustomCardFile.toLower() != kept.toLower() || prefs.BackOffX != prefs.CustomBackOffX ||
             prefs.BackOffY != prefs.CustomBackOffY)
             ArmApply();
-    });
-}
-
-void LoadCardLangConfig() {
-    Guard("Options:LoadCardLangConfig", [] {
-        QComboBox* l = F()->cboCardLang;
-        const QSignalBlocker quiet(l);
-        l->clear();
-        QStringList langs = CardLanguages();
-        langs.sort();
-        l->addItems(langs);
-        l->setCurrentIndex(l->findText(prefs.CardLang, Qt::MatchExactly));
     });
 }
 
@@ -256,14 +244,32 @@ void cboCardBack_Click() {
 
 }  // namespace
 
+void LoadCardLangConfig() {
+    Guard("Options:LoadCardLangConfig", [] {
+        QComboBox* l = F()->cboCardLang;
+        const QSignalBlocker quiet(l);
+        l->clear();
+        QStringList langs = CardLanguages();
+        langs.sort();
+        l->addItems(langs);
+        l->setCurrentIndex(l->findText(prefs.CardLang, Qt::MatchExactly));
+    });
+}
+
 void BuildCardPanels(ConfigDialog& f) {
+    // Under the back design: each preview above its option, the predefined list below the left one, "With frame"
+    // and "Browse..." below the right one; "Link Deck Design to Card Preferences" last.
     QGroupBox* sel = PanelFrame(panelCardBack, QStringLiteral("Selection"));
+    auto* frame = static_cast<QVBoxLayout*>(sel->layout());
+    frame->removeWidget(f.optnum[72]);
     auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(12);
     for (int k = 0; k <= 1; ++k) {
         c.CardBack[k] = new PictureBox;
         c.CardBack[k]->setObjectName(QStringLiteral("CardBack_%1").arg(k));
         c.CardBack[k]->setFixedSize(71, 96);
         grid->addWidget(c.CardBack[k], 0, k, Qt::AlignHCenter);
+        grid->addWidget(f.optCardBack[k], 1, k, Qt::AlignHCenter);
     }
     c.Combo1 = new QComboBox;
     c.Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -271,11 +277,18 @@ void BuildCardPanels(ConfigDialog& f) {
     c.Command5->setObjectName(QStringLiteral("Command5"));
     c.Command5->setAutoDefault(false);
     auto* left = new QVBoxLayout;
-    left->addWidget(new QLabel(QStringLiteral("Card Back:")));
+    auto* caption = new QLabel(QStringLiteral("Card Back:"));
+    caption->setBuddy(c.Combo1);
+    left->addWidget(caption);
     left->addWidget(c.Combo1);
-    grid->addLayout(left, 1, 0, Qt::AlignTop);
-    grid->addWidget(c.Command5, 1, 1, Qt::AlignTop);
-    static_cast<QVBoxLayout*>(sel->layout())->addLayout(grid);
+    auto* right = new QVBoxLayout;
+    right->addWidget(f.optnum[72]);
+    right->addWidget(c.Command5);
+    grid->addLayout(left, 2, 0, Qt::AlignTop);
+    grid->addLayout(right, 2, 1, Qt::AlignTop);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(1, 1);
+    frame->insertLayout(frame->indexOf(f.optnum[91]), grid);
 
     QObject::connect(c.Combo1, &QComboBox::currentIndexChanged, &f, [](int i) { Combo1_Click(i); });
     QObject::connect(c.Command5, &QPushButton::clicked, &f, [] { Command5_Click(); });
@@ -294,7 +307,6 @@ void BuildCardPanels(ConfigDialog& f) {
 
 void LoadCardPanels() {
     Guard("Options:LoadCardPanels", [] {
-        LoadCardLangConfig();
         FillCombo1();
         LoadStandardControl();
         Combo1_Click(c.Combo1->currentIndex());

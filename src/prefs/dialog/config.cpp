@@ -136,7 +136,7 @@ const FrameRow kFrames[] = {
     {panelScreen, "Alternative Game Scores Display Location", 1},
     {panelColors, "Color Selection", 0},
     {panelCards, "Card Display", 0},
-    {panelCards, "Card Design", 0},
+    {panelCards, "Card Style", 0},
     {panelCards, "Card && Font Size", 1},
     {panelCards, "When Resizing Main Window", 1},
     {panelCardBack, "Selection", 0},
@@ -427,8 +427,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     cboCardDesign->setObjectName(QStringLiteral("cboCardDesign"));
     cboCardLang = new QComboBox;
     cboCardLang->setObjectName(QStringLiteral("cboCardLang"));
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), Captioned("Deck:", cboCardDesign));
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Design")), Captioned("Index:", cboCardLang));
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Style")), Captioned("Deck Design: ", cboCardDesign));
+    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Style")), Captioned("Index Notation:", cboCardLang));
     // Card back.
     optCardBack[0] = new QRadioButton(QStringLiteral("Predefined"));
     optCardBack[0]->setObjectName(QStringLiteral("optCardBack_0"));
@@ -436,12 +436,9 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     optCardBack[1]->setObjectName(QStringLiteral("optCardBack_1"));
     cboCardBack = new QComboBox;
     cboCardBack->setObjectName(QStringLiteral("cboCardBack"));
-    {
-        auto* sel = static_cast<QVBoxLayout*>(PanelFrame(panelCardBack, QStringLiteral("Selection"))->layout());
-        sel->insertWidget(0, Captioned("Back design:", cboCardBack));
-        sel->insertWidget(0, optCardBack[1]);
-        sel->insertWidget(0, optCardBack[0]);
-    }
+    // The option pair stands under the previews (the Card Back panel's grid).
+    static_cast<QVBoxLayout*>(PanelFrame(panelCardBack, QStringLiteral("Selection"))->layout())
+        ->insertWidget(0, Captioned("Deck Design:", cboCardBack));
     // Screen: window size and font.
     cboScreenSize = new QComboBox;
     cboScreenSize->setObjectName(QStringLiteral("cboScreenSize"));
@@ -449,8 +446,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     cboFont->setObjectName(QStringLiteral("cboFont"));
     {
         auto* mw = static_cast<QVBoxLayout*>(PanelFrame(panelScreen, QStringLiteral("Main Window"))->layout());
-        mw->insertWidget(0, Captioned("Font:", cboFont));
-        mw->insertWidget(0, Captioned("Window size:", cboScreenSize));
+        mw->insertWidget(0, cboFont);        // labelled by the Screen panel
+        mw->insertWidget(0, cboScreenSize);
     }
     // Colours: the ten targets.
     const char* targets[] = {"Table",        "Mat",          "Error Messages", "Scoresheet",       "Scoreboard Wins",

@@ -16,6 +16,7 @@
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/catalogue.h"
+#include "prefs/dialog/cardspanel.h"
 #include "prefs/dialog/config.h"
 #include "prefs/dialog/configform.h"
 #include "prefs/dialog/configspeech.h"
@@ -351,15 +352,7 @@ void LoadDesignLists() {
     };
     copy(f->cboCardDesign, cardimages.cboCardDesign);
     copy(f->cboCardBack, cardimages.cboCardBack);
-    {
-        const QSignalBlocker quiet(f->cboCardLang);
-        f->cboCardLang->clear();
-        for (const char* n : {"Anglo-American (A/K/Q/J)", "French (A/R/D/V)", "German (A/K/D/B)",
-                              "Dutch (A/H/V/B)", "Italian (A/R/D/F)", "Spanish (A/R/C/S)", "Swedish (E/K/D/Kn)",
-                              "Russian (T/K/D/V)", "Numeric (1/13/12/11)"})
-            f->cboCardLang->addItem(QString::fromUtf8(n));
-        f->cboCardLang->setCurrentIndex(f->cboCardLang->findText(prefs.CardLang, Qt::MatchExactly));
-    }
+    LoadCardLangConfig();
     {
         const QSignalBlocker quiet(f->cboFont);
         LoadFontConfig(f->cboFont);

@@ -38,7 +38,9 @@ void EffectDefine(const char* location, const QString& title, QString& file) {
 
 void PreviewFont() {
     QFont f = c.Label15_2->font();
-    f.setFamily(ConfigWindow()->cboFont->currentText());
+    // No font chosen (the one in force is not in the list): the window's own.
+    const QComboBox* fonts = ConfigWindow()->cboFont;
+    f.setFamily(fonts->currentIndex() >= 0 ? fonts->currentText() : ConfigWindow()->font().family());
     f.setBold(false);
     f.setItalic(false);
     c.Label15_2->setFont(f);
@@ -59,6 +61,7 @@ void BesideBox(QCheckBox* box, QPushButton* button) {
 QLabel* Before(QWidget* control, const char* caption) {
     auto* frame = static_cast<QVBoxLayout*>(control->parentWidget()->layout());
     auto* label = new QLabel(QString::fromUtf8(caption));
+    label->setBuddy(control);
     const int at = frame->indexOf(control);
     frame->removeWidget(control);
     auto* row = new QHBoxLayout;

@@ -78,6 +78,8 @@ protected:
             if (onBox) onBox(r);
             return answer ? answer : r.defaultButton;
         });
+        // The first start's "Rename" opens the selection form: left without a choice.
+        SetModalResponder([](QDialog&) {});
     }
     void TearDown() override {
         RemoveTrayIcon();
@@ -85,6 +87,7 @@ protected:
         CloseMutex();
         SetMsClock(nullptr);
         SetMessageResponder({});
+        SetModalResponder({});
         EXPECT_TRUE(UnhandledErrors().empty()) << UnhandledErrors().front().location.toStdString();
     }
 

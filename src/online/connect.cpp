@@ -1,0 +1,7 @@
+#include "online/connect.h"
+
+#include "shell/notbuilt.h"
+
+// not built yet: each records its call
+void ConnectAsHost() { NoteNotBuilt(QStringLiteral("ConnectAsHost")); }
+void ConnectAsGuest() { NoteNotBuilt(QStringLiteral("ConnectAsGuest")); }

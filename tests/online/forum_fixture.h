@@ -1,0 +1,57 @@
+#pragma once
+// The forum tests' set-up: the player, the address given to others, a free port for the local link, and the
+// online window's log lines.
+#include <QDir>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+#include "online/addresses.h"
+#include "online/commform.h"
+#include "online/forum.h"
+#include "online/hostlist.h"
+#include "online/locallink.h"
+#include "shell/message.h"
+#include "support/test_env.h"
+
+inline int FreeLoopbackPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+class ForumFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        forum.OnlineName = QStringLiteral("Alpha");
+        addresses.PublishedIPAddress = QStringLiteral("192.0.2.7");
+        localLink.LinkPort = FreeLoopbackPort();
+        SetMessageResponder([this](const MessageRequest& r) {
+            boxes.push_back(r);
+            return 1;
+        });
+    }
+    void TearDown() override {
+        CloseCommForm();
+        ResetLocalLink();
+    }
+    bool BoxTitled(const QString& title) const {
+        for (const auto& b : boxes)
+            if (b.title == title) return true;
+        return false;
+    }
+    std::vector<MessageRequest> boxes;
+};
+
+// The forum in a real shared folder of the test's home.
+class SharedFolderForum : public ForumFixture {
+protected:
+    void SetUp() override {
+        ForumFixture::SetUp();
+        folder = testenv::Home() + "/shared-forum";
+        QDir().mkpath(folder);
+        forum.OnlinePrivate = 1;
+        forum.PrivateServer = folder;
+    }
+    QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
+    QString folder;
+};

@@ -1,0 +1,276 @@
+// The forum client against a real FTP server through the real Lobbyhost, and in a real shared folder.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "forum_fixture.h"
+#include "online/linkstate.h"
+#include "platform/errors.h"
+#include "platform/savefile.h"
+#include "support/ftpserver.h"
+#include "support/test_env.h"
+
+namespace {
+void Touch(const QString& path) { ASSERT_TRUE(WriteFileWhole(path, "x")); }
+
+int CountOf(const QStringList& lines, const QString& line) {
+    return static_cast<int>(std::count(lines.begin(), lines.end(), line));
+}
+
+// The forum on a real FTP server: the endpoint names it by a host name that begins "ftp." and reaches
+// 127.0.0.1, and its own port.
+class FtpForum : public ForumFixture {
+protected:
+    explicit FtpForum(const QString& mode = QStringLiteral("normal")) : ftp(mode) {}
+    void SetUp() override {
+        ForumFixture::SetUp();
+        ASSERT_TRUE(ftp.Running());
+        qputenv("TAVOLINE_FORUM_FTP_PORT", QByteArray::number(ftp.Port()));
+        forum.OnlinePrivate = 1;
+        forum.PrivateServer = Endpoint(ftp.Password());
+    }
+    void TearDown() override {
+        ForumFixture::TearDown();
+        qunsetenv("TAVOLINE_FORUM_FTP_PORT");
+    }
+    QString Endpoint(const QString& password) const {
+        return QStringLiteral("ftp.localhost/forum:") + ftp.User() + QLatin1Char(':') + password;
+    }
+    bool CommunicatorEnds() {
+        QProcess* p = localLink.Communicator;
+        return !p || p->state() == QProcess::NotRunning || p->waitForFinished(3000);
+    }
+    TestFtpServer ftp;
+};
+}  // namespace
+
+TEST(ForumEndpoint, WhichKind) {
+    EXPECT_TRUE(IsFtpEndpoint("ftp.example.net/forum:a:b"));
+    EXPECT_FALSE(IsFtpEndpoint("FTP.example.net/forum:a:b"));
+    EXPECT_FALSE(IsFtpEndpoint("/srv/forum"));
+    EXPECT_FALSE(IsFtpEndpoint(""));
+    forum.PrivateServer = "/srv/forum";
+    forum.OnlinePrivate = 0;
+    EXPECT_EQ(ChooseForumEndpoint(), DefaultForumEndpoint());
+    EXPECT_TRUE(IsFtpEndpoint(DefaultForumEndpoint()));
+    forum.OnlinePrivate = 1;
+    EXPECT_EQ(ChooseForumEndpoint(), "/srv/forum");
+}
+
+TEST_F(FtpForum, ListsPostsReservesReinstatesAndRemoves) {
+    Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
+    Touch(ftp.ForumFolder() + "/10d0d0d3c54001XGamma.tvh");
+    OpenForumWindow();
+    ASSERT_EQ(hostList.HostCount, 2);
+    EXPECT_EQ(hostList.HostNames[1], "Beta");
+    EXPECT_EQ(hostList.SelectedHost, 1);
+    EXPECT_TRUE(forum.ForumSessionOpen);
+    EXPECT_TRUE(LocalLinkConnected());
+
+    // Posting: the name from the published address, the port and the online name.
+    forum.HostRequestPending = true;
+    ASSERT_TRUE(FTPAddHost());
+    EXPECT_EQ(forum.OwnHostFile, "192d0d2d7c54001XAlpha.tvh");
+    EXPECT_TRUE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
+    ASSERT_TRUE(FTPAddHost());  // built afresh, never appended to the last one
+    EXPECT_EQ(forum.OwnHostFile, "192d0d2d7c54001XAlpha.tvh");
+
+    // A second listing in the same session: no new login, the dialogue starts at CONN.
+    ClearLogBox();
+    FTPGetHostList(true);
+    EXPECT_EQ(CountOf(ftp.Commands(), QStringLiteral("USER forumuser")), 1);
+    ASSERT_EQ(hostList.HostCount, 3);
+    EXPECT_EQ(hostList.HostNames[3], "Alpha");
+    EXPECT_EQ(hostList.HostStates[3], -2);  // the own announcement: listed, never selectable
+    EXPECT_EQ(hostList.SelectedHost, 1);
+
+    EXPECT_TRUE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_TRUE(ftp.ForumFiles().contains("10d0d0d2c54001XBeta.tvp"));
+    EXPECT_FALSE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));  // another guest was first
+    EXPECT_TRUE(FTPReInstateHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_TRUE(ftp.ForumFiles().contains("10d0d0d2c54001XBeta.tvh"));
+    // Names that are not announcements are never sent.
+    EXPECT_FALSE(FTPReserveHost("../10d0d0d2c54001XBeta.tvh"));
+    // Only the owner removes an announcement.
+    FTPRemoveHost("10d0d0d3c54001XGamma.tvh");
+    EXPECT_TRUE(ftp.ForumFiles().contains("10d0d0d3c54001XGamma.tvh"));
+
+    // Closing while hosting withdraws the own announcement and its twin, and ends Lobbyhost.
+    onlineLink.Hosting = true;
+    FTPClose();
+    EXPECT_FALSE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
+    EXPECT_TRUE(ftp.ForumFiles().contains("10d0d0d3c54001XGamma.tvh"));
+    EXPECT_FALSE(forum.ForumSessionOpen);
+    EXPECT_FALSE(localLink.LocalLinkActive);
+    EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+    EXPECT_TRUE(ftp.Commands().contains("QUIT"));  // Lobbyhost ended the FTP session on SHUT
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+}
+
+TEST_F(FtpForum, WithoutASessionNothingIsSent) {
+    forum.ForumEndpoint = ChooseForumEndpoint();
+    EXPECT_FALSE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_FALSE(FTPReInstateHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+    EXPECT_TRUE(ftp.Commands().isEmpty());
+}
+
+TEST_F(FtpForum, RefusedLoginReportsTheForumAndKeepsThePasswordOut) {
+    const QString secret = QStringLiteral("wr:ong-%1").arg(localLink.LinkPort);
+    forum.PrivateServer = Endpoint(secret);
+    OpenForumWindow();
+    EXPECT_EQ(commForm.LogLines.last(), "Error returned from the Forum Server, please try later.");
+    EXPECT_EQ(hostList.HostCount, -1);
+    for (const QString& line : commForm.LogLines) EXPECT_FALSE(line.contains(secret));
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+    EXPECT_TRUE(CommunicatorEnds());
+}
+
+TEST_F(FtpForum, AProgramThatConnectsFirstGetsNothing) {
+    // Other local programs connect to the game's port before Lobbyhost does: one claims to be it, one is silent.
+    QTcpSocket impostor, silent;
+    QByteArray heard, heardSilent;
+    QTimer::singleShot(0, [&] {
+        impostor.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(localLink.LinkPort));
+        silent.connectToHost(QHostAddress::LocalHost, static_cast<quint16>(localLink.LinkPort));
+        impostor.waitForConnected(2000);
+        silent.waitForConnected(2000);
+        impostor.write("HELO0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef");
+        impostor.flush();
+    });
+    Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    EXPECT_EQ(hostList.HostCount, 1);
+    heard += impostor.readAll();
+    heardSilent += silent.readAll();
+    if (impostor.state() != QAbstractSocket::UnconnectedState) impostor.waitForDisconnected(1000);
+    if (silent.state() != QAbstractSocket::UnconnectedState) silent.waitForDisconnected(1000);
+    heard += impostor.readAll();
+    heardSilent += silent.readAll();
+    EXPECT_FALSE(heard.contains("OPEN"));
+    EXPECT_FALSE(heard.contains(ftp.Password().toUtf8()));
+    EXPECT_TRUE(heardSilent.isEmpty());
+    EXPECT_NE(impostor.state(), QAbstractSocket::ConnectedState);
+    EXPECT_NE(silent.state(), QAbstractSocket::ConnectedState);
+}
+
+TEST_F(FtpForum, PortInUseStartsNoCommunicator) {
+    QTcpServer holder;
+    ASSERT_TRUE(holder.listen(QHostAddress::LocalHost, static_cast<quint16>(localLink.LinkPort)));
+    OpenForumWindow();
+    EXPECT_TRUE(BoxTitled("Initialization Failed"));
+    EXPECT_EQ(commForm.LogLines.last(), "Could not communicate with the Forum Server, please try later.");
+    EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+    EXPECT_FALSE(holder.hasPendingConnections() || holder.waitForNewConnection(300));
+}
+
+TEST_F(FtpForum, LobbyhostEndsWithTheGamesEndOfTheLink) {
+    OpenForumWindow();
+    ASSERT_TRUE(LocalLinkConnected());
+    QProcess* p = localLink.Communicator;
+    ASSERT_NE(p, nullptr);
+    LocalIPClose();
+    EXPECT_TRUE(p->state() == QProcess::NotRunning || p->waitForFinished(2000));
+}
+
+TEST_F(FtpForum, AListingThatIsCancelledEndsTheCommunicator) {
+    Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    ASSERT_TRUE(LocalLinkConnected());
+    // The player cancels while the next listing waits for the forum.
+    QTimer::singleShot(0, [] { commForm.CommFormCancelled = true; });
+    FTPGetHostList(false);
+    EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+    EXPECT_FALSE(forum.ForumSessionOpen);
+}
+
+namespace {
+class HostileFtp : public FtpForum, public ::testing::WithParamInterface<const char*> {
+protected:
+    HostileFtp() : FtpForum(QString::fromLatin1(GetParam())) {}
+};
+}  // namespace
+
+TEST_P(HostileFtp, IsHarmless) {
+    OpenForumWindow();
+    const QString mode = QString::fromLatin1(GetParam());
+    if (mode == "paths") {
+        ASSERT_EQ(hostList.HostCount, 1);
+        EXPECT_EQ(hostList.HostNames[1], "Good");
+    } else if (mode == "huge") {
+        EXPECT_EQ(hostList.HostCount, 100);
+    } else {
+        EXPECT_LE(hostList.HostCount, 0);
+        EXPECT_FALSE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));
+        forum.HostRequestPending = true;
+        EXPECT_FALSE(FTPAddHost());
+    }
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+    FTPClose();
+    EXPECT_TRUE(CommunicatorEnds());
+}
+INSTANTIATE_TEST_SUITE_P(Servers, HostileFtp, ::testing::Values("paths", "huge", "drop"));
+
+TEST_F(SharedFolderForum, PostListReserveReinstateRemove) {
+    Touch(folder + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    ASSERT_EQ(hostList.HostCount, 1);
+    forum.HostRequestPending = true;
+    ASSERT_TRUE(FTPAddHost());
+    QFile own(folder + "/192d0d2d7c54001XAlpha.tvh");
+    ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+    EXPECT_EQ(own.readAll(), "\"FN=192d0d2d7c54001XAlpha.tvh\"\r\n");
+    EXPECT_TRUE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_FALSE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_TRUE(FTPReInstateHost("10d0d0d2c54001XBeta.tvh"));
+    // A reinstatement never replaces an announcement that is there again.
+    EXPECT_FALSE(FTPReInstateHost("10d0d0d2c54001XBeta.tvh"));
+    EXPECT_EQ(Files(), (QStringList{"10d0d0d2c54001XBeta.tvh", "192d0d2d7c54001XAlpha.tvh"}));
+    // The own announcement goes with its reserved twin; another's is never removed.
+    ASSERT_TRUE(QFile::rename(folder + "/192d0d2d7c54001XAlpha.tvh", folder + "/192d0d2d7c54001XAlpha.tvp"));
+    Touch(folder + "/192d0d2d7c54001XAlpha.tvh");
+    FTPRemoveHost("192d0d2d7c54001XAlpha.tvh");
+    FTPRemoveHost("10d0d0d2c54001XBeta.tvh");
+    EXPECT_EQ(Files(), QStringList{"10d0d0d2c54001XBeta.tvh"});
+}
+
+TEST_F(SharedFolderForum, FailuresAreReported) {
+    forum.PrivateServer = folder + "/missing";
+    OpenForumWindow();
+    EXPECT_EQ(commForm.LogLines.last(), "Could not access the Forum Server, please try later.");
+    // A folder that takes no file: the posting says so and is not counted as done.
+    forum.ForumEndpoint = folder + "/missing";
+    forum.HostRequestPending = true;
+    EXPECT_FALSE(FTPAddHost());
+    EXPECT_TRUE(BoxTitled("Connection Failure"));
+}
+
+TEST_F(SharedFolderForum, OnlineNamesThatCouldMakeAPathAreRefused) {
+    forum.ForumEndpoint = folder;
+    for (const QString& name : {QStringLiteral("../up"), QStringLiteral("a/b"), QStringLiteral(""),
+                                QStringLiteral("abcdefghijklmnopqrstu"), QStringLiteral("dot.name")}) {
+        forum.OnlineName = name;
+        boxes.clear();
+        EXPECT_FALSE(FTPAddHost()) << name.toStdString();
+        EXPECT_TRUE(BoxTitled("Online Name"));
+    }
+    EXPECT_TRUE(Files().isEmpty());
+    EXPECT_TRUE(QDir(testenv::Home()).entryList({"*.tvh"}, QDir::Files).isEmpty());
+    forum.OnlineName = QStringLiteral("Élodie M-2_x");
+    EXPECT_TRUE(FTPAddHost());
+}
+
+TEST_F(SharedFolderForum, BadPublishedAddressIsRefused) {
+    forum.ForumEndpoint = folder;
+    addresses.PublishedIPAddress = "192.0.2.x";
+    int shown = 0;
+    SetMessageResponder([&](const MessageRequest& r) {
+        if (r.text == "Bad IP address format!") ++shown;
+        return 1;
+    });
+    EXPECT_FALSE(FTPAddHost());
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(Files().isEmpty());
+}

@@ -1,0 +1,171 @@
+// The downloader against a real HTTP server on 127.0.0.1: the user guide fetched, checked and opened; a name
+// outside its list, a file the server lacks, a tampered file and a cancel.
+#include <QDesktopServices>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "retriever/retriever.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "support/httpserver.h"
+
+namespace {
+QString Q(const char* s) { return QString::fromUtf8(s); }
+
+// Takes the desktop's "open this file" requests.
+class Opener : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void Open(const QUrl& url) { opened << url; }
+};
+
+QByteArray Guide() {
+    QByteArray b("%PDF-1.4\n");
+    while (b.size() < 20000) b += "guide page text ";
+    return b;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+}  // namespace
+
+class Retriever : public ::testing::Test {
+protected:
+    LocalHttpServer server;
+    Opener opener;
+    std::unique_ptr<RetrieverForm> w;
+    QList<MessageRequest> boxes;
+
+    void SetUp() override {
+        ASSERT_TRUE(server.Running());
+        server.UseAsDownloadArea();
+        SetConnectedProbe([] { return true; });
+        QDesktopServices::setUrlHandler(Q("file"), &opener, "Open");
+        SetMessageResponder([this](const MessageRequest& r) {
+            boxes << r;
+            return 1;
+        });
+        w = std::make_unique<RetrieverForm>();
+        w->st.chunkWaitMs = 150;
+    }
+    void TearDown() override {
+        w.reset();
+        QDesktopServices::unsetUrlHandler(Q("file"));
+        SetConnectedProbe({});
+    }
+    QString Target() const { return DataFolder() + Q("/tavoline.pdf"); }
+    void Run(const char* commandLine) {
+        ASSERT_TRUE(w->Form_Load(Q(commandLine)));
+        w->show();
+        QElapsedTimer clock;
+        clock.start();
+        while (!w->Ended() && w->Cancel->text() != Q("OK") && clock.elapsed() < 15000) SleepInEvents(20);
+    }
+};
+
+TEST_F(Retriever, FetchesTheGuideAndOpensItOnlyWhenAsked) {
+    server.Publish(Q("tavoline.pdf"), Guide());
+    Run("+tavoline.pdf");
+    EXPECT_TRUE(w->Ended());
+    EXPECT_EQ(ReadAll(Target()), Guide());
+    EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+    EXPECT_EQ(opener.opened, QList<QUrl>{QUrl::fromLocalFile(Target())});
+    EXPECT_TRUE(boxes.isEmpty());
+    // Without "+": fetched again, not opened.
+    QFile::remove(Target());
+    opener.opened.clear();
+    w = std::make_unique<RetrieverForm>();
+    Run("tavoline.pdf");
+    EXPECT_EQ(ReadAll(Target()), Guide());
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(Retriever, RefusesNamesOutsideItsList) {
+    server.Publish(Q("tavoline.pdf"), Guide());
+    for (const char* name : {"+../../.bashrc", "+/etc/passwd", "+tavoline.pdf?x", "+evil.desktop", "+TAVOLINE.PDF",
+                             "+tavoline.pdf ", ""}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        w = std::make_unique<RetrieverForm>();
+        EXPECT_FALSE(w->Form_Load(Q(name)));
+        EXPECT_TRUE(w->Ended());
+        ASSERT_EQ(boxes.size(), 1);
+        if (*name == 0) {
+            EXPECT_EQ(boxes[0].text, Q("Missing filename argument."));
+        }
+    }
+    EXPECT_TRUE(server.Requests().isEmpty());
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(Retriever, AFileTheServerLacksShowsTheFailureUntilOK) {
+    Run("+tavoline.pdf");
+    ASSERT_FALSE(w->Ended());
+    EXPECT_EQ(w->recmess->text(), Q("UNABLE TO RETRIEVE FILE AT THIS TIME."));
+    EXPECT_EQ(w->Statuslab->text(), Q("PLEASE TRY AGAIN LATER."));
+    EXPECT_EQ(w->Cancel->text(), Q("OK"));
+    EXPECT_FALSE(w->Label4->isVisible());
+    QTest::mouseClick(w->Cancel, Qt::LeftButton);
+    EXPECT_TRUE(w->Ended());
+    EXPECT_FALSE(QFile::exists(Target()));
+}
+
+TEST_F(Retriever, AGuideNotSignedByTheMakerIsNeitherKeptNorOpened) {
+    // An older guide stays in place: only a whole, signed file replaces it.
+    QFile old(Target());
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old guide");
+    old.close();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        server.Publish(Q("tavoline.pdf"), Guide());
+        if (round == 0) server.Put(Q("tavoline.pdf"), Guide() + "<script>");
+        else server.Sign(Q("tavoline.pdf"), Q("installer"));
+        w = std::make_unique<RetrieverForm>();
+        Run("+tavoline.pdf");
+        EXPECT_TRUE(w->Ended());
+        EXPECT_EQ(ReadAll(Target()), QByteArray("old guide"));
+        EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+}
+
+TEST_F(Retriever, TheCloseBoxDuringATransferActsAsCancel) {
+    server.Publish(Q("tavoline.pdf"), Guide());
+    server.Rule(Q("slow tavoline.pdf 60"));
+    QTimer close;
+    close.setSingleShot(true);
+    bool stayed = false;
+    QObject::connect(&close, &QTimer::timeout, [&] {
+        w->close();
+        stayed = !w->Ended() && w->Statuslab->text() == Q("Cancelled - Please Wait...");
+    });
+    close.start(400);
+    Run("+tavoline.pdf");
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(w->Ended());
+    EXPECT_FALSE(QFile::exists(Target()));
+    EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+    EXPECT_TRUE(opener.opened.isEmpty());
+}
+
+TEST_F(Retriever, AStallEndsTheProgramWithoutAFile) {
+    server.Publish(Q("tavoline.pdf"), Guide());
+    server.Rule(Q("stall tavoline.pdf 5000"));
+    Run("+tavoline.pdf");
+    EXPECT_TRUE(w->Ended());
+    EXPECT_FALSE(QFile::exists(Target()));
+    EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+}
+
+#include "retriever_test.moc"

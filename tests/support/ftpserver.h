@@ -1,0 +1,35 @@
+#pragma once
+// A real FTP server (Debian's pyftpdlib) on 127.0.0.1 at a free port, with a login folder and an account of its
+// own below the test's home, for the forum tests. Ended with the object.
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TestFtpServer {
+public:
+    // mode: "normal", "paths", "huge", "drop" or "tls" (see ftpserver.py).
+    explicit TestFtpServer(const QString& mode = QStringLiteral("normal"));
+    ~TestFtpServer();
+    bool Running() const { return port_ > 0; }
+    int Port() const { return port_; }
+    // The login folder and its forum folder "forum" (made empty).
+    QString Root() const { return root_; }
+    QString ForumFolder() const { return root_ + QStringLiteral("/forum"); }
+    QString User() const { return QStringLiteral("forumuser"); }
+    // The account's password holds a ":", as a password may.
+    QString Password() const { return QStringLiteral("se:cret-") + secret_; }
+    // The forum location with its account: "127.0.0.1/forum:forumuser:se:cret-...".
+    QString Account() const;
+    // The commands the server received, in order (a password as "PASS ***").
+    QStringList Commands() const;
+    // The names in the forum folder, sorted.
+    QStringList ForumFiles() const;
+
+private:
+    std::unique_ptr<QProcess> process_;
+    QString root_;
+    QString secret_;
+    int port_ = 0;
+};

@@ -1,0 +1,57 @@
+#!/usr/bin/python3
+"""An FTP server for the forum tests, on 127.0.0.1 at a free port (printed as "PORT n" once it listens).
+
+Usage: ftpserver.py ROOT USER PASSWORD MODE [CERTFILE]
+  normal  an ordinary server (pyftpdlib) with the account's login folder ROOT
+  paths   NLST answers with path-like and malformed names beside one good announcement
+  huge    NLST answers with 200,000 announcement names (several megabytes)
+  drop    after the login, RNFR, DELE, STOR and NLST close the connection without an answer
+  tls     the server offers TLS (AUTH TLS) with the certificate CERTFILE
+Every command that reaches the server is written to ROOT/../ftp-commands.log, a password as "PASS ***".
+"""
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
+from pyftpdlib.servers import FTPServer
+
+root, user, password, mode = sys.argv[1:5]
+cert = sys.argv[5] if len(sys.argv) > 5 else None
+log_path = os.path.join(os.path.dirname(os.path.abspath(root)), "ftp-commands.log")
+
+base = TLS_FTPHandler if mode == "tls" else FTPHandler
+
+
+class Handler(base):
+    def pre_process_command(self, line, cmd, arg):
+        with open(log_path, "a") as log:
+            log.write(("PASS ***" if cmd == "PASS" else line) + "\n")
+        if mode == "drop" and self.authenticated and cmd in ("RNFR", "DELE", "STOR", "NLST"):
+            self.close()
+            return
+        return super().pre_process_command(line, cmd, arg)
+
+    def ftp_NLST(self, path):
+        if mode == "paths":
+            names = ["../evil.tvh", "/etc/evil.tvh", "forum/10d0d0d2c54001XSub.tvh", "..\\10d0d0d3c54001XBack.tvh",
+                     "10d0d0d4c54001X../up.tvh", "10d0d0d5c54001X\x1bcontrol.tvh", "10d0d0d1c54001XGood.tvh"]
+        elif mode == "huge":
+            names = ["10d0d%dd%dc54001XHost%d.tvh" % (i // 256 % 256, i % 256, i) for i in range(200000)]
+        else:
+            return super().ftp_NLST(path)
+        self.push_dtp_data(("\r\n".join(names) + "\r\n").encode("utf8"), cmd="NLST")
+        return path
+
+
+authorizer = DummyAuthorizer()
+authorizer.add_user(user, password, root, perm="elradfmw")
+Handler.authorizer = authorizer
+Handler.passive_ports = None
+if mode == "tls":
+    Handler.certfile = cert
+    Handler.tls_control_required = False
+    Handler.tls_data_required = False
+server = FTPServer(("127.0.0.1", 0), Handler)
+print("PORT %d" % server.address[1], flush=True)
+server.serve_forever(handle_exit=True)
