@@ -1,5 +1,6 @@
 // Starting and dealing a round: the Start button, fresh rounds, redeals, the deal itself and the cut for it.
 #include "game/ai/autoplay.h"
+#include "game/ai/tutorial.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/backups.h"
@@ -298,6 +299,7 @@ void NewDeal() {
             // A shuffle cut short by a lost link leaves an empty deck: nothing to deal.
             if (game.Deck[1] == 0) return;
         }
+        if (autoPlay.TutorialActive && !autoPlay.OverviewShown) ShowBriefOverview();
         if (game.DealByCut) {
             CutForDeal(oldSeed);
             // The hand areas go back to their rows, the player's below the table, the opponent's above it.

@@ -1,6 +1,7 @@
 #include "game/endround.h"
 
 #include "game/ai/autoplaystate.h"
+#include "media/narration.h"
 #include "game/ai/tipday.h"
 #include "game/backups.h"
 #include "game/cardctrl.h"
@@ -94,12 +95,14 @@ void AfterRound() {
         endround.LastGameWinner = SeatPlayer;
         WaitForSilence();
         PlaySoundEffect(prefs.SoundGameWin, true, false);
+        AddScenarioTrack(SeatPlayer, 104);
         endround.PlayerGamesWon += 1;
     } else if (oppTotal > playerTotal) {
         outcome = QStringLiteral("Lost");
         endround.LastGameWinner = SeatOpponent;
         WaitForSilence();
         PlaySoundEffect(prefs.SoundGameLose, true, false);
+        AddScenarioTrack(SeatOpponent, 104);
         endround.OppGamesWon += 1;
     }
     const QString question = QStringLiteral("You ") + outcome + QStringLiteral(" This Game (") +
@@ -168,6 +171,7 @@ void AfterRound() {
     game.OppGameScore = 0;
     RedrawScoresheet(selNormal);
     if (autoPlay.AutoPlayActive) WaitAMoment(prefs.AutoPlaySpeed);
+    if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
     game.DoctoredHand = false;
     game.RedealCount = 0;
     shell.DialogOpen = false;
@@ -221,6 +225,7 @@ void EndRound() {
         if (r.Winner == SeatPlayer) PlaySoundEffect(prefs.SoundRoundWin, false, false);
         if (r.Winner == SeatOpponent) PlaySoundEffect(prefs.SoundRoundLose, false, false);
         if (r.Winner != SeatNone) endround.LastRoundWinner = r.Winner;
+        if (r.Winner != SeatNone) AddScenarioTrack(r.Winner, 102);
 
         ShowGameCounters();
         // A round without a knocker scores for nobody and is not recorded.
@@ -236,6 +241,7 @@ void EndRound() {
         }
         scoring.GameSkill = 0;
         RedrawScoresheet(scoring.WideScoresheet ? selNormal : selAlternative);
+        if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);
         sound.SpeechSpeaker = r.Winner == SeatOpponent ? 1 : 0;
         sound.SpeechText = GetRandomText(r.Winner == SeatOpponent ? 4 : 5);
         shell.DialogOpen = true;
@@ -302,7 +308,7 @@ void EndRound() {
             prefs.QuickDeal = quickDeal;
             prefs.QuickDisplay = quickDisplay;
             SpeakOut(1, QStringLiteral("And now to sleep."));
-            // not built yet: the Exit command that puts the program to sleep
+            ClickmenuQuit();
         }
     });
 }

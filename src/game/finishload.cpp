@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
 #include "game/ai/tipday.h"
 #include "game/gamectrl.h"
@@ -12,6 +13,7 @@
 #include "game/scoring/scoresheet.h"
 #include "media/sound.h"
 #include "platform/errors.h"
+#include "platform/registry.h"
 #include "prefs/dialog/config.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
@@ -33,6 +35,23 @@ const QString kCrLf = QStringLiteral("\r\n");
 
 int Notice(const QString& text, const QString& title) {
     return ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, title);
+}
+
+// An add-on card pack installed for an older version: the reminder to update it, shown at two starts at most.
+void AddOnNotice() {
+    const QString section = QStringLiteral("Deckmore Pack"), name = QStringLiteral("BuildNumber");
+    bool number = false;
+    const int build = RegistryRead(section, name, QStringLiteral("0")).trimmed().toInt(&number);
+    if (!number || build <= 0 || build >= 800) return;
+    QString text = build == 1 ? QStringLiteral("REMINDER:") + kCrLf + kCrLf : QString();
+    text += QStringLiteral("The Deckmore Pack card sets were restructured for") + kCrLf +
+            QStringLiteral("versions 2006 of the Velmorand Games.") + kCrLf + kCrLf +
+            QStringLiteral("You will need to update to the latest Deckmore Pack") + kCrLf +
+            QStringLiteral("(\"Check for Updates\" in the Admin menu) in order ") + kCrLf +
+            QStringLiteral("to continue to use the additional card designs") + kCrLf + QStringLiteral("and sizes.");
+    if (build == 1) text += kCrLf + kCrLf + QStringLiteral("       (This message will not appear again.)");
+    RegistryWrite(section, name, build == 1 ? QStringLiteral("0") : QStringLiteral("1"));
+    ShowMessage(text, 5, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Deckmore Pack Update Required"));
 }
 }  // namespace
 
@@ -57,7 +76,7 @@ void FinishLoading() {
                                        shell.PresetPlayerName,
                                    kProgramTitle);
         }
-        // not built yet: the add-on card pack's notice (no add-on packs exist for this program)
+        AddOnNotice();
         if (startup.FirstStart) {
             welcomeAnswer = ShowMessage(
                 QStringLiteral("As this is the first time that you have played ") + kProgramTitle +
@@ -115,7 +134,10 @@ void FinishLoading() {
             ClearMustWait();
             ShowMainWindow();
         }
-        // not built yet: the narrated tutorial after "Tutorial"
-        (void)welcomeAnswer;
+        if (welcomeAnswer == 2) {
+            autoPlay.AutoPlayerMode = false;
+            autoPlay.TutorialActive = true;
+            EnactAutoPlay(true);
+        }
     });
 }

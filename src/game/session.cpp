@@ -1,24 +1,31 @@
 #include "game/session.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QStandardPaths>
+
 #include "game/ai/autoplaystate.h"
 #include "game/backups.h"
 #include "game/endroundstate.h"
 #include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
+#include "game/siblings.h"
 #include "media/music.h"
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/forum.h"
 #include "online/linkstate.h"
 #include "online/online.h"
+#include "platform/desktopwindows.h"
 #include "platform/errors.h"
 #include "prefs/optionsstate.h"
 #include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
-#include "shell/notbuilt.h"
+#include "shell/monochrome.h"
+#include "shell/monochromestate.h"
 #include "shell/pointers.h"
 #include "shell/runstate.h"
 #include "shell/selectors.h"
@@ -57,8 +64,7 @@ void EndSession(int selector) {
         EnableStatusBar(false);
         bool needsSaving = ScoreSaveOutDated() && selector != selNone && !onlineLink.OnlineGame &&
                            !autoPlay.AutoPlayActive;
-        // not built yet: the switch to a sibling program (no switch is ever pending)
-        if (needsSaving && prefs.AutoRestore) {
+        if (needsSaving && (prefs.AutoRestore || session.SwitchTarget == -1)) {
             SaveScoreboard(1);
             needsSaving = false;
         }
@@ -87,10 +93,12 @@ void EndSession(int selector) {
             else
                 SaveScoreboard(1);
         }
-        if (!asked && selector == selAlternative && !onlineLink.OnlineGame) {
+        if (!asked && selector == selAlternative && !onlineLink.OnlineGame && session.SwitchTarget >= 0) {
             const bool terminate = menus.menuTerminate;
-            const QString title = (terminate ? QStringLiteral("Terminate ") : QStringLiteral("Exit ")) + kProgramTitle;
-            const bool threeWay = terminate && endround.TerminateOffered;
+            const QString sibling = SiblingTitle(session.SwitchTarget);
+            const QString title = !sibling.isEmpty() ? QStringLiteral("Switch To ") + sibling
+                                  : (terminate ? QStringLiteral("Terminate ") : QStringLiteral("Exit ")) + kProgramTitle;
+            const bool threeWay = title.contains(QStringLiteral("Terminate")) && endround.TerminateOffered;
             int answer = 1;
             if (!prefs.NoRUSure) {
                 speech.DialogSpeaker = 100;
@@ -136,15 +144,22 @@ void EndSession(int selector) {
         }
         if (!onlineLink.OnlineGame && !saidNo) KeepOrDeleteBackup();
         StopMusic();
-        if (selector != selNone) SpeakOut(1, GetRandomText(12));
+        if (selector != selNone) SpeakSwitch();
         KillFile(FinishedGamesListPath());
-        SayFarewell();
         WaitForSilence();
+        if (session.SwitchTarget == 0) {
+            SayFarewell();
+            WaitForSilence();
+        }
         game.StartButtonArmed = false;
         CheckWSEngineClosed();
         WriteLastExitOK(-1);
         SetMousePointer(ptSystemDefault);
         GoDoEvents();
+        if (session.SwitchTarget != 0) {
+            if (SiblingRow(session.SwitchTarget) && LinkedProgActive() == 0) GoGray(true);
+            ExeSwitch();
+        }
         EndProgram();
         if (prefs.ExitMode == 0 && endround.TerminateOffered) TerminateProgram();
     });
@@ -152,10 +167,28 @@ void EndSession(int selector) {
 
 SessionState session;
 
-void SpeakSwitch() { NoteNotBuilt(QStringLiteral("SpeakSwitch")); }  // not built yet
+void SpeakSwitch() {
+    Guard("Gamectrl:SpeakSwitch", [] {
+        if (session.SwitchTarget == 0)
+            SpeakOut(1, GetRandomText(12));
+        else if (const SiblingGame* row = SiblingRow(session.SwitchTarget))
+            SpeakOut(0, QString::fromLatin1(row->announcement));
+    });
+}
 
 void ExeSwitch() {
-    // not built yet: there are no sibling programs to start, so the start fails
-    NoteNotBuilt(QStringLiteral("ExeSwitch (%1)").arg(session.SwitchTarget));
-    session.SwitchTarget = 0;
+    const SiblingGame* row = SiblingRow(session.SwitchTarget);
+    if (!row) return;
+    // A copy already running is brought to the front; no second copy is started.
+    if (LinkedProgActive() > 0) {
+        ActivateDesktopWindow(static_cast<quint32>(monochrome.LinkedWindow));
+        GoDoEvents();
+        return;
+    }
+    // The other game takes its player and scoreboard from one argument; nothing is reported when it cannot start.
+    const QString name = QString::fromLatin1(row->program);
+    QString program = QStandardPaths::findExecutable(name, {QCoreApplication::applicationDirPath()});
+    if (program.isEmpty()) program = QStandardPaths::findExecutable(name);
+    const QString argument = session.SwitchPlayerName + QString::fromLatin1(row->extension) + QStringLiteral("!SWITCH!");
+    if (program.isEmpty() || !QProcess::startDetached(program, {argument})) session.SwitchTarget = 0;
 }

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "game/ai/autoplaystate.h"
@@ -9,6 +11,7 @@
 #include "media/soundstate.h"
 #include "online/commform.h"
 #include "online/forum.h"
+#include "online/forumstate.h"
 #include "online/linkpacket.h"
 #include "online/linksocket.h"
 #include "online/online.h"
@@ -321,7 +324,7 @@ bool IPSend(const QString& code, const QString& data) {
                 l.AwaitingConfirm = false;
                 if (code == kXR && l.LinkLevel == 4) l.AwaitingConfirm = true;
                 if (dataPacket) {
-                    l.DataSentTick = ProgramMs();
+                    l.DataSentTick = std::max<qint64>(1, ProgramMs());  // 0 marks no packet in flight
                 } else if (code == kXZ && l.DataSentTick != 0) {
                     l.RoundTripMs = ProgramMs() - l.DataSentTick;
                     if (l.RoundTripMs < l.MinRoundTripMs || l.MinRoundTripMs < 0) l.MinRoundTripMs = l.RoundTripMs;
@@ -566,7 +569,7 @@ void IPDataReceived() {
         } else if (code == QLatin1String("PF") || code == QLatin1String("HC") || code == QLatin1String("OK")) {
             OnlinePrefsReceived(code, data);
         } else if (code == QLatin1String("FS")) {
-            if (!forum.OwnHostFile.isEmpty()) FTPReInstateHost(forum.OwnHostFile);
+            FTPReInstateHost(forum.OwnHostFile);
             IPClose();
             IPListen(l.LinkPort);
         } else if (code == QLatin1String("DE")) {

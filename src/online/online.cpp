@@ -9,6 +9,9 @@ void ClickOnlineDirectConnect() { NoteNotBuilt(QStringLiteral("ClickOnlineDirect
 void ClickOnlineDirectGuest() { NoteNotBuilt(QStringLiteral("ClickOnlineDirectGuest")); }
 void ClickOnlineFind() { NoteNotBuilt(QStringLiteral("ClickOnlineFind")); }
 void ClickOnlineStatus() { NoteNotBuilt(QStringLiteral("ClickOnlineStatus")); }
+void OnlineAutoLoop(bool start) {
+    NoteNotBuilt(QStringLiteral("OnlineAutoLoop (%1)").arg(start ? QStringLiteral("True") : QStringLiteral("False")));
+}
 
 void IPLinkPrepareDrop(bool flag) {
     IPLinkDisconnect(flag);  // not built yet: "EX" to the peer, the deferred drop

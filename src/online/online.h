@@ -12,6 +12,9 @@ void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlineStatus();
 
+// The online AutoPilot: true plays the local side while the online game lasts; false ends the running loop
+// after its current pass.
+void OnlineAutoLoop(bool start);
 // The guest's side of the host's first deal ("DF" with the seed).
 void IPFirstDealOffered(const QString& data);
 // The chat: a line into the history (1 sent, 2 received) and the history into the online window.

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <canberra.h>
 #include <dlfcn.h>
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
@@ -624,6 +625,20 @@ bool ReadMidiTiming(const QByteArray& data, MidiTiming& timing) {
     }
     timing = t;
     return true;
+}
+
+bool PlayDesktopBell() {
+    // handle: one context for the program's life, made at the first bell
+    static ca_context* context = [] {
+        ca_context* made = nullptr;
+        if (ca_context_create(&made) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
+        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Rev Orari", CA_PROP_APPLICATION_ID, "tavoline",
+                                nullptr);
+        return made;
+    }();
+    if (!context) return false;
+    return ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Alert", nullptr) ==
+           CA_SUCCESS;
 }
 
 }  // namespace audio

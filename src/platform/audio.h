@@ -15,6 +15,9 @@ namespace audio {
 bool OutputPresent();
 
 // ---- effects
+// Starts the desktop's alert sound (the sound theme's "bell" event, through libcanberra) without waiting. False
+// when no sound server or theme plays it.
+bool PlayDesktopBell();
 // Starts a WAV file; with wait, returns when it has ended. False when the file is missing, unreadable, not a
 // wave file or there is no output. The file is read once and kept while it does not change on disk.
 bool PlayWave(const QString& file, bool wait);

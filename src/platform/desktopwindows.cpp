@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -67,6 +68,19 @@ QList<quint32> Children(xcb_connection_t* c, xcb_window_t w) {
     return out;  // bottom first
 }
 
+// A request to the window manager about a window (EWMH): a client message to the root window.
+void AskWindowManager(xcb_connection_t* c, xcb_window_t w, xcb_atom_t type, std::initializer_list<quint32> data) {
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = w;
+    event.type = type;
+    int i = 0;
+    for (quint32 v : data) event.data.data32[i++] = v;
+    xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+}
+
 xcb_window_t WindowOf(QWidget* window) {
     return window && window->windowHandle() ? static_cast<xcb_window_t>(window->winId()) : xcb_window_t(XCB_WINDOW_NONE);
 }
@@ -112,19 +126,8 @@ bool SetSkipTaskbar(QWidget* window, bool skip) {
     if (skip) now << taskbar << pager;
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, state, XCB_ATOM_ATOM, 32, static_cast<uint32_t>(now.size()),
                         now.constData());
-    if (window->isVisible()) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = w;
-        event.type = state;
-        event.data.data32[0] = skip ? 1 : 0;  // add, remove
-        event.data.data32[1] = taskbar;
-        event.data.data32[2] = pager;
-        event.data.data32[3] = 1;  // from an application
-        xcb_send_event(c, 0, Root(c), XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&event));
-    }
+    // add or remove, from an application
+    if (window->isVisible()) AskWindowManager(c, w, state, {skip ? 1u : 0u, taskbar, pager, 1});
     xcb_flush(c);
     return true;
 }
@@ -142,6 +145,18 @@ bool DesktopWindowShown(quint32 id) {
     const Reply<xcb_get_window_attributes_reply_t> r(
         xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, id), nullptr));
     return r && r->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
+bool ActivateDesktopWindow(quint32 id) {
+    xcb_connection_t* c = Connection();
+    if (!c || id == 0) return false;
+    // Out of the taskbar, on top, and the window manager asked to give it the focus (as a pager asks).
+    xcb_map_window(c, id);
+    const uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(c, id, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+    AskWindowManager(c, id, Atom(c, "_NET_ACTIVE_WINDOW"), {2, XCB_CURRENT_TIME, 0});
+    xcb_flush(c);
+    return true;
 }
 
 QRect DesktopWindowPlace(quint32 id) {

@@ -26,6 +26,8 @@ bool SetSkipTaskbar(QWidget* window, bool skip);
 bool SkipsTaskbar(QWidget* window);
 // Whether a window of the list is mapped and viewable.
 bool DesktopWindowShown(quint32 id);
+// Restores the window, raises it and asks the window manager to make it the active window. False off X11.
+bool ActivateDesktopWindow(quint32 id);
 // The window's place on the screen (root coordinates); empty when it is not known.
 QRect DesktopWindowPlace(quint32 id);
 // Whether an XEmbed system tray holds the screen's tray selection now (true off X11: the desktop's own answer

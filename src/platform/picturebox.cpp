@@ -430,6 +430,23 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, i
     update();
 }
 
+void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, const QImage& twice, int sx, int sy,
+                            int sw, int sh, quint32 rop) {
+    if (twice.isNull() || !Hires()) {
+        StretchBlt(dx, dy, dw, dh, src, sx, sy, sw, sh, rop);
+        return;
+    }
+    Sync();
+    SyncHires();
+    const QRect d = DeviceRect(dx, dy, dw, dh);
+    // Smooth when the screen's ratio is not 2.
+    const bool exact = d.width() == 2 * std::abs(sw) && d.height() == 2 * std::abs(sh);
+    RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), twice, 2 * sx, 2 * sy, 2 * sw, 2 * sh, rop,
+                  exact ? StretchBltMode : HALFTONE);
+    RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
+    update();
+}
+
 void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int dh) {
     if (dw < 0) dw = picture.width();
     if (dh < 0) dh = picture.height();

@@ -112,6 +112,10 @@ public:
                     quint32 rop = SRCCOPY);
     void StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
                     quint32 rop = SRCCOPY);
+    // The same from a picture that has its twin at twice the size (twice null: as above): above ratio 1 the
+    // screen's picture is drawn from the twin's pixels, not from the picture's scaled up.
+    void StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, const QImage& twice, int sx, int sy, int sw,
+                    int sh, quint32 rop = SRCCOPY);
     // Draws a picture (its natural size unless dw/dh are given) at (dx, dy).
     void PaintPicture(const QImage& picture, int dx, int dy, int dw = -1, int dh = -1);
     // Loads a picture file; with autoSize the box takes the picture's size. False when it cannot be read. Above

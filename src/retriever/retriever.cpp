@@ -32,9 +32,7 @@ RetrieverForm::RetrieverForm() {
     setWindowTitle(QStringLiteral("Transfer Progress"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(3975 / 15, 1650 / 15);
-    QFont small = font();
-    small.setPointSize(8);
-    setFont(small);
+    setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
     recmess = Label(this, Twips(120, 180, 3735, 255));
     Label4 = Label(this, Twips(720, 480, 2640, 255));
     Label4->setFrameStyle(QFrame::Box | QFrame::Plain);

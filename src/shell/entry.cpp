@@ -19,6 +19,9 @@
 #include <cstdio>
 #include <memory>
 
+#include "game/ai/assist.h"
+#include "game/ai/helpasst.h"
+#include "shell/messagehooks.h"
 #include "platform/errors.h"
 #include "shell/errorreport.h"
 #include "shell/fonter.h"
@@ -260,6 +263,8 @@ int Main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     InstallErrorReporter();
     InstallFontSubstitutions();
+    messageHooks.showWizard = ShowWizard;
+    messageHooks.showHelp = [](int topic) { ShowHelp(topic); };
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
         shell.DevMode = FileExists(ProgramFolder() + QStringLiteral("/devmode.vrg"));

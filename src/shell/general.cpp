@@ -612,21 +612,20 @@ QString PointPoints(double n) {
 bool LegalFontName(const QString& name) {
     return Guard("General:LegalFontName", [&] {
         if (name == QStringLiteral("MS Shell Dlg")) return true;
-        // not built yet: the hand area keeps an accepted face
+        // The font database answers for the installed faces; the hand area's own font is left as it is.
         return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
     }, name);
 }
 
+// The wave output's volume is the program's own (the speakers' volume belongs to the desktop and is only
+// watched): its sounds play at full level, both channels, and nothing in the program turns them down, so there
+// is never another level to put back.
 void SaveOrigVolume() {
-    Guard("General:SaveOrigVolume", [] {
-        general.SavedWaveVolume = 0xFFFFFFFFu;  // not built yet: the mixer's volume
-    });
+    Guard("General:SaveOrigVolume", [] { general.SavedWaveVolume = 0xFFFFFFFFu; });
 }
 
 void RestoreOrigVolume() {
-    Guard("General:RestoreOrigVolume", [] {
-        // not built yet: the mixer's volume is left alone
-    });
+    Guard("General:RestoreOrigVolume", [] {});
 }
 
 void SoundBell() {
@@ -634,8 +633,8 @@ void SoundBell() {
         if (SpeechIsOn() || prefs.NoBell) return;
         WaitForSilence();
         ++sound.bellsRung;
-        // not built yet: the desktop's default sound through the sound output; the beep stands for it
-        QApplication::beep();
+        // The desktop's alert sound; without a sound output (or when no theme plays it) the display's beep.
+        if (!sound.WavePresent || !audio::PlayDesktopBell()) QApplication::beep();
     });
 }
 

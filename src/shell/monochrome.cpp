@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "game/siblings.h"
 #include "game/moves/tableinputstate.h"
 #include "game/sessionstate.h"
 #include "platform/desktopwindows.h"
@@ -88,9 +89,8 @@ template <typename T> void KeepOrGiveBack(T* control, bool mode, bool enabled, c
 }  // namespace
 
 QString SwitchTitle(int target) {
-    static const char* const kTitles[9] = {"",        "Cribbage", "Rev Orari", "Canasta", "Bridge",
-                                           "Hearts",  "Spades",   "Euchre",    "Pinochle"};
-    return target >= 1 && target <= 8 ? QString::fromLatin1(kTitles[target]) : QString();
+    const SiblingGame* row = SiblingRow(target);
+    return row ? QString::fromLatin1(row->name) : QString();
 }
 
 void SetMono(PictureBox* box, bool mode) {

@@ -93,21 +93,47 @@ QPoint PointerHotSpot(const QString& name) {
     return QPoint(-1, -1);
 }
 
-QCursor LoadPointerImage(const QString& name) {
-    const QString lower = name.toLower();
-    if (const auto kept = pointers.images.constFind(lower); kept != pointers.images.cend()) return *kept;
-    InitImages();
-    const QPoint hot = PointerHotSpot(lower);
-    QPixmap image(QStringLiteral(":/cursors/") + lower + QStringLiteral(".png"));
-    if (hot.x() < 0 || image.isNull()) RaiseError(errFileNotFound, QStringLiteral("Cannot load pointer ") + name);
-    ++pointers.imagesRead;
-    return *pointers.images.insert(lower, QCursor(image, hot.x(), hot.y()));
+qreal ScreenRatio() {
+    if (TableSurface* t = TableBoxes(); t && t->Window) return t->Window->devicePixelRatioF();
+    return qGuiApp->devicePixelRatio();
 }
 
-QPixmap MessageIcon() {
+QPixmap SmallImage(const QString& base) {
     InitImages();
-    return QPixmap(QStringLiteral(":/icons/dialog.png"));
+    // Above ratio 1 the picture drawn at twice the size, shown at the same size.
+    if (ScreenRatio() > 1.0) {
+        QPixmap twice(base + QStringLiteral("@2x.png"));
+        if (!twice.isNull()) {
+            twice.setDevicePixelRatio(2.0);
+            return twice;
+        }
+    }
+    return QPixmap(base + QStringLiteral(".png"));
 }
+
+QCursor LoadPointerImage(const QString& name) {
+    const QString lower = name.toLower();
+    // Kept by name and by the size it was drawn at.
+    const QString key = ScreenRatio() > 1.0 ? lower + QStringLiteral("@2x") : lower;
+    if (const auto kept = pointers.images.constFind(key); kept != pointers.images.cend()) return *kept;
+    const QPoint hot = PointerHotSpot(lower);
+    const QPixmap image = SmallImage(QStringLiteral(":/cursors/") + lower);
+    if (hot.x() < 0 || image.isNull()) RaiseError(errFileNotFound, QStringLiteral("Cannot load pointer ") + name);
+    ++pointers.imagesRead;
+    // The hot spot is in the picture's own units, whatever its ratio.
+    return *pointers.images.insert(key, QCursor(image, hot.x(), hot.y()));
+}
+
+void RefreshPointerImage() {
+    Guard("General:RefreshPointerImage", [] {
+        if (pointers.lastLoaded == 0) return;
+        AssignMouseIcon(2, pointers.lastLoaded, true);
+        if (pointers.appKind == 99) AssignMousePointer(0, 99);
+        if (pointers.mainKind == 99) AssignMousePointer(1, 99);
+    });
+}
+
+QPixmap MessageIcon() { return SmallImage(QStringLiteral(":/icons/dialog")); }
 
 void AssignMousePointer(int target, int kind) {
     Guard(

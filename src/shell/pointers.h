@@ -32,9 +32,15 @@ void StopMouseTimer();
 
 // The name of the pointer image for a code ("" none), with its online and black-and-white forms.
 QString PointerImageName(int code, bool online, bool mono);
-// A pointer image by name (any case) with its hot spot; throws when there is none.
+// A pointer image by name (any case) with its hot spot; throws when there is none. Above ratio 1 drawn at twice
+// the size.
 QCursor LoadPointerImage(const QString& name);
 // The hot spot of a pointer image by name.
 QPoint PointerHotSpot(const QString& name);
-// The message box's icon.
+// The message box's icon (above ratio 1 drawn at twice the size, for the same place).
 QPixmap MessageIcon();
+// The screen's device pixel ratio that pointer and icon images are chosen by: the main window's, else the
+// program's.
+qreal ScreenRatio();
+// After the main window moved to a screen of another ratio: the pointer image in use, loaded again at that ratio.
+void RefreshPointerImage();

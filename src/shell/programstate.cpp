@@ -1,6 +1,7 @@
 #include "programstate.h"
 
 #include "game/ai/autoplaystate.h"
+#include "media/narrationstate.h"
 #include "game/ai/helpasststate.h"
 #include "game/ai/hintsstate.h"
 #include "game/ai/tipdaystate.h"
@@ -64,6 +65,7 @@
 
 void ResetProgramState() {
     autoPlay = {};
+    narration = {};
     background = {};
     backups = {};
     cardBack = {};

@@ -207,7 +207,7 @@ void Form_Load() {
         layout.DisplayFrozen = true;
         SetMasterFont();
         SetTrayNID();
-        // not built yet: the speaker-mute watch
+        InitMuteCheck();
         DeleteMarkerLeftovers();
 
         if (!Step(QStringLiteral("Main Loaded"))) return;

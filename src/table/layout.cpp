@@ -1,4 +1,5 @@
 #include "table/layout.h"
+#include "table/tutorialbar.h"
 
 #include <QMainWindow>
 #include <QFontDatabase>
@@ -164,7 +165,8 @@ void AdjustTableLayout() {
         const int K = SystemMetric(SM_CYCAPTION) + SystemMetric(SM_CYMENU);
         const int FX = SystemMetric(SM_CXFRAME), FY = SystemMetric(SM_CYFRAME);
         const double M = MenuBarOffset();
-        const double W = MainOuterWidth(), H = MainOuterHeight();
+        // The tutorial bar takes its band below the status bar.
+        const double W = MainOuterWidth(), H = MainOuterHeight() - (autoPlay.TutorialBarState > 0 ? kTutorialBarHeight : 0);
         PictureBox& table = *f->Table;
         PictureBox& deck = *f->DeckBox;
         PictureBox& opp = *f->OpponentArea;
@@ -211,6 +213,7 @@ void AdjustTableLayout() {
         f->picBanner[1]->move(Short(W + L - f->picBanner[0]->x() - f->picBanner[1]->width() - 2 * FX), T + 12);
         PositionScoresheet();
         MirrorPlaces(*f);
+        LayOutTutorialBar();
     });
 }
 

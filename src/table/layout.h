@@ -80,6 +80,10 @@ void ClearScoresheet();
 // 800 the whole window; 803 the table boxes only.
 void ClearDisplay(int mode);
 void RedrawDisplay();
+// The main window is on a screen of this device pixel ratio: when the pictures were made at another, the holders
+// take it and the card strip, the button art and the effect pictures are made again from their files at it, and
+// the display is redrawn.
+void MatchScreenRatio(qreal ratio);
 
 void LoadCustomCard();
 void ShowButtons(int mode);

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
+#include "game/scoring/playersstate.h"
 #include "game/seats.h"
 #include "online/linkstate.h"
 #include "prefs/prefsstate.h"
@@ -89,10 +90,9 @@ void AutoMouseToTable() {
     });
 }
 
-// not built yet: the player-switch flows' PointToStartPending suppresses this move
 void AutoMouseToStart() {
     Guard("Mouseact:AutoMouseToStart", [] {
-        if (autoPlay.AutoPlayActive) return;
+        if (autoPlay.AutoPlayActive || players.PointToStartPending) return;
         const BoxRect bar = TableBoxRect(boxStatusBar);
         MovePointer(bar.left + statusbar.ButtonsLeft + (5 * statusbar.ButtonSize + 8) / 2.0,
                     bar.top + statusbar.ButtonSize / 2.0, 4);

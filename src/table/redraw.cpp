@@ -8,15 +8,20 @@
 #include "platform/metrics.h"
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"
+#include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
+#include "shell/pointers.h"
 #include "shell/selectors.h"
 #include "table/background.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
 #include "table/cards/stockdisplay.h"
+#include "table/images/cardimages.h"
+#include "table/images/cardimagesstate.h"
 #include "table/images/animation.h"
 #include "table/layout.h"
+#include "table/tutorialbar.h"
 #include "table/statusbar.h"
 #include "table/tablesurface.h"
 
@@ -70,10 +75,11 @@ void ClearMain() {
         PaintToolbarStrip(L, T);
         if (prefs.TableEffect != -1) {
             f->Surface->Cls();
-            return;
+        } else {
+            DrawBackgroundMain(L, T, MainOuterWidth(), MainOuterHeight());
+            f->Surface->Refresh();
         }
-        DrawBackgroundMain(L, T, MainOuterWidth(), MainOuterHeight());
-        f->Surface->Refresh();
+        PaintTutorialBand();
     });
 }
 
@@ -169,4 +175,29 @@ void RedrawDisplay() {
         f->picTip->raise();
         if (game.StartButtonArmed) ShowDeckBack(SRCCOPY);
     });
+}
+
+void MatchScreenRatio(qreal ratio) {
+    Guard("Layout:MatchScreenRatio", [&] {
+        const qreal r = ratio > 1.0 ? ratio : 1.0;
+        IconsForm& icons = Icons();
+        if (icons.CardImages->Ratio() == r) return;
+        for (PictureBox* holder : {icons.CardImages, icons.picBackground, icons.picTableCloth, icons.picfloattemp,
+                                   icons.PlayerSuperSlideArea, icons.Buttons})
+            holder->KeepRatio(r);
+        RefreshPointerImage();
+        // Before the first cards the start-up draws every picture at this ratio.
+        if (!cardimages.CardImagesLoaded) return;
+        // Each picture made again from its file at the new ratio, not the one in hand enlarged or shrunk.
+        {
+            ScopedFlag reload(cardimages.ReloadCardImages, true);
+            LoadCards(layout.CardSize);
+        }
+        LoadButtons();
+        ColorButtons();
+        background.MainEffectLoaded = false;
+        background.TableEffectLoaded = false;
+        ClearDisplay(selNormal);
+        RedrawDisplay();
+    }, ratio);
 }

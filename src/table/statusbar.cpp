@@ -30,6 +30,7 @@
 #include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
+#include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/icons.h"
 #include "shell/pointers.h"
@@ -803,6 +804,23 @@ void HidePicTip() {
         f->picTip->move(-300, f->picTip->y());
         f->picTip->hide();
     });
+}
+
+void ClearButtonBlock() {
+    Guard("Layout:ClearButtonBlock", [] {
+        PictureBox* bar = Bar();
+        if (!bar) return;
+        bar->Box(sb.ButtonsLeft, 1, sb.RoundFieldLeft - 1, bar->height(), bar->BackColor, true);
+        bar->Refresh();
+    });
+}
+
+void PointerOntoStatusBar(double x) {
+    Guard("Layout:PointerOntoStatusBar", [&] {
+        PictureBox* bar = Bar();
+        if (!bar || !bar->isVisible() || !PointerMoveAllowed()) return;
+        QCursor::setPos(bar->mapToGlobal(QPoint(Round(x), Round(sb.ButtonSize / 2.0))));
+    }, x);
 }
 
 void PreparemenuPopup(int card) {

@@ -74,6 +74,10 @@ void ButtonHilite(int delay, int button);
 void ClearButtonHilite();
 void ShowButtonDesc();
 void HidePicTip();
+// The button block cleared to the bar's background (from the first button to the round counter).
+void ClearButtonBlock();
+// Automatic play puts the pointer on the bar: x pixels from its left edge, half a button down.
+void PointerOntoStatusBar(double x);
 // Moves the pointer onto button 1 or 2 of the bar.
 void PointerToButton(int button);
 // Sets up the popup menu for a card of the player's hand, or -1.

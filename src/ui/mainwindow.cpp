@@ -3,6 +3,7 @@
 
 #include "ui/accessnames.h"
 
+#include <QShortcut>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
@@ -45,6 +46,7 @@
 #include "shell/traystate.h"
 #include "table/cards/carddispstate.h"
 #include "table/images/animationstate.h"
+#include "table/layout.h"
 #include "table/layoutstate.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
@@ -346,6 +348,14 @@ MainForm::~MainForm() {
 }
 
 void MainForm::ConnectControls() {
+    // Escape stops automatic play as the status bar's Stop button does.
+    auto* stop = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    stop->setContext(Qt::WindowShortcut);
+    connect(stop, &QShortcut::activated, this, [] {
+        Guard("Tavoline:StopKey", [] {
+            if (autoPlay.AutoPlayActive && autoPlay.AutoSessionActive && !autoPlay.OnlineAutopilot) ProcessAPButton(3, 1);
+        });
+    });
     Toolbar->setMouseTracking(true);
     Toolbar->installEventFilter(this);
     connect(Toolbar, &QToolBar::actionTriggered, this, &MainForm::Toolbar_ButtonClick);
@@ -521,6 +531,23 @@ void MainForm::resizeEvent(QResizeEvent* event) {
 void MainForm::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange) WindowChanged();
+}
+
+// On a screen of another device pixel ratio (moved there, or shown there first) the pictures are made again at it,
+// once the window system's events have arrived.
+void MainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    ScreenMayHaveChanged();
+}
+
+bool MainForm::event(QEvent* event) {
+    const bool done = QMainWindow::event(event);
+    if (event->type() == QEvent::ScreenChangeInternal) ScreenMayHaveChanged();
+    return done;
+}
+
+void MainForm::ScreenMayHaveChanged() {
+    QTimer::singleShot(0, this, [this] { MatchScreenRatio(devicePixelRatioF()); });
 }
 
 void MainForm::WindowChanged() {

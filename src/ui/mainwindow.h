@@ -115,6 +115,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -126,6 +128,7 @@ private:
     void PlayerAreaMouseUp(int button, int shift, double x, double y);
     void ConnectControls();
     void WindowChanged();
+    void ScreenMayHaveChanged();
 };
 
 // The main window while one exists, else nullptr.

@@ -32,6 +32,7 @@ const QString kCrLf = QStringLiteral("\r\n");
 // How long a closing game is given to end, and how long the machine is given to come online.
 constexpr int kCloseWaitMs = 60000;
 constexpr int kOnlineWaitMs = 60000;
+constexpr int kWindowWidth = 8280;  // twips
 
 QRect Twips(int left, int top, int width, int height) { return QRect(left / 15, top / 15, width / 15, height / 15); }
 
@@ -60,16 +61,16 @@ QString UpdaterFolder() { return DataFolder(); }
 UpdateProgress::UpdateProgress(QWidget* owner) : QDialog(owner) {
     setWindowTitle(QStringLiteral("Transfer Progress"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    setFixedSize(3975 / 15, 2490 / 15 - 25);
-    whatmess = Label(this, Twips(360, 120, 3735, 255));
-    Progresslab = Label(this, Twips(360, 360, 3735, 255));
+    setFixedSize(3975 / 15, (1800 + 375 + 150) / 15);
+    whatmess = Label(this, Twips(360, 120, 3495, 255));
+    Progresslab = Label(this, Twips(360, 360, 3495, 255));
     recmess = Label(this, Twips(480, 840, 3015, 255), Qt::AlignCenter);
     Label4 = Label(this, Twips(600, 1140, 2640, 255));
     Label4->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label5 = Label(this, Twips(630, 1170, 2580, 195), Qt::AlignCenter);
     Label5->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0);"));
     Label5->setFixedWidth(0);
-    Statuslab = Label(this, Twips(480, 1440, 2895, 255), Qt::AlignCenter);
+    Statuslab = Label(this, Twips(120, 1440, 3735, 255), Qt::AlignCenter);
     cmddownskip = new QPushButton(QStringLiteral("Skip"), this);
     cmddownskip->setGeometry(Twips(240, 1800, 1095, 375));
     cmddownskip->hide();
@@ -140,18 +141,23 @@ OnUpd::OnUpd() {
 OnUpd::~OnUpd() = default;
 
 void OnUpd::BuildWindow() {
-    setFixedSize(7080 / 15, 4890 / 15);
-    QFont small = font();
-    small.setPointSize(8);
+    // Wider than the 7080 twips of the form's first design: the desktop's sans serif font needs the room.
+    setFixedSize(kWindowWidth / 15, 4890 / 15);
+    QFont small(QStringLiteral("MS Sans Serif"), 8);
     setFont(small);
-    Picture1 = Label(this, Twips(1080, 240, 4965, 2790), Qt::AlignCenter);
-    const QIcon icon = QIcon::fromTheme(QStringLiteral("net.velmorand.Tavoline"));
+    Picture1 = Label(this, Twips((kWindowWidth - 4965) / 2, 240, 4965, 2790), Qt::AlignCenter);
+    // The game's icon: installed beside the program folder, or the source tree's packaging.
+    QIcon icon = QIcon::fromTheme(QStringLiteral("net.velmorand.Tavoline"));
+    for (const QString& place : {QStringLiteral("/../icons/hicolor/128x128/apps/net.velmorand.Tavoline.png"),
+                                 QStringLiteral("/../packaging/icons/hicolor/128x128/apps/net.velmorand.Tavoline.png")}) {
+        if (icon.isNull() && FileExists(ProgramFolder() + place)) icon = QIcon(ProgramFolder() + place);
+    }
     QPixmap picture(4965 / 15, 2790 / 15);
     picture.fill(QColor(0, 96, 48));
     {
         QPainter p(&picture);
         p.setRenderHint(QPainter::Antialiasing);
-        if (!icon.isNull()) p.drawPixmap(picture.width() / 2 - 48, 20, icon.pixmap(96, 96));
+        if (!icon.isNull()) p.drawPixmap(picture.width() / 2 - 48, 16, icon.pixmap(96, 96));
         QFont title = font();
         title.setPointSize(16);
         title.setBold(true);
@@ -160,19 +166,19 @@ void OnUpd::BuildWindow() {
         p.drawText(QRect(0, 120, picture.width(), 40), Qt::AlignCenter, QStringLiteral("Online Update"));
     }
     Picture1->setPixmap(picture);
-    desclab = Label(this, Twips(840, 3120, 5415, 495), Qt::AlignCenter);
+    desclab = Label(this, Twips((kWindowWidth - 5415) / 2, 3045, 5415, 645), Qt::AlignCenter);
     desclab->setWordWrap(true);
 
     Frame6 = new QGroupBox(QStringLiteral("Optional Add-Ons"), this);
-    Frame6->setGeometry(Twips(120, 390, 6840, 900));
+    Frame6->setGeometry(Twips(120, 390, kWindowWidth - 240, 900));
     Frame3 = new QGroupBox(QStringLiteral("Other Velmorand Games"), this);
-    Frame3->setGeometry(Twips(120, 1320, 6840, 2010));
+    Frame3->setGeometry(Twips(120, 1320, kWindowWidth - 240, 2010));
     Frame6->hide();
     Frame3->hide();
     for (int i = 0; i <= 11; ++i) {
         QWidget* parent = this;
         int top = 90;
-        int left = 240;
+        int left = 240;  // the top line lines up with the frames' columns
         if (i == 1 || i == 2) {
             parent = Frame6;
             top = i == 1 ? 360 : 600;
@@ -182,12 +188,12 @@ void OnUpd::BuildWindow() {
             top = 285 + (i - 4) * 235;
             left = 120;
         }
-        lblName[i] = Label(parent, Twips(left - 120 + 120, top, 1455, 225), Qt::AlignRight | Qt::AlignVCenter);
-        lblBuild[i] = Label(parent, Twips(left - 120 + 1680, top, 1335, 225));
-        lblSize[i] = Label(parent, Twips(left - 120 + 3120, top, 735, 225), Qt::AlignRight | Qt::AlignVCenter);
-        lblMess[i] = Label(parent, Twips(left - 120 + 4320, top, 2175, 225));
+        lblName[i] = Label(parent, Twips(left, top, 1860, 225), Qt::AlignRight | Qt::AlignVCenter);
+        lblBuild[i] = Label(parent, Twips(left + 1920, top, 1230, 225));
+        lblSize[i] = Label(parent, Twips(left + 3150, top, 780, 225), Qt::AlignRight | Qt::AlignVCenter);
+        lblMess[i] = Label(parent, Twips(left + 4350, top, 3300, 225));
         Check1[i] = new QCheckBox(parent);
-        Check1[i]->setGeometry(Twips(left - 120 + 3960, top, 300, 225));
+        Check1[i]->setGeometry(Twips(left + 4020, top, 300, 225));
         Check1[i]->hide();
         const int index = i;
         connect(Check1[i], &QCheckBox::clicked, this, [this, index] {
@@ -207,9 +213,9 @@ void OnUpd::BuildWindow() {
     cmdHelp = new QPushButton(QStringLiteral("Help"), this);
     cmdHelp->setGeometry(Twips(480, 3720, 1095, 375));
     cmdMain = new QPushButton(QStringLiteral("Connect"), this);
-    cmdMain->setGeometry(Twips(3000, 3720, 1095, 375));
+    cmdMain->setGeometry(Twips((kWindowWidth - 1095) / 2, 3720, 1095, 375));
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
-    cmdExit->setGeometry(Twips(5520, 3720, 1095, 375));
+    cmdExit->setGeometry(Twips(kWindowWidth - 480 - 1095, 3720, 1095, 375));
     connect(cmdHelp, &QPushButton::clicked, this, &OnUpd::cmdHelp_Click);
     connect(cmdMain, &QPushButton::clicked, this, &OnUpd::MainButtonAction);
     connect(cmdExit, &QPushButton::clicked, this, &OnUpd::ExitUpdater);
@@ -217,14 +223,17 @@ void OnUpd::BuildWindow() {
     QFont bold = Frame1->font();
     bold.setBold(true);
     Frame1->setFont(bold);
-    Frame1->setGeometry(Twips(120, 4155, 6840, 615));
-    lblstatus = Label(Frame1, Twips(120, 270, 6600, 255));
-    lblstatus->setFont(small);
+    Frame1->setGeometry(Twips(120, 4155, kWindowWidth - 240, 615));
+    lblstatus = Label(Frame1, Twips(120, 270, kWindowWidth - 480, 255));
+    QFont plain = small;
+    plain.setBold(false);
+    lblstatus->setFont(plain);
 }
 
 void OnUpd::SetCheckValue(int index, int value) {
     checkValue_[index] = value;
-    Check1[index]->setCheckState(value == 0 ? Qt::Unchecked : value == 1 ? Qt::Checked : Qt::PartiallyChecked);
+    // A greyed tick (2) shows as a tick; the box is disabled or greyed by its row.
+    Check1[index]->setChecked(value != 0);
 }
 
 void OnUpd::SetStatus(const QString& text) {

@@ -45,7 +45,9 @@ QUrl AreaUrl(const QString& name) { return QUrl(DownloadArea() + QLatin1Char('/'
 
 bool SystemConnected() {
     if (connectedProbe) return connectedProbe();
-    if (!QNetworkInformation::instance()) QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    static const bool loaded =  // the system's backend, looked for once
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    (void)loaded;
     const QNetworkInformation* info = QNetworkInformation::instance();
     if (!info || info->reachability() == QNetworkInformation::Reachability::Unknown) return true;
     return info->reachability() != QNetworkInformation::Reachability::Disconnected;
@@ -87,14 +89,17 @@ void HttpTransfer::Note(QNetworkReply* reply) {
 qint64 HttpTransfer::RemoteSize(const QUrl& url) {
     Cancel();
     QNetworkRequest request(url);
-    QNetworkReply* reply = manager_.head(request);
+    // A cancel during the wait (the connection watch) takes the reply away.
+    QPointer<QNetworkReply> reply = manager_.head(request);
     reply_ = reply;
-    const bool ended = WaitFor([reply] { return reply->isFinished(); }, kRequestTimeoutMs + 1000);
+    const bool ended = WaitFor([&reply] { return !reply || reply->isFinished(); }, kRequestTimeoutMs + 1000);
     qint64 size = 0;
+    if (!reply) return 0;
     const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (ended && reply->error() == QNetworkReply::NoError && code >= 200 && code <= 299) {
         size = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     }
+    if (reply == reply_) reply_ = nullptr;
     reply->abort();
     reply->deleteLater();
     return size < 0 ? 0 : size;
@@ -120,9 +125,10 @@ void HttpTransfer::Get(const QUrl& url) {
 
 int HttpTransfer::ReadChunk(QByteArray& chunk, int waitMs) {
     chunk.clear();
-    QNetworkReply* reply = reply_;
+    QPointer<QNetworkReply> reply = reply_;
     if (!reply) return chunkFailed;
-    WaitFor([this, reply] { return reply->bytesAvailable() > 0 || finished_; }, waitMs);
+    WaitFor([this, &reply] { return !reply || reply != reply_ || reply->bytesAvailable() > 0 || finished_; }, waitMs);
+    if (!reply || reply != reply_) return chunkFailed;  // cancelled meanwhile
     if (reply->bytesAvailable() > 0) {
         const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         if (code != 0 && (code < 200 || code > 299)) return chunkFailed;

@@ -1,10 +1,14 @@
 // The dispatcher: every code reaches its handling, and MA, OR, LS and EX change the game's state.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "game/ai/autoplaystate.h"
 #include "game/gamestate.h"
+#include "online/forum.h"
+#include "online/forumstate.h"
 #include "platform/errors.h"
 #include "rawpeer.h"
 #include "shell/notbuiltstate.h"
@@ -136,10 +140,19 @@ TEST_F(Dispatch, ThePeerLeavingDeclinedOrOfAnotherGameEndsTheLink) {
 }
 
 TEST_F(Dispatch, AGuestThatDeclinesLeavesTheHostListeningAgain) {
+    // The host's announcement on a shared-folder forum, reserved by the guest that now declines.
+    QTemporaryDir folder;
+    forum.ForumEndpoint = folder.path();
+    forum.OwnHostFile = Q("10d0d0d2c54001XBeta.tvh");
+    QFile twin(folder.filePath(FTPBackupName(forum.OwnHostFile)));
+    ASSERT_TRUE(twin.open(QIODevice::WriteOnly));
+    twin.close();
     RawPeer peer(1);
     Feed(peer, Q("~K2/FS=OK"));
+    EXPECT_TRUE(QFile::exists(folder.filePath(forum.OwnHostFile))) << "the announcement is offered again";
     EXPECT_EQ(GameSocket().State(), sckListening);
     EXPECT_FALSE(onlineLink.OnlineGame);
+    forum = {};
 }
 
 TEST_F(Dispatch, AtLevelFourAPacketIsHandledOnlyAfterItsReceiptIsConfirmed) {

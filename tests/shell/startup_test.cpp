@@ -61,7 +61,9 @@ protected:
         ClearUnhandledErrors();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
-            return answer ? answer(r) : r.defaultButton;
+            if (answer) return answer(r);
+            // The first start's welcome is skipped: the tutorial it offers is tested on its own.
+            return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
         });
         // The first start's "Rename" opens the selection form: left without a choice.
         SetModalResponder([](QDialog&) {});
@@ -320,6 +322,37 @@ TEST_F(Startup, AReadOnlyDocumentsFolderIsToldOnceAndTheGameGoesOn) {
 // A full disk at the first start: each folder that cannot be written is told once, the preferences' too, and
 // the start goes on (it used to end with "Multiple errors encountered." once the error report's own file could
 // not be written either).
+// An add-on card pack of an older version is reminded of at two starts, the second time for the last time.
+TEST_F(Startup, AnOutdatedAddOnPackIsRemindedOfTwice) {
+    answer = [](const MessageRequest&) { return 1; };
+    RegistryWrite("Deckmore Pack", "BuildNumber", "612");
+    auto notice = [this]() -> QString {
+        for (const MessageRequest& r : boxes)
+            if (r.title == "Deckmore Pack Update Required") return r.text;
+        return {};
+    };
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_TRUE(notice().startsWith("The Deckmore Pack card sets were restructured for\r\n")) << notice().toStdString();
+    EXPECT_TRUE(notice().endsWith("and sizes."));
+    EXPECT_EQ(RegistryRead("Deckmore Pack", "BuildNumber", ""), "1");
+    for (const char* expected : {"0", "0"}) {
+        bool cancel = false;
+        Form_QueryUnload(cancel, crUser);
+        const bool reminded = RegistryRead("Deckmore Pack", "BuildNumber", "") == "1";
+        boxes.clear();
+        Relaunch();
+        ASSERT_TRUE(shell.StartupComplete);
+        if (reminded) {
+            EXPECT_TRUE(notice().startsWith("REMINDER:\r\n\r\nThe Deckmore Pack"));
+            EXPECT_TRUE(notice().endsWith("and sizes.\r\n\r\n       (This message will not appear again.)"));
+        } else {
+            EXPECT_TRUE(notice().isEmpty()) << "no third time";
+        }
+        EXPECT_EQ(RegistryRead("Deckmore Pack", "BuildNumber", ""), expected);
+    }
+}
+
 TEST_F(Startup, AFullDiskAtTheFirstStartIsToldAndTheGameGoesOn) {
     const ErrorSink before = SetErrorSink([](const ProgramError& e) {
         if (!TellSaveFailure(e)) ADD_FAILURE() << qPrintable(e.location);

@@ -6,10 +6,12 @@
 #include "game/moves/mouseactstate.h"
 #include "game/moves/movesstate.h"
 #include "game/scoring/scoreboard.h"
+#include "game/session.h"
 #include "menus_fixture.h"
 #include "shell/monochrome.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
+#include "support/standins.h"
 
 namespace {
 
@@ -250,31 +252,39 @@ TEST_F(CommandsTest, HintSpeaksAnOpenerAndGoesOnWhenTheHintContinues) {
 TEST_F(CommandsTest, ExplainOptionsShowsTheWizard) {
     Choose("menuAssist");
     Pick("menupopexplain");
-    EXPECT_EQ(TakeCalls(), (QStringList{"ShowWizard", "ShowWizard"}));
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const MessageRequest& b : boxes) {
+        EXPECT_TRUE(b.title.startsWith(Q("Explaining - ")));
+        EXPECT_EQ(b.captions, (QStringList{"OK", "", "", ""}));
+    }
 }
 
-// Exit by ExitMode and the answers to the sleep question.
+// Exit by ExitMode and the answers to the sleep question; a switch starts the other game, sleeping or ending.
 TEST_F(CommandsTest, ExitSleepsOrEndsTheSession) {
     struct Case {
         const char* what;
         int exitMode;
         bool silent, ended;
         int answer, switchTarget;
-        QStringList sleep, calls;
+        QStringList sleep, starts;
     };
     const QStringList asked{"SleepExit"}, slept{"SleepExit", "ExittoTaskbar"};
+    const QStringList euchre{"velmorand-euchre Ann.euc!SWITCH!"};
     const std::vector<Case> cases = {
         {"end, cancelled", 0, false, false, 1, 0, asked, {}},
         {"end, done", 0, false, true, 1, 0, asked, {}},
         {"sleep", 1, false, false, 1, 0, slept, {}},
         {"sleep declined", 2, false, false, 2, 0, asked, {}},
         {"silent start", 0, true, false, 2, 0, slept, {}},
-        {"switch and sleep", 1, false, false, 1, 7, slept, {"SpeakSwitch", "ExeSwitch (7)"}},
-        {"switch and end", 0, false, true, 1, 7, asked, {}},
+        {"switch and sleep", 1, false, false, 1, 7, slept, euchre},
+        {"switch and end", 0, false, true, 1, 7, asked, euchre},
     };
+    const StandInPrograms others({"velmorand-euchre"});
+    qint64 clock = 0;
+    SetMsClock([&clock] { return clock += 500; });  // the wait for the other game's window runs out at once
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        notBuilt.calls.clear();
+        others.Clear();
         tray.calls.clear();
         prefs.ExitMode = c.exitMode;
         prefs.NoRUSure = false;
@@ -282,12 +292,17 @@ TEST_F(CommandsTest, ExitSleepsOrEndsTheSession) {
         shell.ProgramEnded = c.ended;
         answer = c.answer;
         session.SwitchTarget = c.switchTarget;
+        session.SwitchPlayerName = Q("Ann");
         ClickmenuQuit();
         EXPECT_EQ(tray.calls, c.sleep);
-        EXPECT_EQ(notBuilt.calls, c.calls);
+        EXPECT_EQ(others.Starts(int(c.starts.size())), c.starts);
         EXPECT_EQ(session.SwitchTarget, 0);
-        EXPECT_FALSE(monochrome.WindowGreyed);
+        if (c.starts.isEmpty()) {
+            EXPECT_FALSE(monochrome.WindowGreyed);
+        }
+        GoGray(false);
     }
+    SetMsClock(nullptr);
 }
 
 TEST_F(CommandsTest, TerminateRunsExitWithoutSleepAndKeepsTheExitMode) {
@@ -308,16 +323,44 @@ TEST_F(CommandsTest, TerminateRunsExitWithoutSleepAndKeepsTheExitMode) {
 }
 
 TEST_F(CommandsTest, TheSiblingItemsSwitchForTheSamePlayer) {
-    const int expected[8] = {0, 1, 7, 8, 6, 5, 3, 4};
+    const char* const expected[8] = {"",
+                                     "velmorand-cribbage Ann.crb!SWITCH!",
+                                     "velmorand-euchre Ann.euc!SWITCH!",
+                                     "velmorand-pinochle Ann.pin!SWITCH!",
+                                     "velmorand-spades Ann.spd!SWITCH!",
+                                     "velmorand-hearts Ann.hrt!SWITCH!",
+                                     "velmorand-canasta Ann.cns!SWITCH!",
+                                     "velmorand-bridge Ann.brg!SWITCH!"};
+    const StandInPrograms others({"velmorand-cribbage", "velmorand-euchre", "velmorand-pinochle", "velmorand-spades",
+                                  "velmorand-hearts", "velmorand-canasta", "velmorand-bridge"});
+    qint64 clock = 0;
+    SetMsClock([&clock] { return clock += 500; });
     players.PlayerName = Q("Ann");
     prefs.ExitMode = 1;
     for (int i = 1; i <= 7; ++i) {
-        notBuilt.calls.clear();
+        others.Clear();
         Pick(QStringLiteral("menuswitchSibling%1").arg(i));
-        EXPECT_TRUE(notBuilt.calls.contains(QStringLiteral("ExeSwitch (%1)").arg(expected[i]))) << i;
+        EXPECT_EQ(others.Starts(1), QStringList{Q(expected[i])}) << i;
         EXPECT_EQ(session.SwitchPlayerName, Q("Ann"));
         EXPECT_EQ(session.SwitchTarget, 0);
+        GoGray(false);
     }
+    SetMsClock(nullptr);
+}
+
+// A game that is not installed is not started and nothing is said about it; the switch is dropped.
+TEST_F(CommandsTest, AMissingSiblingIsDroppedQuietly) {
+    const StandInPrograms none({});
+    prefs.ExitMode = 1;
+    session.SwitchTarget = 3;
+    session.SwitchPlayerName = Q("Ann");
+    ExeSwitch();
+    EXPECT_EQ(session.SwitchTarget, 0);
+    EXPECT_TRUE(boxes.empty());
+    session.SwitchTarget = -1;  // the tray's Terminate: nothing to start
+    ExeSwitch();
+    EXPECT_EQ(session.SwitchTarget, -1);
+    session.SwitchTarget = 0;
 }
 
 }  // namespace

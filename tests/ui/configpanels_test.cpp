@@ -250,7 +250,16 @@ TEST_F(ConfigPanelsTest, EachPredefinedBackPreviewIsDrawnFromTheCardImages) {
         Pick(combo, 3);
         const QImage& sheet = MakeCards.CardBackImages;
         const QColor fromSheet = Mean(sheet, QRect(w * 1 + w * 8 / 71, H * 5 + H * 8 / 96, w * 55 / 71, H * 80 / 96));
-        EXPECT_TRUE(Near(Mean(preview->Image(), QRect(8, 8, 55, 80)), fromSheet));
+        EXPECT_TRUE(Near(Mean(std::as_const(*preview).Image(), QRect(8, 8, 55, 80)), fromSheet));
+        if (preview->Ratio() == 2.0) {
+            // At 200 %: drawn from that design's sheet at twice the size, not from its pixels enlarged.
+            ASSERT_EQ(MakeCards.DeviceCardBackImages.size(), 2 * sheet.size());
+            QImage expected(142, 192, QImage::Format_RGB32);
+            RasterStretch(expected, 0, 0, 142, 192, MakeCards.DeviceCardBackImages, 2 * w, 2 * H * 5, 2 * w, 2 * H,
+                          SRCCOPY, HALFTONE);
+            const QImage shown = preview->ScreenImage().convertToFormat(QImage::Format_RGB32);
+            EXPECT_TRUE(shown.copy(4, 4, 134, 184) == expected.copy(4, 4, 134, 184));
+        }
         EXPECT_EQ(config.PendingCardPicture, 4);
         EXPECT_TRUE(d.optCardBack[0]->isChecked());
         QTest::mouseClick(d.cmdApply, Qt::LeftButton);

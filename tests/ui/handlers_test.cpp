@@ -2,6 +2,9 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -11,6 +14,8 @@
 #include "shell/monochrome.h"
 #include "platform/registrystate.h"
 #include "prefs/options.h"
+#include "shell/tray.h"
+#include "support/standins.h"
 
 namespace {
 
@@ -64,10 +69,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"MenuScoreBoard", {"ClickmenuScoreboard"}, "Tavoline:menuScoreBoard_Click"},
         {"menuLeague", {"ClickmenuLeague"}, "Tavoline:menuLeague_Click"},
         {"menuHallOfFame", {"ClickmenuHallOfFame"}, "Tavoline:menuHallOfFame_Click"},
-        {"menuAssist", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuShowDistribution", {"ClickmenuShowDistribution"}, "Tavoline:menuShowDistribution_Click"},
         {"menuspeechtrain", {"clickmenuspeechtrain"}, "Tavoline:menuspeechtrain_Click"},
-        {"menupopexplain", {"ShowWizard"}, "Menus:ClickmenuAssist"},
         {"menuPopRoundScoreboard", {"ClickmenuScoreRounds"}, "Tavoline:menuPopRoundScoreboard_Click"},
         {"menuPopGameScoreboard", {"ClickmenuScoreboard"}, "Tavoline:menuPopGameScoreboard_Click"},
     };
@@ -84,8 +87,8 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
     }
-    // The Exit items ask the sleep question; a failure after it (in the switch a sleep starts) is the Exit
-    // command's.
+    // The Exit items ask the sleep question; a switch to a game that is not installed is dropped without a
+    // word, and the program goes to sleep.
     for (const char* item : {"menupopquit", "MenuQuit", "menuswitchSibling2"}) {
         SetMenuEnabled(Q(item), true);
         tray.calls.clear();
@@ -97,13 +100,15 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         prefs.ExitMode = 1;
         prefs.NoRUSure = true;
         session.SwitchTarget = 5;
-        notBuilt.onCall = [](const QString&) { throw std::runtime_error("failed"); };
+        tray.calls.clear();
         ClearUnhandledErrors();
+        const StandInPrograms none({});
         Pick(item);
-        notBuilt.onCall = {};
-        GoGray(false);  // the switch greyed the window and failed before the sleep
-        ASSERT_FALSE(UnhandledErrors().empty()) << item;
-        EXPECT_EQ(UnhandledErrors().back().location, Q("Menus:ClickmenuQuit")) << item;
+        GoGray(false);
+        EXPECT_TRUE(UnhandledErrors().empty()) << item;
+        EXPECT_EQ(tray.calls, (QStringList{"SleepExit", "ExittoTaskbar"})) << item;
+        EXPECT_EQ(session.SwitchTarget, 0) << item;
+        RestoreFromTray();
     }
     prefs.ExitMode = 0;
     EXPECT_EQ(sound.bellsRung, 0);
@@ -230,13 +235,28 @@ TEST_F(MenusTest, TheAutomaticPlayItemsSetTheirModes) {
         const char* item;
         bool playerMode, tutorial;
     };
+    // AutoPlay's form: the Master, and OK.
+    SetModalResponder([](QDialog& d) {
+        if (auto* master = d.findChild<QRadioButton*>(Q("Option1_5"))) master->click();
+        if (auto* ok = d.findChild<QPushButton*>(Q("cmdOK"))) ok->click();
+    });
     for (const Case& c : {Case{"menuAutoPlay", true, false}, Case{"menututorial", false, true},
                           Case{"menuautostep", false, false}}) {
         autoPlay.AutoPlayerMode = !c.playerMode;
         autoPlay.TutorialActive = !c.tutorial;
+        // The session the item starts runs in its mode, and is stopped at its first wait.
+        bool ran = false, playerMode = false, tutorial = false;
+        QTimer::singleShot(0, [&] {
+            ran = autoPlay.AutoPlayActive;
+            playerMode = autoPlay.AutoPlayerMode;
+            tutorial = autoPlay.TutorialActive;
+            EnactAutoPlay(false);
+        });
         Pick(c.item);
-        EXPECT_EQ(autoPlay.AutoPlayerMode, c.playerMode) << c.item;
-        EXPECT_EQ(autoPlay.TutorialActive, c.tutorial) << c.item;
+        EXPECT_TRUE(ran) << c.item;
+        EXPECT_EQ(playerMode, c.playerMode) << c.item;
+        EXPECT_EQ(tutorial, c.tutorial) << c.item;
+        EXPECT_FALSE(autoPlay.AutoPlayActive) << c.item;
     }
 }
 

@@ -78,6 +78,7 @@ TEST_F(MeldTipTest, NoCardNoTip) {
     fx::SetMelds("");
     Press(window->MeldArea, Qt::RightButton, 10, 10);
     EXPECT_FALSE(Tip()->isVisible());
+    Release(window->MeldArea, Qt::RightButton, 10, 10);  // no button stays held for the next case
     EXPECT_TRUE(sound.spoken.isEmpty());
 }
 }  // namespace

@@ -74,7 +74,9 @@ protected:
         ClearUnhandledErrors();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
-            return answer ? answer(r) : r.defaultButton;
+            if (answer) return answer(r);
+            // The first start's welcome is skipped: the tutorial it offers is tested on its own.
+            return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
         });
         SetModalResponder([this](QDialog& d) {
             ++formsShown;

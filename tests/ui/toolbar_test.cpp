@@ -206,14 +206,18 @@ TEST_F(ToolbarTest, EveryPictureIsDrawnAtTheBarsSize) {
     for (const Entry& e : kFullBar)
         if (Q(e.key) != Q("-") && Q(e.key) != Q("~")) used.insert(e.image);
     EXPECT_EQ(used.size(), 51u);  // 22 and 44 belong to no button
+    // At the screen's ratio: 16 x 16 in the bar's units, drawn at twice the size above ratio 1.
+    const int k = form->devicePixelRatioF() > 1.0 ? 2 : 1;
     for (int i = 1; i <= 53; ++i) {
-        const QImage img = form->ToolbarImages.at(i - 1).pixmap(16, 16).toImage();
-        ASSERT_EQ(img.size(), QSize(16, 16)) << i;
+        const QPixmap pixmap = form->ToolbarImages.at(i - 1).pixmap(QSize(16, 16), form->devicePixelRatioF());
+        const QImage img = pixmap.toImage();
+        ASSERT_EQ(img.size(), QSize(16, 16) * k) << i;
+        EXPECT_EQ(pixmap.deviceIndependentSize(), QSizeF(16, 16)) << i;
         int inked = 0;
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) inked += qAlpha(img.pixel(x, y)) > 128;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) inked += qAlpha(img.pixel(x, y)) > 128;
         if (used.count(i))
-            EXPECT_GT(inked, 30) << "picture " << i << " is nearly empty";
+            EXPECT_GT(inked, 30 * k * k) << "picture " << i << " is nearly empty";
         else
             EXPECT_EQ(inked, 0) << i;
     }

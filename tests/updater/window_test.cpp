@@ -469,3 +469,22 @@ TEST_F(UpdaterWindow, ARunningGameIsAskedToCloseByItsProcess) {
     EXPECT_TRUE(w->Ended());
     EXPECT_TRUE(QString::fromUtf8(ReadAll(Folder() + Q("/install.dat"))).startsWith(Q("Rev Orari,")));
 }
+
+TEST_F(UpdaterWindow, ALostConnectionDuringATransferIsReported) {
+    TwoAddOns();
+    server.Rule(Q("slow files/cards.bin 200"));
+    List();
+    Tick(1);
+    bool online = true;
+    SetConnectedProbe([&online] { return online; });
+    QTimer unplug;
+    unplug.setSingleShot(true);
+    QObject::connect(&unplug, &QTimer::timeout, [&online] { online = false; });
+    unplug.start(300);
+    PressMain("Retrieve");
+    EXPECT_EQ(w->st.transfer.abortText, Q("Connection lost"));
+    EXPECT_FALSE(w->st.pkgs[1].ready);
+    EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/dmp100.exe")));
+    EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/vrdown.tmp")));
+    EXPECT_EQ(Status(), Q("Download(s) skipped.  Reselect items to download, or Exit."));
+}

@@ -1,5 +1,6 @@
-// Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs, and
-// the game's icon: a scalable SVG, the desktop's PNG sizes rendered from it, and the window's 32 x 32 copy.
+// Draws the game's pointer images (colour and black-and-white) and the message box's icon as 32 x 32 PNGs, each
+// also drawn at twice the size for screens above ratio 1 ("name@2x.png"), and the game's icon: a scalable SVG, the
+// desktop's PNG sizes rendered from it, and the window's 32 x 32 copy.
 // Usage: drawimages ASSETS_DIR [ICON_THEME_DIR]   (writes ASSETS_DIR/cursors/*.png, ASSETS_DIR/icons/dialog.png
 // and game.png; with ICON_THEME_DIR also ICON_THEME_DIR/hicolor/{scalable,NxN}/apps/net.velmorand.Tavoline.*)
 #include "../common/savepng.h"
@@ -22,8 +23,8 @@ const QColor kBlack(0, 0, 0), kWhite(255, 255, 255), kYellow(255, 255, 0), kOliv
     kRed(255, 0, 0), kMaroon(128, 0, 0), kGreen(0, 255, 0), kDarkGreen(0, 128, 0), kGrey(128, 128, 128),
     kSilver(192, 192, 192), kNavy(0, 0, 128), kBlue(0, 0, 255), kTeal(0, 128, 128);
 
-QImage Blank() {
-    QImage img(32, 32, QImage::Format_ARGB32);
+QImage Blank(int scale = 1) {
+    QImage img(32 * scale, 32 * scale, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     return img;
 }
@@ -112,9 +113,11 @@ void Hand(QPainter& p) {
     p.drawPath(h.simplified());
 }
 
-QImage Draw(const std::function<void(QPainter&)>& paint) {
-    QImage img = Blank();
+// The picture drawn in its 32 x 32 units, at 32 or (scale 2) 64 pixels.
+QImage Draw(const std::function<void(QPainter&)>& paint, int scale = 1) {
+    QImage img = Blank(scale);
     QPainter p(&img);
+    p.scale(scale, scale);
     QFont f(QStringLiteral("DejaVu Sans"));
     f.setPixelSize(9);
     p.setFont(f);
@@ -242,12 +245,15 @@ int main(int argc, char** argv) {
     };
     bool ok = true;
     for (const Item& it : items) {
-        const QImage colour = Harden(Draw(it.paint));
-        ok &= SavePng(colour, root + "/cursors/" + it.name + ".png");
-        ok &= SavePng(Mono(colour), root + "/cursors/bw" + it.name + ".png");
+        for (int scale : {1, 2}) {
+            const QImage colour = Harden(Draw(it.paint, scale));
+            const QString end = scale == 1 ? ".png" : "@2x.png";
+            ok &= SavePng(colour, root + "/cursors/" + it.name + end);
+            ok &= SavePng(Mono(colour), root + "/cursors/bw" + it.name + end);
+        }
     }
     // The box's icon: the word Gin in green on a dark figure.
-    const QImage icon = Harden(Draw([](QPainter& p) {
+    const auto dialogIcon = [](QPainter& p) {
         p.setPen(QPen(kBlack, 1));
         p.setBrush(kNavy);
         p.drawEllipse(QRect(9, 1, 13, 12));          // head
@@ -258,8 +264,9 @@ int main(int argc, char** argv) {
         p.setFont(f);
         p.setPen(kGreen);
         p.drawText(QRect(2, 14, 28, 16), Qt::AlignCenter, QStringLiteral("Gin"));
-    }));
-    ok &= SavePng(icon, root + "/icons/dialog.png");
+    };
+    ok &= SavePng(Harden(Draw(dialogIcon)), root + "/icons/dialog.png");
+    ok &= SavePng(Harden(Draw(dialogIcon, 2)), root + "/icons/dialog@2x.png");
     // The game's own icon, for the window, and for the desktop at its sizes when a theme folder is given.
     const QByteArray svg = GameIconSvg();
     ok &= SavePng(RenderSvg(svg, 32), root + "/icons/game.png");

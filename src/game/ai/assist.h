@@ -1,11 +1,13 @@
 #pragma once
-// The tip of the day, the explanation of the player's options and the online AutoPilot, as
-// the menus start them.
+// The tip of the day and the explanation of the player's options, as the menus start them.
 #include <QString>
 
 void clickmenuShowTips();
 // Explains the player's options at the current play status.
 void ShowWizard();
-// The online AutoPilot: true plays the local side while the online game lasts; false ends the running loop
-// after its current pass.
-void OnlineAutoLoop(bool start);
+// The title and text ShowWizard shows for the current play status.
+struct WizardText {
+    QString title;
+    QString text;
+};
+WizardText WizardFor();

@@ -3,24 +3,50 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "game/ai/hints.h"
 #include "game/ai/oppnent.h"
+#include "game/ai/tutorial.h"
+#include "game/backups.h"
 #include "game/cardcodes.h"
 #include "game/cardctrl.h"
+#include "game/endroundstate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
+#include "game/moves/tableinputstate.h"
+#include "game/scoring/players.h"
 #include "game/scoring/playersstate.h"
+#include "game/scoring/scoreboard.h"
+#include "game/scoring/scoreboardstate.h"
 #include "game/scoring/scoresheet.h"
+#include "game/scoring/scoringstate.h"
+#include "game/scoring/switchform.h"
+#include "game/undo.h"
 #include "game/undostate.h"
+#include "media/narration.h"
+#include "media/soundstate.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/busygate.h"
+#include "shell/general.h"
 #include "shell/generalstate.h"
+#include "shell/message.h"
+#include "shell/pointers.h"
 #include "shell/random.h"
 #include "shell/selectors.h"
 #include "table/cards/carddispstate.h"
+#include "table/cards/handdisplay.h"
+#include "table/images/animation.h"
+#include "table/images/animationstate.h"
+#include "table/layout.h"
+#include "table/panels.h"
+#include "table/pointer.h"
 #include "table/statusbar.h"
 #include "table/statusbarstate.h"
+#include "table/tutorialbar.h"
+#include "ui/menus.h"
+#include "ui/menusstate.h"
+#include "ui/menutree.h"
 
 AutoPlayState autoPlay;
 
@@ -359,11 +385,380 @@ void CheckLatchOrder(int step) {
         step);
 }
 
+// ---- Automatic play: AutoPlay, AutoStep and the tutorial ----
 
+namespace {
+
+enum AutoMode { modeAutoPlay, modeAutoStep, modeTutorial };
+
+AutoMode SessionMode() {
+    if (autoPlay.AutoPlayerMode) return modeAutoPlay;
+    return autoPlay.TutorialActive ? modeTutorial : modeAutoStep;
+}
+
+void SetStatusForPlayersSide() {
+    SetPlayStatus(game.PlayerHeld == 10 && game.Knocker != SeatOpponent ? psMustTake : psHoldsExtra);
+}
+
+// The player's own game as AutoPlay found it, given back whole however the session ends and whatever the answer
+// to the save question: the round in play, the rounds of the game and the scoreboard, the games won, the undo
+// snapshots and the preferences in memory.
+struct KeptGame {
+    GameState game;
+    int splitSlot = 0;
+    UndoState undo;
+    ScoringState scoring;
+    ScoreboardState scoreboard;
+    EndRoundState endround;
+    PrefsState prefs;
+
+    void Take() {
+        game = ::game;
+        splitSlot = carddisp.SplitSlot;
+        undo = ::undo;
+        scoring = ::scoring;
+        scoreboard = ::scoreboard;
+        endround = ::endround;
+        prefs = ::prefs;
+    }
+    void GiveBack() const {
+        ::game = game;
+        carddisp.SplitSlot = splitSlot;
+        ::undo = undo;
+        ::scoring = scoring;
+        ::scoreboard = scoreboard;
+        ::endround = endround;
+        ::prefs = prefs;
+    }
+};
+
+// One hint performed at once for the player's side, and its second half after a draw from the stock.
+void PlayPlayersTurn(AutoMode mode) {
+    game.DecisionSkill = autoPlay.AutoPlayerSkill;
+    if (mode == modeAutoPlay) SetStatusForPlayersSide();
+    game.TurnOwner = SeatPlayer;
+    ShowStatusDisplay(0);
+    hints.HintContinues = false;
+    DoHint();
+    if (hints.HintContinues) {
+        SetPlayStatus(psHoldsExtra);
+        DoHint();
+    } else {
+        autoPlay.SkipNextStepWait = true;
+    }
+}
+
+bool StepState() { return statusbar.ButtonDown[0] == 2; }
+
+void RedrawForGameInPlay() {
+    AdjustTableLayout();
+    ClearDisplay(selAlternative);
+    RedrawDisplay();
+}
+
+// The Start button back on a bare status bar.
+void RearmStartButton(bool armed) {
+    ClearStatusBar();
+    ShowStartButton(false);
+    if (prefs.StatusScores) CheckScoremasts();
+    game.StartButtonArmed = armed;
+}
+
+void RunSession(bool keptArmed) {
+    const AutoMode mode = SessionMode();
+    statusbar.ButtonDown.fill(0);
+    narration.ScenarioTrackCount = 0;
+    AddRuleNote(0);
+    AddOperationNotes(0);
+    autoPlay.OverviewShown = false;
+    autoPlay.TutorialButtonPressed = false;
+
+    const bool keptQuickDisplay = prefs.QuickDisplay, keptNoAnimation = prefs.NoAnimation,
+               keptQuickDeal = prefs.QuickDeal;
+    const bool keptIdle = game.RoundIdle;
+    autoPlay.FastAutoDisplay = false;
+    autoPlay.QuietAutoDisplay = false;
+    autoPlay.AutoStepWaiting = false;
+    autoPlay.StepButtonPressed = false;
+    autoPlay.NoWaitMode = false;
+    DisableMenus();
+
+    KeptGame kept;
+    if (mode == modeTutorial) {
+        WriteBackup(bkPlayer);
+    } else if (mode == modeAutoPlay) {
+        int answer = 0;
+        if (ScoreSaveOutDated()) {
+            if (prefs.AutoRestore) {
+                SaveScoreboard(1);
+            } else {
+                sound.SpeechSpeaker = 0;
+                sound.SpeechText = QStringLiteral("Save scoreboard?");
+                answer = ShowMessage(QStringLiteral("Save updated scoreboard for ") + players.PlayerName +
+                                         QStringLiteral("?"),
+                                     2, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+                                     QStringLiteral("Initiating AutoPlay"));
+                if (answer == 1) SaveScoreboard(1);
+            }
+        }
+        if (answer != 2 && prefs.AutoRestore && !game.RoundIdle)
+            WriteBackup(bkPlayer);
+        else
+            KillFile(BackupPath(bkPlayer, players.PlayerName, game.GameNo, game.RoundNo, game.TurnNo));
+        kept.Take();
+
+        autoPlay.AutoPlayerSkill = -1;
+        players.SwitchFormMode = sfAutoPlayer;
+        ShowSwitchForm();
+        if (autoPlay.FastAutoDisplay) prefs.QuickDisplay = prefs.NoAnimation = prefs.QuickDeal = true;
+        if (autoPlay.AutoPlayerSkill < 0) {
+            autoPlay.AutoSessionActive = false;
+            prefs.QuickDisplay = keptQuickDisplay;
+            prefs.NoAnimation = keptNoAnimation;
+            prefs.QuickDeal = keptQuickDeal;
+            autoPlay.FastAutoDisplay = autoPlay.QuietAutoDisplay = false;
+            game.StartButtonArmed = keptArmed;
+            if (game.StartButtonArmed) AutoMouseToStart();
+            EnableMenus();
+            tableInput.MouseInhibited = false;
+            ClearMustWait();
+            return;
+        }
+        prefs.AutoPlaySpeed = autoPlay.FastAutoDisplay ? 0 : 500;
+        ShowPlayerHandCounts();
+        ClearScoresheet();
+        ClearStatusBar();
+        scoring.RoundCount = 0;
+        endround.PlayerGamesWon = endround.OppGamesWon = 0;
+        ResetGameTotals();
+        autoPlay.SavedPlayerName = players.PlayerName;
+        players.PlayerName = SkillNames[autoPlay.AutoPlayerSkill];
+        CheckScoremasts();
+        game.GameNo = 1;
+        CheckGameMenu();
+        game.RoundNo = 1;
+        game.PlayerGameScore = game.OppGameScore = 0;
+    } else {
+        ShowStatusDisplay(1001);
+        autoPlay.AutoPlayerSkill = 5;
+        prefs.AutoPlaySpeed = IniReadInteger(players.PlayerName, QStringLiteral("AutoPlaySpeed"), 1000);
+        SetMenuEnabled(QStringLiteral("menuHelp"), true);
+        menus.MenuBusy = false;
+    }
+    autoPlay.AutoPlayActive = true;
+
+    bool keptQuickActive = prefs.QuickDisplayActive;
+    if (mode == modeTutorial) {
+        // The tutorial's first deal is one of the standard rules already.
+        ClearOptions();
+        autoPlay.AutoPlayerSkill = 5;
+        ShowRules();
+    }
+    if (mode != modeAutoPlay) {
+        if (mode == modeAutoStep) autoPlay.AutoStepWaiting = true;
+        autoPlay.QuietAutoDisplay = false;
+        ClearButtonBlock();
+        DrawButtonUp(sidUndo);
+        autoPlay.AutoPlayButtons = true;
+        PointerOntoStatusBar(statusbar.ButtonsLeft + 3 * statusbar.ButtonSize);
+        if (keptArmed) {
+            ClearStatusBar();
+            DrawButtonUp(sidDeal);
+            game.StartButtonArmed = false;
+            RedrawStatusBar(false);
+            statusField.StatusText =
+                mode == modeTutorial ? QStringLiteral("Tutorial - Preparing...") : QStringLiteral("AutoStep - Preparing...");
+            DrawButtonDown(sidPrompt);
+            DrawButtonDown(sidStock);
+            ShowAutoStepStart();
+            if (autoPlay.AutoSessionActive) {
+                autoPlay.AutoStartingRound = true;
+                ClickButtonToStart();
+                autoPlay.AutoStartingRound = false;
+            }
+            if (mode != modeTutorial) PointerOntoStatusBar(statusbar.ButtonsLeft + statusbar.ButtonSize + 5);
+        } else {
+            DrawButtonDown(sidStock);
+            DrawButtonDown(sidRound);
+            DrawButtonDown(sidTurn);
+            autoPlay.AutoPlayButtons = false;
+            if (mode == modeTutorial) DrawButtonUp(sidStop);
+            else ShowButtons(0);
+        }
+        game.TurnOwner = SeatPlayer;
+        ShowStatusDisplay(1002);
+        if (!keptArmed) ShowAutoStepStart();
+        if (mode != modeTutorial) PointerOntoStatusBar(statusbar.ButtonsLeft + statusbar.ButtonSize + 5);
+    } else {
+        PointerOntoStatusBar(statusbar.ButtonsLeft + (6 * statusbar.ButtonSize + 10) / 2);
+        DrawButtonUp(sidStop);
+        ChangePlayers(801);
+        ResetScoreboard(selAlternative);
+        RedrawScoresheet(selNormal);
+        ShowHandArea(SeatOpponent, true);
+        SetPlayStatus(psDealing);
+        DisplayGameCounter();
+        ShowStatusDisplay(13);
+        game.GameStarter = SeatPlayer;
+        game.TurnOwner = SeatPlayer;
+        keptQuickActive = prefs.QuickDisplayActive;
+        prefs.QuickDisplayActive = false;
+        ShowRules();
+    }
+    if (mode == modeTutorial) {
+        if (!keptIdle && autoPlay.AutoSessionActive) ClickmenuDeal();
+        if (!autoPlay.OverviewShown && autoPlay.AutoSessionActive) ShowBriefOverview();
+    }
+
+    // The player's turns until the session is stopped; the opponent's turns, the rounds' ends and the next
+    // deals all happen inside the hints.
+    while (autoPlay.AutoSessionActive) {
+        if (StepState() && autoPlay.AutoStepWaiting) WaitForStepStart();
+        if (autoPlay.AutoSessionActive) PlayPlayersTurn(mode);
+        if (!autoPlay.AutoSessionActive) break;
+        if (StepState() && autoPlay.AutoStepWaiting) StepEnd();
+        if (mode != modeAutoPlay) SetStatusForPlayersSide();
+    }
+
+    // The end.
+    HideFloatCard();
+    ShowStatusDisplay(1);
+    autoPlay.AutoPlayActive = false;
+    autoPlay.NoWaitMode = false;
+    if (mode == modeAutoPlay) {
+        game.RoundIdle = true;
+        if (!keptArmed) {
+            RedrawStatusBar(true);
+            ClearCounters();
+            ShowStatusDisplay(15);
+        }
+    } else {
+        RedrawStatusBar(true);
+    }
+    prefs.QuickDisplay = keptQuickDisplay;
+    prefs.NoAnimation = keptNoAnimation;
+    prefs.QuickDeal = keptQuickDeal;
+    autoPlay.StepRequested = false;
+    autoPlay.QuietAutoDisplay = false;
+    if (mode == modeAutoPlay && keptArmed) RearmStartButton(keptArmed);
+
+    sound.SpeechSpeaker = 0;
+    int answer = 1;
+    if (mode == modeAutoPlay) {
+        sound.SpeechText = QStringLiteral("Finishing Autoplay");
+        answer = ShowMessage(QStringLiteral("Finished.  Resume your game."), 5, QStringLiteral("OK"),
+                             game.GameNo > 1 ? QStringLiteral("Results") : QString(), {}, {}, 1,
+                             QStringLiteral("Rev Orari") + QStringLiteral(" ") + QStringLiteral("AutoPlayer"));
+        narration.LastResult = answer;
+        answer = 0;  // AutoPlay's own game comes back below, with the real player
+    } else if (mode == modeTutorial) {
+        sound.SpeechText = QStringLiteral("Finishing tutorial");
+        const int barState = autoPlay.TutorialBarState;
+        CloseTutorialBar();
+        {
+            ScopedFlag frozen(layout.DisplayFrozen, true);
+            ReadOptions();
+        }
+        layout.Resizing = false;
+        if (MainWindowState() == 2 && barState == 2) {
+            AdjustTableLayout();
+            CheckResizeOK();
+        }
+        autoPlay.TutorialBarState = 0;
+    } else {
+        sound.SpeechText = QStringLiteral("Finishing Autostep");
+        answer = ShowMessage(QStringLiteral("Finished.  Resume your game."), 5, QStringLiteral("As Was"),
+                             QStringLiteral("As Is"), {}, {}, 2, QStringLiteral("Rev Orari") + QStringLiteral(" AutoStep"));
+    }
+    if (answer == 1) {
+        GoDoEvents();
+        if (keptArmed) RearmStartButton(keptArmed);
+        ResetScoreboard(selNormal);
+        ReadScoreboard(1);
+        ReadBackup(mode == modeTutorial ? bkPlayer : bkTemporary);
+        KillFile(BackupPath(bkTemporary, players.PlayerName, game.GameNo, game.RoundNo, game.TurnNo));
+        game.RoundIdle = keptIdle;
+        RedrawForGameInPlay();
+        if (mode == modeTutorial) {
+            autoPlay.TutorialActive = false;
+            ShowMessage(QStringLiteral("Finished.  Resume your game."), 5, QStringLiteral("OK"), {}, {}, {}, 1,
+                        QStringLiteral("Rev Orari") + QStringLiteral(" Tutorial"));
+        }
+    }
+    SetMousePointer(ptNormal);
+    prefs.QuickDisplayActive = keptQuickActive;
+    EnableMenus();
+
+    if (mode == modeAutoPlay) {
+        players.PlayerName = autoPlay.SavedPlayerName;
+        floatCard.CardsReturning = true;
+        // The kept game comes back below: the change of player deals no round of its own.
+        game.StartButtonArmed = true;
+        ChangePlayers(802);
+        autoPlay.AutoPlayerMode = false;
+        // The player's game as it was, whatever the save question's answer.
+        kept.GiveBack();
+        game.StartButtonArmed = keptArmed;
+        RedrawForGameInPlay();
+        if (keptArmed) RearmStartButton(keptArmed);
+        else RedrawStatusBar(true);
+        CheckGameMenu();
+        if (game.StartButtonArmed) AutoMouseToStart();
+    }
+    autoPlay.QuietAutoDisplay = false;
+    tableInput.MouseInhibited = false;
+    SetPlayStatus(game.PlayStatus);
+    ClearMustWait();
+}
+
+}  // namespace
+
+void RegisterNarrationHooks() {
+    narrationHooks.playerPoints = [] { return PointsinPlayerHand(); };
+    narrationHooks.opponentPoints = [] { return PointsInOpponentHand(); };
+    narrationHooks.stopSession = [] { ProcessAPButton(3, 1); };
+}
 
 void EnactAutoPlay(bool start) {
-    // not built yet: the automatic-play driver; a stop request clears the session flag
-    if (!start) autoPlay.AutoSessionActive = false;
+    Guard(
+        "Autoplay:EnactAutoPlay",
+        [&] {
+            RegisterNarrationHooks();
+            tableInput.MouseInhibited = true;
+            autoPlay.AutoSessionActive = start;
+            const bool keptArmed = game.StartButtonArmed;
+            if (autoPlay.AutoPlayerMode) game.StartButtonArmed = false;
+            if (!start) return;
+            RunSession(keptArmed);
+        },
+        start);
+}
+
+void WaitForStepStart() {
+    Guard("Autoplay:WaitForStepStart", [] {
+        if (autoPlay.SkipNextStepWait) {
+            autoPlay.SkipNextStepWait = false;
+            return;
+        }
+        autoPlay.StepButtonPressed = false;
+        ShowStatusDisplay(1002);
+        while (autoPlay.AutoSessionActive && autoPlay.AutoStepWaiting && !autoPlay.StepButtonPressed) GoDoEvents();
+        autoPlay.StepRequested = true;
+        ClearButtonHilite();
+        DrawButtonUp(sidHint);
+        RefreshStatusBar();
+    });
+}
+
+void StepEnd() {
+    Guard("Autoplay:StepEnd", [] {
+        if (!StepState() || autoPlay.NoWaitMode) return;
+        autoPlay.StepRequested = false;
+        autoPlay.AutoPlayButtons = false;
+        ShowButtons(0);
+        ButtonHilite(-99, 2);
+        RefreshStatusBar();
+    });
 }
 
 void ProcessAPButton(int button, int mouseButton) {

@@ -6,10 +6,16 @@
 #include "game/ai/autoplaystate.h"
 #include "platform/checked.h"
 
-// Starts automatic play, or with false asks the running session to stop at its next check.
+// Runs a whole automatic session in the mode the menu set (AutoPlay, AutoStep, the tutorial), or with false asks
+// the running session to stop at its next check.
 void EnactAutoPlay(bool start);
+// AutoStep: waits for the step button; ends a step on the status bar.
+void WaitForStepStart();
+void StepEnd();
 // A click on an automatic-play control (1..5); mouseButton 2 the right button.
 void ProcessAPButton(int button, int mouseButton);
+// The narration's hooks into the rules (the hands' points, the session's stop); done when a session starts.
+void RegisterNarrationHooks();
 
 // Scenario store.
 void InitScenario();

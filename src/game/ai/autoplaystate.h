@@ -63,6 +63,8 @@ struct AutoPlayState {
     bool AutoStartingRound = false;  // automatic play starts the round itself
     bool OnlineAutopilot = false;    // the computer plays the local side of an online game
     int AutoPlayerSkill = -1;        // skill 0..5 of the automatic player; -1 when its choice was cancelled
+    bool SkipNextStepWait = false;   // AutoStep: the next WaitForStepStart returns at once
+    QString SavedPlayerName;         // the real player's name while AutoPlay plays under the automatic player's
     bool EvaluatingPlayer = false;   // the player's hand is being evaluated
 };
 

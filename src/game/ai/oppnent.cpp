@@ -1643,6 +1643,11 @@ void OpponentsTurn() {
         tableInput.MouseInhibited = true;
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);
+        // AutoStep: the opponent's turn is a step of its own.
+        if (autoPlay.AutoPlayActive && !prefs.DoubleAutoStep && !autoPlay.AutoPlayerMode && !autoPlay.TutorialActive) {
+            StepEnd();
+            if (statusbar.ButtonDown[0] == 2 && autoPlay.AutoStepWaiting) WaitForStepStart();
+        }
         {
             // Table actions wait while the turn runs; the flag is given back before the turn hands over, also
             // when the turn fails midway.
@@ -1693,6 +1698,7 @@ void OpponentsTurn() {
         }
         ClearMustWait();
         game.DecisionSkill = 5;
+        if (autoPlay.AutoStepWaiting) StepEnd();
     });
 }
 
@@ -1866,7 +1872,8 @@ void ExecuteOpponentSequence() {
                 return;
             if (autoPlay.TutorialBarState > 0) DescribeScenarioTrack(selAlternative);
             const ScenarioStep& s = autoPlay.FinalScenario[i];
-            if (s.Kind != stepEmpty && s.Kind != stepGoOut && s.Kind != stepTakeStock && s.Kind != 101)
+            // A take already made (kind 100 up) was told when it was made.
+            if (s.Kind != stepEmpty && s.Kind != stepGoOut && s.Kind != stepTakeStock && s.Kind < stepTakeMade)
                 AddScenarioTrack(SeatOpponent, i);
             switch (s.Kind) {
             case stepTakeStock:
@@ -1928,7 +1935,10 @@ void ExecuteOpponentSequence() {
             }
             if (autoPlay.AutoPlayActive) TimeSlicedEvents();
         }
-        if (game.Knocker == SeatPlayer) AddScenarioTrack(SeatOpponent, stepTapTable);
+        if (game.Knocker == SeatPlayer) {
+            AddScenarioTrack(SeatOpponent, stepTapTable);
+            if (autoPlay.TutorialActive) narration.ScenarioTrack[narration.ScenarioTrackCount].EntryCode = stepTapTable;
+        }
         if (autoPlay.TutorialBarState > 0)
             DescribeScenarioTrack(selAlternative);
         else if (autoPlay.TutorialActive)

@@ -151,6 +151,7 @@ void ExecutePlayerSequence() {
                     return;
                 }
                 AddScenarioTrack(100, s);
+                SetTrackedCard(game.Deck[game.StockPtr]);
                 SetPlayStatus(psMustTake);
                 TurnFile();
                 if (prefs.NoAnimation) {
@@ -172,6 +173,7 @@ void ExecutePlayerSequence() {
                 break;
             case stepTakeDiscard:
                 AddScenarioTrack(100, s);
+                SetTrackedCard(game.DiscardPile[game.DiscardTop]);
                 SetPlayStatus(psMustTake);
                 TurnFile();
                 HiliteDiscard(game.DiscardTop);

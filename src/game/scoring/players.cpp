@@ -1,5 +1,6 @@
 #include "game/scoring/players.h"
 
+#include <QScopedValueRollback>
 #include <QDir>
 #include <QFile>
 
@@ -176,6 +177,7 @@ void DeletePlayer(const QString& name) {
 
 void SwitchPlayers(int mode) {
     Guard(QStringLiteral("Scoring:SwitchPlayers (%1)").arg(mode).toUtf8().constData(), [&] {
+        const QScopedValueRollback<bool> pending(players.PointToStartPending, true);
         QStringList roster = RosterNames();
         if (roster.isEmpty()) {
             players.PlayerName = kDefaultPlayer;

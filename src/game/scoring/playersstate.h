@@ -18,6 +18,7 @@ struct PlayersState {
     int SelectedPlayerIndex = 0;   // entry 0..11 last chosen on the form
     QString NewPlayerName;         // the name being added or given, in its stored form
     QString InheritSourceName;     // the player whose preferences the new one may copy
+    bool PointToStartPending = false;  // a player change or the scoring-type check runs: the pointer stays put
 };
 extern PlayersState players;
 

@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QScopedValueRollback>
 #include <QTextStream>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoring.h"
+#include "game/session.h"
 #include "game/endroundstate.h"
 #include "game/ai/autoplaystate.h"
 #include "prefs/options.h"
@@ -21,6 +23,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/selectors.h"
+#include "shell/shutdown.h"
 #include "table/statusbar.h"
 #include "ui/menus.h"
 
@@ -118,8 +121,10 @@ void CorruptScoreboard(const QString& name, int mode) {
                                    1, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
                                    QStringLiteral("Corrupt Scoreboard File for ") + name);
     if (answer == 2) {
-        // not built yet: the end of the session (selector 999) and of the program
+        // "No": the session ends at once, with nothing saved over the corrupt board.
+        EndSession(selNone);
         shell.ProgramEnded = true;
+        TerminateProgram();
         return;
     }
     if (mode == 4) {
@@ -370,6 +375,7 @@ bool ScoreSaveOutDated() {
 
 void ReconcileScoreboardType() {
     Guard("Scoring:ReconcileScoreboardType", [] {
+        const QScopedValueRollback<bool> pending(players.PointToStartPending, true);
         if (game.RoundNo == 1) return;
         const QString current = TypeName(prefs.ScoringType);
         const int saved = scoreboard.SavedScoringType;

@@ -83,7 +83,7 @@ void ShowStandardBack(int n) {
             } else {
                 const QImage& sheet = MakeCards.CardBackImages;
                 const int x = k <= 2 ? w * (k + 1) : w * (k - 3), y = k <= 2 ? h * 4 : h * 5;
-                box.StretchBlt(0, 0, 71, 96, sheet, x, y, w, h, SRCCOPY);
+                box.StretchBlt(0, 0, 71, 96, sheet, MakeCards.DeviceCardBackImages, x, y, w, h, SRCCOPY);
             }
             box.Box(0, 0, 70, 95, Qt::black, false);
             box.Refresh();

@@ -138,6 +138,13 @@ QImage ReadSheet(const QString& file, int& index) {
     return picture.convertToFormat(QImage::Format_RGB32);
 }
 
+// For a screen above ratio 1: the same sheet at twice the size, when the design has one (else null).
+QImage DoubledSheet(const QString& file, const QImage& sheet) {
+    if (Icons().CardImages->Ratio() <= 1.0 || !FileExists(DoubleSizePicture(file))) return {};
+    const QImage doubled = ReadPicture(DoubleSizePicture(file));
+    return doubled.size() == 2 * sheet.size() ? doubled.convertToFormat(QImage::Format_RGB32) : QImage();
+}
+
 void ShowImageNotFound() {
     ShowMessage(QStringLiteral("Image File not found!"), 0, QStringLiteral("OK"), QString(), QString(), QString(), 1,
                 QStringLiteral("Cannot Find Image File"));
@@ -162,12 +169,7 @@ bool CheckAndLoadSheet(const QString& value) {
                     QString(), QString(), 1, kProgramTitle);
         return false;
     }
-    // For a screen above ratio 1: the same sheet at twice the size, when the design has one.
-    QImage doubled;
-    if (Icons().CardImages->Ratio() > 1.0 && FileExists(DoubleSizePicture(file))) {
-        doubled = ReadPicture(DoubleSizePicture(file));
-        doubled = doubled.size() == 2 * sheet.size() ? doubled.convertToFormat(QImage::Format_RGB32) : QImage();
-    }
+    QImage doubled = DoubledSheet(file, sheet);
     MakeCards.Picture2 = std::move(sheet);
     MakeCards.DevicePicture2 = std::move(doubled);
     cardimages.CardSizeIndex = index;
@@ -552,7 +554,9 @@ void LoadAltCardBacks(const QString& design, int index) {
         QImage sheet = ReadSheet(file, sheetIndex);
         // The backs are copied cell for cell: a sheet of another card size has nothing to give.
         if (sheet.isNull() || sheetIndex != n) return;
+        QImage doubled = DoubledSheet(file, sheet);
         MakeCards.CardBackImages = std::move(sheet);
+        MakeCards.DeviceCardBackImages = std::move(doubled);
         cardimages.AltBackPending = 0;
     }, design, index);
 }
@@ -564,7 +568,9 @@ void ApplyAltCardbacks() {
         PictureBox& strip = *Icons().CardImages;
         const QImage& sheet = MakeCards.CardBackImages;
         const int from[6][2] = {{2 * w, 4 * H}, {3 * w, 4 * H}, {0, 5 * H}, {w, 5 * H}, {2 * w, 5 * H}, {3 * w, 5 * H}};
-        for (int b = 0; b < 6; ++b) strip.BitBlt((b + 2) * W, 4 * H, w, H, sheet, from[b][0], from[b][1], SRCCOPY);
+        for (int b = 0; b < 6; ++b)
+            strip.StretchBlt((b + 2) * W, 4 * H, w, H, sheet, MakeCards.DeviceCardBackImages, from[b][0], from[b][1],
+                             w, H, SRCCOPY);
         // The back in use follows the new backs.
         if (prefs.CardPicture >= 1 && prefs.CardPicture <= 6) {
             CrdBlt(strip, 11 * W, 4 * H, w, H, (prefs.CardPicture + 1) * W, 4 * H, SRCCOPY);

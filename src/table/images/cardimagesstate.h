@@ -55,6 +55,8 @@ struct MakeCardsForm {
     QImage Picture1;        // the card being drawn (CellWidth x CellHeight)
     QImage Picture2;        // the design's sheet with the turned glyph rows 19 and 20
     QImage CardBackImages;  // the sheet of the alternative back design
+    // On a screen above ratio 1, that sheet at twice the size (null when there is none).
+    QImage DeviceCardBackImages;
     // On a screen above ratio 1, the design's sheet at twice the size ("<sheet>@2x.png", null when there is none)
     // and the card drawn from it.
     QImage DevicePicture2;

@@ -149,4 +149,38 @@ TEST_F(HiDpi, AHolderAtTheScreensRatioLoadsThePictureAtTwiceTheSize) {
     ASSERT_TRUE(hiddenOther.LoadPicture(dir + "/plain.bmp", true));
     EXPECT_TRUE(hiddenOther.ScreenImage().convertToFormat(QImage::Format_RGB32) == Source().scaled(80, 60));
 }
+
+// A picture with its twin at twice the size: the screen's picture takes the twin's pixels, the box's image the
+// picture's; without a twin, the picture's pixels enlarged.
+TEST_F(HiDpi, ACopyFromAPictureWithItsTwinAtTwiceTheSizeTakesTheTwinsPixels) {
+    QImage big(80, 60, QImage::Format_RGB32);
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < 80; ++x) big.setPixel(x, y, qRgb(255 - x * 3, y * 4, (x * y) % 256));
+    shown.resize(100, 100);
+    shown.BackColor = Qt::white;
+    shown.Cls();
+    shown.StretchBlt(10, 20, 12, 9, Source(), big, 4, 5, 12, 9, SRCCOPY);  // the same size
+    EXPECT_TRUE(shown.ScreenImage().copy(20, 40, 24, 18).convertToFormat(QImage::Format_RGB32) == big.copy(8, 10, 24, 18));
+    EXPECT_TRUE(std::as_const(shown).Image().copy(10, 20, 12, 9) == Source().copy(4, 5, 12, 9));
+    EXPECT_EQ(shown.Point(0, 0), qRgb(255, 255, 255));
+    // Stretched: both from their own pictures, smoothly.
+    shown.StretchBltMode = HALFTONE;
+    shown.StretchBlt(40, 40, 40, 30, Source(), big, 0, 0, 20, 15, SRCCOPY);
+    QImage device(80, 60, QImage::Format_RGB32), logical(40, 30, QImage::Format_RGB32);
+    RasterStretch(device, 0, 0, 80, 60, big, 0, 0, 40, 30, SRCCOPY, HALFTONE);
+    RasterStretch(logical, 0, 0, 40, 30, Source(), 0, 0, 20, 15, SRCCOPY, HALFTONE);
+    EXPECT_TRUE(shown.ScreenImage().copy(80, 80, 80, 60).convertToFormat(QImage::Format_RGB32) == device);
+    EXPECT_TRUE(std::as_const(shown).Image().copy(40, 40, 40, 30) == logical);
+    // No twin: as the plain copy.
+    PictureBox plain;
+    plain.setParent(&screen);
+    plain.resize(100, 100);
+    plain.show();
+    plain.Cls();
+    shown.Cls();
+    shown.StretchBltMode = plain.StretchBltMode = COLORONCOLOR;
+    shown.StretchBlt(10, 20, 12, 9, Source(), QImage(), 4, 5, 12, 9, SRCCOPY);
+    plain.StretchBlt(10, 20, 12, 9, Source(), 4, 5, 12, 9, SRCCOPY);
+    EXPECT_TRUE(shown.ScreenImage() == plain.ScreenImage());
+}
 }  // namespace

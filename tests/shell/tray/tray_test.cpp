@@ -25,6 +25,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
+#include "game/session.h"
 #include "game/sessionstate.h"
 #include "game/moves/tableinputstate.h"
 #include "media/musicstate.h"
@@ -43,6 +44,7 @@
 #include "shell/startup.h"
 #include "shell/tray.h"
 #include "support/fixtures.h"
+#include "support/standins.h"
 #include "table/cards/carddispstate.h"
 #include "table/cards/meldmat.h"
 #include "table/layoutstate.h"
@@ -76,7 +78,9 @@ protected:
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             if (onBox) onBox(r);
-            return answer ? answer : r.defaultButton;
+            if (answer) return answer;
+            // The first start's welcome is skipped: the tutorial it offers is tested on its own.
+            return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
         });
         // The first start's "Rename" opens the selection form: left without a choice.
         SetModalResponder([](QDialog&) {});
@@ -375,12 +379,13 @@ TEST_F(Desk, TheTrayMenuRestoresAndTerminates) {
 
     ClickmenuQuit();
     ASSERT_TRUE(Until([this] { return Asleep(); }));
-    bool iconAtTheQuestion = true;
-    onBox = [&](const MessageRequest&) { iconAtTheQuestion = TrayIcon()->isVisible(); };
+    // The tray's Terminate takes the icon away first, saves without a question and asks for no confirmation.
     prefs.NoRUSure = false;
+    prefs.AutoRestore = false;
+    boxes.clear();
     MenuItem(Q("mPopExit"))->trigger();
-    EXPECT_FALSE(boxes.empty());
-    EXPECT_FALSE(iconAtTheQuestion) << "Terminate takes the icon away first";
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(TrayIcon()->isVisible());
     EXPECT_TRUE(shell.ProgramEnded);
     EXPECT_EQ(prefs.ExitMode, 1);
 }
@@ -488,6 +493,31 @@ TEST_F(Desk, TheLinkedProgramIsFoundByItsTitleAndTheMakersName) {
     ASSERT_TRUE(Until([&] { return LinkedProgActive() == static_cast<qint64>(second.winId()); }))
         << "the topmost of two";
     EXPECT_TRUE(monochrome.WindowSearchText.isEmpty());
+}
+
+// A switch to a game that already runs brings its window to the front and starts no second copy.
+TEST_F(Desk, ASwitchToARunningGameRaisesItsWindow) {
+    Launch();
+    const StandInPrograms others({"velmorand-euchre"});
+    QWidget euchre, above;
+    euchre.setWindowTitle(Q("Velmorand Euchre"));
+    above.setWindowTitle(Q("Another Program"));
+    euchre.show();
+    ASSERT_TRUE(Until([&] { return DesktopWindowShown(static_cast<quint32>(euchre.winId())); }));
+    above.show();
+    auto topmost = [] {
+        const QList<DesktopWindow> all = DesktopWindows();
+        return all.isEmpty() ? QString() : all.first().title;
+    };
+    ASSERT_TRUE(Until([&] { return topmost() == Q("Another Program"); }));
+    session.SwitchTarget = 7;
+    session.SwitchPlayerName = Q("Ann");
+    ExeSwitch();
+    EXPECT_TRUE(Until([&] { return topmost() == Q("Velmorand Euchre"); }));
+    EXPECT_EQ(session.SwitchTarget, 7);
+    PassEvents(200);
+    EXPECT_TRUE(others.Starts().isEmpty()) << "no second copy";
+    session.SwitchTarget = 0;
 }
 
 // Terminate from the tray after a silent start ends the session in full instead of sleeping again.

@@ -17,8 +17,10 @@
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "table/background.h"
+#include "table/cards/cardbackstate.h"
 #include "table/cards/cardcell.h"
 #include "table/images/cardimages.h"
+#include "table/images/cardimagesstate.h"
 #include "table/layoutstate.h"
 #include "table/statusbar.h"
 
@@ -91,6 +93,29 @@ TEST_F(TableHiDpi, ACardCopiedToAShownBoxTakesTheStripsDevicePixels) {
             ASSERT_EQ(shown.Point(10 + x, 20 + y), strip.Point(x, 3 * layout.CardHeight + y)) << x << ", " << y;
 }
 
+TEST_F(TableHiDpi, AnotherDesignsBacksComeFromItsSheetAtTwiceTheSize) {
+    ASSERT_TRUE(LoadCards(72));
+    const int W = layout.CardSize, w = layout.CardWidth, H = layout.CardHeight;
+    LoadAltCardBacks(QStringLiteral("Standard"), 2);
+    ASSERT_EQ(cardimages.AltBackPending, 0);
+    const QImage sheet = Rgb(ProgramFolder() + "/Cards/Images/Standard2@2x.png");
+    ASSERT_EQ(MakeCards.DeviceCardBackImages.size(), 2 * MakeCards.CardBackImages.size());
+    EXPECT_TRUE(Rgb(MakeCards.DeviceCardBackImages) == sheet);
+    // Mark the strip's back cells, so that what the copy puts there is seen.
+    Icons().CardImages->Box(2 * W, 4 * H, 8 * W - 1, 5 * H - 1, Qt::magenta, true);
+    ApplyAltCardbacks();
+    const PictureBox& strip = *Icons().CardImages;
+    const QImage device = Rgb(strip.ScreenImage()), logical = strip.Image();
+    // Back b of the sheet (backs 1 and 2 in row 4 from column 2, 3 to 6 in row 5 from column 0) in cell b + 1.
+    const QPoint from[6] = {{2 * w, 4 * H}, {3 * w, 4 * H}, {0, 5 * H}, {w, 5 * H}, {2 * w, 5 * H}, {3 * w, 5 * H}};
+    for (int b = 0; b < 6; ++b) {
+        const QRect cell = strip.DeviceRect((b + 2) * W, 4 * H, w, H);
+        EXPECT_TRUE(device.copy(cell) == sheet.copy(2 * from[b].x(), 2 * from[b].y(), 2 * w, 2 * H)) << b;
+        EXPECT_TRUE(logical.copy((b + 2) * W, 4 * H, w, H) ==
+                    Rgb(MakeCards.CardBackImages).copy(from[b].x(), from[b].y(), w, H)) << b;
+    }
+}
+
 TEST_F(TableHiDpi, TheWoodAndTheButtonArtComeFromTheirPicturesAtTwiceTheSize) {
     PictureBox& holder = *Icons().picBackground;
     ASSERT_TRUE(holder.LoadPicture(ProgramFolder() + "/Effects/Mahogany.png", true));
@@ -111,6 +136,40 @@ TEST_F(TableHiDpi, TheWoodAndTheButtonArtComeFromTheirPicturesAtTwiceTheSize) {
     const PictureBox& art = *Icons().Buttons;
     EXPECT_TRUE(Rgb(art.ScreenImage()) == Rgb(ProgramFolder() + "/Cards/allbutts@2x.png"));
     EXPECT_TRUE(art.Image() == Rgb(ButtonArtFile()));
+}
+
+// The player's own picture as the back: cropped and scaled from the picture's own pixels at the screen's
+// resolution, not from the card made at ratio 1 enlarged.
+class OwnBackHiDpi : public TableTest {};
+
+TEST_F(OwnBackHiDpi, TheOwnPictureIsDrawnAtTheScreensResolution) {
+    ASSERT_EQ(qApp->devicePixelRatio(), 2.0);
+    form->show();
+    prefs.CustomCardFile = ProgramFolder() + "/CardBack/Lirabel.png";
+    prefs.CardPicture = 8;
+    prefs.CardFrame = false;
+    ASSERT_TRUE(LoadCards(72));
+    const PictureBox& strip = *Icons().CardImages;
+    const QRect cell = strip.DeviceRect(11 * 72, 4 * 96, 71, 96);
+    const QImage device = Rgb(strip.ScreenImage()).copy(cell);
+    const QImage logical = strip.Image().copy(11 * 72, 4 * 96, 71, 96);
+    ASSERT_EQ(device.size(), QSize(142, 192));
+    EXPECT_FALSE(device == Rgb(logical.scaled(device.size())));
+    // The picture's middle, scaled smoothly from its own pixels to the card's device size.
+    const QImage picture = Rgb(prefs.CustomCardFile);
+    const QImage expected = Rgb(picture.copy(prefs.BackOffX, prefs.BackOffY,
+                                             cardBack.BackOffMaxX > 0 ? picture.width() - cardBack.BackOffMaxX
+                                                                      : picture.width(),
+                                             cardBack.BackOffMaxY > 0 ? picture.height() - cardBack.BackOffMaxY
+                                                                      : picture.height())
+                                    .scaled(142, 192, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    int near = 0, n = 0;
+    for (int y = 20; y < 172; y += 9)
+        for (int x = 20; x < 122; x += 7, ++n) {
+            const QRgb a = device.pixel(x, y), e = expected.pixel(x, y);
+            near += std::abs(qRed(a) - qRed(e)) + std::abs(qGreen(a) - qGreen(e)) + std::abs(qBlue(a) - qBlue(e)) < 40;
+        }
+    EXPECT_GT(near, n * 9 / 10) << near << " of " << n;
 }
 
 // The bar's colour takes the key colour's place in the art and in its picture at twice the size alike.
