@@ -61,7 +61,7 @@ void BM_LinkPacketRoundTrip(benchmark::State& state) {
     }
     Report(state, ns);
 }
-BENCHMARK(BM_LinkPacketRoundTrip)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkPacketRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A move to the peer and the same move back from it: two level-4 packets, each with its receipt and confirmation.
 void BM_LinkMoveEcho(benchmark::State& state) {
@@ -85,7 +85,7 @@ void BM_LinkMoveEcho(benchmark::State& state) {
     }
     Report(state, ns);
 }
-BENCHMARK(BM_LinkMoveEcho)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LinkMoveEcho)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace
 
 int main(int argc, char** argv) { return RunBenchmarks(argc, argv); }
