@@ -345,7 +345,10 @@ void StopQt(QtEngine& q) {
 void CloseAll() {
     CloseEspeak();
     CloseFlite();
-    CloseQt(speechd);
+    // handle: the speech service is not waited on at the program's end (its reply may never come once the
+    // session is going); the connection closes with the process.
+    speechd.speaker = nullptr;
+    speechd.speaking = false;
 }
 
 }  // namespace
