@@ -124,8 +124,8 @@ TEST_F(RefusalTest, BellRingsOnlyForANewNumberAndNeverInSpeechMode) {
 
     // Speech on with an engine of this machine: the refusal is spoken instead of the bell.
     speech.CurrentSpeechSettings.SpeechModeType = 1;
-    speech.CurrentSpeechSettings.SpeechEngine = engineSapi5;
-    speech.EnginePresent[engineSapi5] = true;
+    speech.CurrentSpeechSettings.SpeechEngine = engineWinSpeech;
+    speech.EnginePresent[engineWinSpeech] = true;
     sound.WavePresent = true;
     ErrorMessage(8);
     EXPECT_EQ(sound.bellsRung, 5);

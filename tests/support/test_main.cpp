@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "game/ai/oppnent.h"
 #include "game/ai/tipday.h"
@@ -44,6 +45,10 @@ class FreshStartListener : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Speech Dispatcher's client holds a stream lock while its reader waits, which stalls the flush that every death
+    // test makes: only the media tests, which close it after each case, reach the service.
+    if (std::string(argv[0]).rfind("test_media") == std::string::npos)
+        ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/tavoline-tests/speechd.sock", 1);
     testenv::FreshHome();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
