@@ -620,28 +620,8 @@ void IPSendMCA(const QString& flag) {
 
 // ---------------------------------------------------------------- the rest of online play
 
-void IPLinkDisconnect(bool) {
-    // not built yet: the whole tear-down; the socket closes and the game is offline
-    ++onlineLink.disconnects;
-    onlineLink.OnlineGame = false;
-    GameSocket().Close();
-}
 
-void IPLinkDroppedByThem(const QString& code) {
-    // not built yet: the deferral while an action runs, and the wording by code
-    Guard("Commcode:IPLinkDroppedByThem", [&] {
-        const bool wasOnline = onlineLink.OnlineGame;
-        IPLinkDisconnect(false);
-        if (!wasOnline) return;
-        const QString crlf = kCrLf;
-        ShowMessage(QStringLiteral("Your opponent has disconnected.") + crlf + crlf + QStringLiteral("You are no longer online."),
-                    2, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - Offline"));
-    }, code);
-}
 
-void CompleteInputProcessing() {
-    onlineLink.InputProcessing = false;  // not built yet: the deferred drop of an action that ends
-}
 
 namespace {
 // test hook: SetLinkServiceTick
@@ -678,8 +658,3 @@ bool DoIPActionsAndDropPending() {
     return !Connected() || l.LinkDropped || l.DropPending != 0 || !l.OnlineGame;
 }
 
-void ClickOnlineChat() { onlineLink.ChatPending = false; }  // not built yet: the chat window
-void ClickOnlineDisconnect() {
-    // not built yet: the Disconnect command's questions
-    if (onlineLink.OnlineGame || Connected()) IPLinkPrepareDrop(true);
-}
