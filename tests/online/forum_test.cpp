@@ -28,8 +28,8 @@ protected:
         ForumFixture::SetUp();
         ASSERT_TRUE(ftp.Running());
         qputenv("TAVOLINE_FORUM_FTP_PORT", QByteArray::number(ftp.Port()));
-        forum.OnlinePrivate = 1;
-        forum.PrivateServer = Endpoint(ftp.Password());
+        onlineSettings.OnlinePrivate = true;
+        onlineSettings.PrivateServer = Endpoint(ftp.Password());
     }
     void TearDown() override {
         ForumFixture::TearDown();
@@ -51,11 +51,11 @@ TEST(ForumEndpoint, WhichKind) {
     EXPECT_FALSE(IsFtpEndpoint("FTP.example.net/forum:a:b"));
     EXPECT_FALSE(IsFtpEndpoint("/srv/forum"));
     EXPECT_FALSE(IsFtpEndpoint(""));
-    forum.PrivateServer = "/srv/forum";
-    forum.OnlinePrivate = 0;
+    onlineSettings.PrivateServer = "/srv/forum";
+    onlineSettings.OnlinePrivate = false;
     EXPECT_EQ(ChooseForumEndpoint(), DefaultForumEndpoint());
     EXPECT_TRUE(IsFtpEndpoint(DefaultForumEndpoint()));
-    forum.OnlinePrivate = 1;
+    onlineSettings.OnlinePrivate = true;
     EXPECT_EQ(ChooseForumEndpoint(), "/srv/forum");
 }
 
@@ -119,7 +119,7 @@ TEST_F(FtpForum, WithoutASessionNothingIsSent) {
 
 TEST_F(FtpForum, RefusedLoginReportsTheForumAndKeepsThePasswordOut) {
     const QString secret = QStringLiteral("wr:ong-%1").arg(localLink.LinkPort);
-    forum.PrivateServer = Endpoint(secret);
+    onlineSettings.PrivateServer = Endpoint(secret);
     OpenForumWindow();
     EXPECT_EQ(commForm.LogLines.last(), "Error returned from the Forum Server, please try later.");
     EXPECT_EQ(hostList.HostCount, -1);
@@ -237,7 +237,7 @@ TEST_F(SharedFolderForum, PostListReserveReinstateRemove) {
 }
 
 TEST_F(SharedFolderForum, FailuresAreReported) {
-    forum.PrivateServer = folder + "/missing";
+    onlineSettings.PrivateServer = folder + "/missing";
     OpenForumWindow();
     EXPECT_EQ(commForm.LogLines.last(), "Could not access the Forum Server, please try later.");
     // A folder that takes no file: the posting says so and is not counted as done.
@@ -251,20 +251,20 @@ TEST_F(SharedFolderForum, OnlineNamesThatCouldMakeAPathAreRefused) {
     forum.ForumEndpoint = folder;
     for (const QString& name : {QStringLiteral("../up"), QStringLiteral("a/b"), QStringLiteral(""),
                                 QStringLiteral("abcdefghijklmnopqrstu"), QStringLiteral("dot.name")}) {
-        forum.OnlineName = name;
+        onlineSettings.OnlineName = name;
         boxes.clear();
         EXPECT_FALSE(FTPAddHost()) << name.toStdString();
         EXPECT_TRUE(BoxTitled("Online Name"));
     }
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_TRUE(QDir(testenv::Home()).entryList({"*.tvh"}, QDir::Files).isEmpty());
-    forum.OnlineName = QStringLiteral("Élodie M-2_x");
+    onlineSettings.OnlineName = QStringLiteral("Élodie M-2_x");
     EXPECT_TRUE(FTPAddHost());
 }
 
 TEST_F(SharedFolderForum, BadPublishedAddressIsRefused) {
     forum.ForumEndpoint = folder;
-    addresses.PublishedIPAddress = "192.0.2.x";
+    addresses.LocalAddressStandIn = "192.0.2.x";
     int shown = 0;
     SetMessageResponder([&](const MessageRequest& r) {
         if (r.text == "Bad IP address format!") ++shown;
