@@ -46,6 +46,44 @@ protected:
 };
 }  // namespace
 
+namespace {
+// The same forum where the server offers TLS, with a certificate Lobbyhost is given to trust.
+class FtpsForum : public FtpForum {
+protected:
+    FtpsForum() : FtpForum(QStringLiteral("tls")) {}
+    void SetUp() override {
+        FtpForum::SetUp();
+        qputenv("TAVOLINE_FORUM_CA_FILE", QFile::encodeName(ftp.CertificateFile()));
+    }
+    void TearDown() override {
+        FtpForum::TearDown();
+        qunsetenv("TAVOLINE_FORUM_CA_FILE");
+    }
+};
+}  // namespace
+
+TEST_F(FtpsForum, ListsPostsAndWithdrawsOverTls) {
+    Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    ASSERT_EQ(hostList.HostCount, 1) << ftp.Commands().join(" | ").toStdString();
+    EXPECT_EQ(hostList.HostNames[1], "Beta");
+    forum.HostRequestPending = true;
+    ASSERT_TRUE(FTPAddHost());
+    EXPECT_TRUE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
+    onlineLink.Hosting = true;
+    FTPClose();
+    EXPECT_FALSE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
+    const QStringList commands = ftp.Commands();
+    EXPECT_TRUE(commands.contains("AUTH TLS") || commands.contains("AUTH SSL"));
+    // The password came over the protected control connection; protected data was asked for (the test's
+    // server offers none, and a client that only tries TLS goes on).
+    EXPECT_TRUE(commands.contains("PASS *** (TLS)"));
+    EXPECT_FALSE(commands.contains("PASS ***"));
+    EXPECT_TRUE(commands.contains("PROT P"));
+    EXPECT_FALSE(commands.join('\n').contains(ftp.Password()));
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+}
+
 TEST(ForumEndpoint, WhichKind) {
     EXPECT_TRUE(IsFtpEndpoint("ftp.example.net/forum:a:b"));
     EXPECT_FALSE(IsFtpEndpoint("FTP.example.net/forum:a:b"));
