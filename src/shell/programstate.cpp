@@ -33,6 +33,7 @@
 #include "online/hostliststate.h"
 #include "online/linkstate.h"
 #include "online/locallink.h"
+#include "online/onlineprefsstate.h"
 #include "platform/pictureboxstate.h"
 #include "platform/registrystate.h"
 #include "prefs/cardsizestate.h"
@@ -98,6 +99,7 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    onlinePrefs = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink
     ResetCommForm();   // commForm
