@@ -29,6 +29,7 @@
 #include "media/speechstate.h"
 #include "online/addressesstate.h"
 #include "online/commform.h"
+#include "game/onlinegamestate.h"
 #include "online/forumstate.h"
 #include "online/hostliststate.h"
 #include "online/linkstate.h"
@@ -100,6 +101,7 @@ void ResetProgramState() {
     notBuilt = {};
     onlineLink = {};
     onlinePrefs = {};
+    onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink
     ResetCommForm();   // commForm
