@@ -154,8 +154,15 @@ TEST_F(Waits, TheWaitForAnAcknowledgementRemindsEveryFifteenSeconds) {
         IPSend(Q(last), Q("0.5"));
         EXPECT_TRUE(onlineLink.AwaitingReply);
         peer.Take();
-        // Once "Wait" was chosen no box comes again; the peer's answer ends the wait.
-        QTimer::singleShot(200, [&] { peer.Send(Q("~K2/AK=OK")); });
+        // Once "Wait" was chosen no box comes again; the peer's answer, a whole reminder period after that on the
+        // test clock (the wait's own), ends the wait.
+        QTimer answer;
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            if (shownAt.size() < 2 || now < shownAt[1] + 20000) return;
+            answer.stop();
+            peer.Send(Q("~K2/AK=OK"));
+        });
+        answer.start(0);
         EXPECT_TRUE(IPSend(Q("MA"), Q("TRUE")));
         RawPeer::Pump([&] { return peer.received.contains(Q("MA")); });
         EXPECT_EQ(peer.Take(), Q("~K2/MA=TRUE"));
