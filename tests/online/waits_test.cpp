@@ -154,11 +154,12 @@ TEST_F(Waits, TheWaitForAnAcknowledgementRemindsEveryFifteenSeconds) {
         IPSend(Q(last), Q("0.5"));
         EXPECT_TRUE(onlineLink.AwaitingReply);
         peer.Take();
-        // Once "Wait" was chosen no box comes again; the peer's answer, a whole reminder period after that on the
-        // test clock (the wait's own), ends the wait.
+        // Once "Wait" was chosen no box comes again; the peer's answer, a minute on the test clock later, ends the
+        // wait (on the clock the wait reads, not on real time, which a loaded machine stretches).
+        const qint64 sent = now;
         QTimer answer;
-        QObject::connect(&answer, &QTimer::timeout, [&] {
-            if (shownAt.size() < 2 || now < shownAt[1] + 20000) return;
+        answer.callOnTimeout([&] {
+            if (now - sent < 60000) return;
             answer.stop();
             peer.Send(Q("~K2/AK=OK"));
         });
