@@ -1,3 +1,4 @@
+#include "online/onlineprefsstate.h"
 #include "online/onlinesettings.h"
 
 #include "game/scoring/playersstate.h"
@@ -84,8 +85,8 @@ void OnlineOptionsRead() {
         s.OnlinePrivate = IniReadInteger(P, QStringLiteral("OnlinePrivate"), 0) != 0;
         s.OnlineAutoPilotEnable = IniReadInteger(P, QStringLiteral("OnlineAutoPilotEnable"), 0) != 0;
         ShowAutopilotItem();
-        s.SavedOnlinePrefs = IniReadLong(P, QStringLiteral("OnlinePrefs"), 0);
-        s.OnlineRulePrefs = s.SavedOnlinePrefs;
+        onlinePrefs.SavedOnlinePrefs = IniReadLong(P, QStringLiteral("OnlinePrefs"), 0);
+        onlinePrefs.OnlineRulePrefs = onlinePrefs.SavedOnlinePrefs;
         // A location stored with its password in it (an older store) is read as it stands; the next save moves
         // the password to its keeper.
         s.ForumPasswordUnread = false;
@@ -108,7 +109,7 @@ void OnlineOptionsSave() {
         IniWrite(P, QStringLiteral("OnlineMinDialog"), s.OnlineMinDialog ? 1 : 0, 0);
         IniWrite(P, QStringLiteral("OnlinePrivate"), s.OnlinePrivate ? 1 : 0, 0);
         IniWrite(P, QStringLiteral("OnlineAutoPilotEnable"), s.OnlineAutoPilotEnable ? 1 : 0, 0);
-        IniWrite(P, QStringLiteral("OnlinePrefs"), s.SavedOnlinePrefs, -1);
+        IniWrite(P, QStringLiteral("OnlinePrefs"), onlinePrefs.SavedOnlinePrefs, -1);
         SaveForumPassword(P, ForumLocationPassword(s.PrivateServer));
     });
 }

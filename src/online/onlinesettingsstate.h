@@ -1,5 +1,6 @@
 #pragma once
-// The state of the online settings (onlinesettings.h): the player's online values.
+// The state of the online settings (onlinesettings.h): the player's online values (the rule words are the
+// rule word's own, onlineprefsstate.h).
 #include <QString>
 
 struct OnlineSettingsState {
@@ -11,8 +12,6 @@ struct OnlineSettingsState {
     int OnlineIPPort = 54001;    // Direct Host's port
     bool OnlineMinDialog = false;
     bool OnlineAutoPilotEnable = false;
-    int SavedOnlinePrefs = 0;  // the player's stored rule word
-    int OnlineRulePrefs = 0;   // the rule word in use
     // The password the Secret Service holds for the player, as far as this run knows ("": none, or not there).
     QString ForumPasswordKept;
     // The Secret Service did not answer when the settings were read: a save leaves what it keeps alone.

@@ -7,6 +7,7 @@
 
 #include "game/scoring/playersstate.h"
 #include "online/link.h"
+#include "online/onlineprefsstate.h"
 #include "online/onlinesettings.h"
 #include "platform/registry.h"
 #include "platform/secretkeeper.h"
@@ -62,8 +63,8 @@ TEST_F(OnlineSettings, ANewPlayerReadsTheDefaults) {
     EXPECT_FALSE(s.OnlinePrivate);
     EXPECT_FALSE(s.OnlineMinDialog);
     EXPECT_FALSE(s.OnlineAutoPilotEnable);
-    EXPECT_EQ(s.SavedOnlinePrefs, 0);
-    EXPECT_EQ(s.OnlineRulePrefs, 0);
+    EXPECT_EQ(onlinePrefs.SavedOnlinePrefs, 0);
+    EXPECT_EQ(onlinePrefs.OnlineRulePrefs, 0);
     EXPECT_EQ(autopilotShown, std::vector<bool>{false});
 }
 
@@ -73,7 +74,7 @@ TEST_F(OnlineSettings, SavedValuesComeBackAndTheStoredFormsAreTheChecksBoxes) {
     s.OnlineDirectHost = "192.0.2.7";
     s.OnlineIPPort = 54111;
     s.OnlineMinDialog = s.OnlinePrivate = s.OnlineAutoPilotEnable = true;
-    s.SavedOnlinePrefs = 1 + 64;
+    onlinePrefs.SavedOnlinePrefs = 1 + 64;
     s.PrivateServer = "/srv/forum";
     SaveFresh();
     const auto stored = Stored("Alice");
@@ -90,8 +91,8 @@ TEST_F(OnlineSettings, SavedValuesComeBackAndTheStoredFormsAreTheChecksBoxes) {
     EXPECT_EQ(s.OnlineDirectHost, "192.0.2.7");
     EXPECT_EQ(s.OnlineIPPort, 54111);
     EXPECT_TRUE(s.OnlineMinDialog && s.OnlinePrivate && s.OnlineAutoPilotEnable);
-    EXPECT_EQ(s.SavedOnlinePrefs, 65);
-    EXPECT_EQ(s.OnlineRulePrefs, 65);
+    EXPECT_EQ(onlinePrefs.SavedOnlinePrefs, 65);
+    EXPECT_EQ(onlinePrefs.OnlineRulePrefs, 65);
     EXPECT_EQ(s.PrivateServer, "/srv/forum");
     EXPECT_EQ(autopilotShown, std::vector<bool>{true});
 }

@@ -1,6 +1,7 @@
 // The preferences window's Online panel: the online settings shown and taken back, the password in a box of its
 // own that never shows it, the port's Default button, a port that is no port, and the AutoPilot item.
 #include "configfixture.h"
+#include "online/onlineprefsstate.h"
 #include "online/onlinesettings.h"
 #include "ui/menutree.h"
 
@@ -23,7 +24,7 @@ TEST_F(ConfigOnlineTest, ThePanelShowsTheSettingsWithThePasswordHiddenAndApplyTa
     s.OnlinePrivate = true;
     s.OnlineDirectHost = "192.0.2.9";
     s.OnlineIPPort = 54100;
-    s.OnlineRulePrefs = 77;
+    onlinePrefs.OnlineRulePrefs = 77;
     Open([&](ConfigDialog& d) {
         ShowPanel(d, panelOnline);
         EXPECT_EQ(d.OLName->text(), "Alice");
@@ -36,7 +37,7 @@ TEST_F(ConfigOnlineTest, ThePanelShowsTheSettingsWithThePasswordHiddenAndApplyTa
         EXPECT_TRUE(d.olprivate->isChecked());
         EXPECT_FALSE(d.OLMinDiag->isChecked());
         EXPECT_FALSE(d.cmdApply->isEnabled());
-        EXPECT_EQ(s.SavedOnlinePrefs, 77);
+        EXPECT_EQ(onlinePrefs.SavedOnlinePrefs, 77);
         Type(d.OLName, "Alice B");
         EXPECT_TRUE(d.cmdApply->isEnabled());
         Type(d.OLPassword, "n3w");
@@ -44,7 +45,7 @@ TEST_F(ConfigOnlineTest, ThePanelShowsTheSettingsWithThePasswordHiddenAndApplyTa
         Type(d.OLDefHostPort, "54200");
         ClickOn(d.OLMinDiag);
         ClickOn(d.OLAutopilot);
-        s.OnlineRulePrefs = 99;  // a rule word chosen meanwhile goes with the next save
+        onlinePrefs.OnlineRulePrefs = 99;  // a rule word chosen meanwhile goes with the next save
         ClickOn(d.cmdApply);
     });
     EXPECT_EQ(s.OnlineName, "Alice B");
@@ -53,7 +54,7 @@ TEST_F(ConfigOnlineTest, ThePanelShowsTheSettingsWithThePasswordHiddenAndApplyTa
     EXPECT_EQ(s.OnlineIPPort, 54200);
     EXPECT_TRUE(s.OnlineMinDialog);
     EXPECT_TRUE(s.OnlineAutoPilotEnable);
-    EXPECT_EQ(s.SavedOnlinePrefs, 99);
+    EXPECT_EQ(onlinePrefs.SavedOnlinePrefs, 99);
     EXPECT_TRUE(MenuVisible("menuAutopilot"));
     EXPECT_TRUE(boxes.empty());
 }

@@ -11,6 +11,7 @@
 #include <QPushButton>
 
 #include "online/link.h"
+#include "online/onlineprefsstate.h"
 #include "online/onlinesettings.h"
 #include "platform/errors.h"
 #include "prefs/dialog/configform.h"
@@ -100,7 +101,7 @@ void OnlineOptionsLoad() {
         f->OLMinDiag->setChecked(s.OnlineMinDialog);
         f->olprivate->setChecked(s.OnlinePrivate);
         f->OLAutopilot->setChecked(s.OnlineAutoPilotEnable);
-        s.SavedOnlinePrefs = s.OnlineRulePrefs;
+        onlinePrefs.SavedOnlinePrefs = onlinePrefs.OnlineRulePrefs;
     });
 }
 
@@ -127,7 +128,7 @@ void OnlineOptionsApply() {
         s.OnlinePrivate = f->olprivate->isChecked();
         s.OnlineAutoPilotEnable = f->OLAutopilot->isChecked();
         if (linkHooks.showAutopilotItem) linkHooks.showAutopilotItem(s.OnlineAutoPilotEnable);
-        s.SavedOnlinePrefs = s.OnlineRulePrefs;
+        onlinePrefs.SavedOnlinePrefs = onlinePrefs.OnlineRulePrefs;
     });
 }
 
