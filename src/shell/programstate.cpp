@@ -29,6 +29,7 @@
 #include "media/speechstate.h"
 #include "online/addressesstate.h"
 #include "online/commform.h"
+#include "game/onlinegamestate.h"
 #include "online/forumstate.h"
 #include "online/hostliststate.h"
 #include "online/linkstate.h"
@@ -98,6 +99,7 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink
     ResetCommForm();   // commForm

@@ -22,7 +22,6 @@
 #include "shell/dialog.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
-#include "shell/notbuiltstate.h"
 #include "shell/selectors.h"
 #include "shell/shutdown.h"
 
@@ -30,11 +29,16 @@ namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
 
 const QString kGone = Q("Rev Orari - Offline: Your opponent has disconnected.\r\n\r\nYou are no longer online.");
-const QString kRestore = Q("OfflineGameState (3, 803)");
+const QString kRestore = Q("3, 803");
 
 struct Drop : ::testing::Test {
     void SetUp() override {
         players.PlayerName = Q("Player");
+        // The rules' restore of the parked game, as it is called.
+        onlineRules.offlineGameState = [this, real = onlineRules.offlineGameState](int mode, int selector) {
+            restores << QString::number(mode) + Q(", ") + QString::number(selector);
+            if (real) real(mode, selector);
+        };
         SetMessageResponder([this](const MessageRequest& r) {
             boxes << r.title + Q(": ") + r.text;
             if (during) std::exchange(during, {})();
@@ -63,6 +67,7 @@ struct Drop : ::testing::Test {
         EXPECT_EQ(onlineLink.LinkCloseState, -998);
     }
     QStringList boxes;
+    QStringList restores;          // the calls of the restore of the parked game
     std::function<void()> during;  // runs inside the next box
 };
 }  // namespace
@@ -72,12 +77,12 @@ TEST_F(Drop, LeavingWhenNothingRunsTellsThePeerOnceAndGivesTheOfflineGameBack) {
         RawPeer peer(4);
         peer.AnswerLevel4();
         boxes.clear();
-        notBuilt.calls.clear();
+        restores.clear();
         IPLinkPrepareDrop(notice);
         ASSERT_TRUE(PeerClosed(peer)) << notice;
         EXPECT_EQ(peer.log, QStringList{Q("~K2/1%EX=OK")}) << notice;
         ExpectOffline();
-        EXPECT_EQ(notBuilt.calls, QStringList{kRestore});
+        EXPECT_EQ(restores, QStringList{kRestore});
         EXPECT_TRUE(boxes.isEmpty()) << "the restore tells of itself: no second notice";
         EXPECT_EQ(onlineLink.disconnects, notice ? 1 : 2);
     }
@@ -100,7 +105,7 @@ TEST_F(Drop, LeavingWhileOnlyHostingStopsTheHostAndWithdrawsTheAnnouncement) {
     EXPECT_FALSE(onlineLink.Hosting);
     EXPECT_FALSE(onlineLink.HostWaitingTimerEnabled);
     EXPECT_EQ(GameSocket().State(), sckClosed);
-    EXPECT_TRUE(notBuilt.calls.isEmpty()) << "nothing was parked";
+    EXPECT_TRUE(restores.isEmpty()) << "nothing was parked";
     EXPECT_EQ(boxes, QStringList{Q("Rev Orari - Offline: You are no longer online.")});
     forum = {};
 }
@@ -110,7 +115,7 @@ TEST_F(Drop, ADisconnectDuringThePlayersActionWaitsForTheActionsEnd) {
     for (bool poll : {true, false}) {
         RawPeer peer(4);
         peer.AnswerLevel4();
-        notBuilt.calls.clear();
+        restores.clear();
         onlineLink.disconnects = 0;
         tableInput.MouseInhibited = true;
         game.PlayStatus = psHoldsExtra;
@@ -131,7 +136,7 @@ TEST_F(Drop, ADisconnectDuringThePlayersActionWaitsForTheActionsEnd) {
         ASSERT_TRUE(PeerClosed(peer));
         EXPECT_EQ(peer.log, QStringList{Q("~K2/1%EX=OK")}) << poll;
         ExpectOffline();
-        EXPECT_EQ(notBuilt.calls, QStringList{kRestore});
+        EXPECT_EQ(restores, QStringList{kRestore});
         EXPECT_EQ(onlineLink.disconnects, 1);
     }
 }
@@ -318,7 +323,7 @@ TEST_F(Drop, TheEndOfTheProgramWhileOnlineTellsThePeerAndRestoresNothing) {
     EXPECT_EQ(peer.log, QStringList{Q("~K2/1%EX=OK")});
     EXPECT_EQ(GameSocket().State(), sckClosed);
     EXPECT_FALSE(onlineLink.OnlineGame);
-    EXPECT_TRUE(notBuilt.calls.isEmpty()) << "the parked game stays parked at the program's end";
+    EXPECT_TRUE(restores.isEmpty()) << "the parked game stays parked at the program's end";
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(shell.ProgramEnded);
 }
@@ -330,7 +335,7 @@ TEST_F(Drop, TheEndOfTheSessionWhileOnlineTellsThePeerAndGivesTheOfflineGameBack
     EndSession(selNone);
     ASSERT_TRUE(PeerClosed(peer));
     EXPECT_EQ(peer.log, QStringList{Q("~K2/1%EX=OK")});
-    EXPECT_EQ(notBuilt.calls.filter(Q("OfflineGameState")), QStringList{kRestore});
+    EXPECT_EQ(restores, QStringList{kRestore});
     EXPECT_EQ(GameSocket().State(), sckClosed);
     EXPECT_TRUE(shell.ProgramEnded);
 }

@@ -158,10 +158,10 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_TRUE(tableInput.MouseInhibited);
              EXPECT_TRUE(menus.MenuBusy);
          },
-         // The link's tear-down gives the online group back and the parked game; the rest stays off.
+         // The link's tear-down gives the online group back; the rest stays off.
          {"menuPlayer", "menuEdit", "menuAdmin", "menuexplore"},
          {"menuGame", "menuOnline", "menuView", "menuAssistant", "menuHelp"},
-         {}, {}, {"OfflineGameState (3, 803)"}},
+         {}, {}, {}},
         {"ClearMustWait completes the peer's deferred drop",
          [] { onlineLink.DropPending = 2; },
          [] {
