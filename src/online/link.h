@@ -87,6 +87,7 @@ struct LinkHooks {
     std::function<void(bool)> onlineMenusEnable;
     std::function<void()> resetAutopilotCaption;
     std::function<void()> checkOnlineButtons;
+    std::function<void(bool)> showAutopilotItem;  // the AutoPilot item offered or not (the online settings)
 };
 extern LinkHooks linkHooks;
 

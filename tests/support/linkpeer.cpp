@@ -4,7 +4,7 @@
 // end it writes the title of every box it showed, one a line ("told: TITLE"), to its standard output.
 //   linkpeer PORT [--devmode] [--fast-clock]
 // --devmode drops every fifteenth arrival as the developer mode does; --fast-clock runs the waits on a clock
-// that moves a millisecond with every reading, so resends come at once.
+// that moves a millisecond with every reading (at most ten times the real one), so resends come at once.
 #include <QApplication>
 
 #include <cstdio>
@@ -16,15 +16,15 @@
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "fastclock.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) return 3;
-    qint64 now = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--devmode") == 0) shell.DevMode = true;
-        if (std::strcmp(argv[i], "--fast-clock") == 0) SetMsClock([&now] { return ++now; });
+        if (std::strcmp(argv[i], "--fast-clock") == 0) SetMsClock(FastTestClock());
     }
     QStringList told;
     SetMessageResponder([&told](const MessageRequest& r) {
