@@ -34,6 +34,7 @@
 #include "online/hostliststate.h"
 #include "online/linkstate.h"
 #include "online/locallink.h"
+#include "online/onlineprefsstate.h"
 #include "platform/pictureboxstate.h"
 #include "platform/registrystate.h"
 #include "prefs/cardsizestate.h"
@@ -99,6 +100,7 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    onlinePrefs = {};
     onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink

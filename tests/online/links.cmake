@@ -12,3 +12,6 @@ endif()
 add_dependencies(${name} hostilepeer linkpeer gamepeer)
 target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepeer>" LINK_PEER="$<TARGET_FILE:linkpeer>"
   GAME_PEER="$<TARGET_FILE:gamepeer>")
+# The online windows' tests click their buttons and boxes through Qt's test helpers.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(${name} PRIVATE Qt6::Test)
