@@ -5,7 +5,7 @@
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "game/scoring/scoringstate.h"
-#include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/online.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
@@ -50,7 +50,7 @@ struct HostileMoves : ::testing::Test {
     void SetUp() override {
         SetSeedClock([] { return 777.5; });
         fx::UnattendedPrefs();
-        forum.OnlineMinDialog = true;
+        onlineSettings.OnlineMinDialog = true;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes << r.text;
             return r.defaultButton;

@@ -22,7 +22,7 @@
 #include "game/roundscoreview.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoringstate.h"
-#include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/link.h"
 #include "online/linksocket.h"
 #include "online/online.h"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     prefs.AutoStart = true;
     prefs.NoAnimation = prefs.QuickDeal = prefs.QuickDisplay = true;
     prefs.NoStartReminder = true;
-    forum.OnlineMinDialog = true;
+    onlineSettings.OnlineMinDialog = true;
     shell.DevMode = trace;
     // The boxes shown go to the error stream, for whoever looks into a failed run.
     SetMessageResponder([](const MessageRequest& r) {
