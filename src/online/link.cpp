@@ -543,7 +543,9 @@ void IPDataReceived() {
             AddToCommStack(QStringLiteral("In:"), Digit(l.InPacketSeq), l.ReceivedCode, l.ReceivedData);
             if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), kXR, Digit(l.InPacketSeq));
         }
-        if (l.LinkLevel >= 2 && !control) SendReadReceipt();
+        // A packet that came before any with a sequence digit (the guest's answer to the first deal, sent at
+        // level 0, reaching a host that has fixed its level) has no digit to be receipted with.
+        if (l.LinkLevel >= 2 && !control && l.InPacketSeq != 0) SendReadReceipt();
         l.AwaitingReply = false;  // any packet ends a wait for "AK"
         QString code = l.ReceivedCode;
         const QString data = l.ReceivedData;

@@ -5,9 +5,13 @@ if(NOT TARGET hostilepeer)
   target_link_libraries(hostilepeer PRIVATE Qt6::Network)
   add_executable(linkpeer ${CMAKE_SOURCE_DIR}/tests/support/linkpeer.cpp)
   target_link_libraries(linkpeer PRIVATE tavoline_core)
+  # The game peer: one player's copy of the game in an online game, in a process of its own.
+  add_executable(gamepeer ${CMAKE_SOURCE_DIR}/tests/support/gamepeer.cpp)
+  target_link_libraries(gamepeer PRIVATE tavoline_core)
 endif()
-add_dependencies(${name} hostilepeer linkpeer)
-target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepeer>" LINK_PEER="$<TARGET_FILE:linkpeer>")
+add_dependencies(${name} hostilepeer linkpeer gamepeer)
+target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepeer>" LINK_PEER="$<TARGET_FILE:linkpeer>"
+  GAME_PEER="$<TARGET_FILE:gamepeer>")
 # The online windows' tests click their buttons and boxes through Qt's test helpers.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(${name} PRIVATE Qt6::Test)

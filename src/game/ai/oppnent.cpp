@@ -27,6 +27,8 @@
 #include "game/turnfiles.h"
 #include "game/undo.h"
 #include "media/sound.h"
+#include "game/ai/peermove.h"
+#include "online/link.h"
 #include "online/linkstate.h"
 #include "platform/bytes.h"
 #include "prefs/prefsstate.h"
@@ -42,6 +44,7 @@
 #include "game/moves/tableinputstate.h"
 #include "ui/menus.h"
 #include "shell/pointers.h"
+#include "table/pointer.h"
 #include "game/cardcodes.h"
 #include "table/cards/handdisplay.h"
 #include "table/cards/meldmat.h"
@@ -1628,6 +1631,145 @@ OpponentTurnStandIn& TurnStandIn() {
 
 void SetOpponentTurnStandIn(OpponentTurnStandIn standIn) { TurnStandIn() = std::move(standIn); }
 
+namespace {
+// The wait for the peer's move ended without one: the link is gone or going.
+void PeerWaitEnded() {
+    SetPlayStatus(game.PlayStatus);
+    SetMousePointer(ptNormal);
+    ClearMustWait();
+}
+
+// The peer's move broke the rules: nothing of it is played or scored, the peer is told and the link ends.
+void RefusePeerMove(const QString& fault) {
+    onlineLink.Receiving = false;
+    IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
+    IPProtocolError(fault);
+    PeerWaitEnded();
+}
+
+// The peer's move text into the working plan, item by item; the text was checked whole before.
+void ParsePeerMove(const QString& text) {
+    auto& plan = autoPlay.Scenario;
+    autoPlay.ScenarioLength = 0;
+    for (const QString& item : text.split(QLatin1Char('#'))) {
+        const QString code = item.left(2);
+        oppnent.ItemText = item.mid(2);
+        ParseOLCardStr(code);
+        ScenarioStep& step = plan[++autoPlay.ScenarioLength];
+        step = ScenarioStep{};
+        const int count = std::max(0, oppnent.ItemNumbers[0]);
+        if (code == QLatin1String("TS")) {
+            step.Kind = stepTakeStock;
+        } else if (code == QLatin1String("TD")) {
+            step.Kind = stepTakeDiscard;
+        } else if (code == QLatin1String("MV") || code == QLatin1String("ML") || code == QLatin1String("MH")) {
+            step.Kind = code == QLatin1String("MV") ? stepNewSet : code == QLatin1String("ML") ? stepNewLowRun : stepNewRun;
+            step.Count = count;
+            step.Suit = oppnent.ItemSuit;
+            for (int i = 1; i <= count; ++i) step.Cards[i] = NormalizeOppCardNum(oppnent.ItemNumbers[i]);
+            step.Value = oppnent.ItemValue;
+        } else if (code == QLatin1String("MS")) {
+            step.Kind = stepLayOff;
+            step.Count = 1;
+            step.Cards[1] = NormalizeOppCardNum(oppnent.ItemNumbers[1]);
+            step.Target = NormalizeMeldCardNum(oppnent.ItemNumbers[2]);
+            step.Value = oppnent.ItemValue;
+        } else if (code == QLatin1String("DS")) {
+            step.Kind = stepDiscard;
+            step.Count = 1;
+            step.Cards[1] = NormalizeOppCardNum(oppnent.ItemNumbers[1]);
+        } else if (code == QLatin1String("WO") || code == QLatin1String("GO")) {
+            step.Kind = stepGoOut;
+        } else if (code == QLatin1String("TT")) {
+            step.Kind = stepTapTable;
+        }
+    }
+}
+
+// The player's answer to the up-card the peer declined: true when the player takes it (the turn is the
+// player's), false to wait on for the peer's turn.
+bool PlayerTakesDeclinedUpcard() {
+    bool yes = false;
+    if (autoPlay.OnlineAutopilot) {
+        yes = game.PlayerWantsDiscard;
+    } else {
+        yes = ShowMessage(QStringLiteral("Do you want the discard?"), 2, QStringLiteral("Yes"), QStringLiteral("No"), {},
+                          {}, 2, QStringLiteral("Opponent Doesn't Want Discard")) == 1;
+    }
+    return yes;
+}
+
+// The online part of the opponent's turn: waits for the peer's move, checks it and puts it into the plan to
+// carry out. False when there is nothing to play: the link ended, the peer reverted the lead, the move was
+// refused, or the player takes the up-card the peer declined.
+bool ReceivePeerMove() {
+    OnlineLinkState& l = onlineLink;
+    l.Receiving = false;
+    if (DoIPActionsAndDropPending()) return false;
+    game.DecisionSkill = prefs.OpponentSkill;
+    SetPlayStatus(psOpponentsTurn);
+    game.TakenDiscard = 0;
+    game.HilitedDiscard = 0;
+    MouseInhibit(true);
+    ShowStatusDisplay(10);
+    SetMousePointer(ptWaiting);
+    l.AwaitingReply = false;
+    l.ReceivedMoveText.clear();
+    autoPlay.ScenarioLength = 0;
+    while (l.PeerWaitingForMove) {
+        if (DoIPActionsAndDropPending()) return false;
+    }
+    IPSendMCA(QStringLiteral("TRUE"));
+    l.WaitingForPeerMove = true;
+    for (;;) {
+        if (!l.ReceivedMoveText.isEmpty() && l.OnlineGame) {
+            IPSendMCA(QStringLiteral("FALSE"));
+            l.WaitingForPeerMove = false;
+            l.Receiving = true;
+            autoPlay.ScenarioLength = 0;
+            const QString text = std::exchange(l.ReceivedMoveText, QString());
+            l.LastMoveText = text;
+            if (const QString fault = PeerMoveFault(text, game); !fault.isEmpty()) {
+                RefusePeerMove(fault);
+                return false;
+            }
+            if (text.startsWith(QLatin1String("OD"))) {
+                const bool yes = PlayerTakesDeclinedUpcard();
+                if (!l.OnlineGame) return false;
+                if (yes) {
+                    IPSend(QStringLiteral("LS"), QStringLiteral("TRUE"));
+                    SetPlayStatus(psMustTake);
+                    game.TurnOwner = SeatPlayer;
+                    game.UpcardOffer = -1;
+                    game.OppTurnDone = true;
+                    l.Receiving = false;
+                    ClearMustWait();
+                    return false;
+                }
+                IPSend(QStringLiteral("LS"), QStringLiteral("FALSE"));
+                IPSendMCA(QStringLiteral("TRUE"));
+                l.WaitingForPeerMove = true;
+                l.Receiving = false;
+            } else {
+                ParsePeerMove(text);
+            }
+        }
+        if (l.DropPending != 0 || !l.OnlineGame || l.LinkDropped) {
+            PeerWaitEnded();
+            return false;
+        }
+        if (autoPlay.ScenarioLength > 0 && !l.WaitingForPeerMove) break;
+        if (game.PeerTurnMark) return false;  // the peer gave the lead back
+        if (DoIPActionsAndDropPending()) {
+            PeerWaitEnded();
+            return false;
+        }
+    }
+    for (int i = 1; i <= autoPlay.ScenarioLength; ++i) autoPlay.FinalScenario[i] = autoPlay.Scenario[i];
+    return true;
+}
+}  // namespace
+
 void OpponentsTurn() {
     Guard("Oppnent:OpponentsTurn", [] {
         // A stand-in may play the real turn itself by calling back in: the nested call runs it.
@@ -1643,6 +1785,10 @@ void OpponentsTurn() {
         tableInput.MouseInhibited = true;
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);
+        if (onlineLink.OnlineGame) {
+            ScopedFlag busy(tableInput.ActionBusy, true);
+            if (!ReceivePeerMove()) return;
+        }
         // AutoStep: the opponent's turn is a step of its own.
         if (autoPlay.AutoPlayActive && !prefs.DoubleAutoStep && !autoPlay.AutoPlayerMode && !autoPlay.TutorialActive) {
             StepEnd();
@@ -1660,6 +1806,7 @@ void OpponentsTurn() {
             ShowStatusDisplay(10);
             PlayOpponentTurn();
         }
+        onlineLink.Receiving = false;
         if (game.OppDiscarded) return;  // the redeal has taken over
         tableInput.MouseInhibited = false;
         if (!autoPlay.AutoPlayActive) SetMousePointer(ptNormal);

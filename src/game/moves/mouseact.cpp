@@ -142,7 +142,31 @@ void DeckMouseDown(int button, int shift, double x, double y) {
                 }
                 return;
             }
-            // not built yet: the offer of the up-card to the online peer on the first turn
+            // The first turn online: the up-card is offered to the peer first.
+            if (game.TurnNo == 1 && onlineLink.OnlineGame && !game.PeerTurnMark && !prefs.NoStartChoice) {
+                game.UpcardOfferState = -998;
+                SetMousePointer(ptWaiting);
+                if (!autoPlay.AutoPlayActive)
+                    ShowMessage(QStringLiteral("Offering opponent the discard.\r\n\r\nPlease wait (or disconnect)."), 1,
+                                QStringLiteral("Disconnect"), {}, {}, {}, 1, QStringLiteral("Switching Lead"));
+                moves.TurnActions[1] = ActionRecord{};
+                moves.TurnActions[1][0] = actOfferUpcard;
+                moves.TurnActions[1][4] = game.DiscardPile[game.DiscardTop];
+                moves.TurnActionCount = 1;
+                TransmitPlayerActions();
+                while (game.UpcardOfferState == -998 && onlineLink.DropPending == 0) {
+                    if (DoIPActionsAndDropPending()) break;
+                }
+                CloseMessageBox();
+                if (onlineLink.DropPending != 0 || !onlineLink.OnlineGame) {
+                    if (onlineLink.OnlineGame) IPSend(QStringLiteral("EX"), QString());
+                    onlineLink.DropPending = 0;
+                    IPLinkDisconnect(true);
+                    return;
+                }
+                SetMousePointer(ptNormal);
+                if (game.UpcardOfferState != -1) tableInput.DeckPressHandled = true;
+            }
             if (game.TurnNo == 1 && game.UpcardOfferState != 0 && !prefs.NoStartChoice) {
                 AddScenarioTrack(5, 107);
                 if (autoPlay.TutorialActive) DescribeScenarioTrack(selNormal);

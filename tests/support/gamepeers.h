@@ -1,0 +1,62 @@
+#pragma once
+// Two copies of the game (tests/support/gamepeer) playing one online game on 127.0.0.1, each in a process of its
+// own with a home of its own; what each printed, line by line.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStringList>
+#include <QTcpServer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+struct GamePeers {
+    // Starts the host, then the guest, and waits until both end (or limitMs passes): true when both ended.
+    bool Play(int rounds, int limitMs) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const QString port = QString::number(probe.serverPort());
+        probe.close();
+        for (int i = 0; i < 2; ++i) {
+            const QString h = homes[i].path();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("HOME"), h);
+            env.insert(QStringLiteral("XDG_CONFIG_HOME"), h + QStringLiteral("/.config"));
+            env.insert(QStringLiteral("XDG_DATA_HOME"), h + QStringLiteral("/.local/share"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h + QStringLiteral("/run"));
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            QDir().mkpath(h + QStringLiteral("/run"));
+            QFile::setPermissions(h + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            peers[i].setProcessEnvironment(env);
+            peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            peers[i].start(QStringLiteral(GAME_PEER),
+                           {i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port, QString::number(rounds)});
+            if (!peers[i].waitForStarted(10000)) return false;
+        }
+        bool ended = true;
+        for (QProcess& p : peers) ended = p.waitForFinished(limitMs) && ended;
+        for (int i = 0; i < 2; ++i) lines[i] = QString::fromLatin1(peers[i].readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        return ended;
+    }
+    // The lines of one side that begin with the word.
+    QStringList Lines(int side, const QString& word) const {
+        QStringList out;
+        for (const QString& l : lines[side])
+            if (l.startsWith(word + QLatin1Char(' '))) out << l;
+        return out;
+    }
+    ~GamePeers() {
+        for (QProcess& p : peers) {
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished(2000);
+            }
+        }
+    }
+
+    QTemporaryDir homes[2];
+    QProcess peers[2];
+    QStringList lines[2];
+
+};
