@@ -8,3 +8,4 @@ void OnlineAutoLoop(bool start) {
     NoteNotBuilt(QStringLiteral("OnlineAutoLoop (%1)").arg(start ? QStringLiteral("True") : QStringLiteral("False")));
 }
 
+void DoFirstOnlineDeal() { NoteNotBuilt(QStringLiteral("DoFirstOnlineDeal")); }

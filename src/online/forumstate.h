@@ -14,5 +14,8 @@ struct ForumState {
     QString OnlineName = QStringLiteral("Name Withheld");
     QString PrivateServer;
     int OnlinePrivate = 0;
+    QString OnlineDirectHost;      // the address first shown in the Direct Guest window
+    int OnlineIPPort = 54001;      // the port of Direct Host, and first shown in the Direct Guest window
+    int OnlineMinDialog = 0;       // 1: the online notices are left out and the guest's acceptance box is short
 };
 extern ForumState forum;
