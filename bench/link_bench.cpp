@@ -44,8 +44,9 @@ void Report(benchmark::State& state, std::vector<qint64>& ns) {
     state.counters["packets"] = benchmark::Counter(static_cast<double>(ns.size()), benchmark::Counter::kIsRate);
 }
 
-// One level-4 packet: written, receipted by the peer, the receipt confirmed.
-void BM_LinkPacketRoundTrip(benchmark::State& state) {
+// Runs `once` against a fresh link peer, timing each run, and reports the times.
+template <class Once>
+void MeasureOnLink(benchmark::State& state, Once once) {
     PeerLink link;
     if (!link.Up()) {
         state.SkipWithError("no link peer");
@@ -55,35 +56,32 @@ void BM_LinkPacketRoundTrip(benchmark::State& state) {
     QElapsedTimer t;
     for (auto _ : state) {
         t.start();
-        // A waiting state that the peer takes and keeps to itself: nothing comes back but the receipt.
-        IPSend(QStringLiteral("MA"), QStringLiteral("TRUE"));
+        once(link);
         ns.push_back(t.nsecsElapsed());
     }
     Report(state, ns);
+}
+
+// One level-4 packet: written, receipted by the peer, the receipt confirmed.
+void BM_LinkPacketRoundTrip(benchmark::State& state) {
+    MeasureOnLink(state, [](const PeerLink&) {
+        // A waiting state that the peer takes and keeps to itself: nothing comes back but the receipt.
+        IPSend(QStringLiteral("MA"), QStringLiteral("TRUE"));
+    });
 }
 BENCHMARK(BM_LinkPacketRoundTrip)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // A move to the peer and the same move back from it: two level-4 packets, each with its receipt and confirmation.
 void BM_LinkMoveEcho(benchmark::State& state) {
-    PeerLink link;
-    if (!link.Up()) {
-        state.SkipWithError("no link peer");
-        return;
-    }
-    std::vector<qint64> ns;
-    QElapsedTimer t;
     const QString move = QStringLiteral("1#3C#4D#KH#2#7S");
-    for (auto _ : state) {
-        t.start();
+    MeasureOnLink(state, [&move](const PeerLink& link) {
         IPSend(QStringLiteral("OR"), move);
         while (onlineLink.ReceivedMoveText.isEmpty() && link.Up()) {
             PassEvents(1);
             ServiceLinkSocket();
         }
-        ns.push_back(t.nsecsElapsed());
         onlineLink.ReceivedMoveText.clear();
-    }
-    Report(state, ns);
+    });
 }
 BENCHMARK(BM_LinkMoveEcho)->Unit(benchmark::kMicrosecond)->UseRealTime();
 }  // namespace

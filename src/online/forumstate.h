@@ -16,6 +16,6 @@ struct ForumState {
     int OnlinePrivate = 0;
     QString OnlineDirectHost;      // the address first shown in the Direct Guest window
     int OnlineIPPort = 54001;      // the port of Direct Host, and first shown in the Direct Guest window
-    int OnlineMinDialog = 0;       // 1: the online notices are left out and the guest's acceptance box is short
+    bool OnlineMinDialog = false;  // minimal dialogs: the online boxes that only inform are not shown
 };
 extern ForumState forum;

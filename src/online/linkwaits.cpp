@@ -58,57 +58,49 @@ void IPWaitAMoment(int mode, int ms) {
     }, mode, ms);
 }
 
+namespace {
+// The level-4 wait both kinds share: up to two intervals for the answer, then a repeat each interval until the
+// flag clears, `stop` (asked before each pass) ends it, or the tries run out and the link is given up.
+template <class Stop, class Repeat>
+void Level4Wait(int mode, int& count, const bool& awaiting, Stop stop, Repeat repeat, bool passAfterRepeat) {
+    if (count != 0) return;
+    count = 1;
+    const int interval = IPResendInterval();
+    const int tries = IPResendTries();
+    IPWaitAMoment(mode, 2 * interval);
+    const qint64 start = ProgramMs();
+    qint64 due = interval;
+    while (awaiting && !stop()) {
+        LinkPass(due - (ProgramMs() - start));
+        if (const qint64 passed = ProgramMs() - start; passed >= due) {
+            // Intervals that passed while another wait ran inside this one count, but bring one repeat.
+            for (; passed >= due; due += interval) ++count;
+            if (awaiting) repeat();
+            if (count >= tries) {
+                IPGiveUpWait();
+                break;
+            }
+            if (passAfterRepeat) LinkPass(0);
+        }
+    }
+    count = 0;
+}
+}  // namespace
+
 void IPAwaitingReceipt() {
     Guard("Commcode:IPAwaitingReceipt", [] {
         OnlineLinkState& l = onlineLink;
-        if (l.ReceiptWaitCount != 0) return;
-        l.ReceiptWaitCount = 1;
-        const int interval = IPResendInterval();
-        const int tries = IPResendTries();
-        IPWaitAMoment(1, 2 * interval);
-        const qint64 start = ProgramMs();
-        qint64 due = interval;
-        while (l.AwaitingReceipt) {
-            if (DoIPActionsAndDropPending()) break;
-            LinkPass(due - (ProgramMs() - start));
-            if (const qint64 passed = ProgramMs() - start; passed >= due) {
-                // Intervals that passed while another wait ran inside this one count, but bring one resend.
-                for (; passed >= due; due += interval) ++l.ReceiptWaitCount;
-                if (l.AwaitingReceipt) IPResendData();
-                if (l.ReceiptWaitCount >= tries) {
-                    IPGiveUpWait();
-                    break;
-                }
-            }
-        }
-        l.ReceiptWaitCount = 0;
+        Level4Wait(1, l.ReceiptWaitCount, l.AwaitingReceipt, [] { return DoIPActionsAndDropPending(); },
+                   [] { IPResendData(); }, false);
     });
 }
 
 void IPAwaitingConfirm() {
     Guard("Commcode:IPAwaitingConfirm", [] {
         OnlineLinkState& l = onlineLink;
-        if (l.ConfirmWaitCount != 0) return;
-        l.ConfirmWaitCount = 1;
-        const int interval = IPResendInterval();
-        const int tries = IPResendTries();
-        IPWaitAMoment(2, 2 * interval);
-        const qint64 start = ProgramMs();
-        qint64 due = interval;
         // A link that is gone confirms nothing more: the wait ends with it.
-        while (l.AwaitingConfirm && !LinkGone()) {
-            LinkPass(due - (ProgramMs() - start));
-            if (const qint64 passed = ProgramMs() - start; passed >= due) {
-                for (; passed >= due; due += interval) ++l.ConfirmWaitCount;
-                if (l.AwaitingConfirm) IPSend(QStringLiteral("xR"), QString::number(l.InPacketSeq));
-                if (l.ConfirmWaitCount >= tries) {
-                    IPGiveUpWait();
-                    break;
-                }
-                LinkPass(0);
-            }
-        }
-        l.ConfirmWaitCount = 0;
+        Level4Wait(2, l.ConfirmWaitCount, l.AwaitingConfirm, [] { return LinkGone(); },
+                   [&l] { IPSend(QStringLiteral("xR"), QString::number(l.InPacketSeq)); }, true);
     });
 }
 

@@ -61,7 +61,7 @@ QString OwnIdentityAndName() { return LinkSafeText(connection.OwnLinkIdentity + 
 void TakePeerIdentity(const QString& text) {
     const qsizetype close = text.indexOf(QLatin1Char(')'));
     onlinePrefs.PeerLinkIdentity = PeerDisplayText(close >= 0 ? text.left(close + 1) : QString());
-    onlinePrefs.PeerOnlineName = PeerDisplayText(close >= 0 ? text.mid(close + 1) : text);
+    onlineLink.PeerOnlineName = PeerDisplayText(close >= 0 ? text.mid(close + 1) : text);
     // The peer's address is the connection's, whatever its text says.
     forum.PeerAddress = GameSocket().RemoteHost();
     connection.ConnectedAddress = forum.PeerAddress;
@@ -89,10 +89,10 @@ void GuestReceivesHostWord(int word) {
     }
     if (p.GuestAgreement == 0) {
         IPSend(QStringLiteral("NG"), QString::number(p.OnlineRulePrefs) + QLatin1Char('/') + OwnIdentityAndName());
-        p.AgreedRuleMask = p.OnlineRulePrefs;
+        onlineLink.AgreedRuleMask = p.OnlineRulePrefs;
     } else {
         IPSend(QStringLiteral("HC"), OwnIdentityAndName());
-        p.AgreedRuleMask = p.HostRuleMask;
+        onlineLink.AgreedRuleMask = p.HostRuleMask;
     }
     SendLinkOffer();
 }
@@ -107,7 +107,7 @@ void HostReceivesGuest(const QString& data) {
     SpeakOut(0, QStringLiteral("You have a guest."));
     const QString q = QStringLiteral("\"");
     QString text = QStringLiteral("Your online invitation has been accepted.") + kCrLfText + kCrLfText +
-                   QStringLiteral("Your opponent is ") + q + p.PeerOnlineName + q + p.GuestConditions;
+                   QStringLiteral("Your opponent is ") + q + onlineLink.PeerOnlineName + q + p.GuestConditions;
     if (forum.OnlineMinDialog == 0) {
         text += kCrLfText + kCrLfText + QStringLiteral("Select:") + kCrLfText +
                 QStringLiteral("      \"Disconnect\" if you no longer wish to be online.") + kCrLfText +
@@ -137,7 +137,7 @@ void HostReceivesGuest(const QString& data) {
                     QStringLiteral("Waiting As Host"));
         return;
     }
-    p.AgreedRuleMask = conditions ? p.HostRuleMask : p.OnlineRulePrefs;
+    onlineLink.AgreedRuleMask = conditions ? p.HostRuleMask : p.OnlineRulePrefs;
     l.HandshakeDone = true;
     l.Hosting = false;
     if (linkHooks.checkOnlineButtons) linkHooks.checkOnlineButtons();

@@ -30,6 +30,7 @@
 #include "online/addressesstate.h"
 #include "online/commform.h"
 #include "online/connectstate.h"
+#include "game/onlinegamestate.h"
 #include "online/forumstate.h"
 #include "online/hostliststate.h"
 #include "online/linkstate.h"
@@ -102,6 +103,7 @@ void ResetProgramState() {
     onlineLink = {};
     connection = {};
     onlinePrefs = {};
+    onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink
     ResetCommForm();   // commForm

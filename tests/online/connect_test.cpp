@@ -78,11 +78,20 @@ TEST(ConnectHost, HostsOneGuest) {
     if (qEnvironmentVariableIsEmpty("TAVOLINE_CONNECT_HOST")) GTEST_SKIP() << "run by the tests of DirectConnect";
     forum.OnlineIPPort = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_HOST");
     forum.OnlineName = "Hostess";
+    forum.OnlineMinDialog = true;  // the first deal starts without waiting in a box for the guest
     onlinePrefs.SavedOnlinePrefs = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_WORD");
     const int answer = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_ANSWER");
     std::vector<MessageRequest> boxes;
+    // What this side holds once the game is on, written at the first box of the game (the game then goes on
+    // inside its own waits) or when the wait below ends.
+    const auto noteAgreed = [] {
+        if (!onlineLink.OnlineGame || QFile::exists(Marker("agreed"))) return;
+        SetMarker("agreed", QString::number(onlineLink.AgreedRuleMask) + " " + onlineLink.PeerOnlineName + " " +
+                                forum.PeerAddress + (onlineLink.Hosting ? " hosting" : ""));
+    };
     SetMessageResponder([&](const MessageRequest& r) {
         boxes.push_back(r);
+        noteAgreed();
         if (r.title.endsWith(" Guest (Direct)")) return 2;  // OK: listen
         if (r.title.endsWith(" - Guest Acceptance")) {
             SetMarker("acceptance", r.text);
@@ -94,13 +103,25 @@ TEST(ConnectHost, HostsOneGuest) {
     ASSERT_TRUE(onlineLink.Hosting);
     ASSERT_EQ(GameSocket().State(), sckListening);
     SetMarker("listening");
+    if (answer == 0) {
+        // The guest leaves at the agreement: this copy goes on waiting, with no word of a disconnection.
+        ASSERT_TRUE(Pump([] { return onlinePrefs.HostRuleMask != 0 && GameSocket().State() == sckListening; }));
+        EXPECT_TRUE(onlineLink.Hosting);
+        EXPECT_EQ(onlineLink.OnlineSide, 1);
+        EXPECT_EQ(Titled(boxes, "Rev Orari - Offline"), nullptr);
+        SetMarker("waiting");
+        AwaitMarker("done");
+        return;
+    }
     ASSERT_TRUE(Pump([&] { return Titled(boxes, "Rev Orari - Guest Acceptance") != nullptr; }));
     if (answer == 3) {
-        ASSERT_TRUE(Pump([] { return notBuilt.calls.contains("DoFirstOnlineDeal"); }));
-        EXPECT_TRUE(onlineLink.OnlineGame);
-        EXPECT_FALSE(onlineLink.Hosting);
-        SetMarker("agreed", QString::number(onlinePrefs.AgreedRuleMask) + " " + onlinePrefs.PeerOnlineName + " " +
-                                forum.PeerAddress);
+        const bool online = Pump([&] {
+            noteAgreed();
+            return QFile::exists(Marker("agreed"));
+        });
+        for (const auto& b : boxes)
+            if (!online) ADD_FAILURE() << "box: " << b.title.toStdString() << ": " << b.text.toStdString();
+        ASSERT_TRUE(online);
         // The guest's end stays until the guest has looked.
         AwaitMarker("done");
     } else if (answer == 2) {
@@ -126,6 +147,7 @@ protected:
         port = FreePortPair();
         ASSERT_GT(port, 0);
         forum.OnlineName = "Visitor";
+        forum.OnlineMinDialog = true;
         forum.OnlineIPPort = port;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
@@ -134,6 +156,8 @@ protected:
         });
     }
     void TearDown() override {
+        // The guest leaves first: the host's game, waiting for the guest's move, ends with it.
+        IPClose();
         SetMarker("done");
         if (host.state() != QProcess::NotRunning) {
             EXPECT_TRUE(host.waitForFinished(20000));
@@ -186,14 +210,15 @@ TEST_F(DirectConnect, ByNameWithTheSameRules) {
     EXPECT_EQ(onlineLink.OnlineSide, 2);
     EXPECT_TRUE(onlineLink.HandshakeDone);
     EXPECT_EQ(Titled(boxes, "Rev Orari - Guest Preference Agreement"), nullptr);
-    EXPECT_EQ(onlinePrefs.AgreedRuleMask, ruleDeal11 | ruleDoubleGin);
-    EXPECT_EQ(onlinePrefs.PeerOnlineName, "Hostess");
+    EXPECT_EQ(onlineLink.AgreedRuleMask, ruleDeal11 | ruleDoubleGin);
+    EXPECT_EQ(onlineLink.PeerOnlineName, "Hostess");
     EXPECT_EQ(forum.PeerAddress, "127.0.0.1");
     ASSERT_TRUE(AwaitMarker("agreed"));
     EXPECT_EQ(ReadMarker("agreed"), QString::number(ruleDeal11 | ruleDoubleGin) + " Visitor 127.0.0.1");
     const QString acceptance = ReadMarker("acceptance");
     EXPECT_TRUE(acceptance.startsWith("Your online invitation has been accepted.\r\n\r\nYour opponent is \"Visitor\""));
-    EXPECT_TRUE(acceptance.contains("\"Accept\" if you are ready to start."));
+    // The host asked for minimal dialogs: no "Select:" block, the same three buttons.
+    EXPECT_FALSE(acceptance.contains("Select:"));
     EXPECT_EQ(DeliveredErrorCount(), 0);
 }
 
@@ -208,7 +233,7 @@ TEST_F(DirectConnect, ByAddressAcceptingTheHostsRules) {
                          "follows:\r\n     Disabled: + Ace Must Gin\r\n     Enabled: Double Scoring When Spade");
     EXPECT_EQ(box->captions, (QStringList{"Disconnect", "Adjust", "Counter", "Accept"}));
     EXPECT_EQ(box->defaultButton, 4);
-    EXPECT_EQ(onlinePrefs.AgreedRuleMask, ruleDeal11 | ruleDoubleSpade);
+    EXPECT_EQ(onlineLink.AgreedRuleMask, ruleDeal11 | ruleDoubleSpade);
     ASSERT_TRUE(AwaitMarker("agreed"));
     EXPECT_TRUE(ReadMarker("agreed").startsWith(QString::number(ruleDeal11 | ruleDoubleSpade) + " "));
     // The host heard of no conditions.
@@ -221,7 +246,7 @@ TEST_F(DirectConnect, CounterProposalBecomesTheRules) {
     agreement = {3};  // Counter
     ConnectTo("localhost");
     ASSERT_TRUE(Pump([] { return onlineLink.OnlineGame; }));
-    EXPECT_EQ(onlinePrefs.AgreedRuleMask, ruleMustGin);
+    EXPECT_EQ(onlineLink.AgreedRuleMask, ruleMustGin);
     ASSERT_TRUE(AwaitMarker("agreed"));
     EXPECT_TRUE(ReadMarker("agreed").startsWith(QString::number(ruleMustGin) + " "));
     const QString acceptance = ReadMarker("acceptance");
@@ -244,7 +269,7 @@ TEST_F(DirectConnect, AdjustingUntilTheyAgree) {
     ASSERT_NE(agree, nullptr);
     EXPECT_EQ(agree->text, "Preferences agree.");
     EXPECT_EQ(agree->captions, (QStringList{"Disconnect", "Adjust", "Accept", ""}));
-    EXPECT_EQ(onlinePrefs.AgreedRuleMask, ruleNoRediscard);
+    EXPECT_EQ(onlineLink.AgreedRuleMask, ruleNoRediscard);
     EXPECT_EQ(onlinePrefs.PrefNegMode, 1);
     ASSERT_TRUE(AwaitMarker("agreed"));
     notBuilt.onCall = {};
@@ -257,22 +282,22 @@ TEST_F(DirectConnect, HostDeclines) {
     ASSERT_TRUE(Pump([] { return onlineLink.disconnects > 0 && GameSocket().State() == sckClosed; }));
     EXPECT_FALSE(onlineLink.OnlineGame);
     EXPECT_FALSE(onlineLink.HandshakeDone);
+    // The decline is read before the host's close: no word that the opponent disconnected.
+    for (const auto& b : boxes) EXPECT_FALSE(b.text.startsWith("Your opponent has disconnected.")) << b.text.toStdString();
     ASSERT_TRUE(AwaitMarker("declined"));
 }
 
 TEST_F(DirectConnect, GuestLeavesAtTheAgreement) {
     onlinePrefs.SavedOnlinePrefs = ruleDeal11;
-    StartHost(0, 2);
+    StartHost(0, 0);
     agreement = {1};  // Disconnect
     ConnectTo("localhost");
     ASSERT_TRUE(Pump([] { return GameSocket().State() == sckClosed; }));
     EXPECT_EQ(onlinePrefs.GuestAgreement, -1);
     EXPECT_FALSE(onlineLink.OnlineGame);
     // The host never saw a guest to accept; it listens on.
+    ASSERT_TRUE(AwaitMarker("waiting"));
     EXPECT_FALSE(QFile::exists(Marker("acceptance")));
-    SetMarker("done");
-    host.kill();
-    host.waitForFinished(5000);
 }
 
 // ---- Failures of connecting, in this process alone ----

@@ -71,7 +71,7 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
         {"~K2/PF=1234", [] { onlinePrefs.SavedOnlinePrefs = 5; }, "~K2/xL=4%Player%~K2/PF=5",
          [](auto&) { EXPECT_EQ(onlinePrefs.HostRuleMask, 1234); }},
         {"~K2/HC=box (1.2.3.4)ann", {}, "~K2/AK=OK~K2/DE=OK", [](auto& b) {
-             EXPECT_EQ(onlinePrefs.PeerOnlineName, Q("ann"));
+             EXPECT_EQ(onlineLink.PeerOnlineName, Q("ann"));
              EXPECT_EQ(onlinePrefs.PeerLinkIdentity, Q("box (1.2.3.4)"));
              ASSERT_FALSE(b.isEmpty());
              EXPECT_TRUE(b[0].startsWith(Q("Rev Orari - Guest Acceptance: Your online invitation has been accepted.")));
@@ -79,7 +79,7 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
         {"~K2/OK=box (1.2.3.4)ann", {}, "", [](auto& b) { EXPECT_TRUE(b.isEmpty()); }},
         {"~K2/NG=77/box (1.2.3.4)ann", [] { onlinePrefs.OnlineRulePrefs = 0; }, "~K2/AK=OK~K2/DE=OK", [](auto& b) {
              EXPECT_EQ(onlinePrefs.HostRuleMask, 77);
-             EXPECT_EQ(onlinePrefs.PeerOnlineName, Q("ann"));
+             EXPECT_EQ(onlineLink.PeerOnlineName, Q("ann"));
              ASSERT_FALSE(b.isEmpty());
              EXPECT_TRUE(b[0].contains(Q("Acceptance is contingent upon your agreement\r\nto the following preference "
                                          "changes:\r\n     Enabled: Deal 11/10\r\n")));
@@ -90,7 +90,10 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
              EXPECT_FALSE(onlineLink.PeerWaitingForMove);
              EXPECT_FALSE(onlineLink.DataArrived);
          }},
-        {"~K2/DF=0.25", {}, "", [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("IPFirstDealOffered (0.25)")}); }},
+        {"~K2/DF=25", {}, "", [](auto& b) {  // a first deal is the host's to give: the host refuses one
+             EXPECT_EQ(onlineLink.ProtocolFault, Q("a first deal out of turn"));
+             EXPECT_EQ(b.size(), 1);
+         }},
         {"~K2/DN=12345", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.SharedSeed, 12345); }},
         {"~K2/DN=seed=678", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.SharedSeed, 678); }},
         {"~K2/LS=FALSE", [] { game.UpcardOfferState = -998; }, "", [](auto&) { EXPECT_EQ(game.UpcardOfferState, 0); }},

@@ -66,7 +66,6 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         {"menuonlinedirecthost", {"ClickOnlineDirectConnect"}, "Tavoline:menuonlinedirecthost_Click"},
         {"menuonlinedirectguest", {"ClickOnlineDirectGuest"}, "Tavoline:menuonlinedirectguest_Click"},
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
-        {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
     };
     for (const Route& r : routes) {
@@ -254,11 +253,16 @@ TEST_F(MenusTest, TheScoreItemsLeadToTheirViews) {
 TEST_F(MenusTest, TheAutoPilotItemFlipsItsCaptionOnEveryPick) {
     Pick("menuAutopilot");
     EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot Off"));
+    // Without an online game the loop has nothing to play and gives its flags back at once.
+    EXPECT_FALSE(autoPlay.OnlineAutopilot);
+    EXPECT_FALSE(autoPlay.AutoPlayActive);
     autoPlay.AutoPlayerMode = true;  // the autopilot runs: the next pick ends it
+    autoPlay.OnlineAutopilot = true;
     menus.MenuBusy = true;           // and it carries no guard
     Pick("menuAutopilot");
     EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot"));
-    EXPECT_EQ(TakeCalls(), (QStringList{"OnlineAutoLoop (True)", "OnlineAutoLoop (False)"}));
+    EXPECT_FALSE(autoPlay.OnlineAutopilot);
+    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_EQ(sound.bellsRung, 0);
 }
 
