@@ -1,5 +1,7 @@
 #include "online/commform.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QCursor>
 #include <QFrame>
@@ -111,6 +113,8 @@ CommForm::CommForm() {
     HostingPort->setMaxLength(5);
     hostlab = new QLabel(QStringLiteral("Host's IP Address:"), this);
     hostlab2 = new QLabel(QStringLiteral(" Port:"), this);
+    hostlab->setObjectName(QStringLiteral("hostlab"));
+    hostlab2->setObjectName(QStringLiteral("hostlab2"));
     for (QLabel* l : {hostlab, hostlab2}) {
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFont(plain);
@@ -255,14 +259,19 @@ void CommFormSetup(int mode) {
         f.conlab2->setVisible(mode == 3);
         if (direct) {
             f.setWindowTitle(QStringLiteral("Connect To ") + kProgramTitle + QStringLiteral(" Host (Direct)"));
-            f.HostingIP->move(1800 / kTwips, 21);
-            f.HostingPort->move(1800 / kTwips, 44);
+            // The labels take the room their text needs in the font in use; what stands right of them moves over.
+            const int need = std::max(f.hostlab->fontMetrics().horizontalAdvance(f.hostlab->text()),
+                                      f.hostlab2->fontMetrics().horizontalAdvance(f.hostlab2->text())) + 4;
+            const int extra = std::max(0, need - 1575 / kTwips);
+            f.setFixedSize(widths[0] / kTwips - 6 + extra, heights[0] / kTwips - 28);
+            f.HostingIP->move(1800 / kTwips + extra, 21);
+            f.HostingPort->move(1800 / kTwips + extra, 44);
             f.hostlab->move(120 / kTwips, 23);
             f.hostlab2->move(120 / kTwips, 46);
             f.HostingIP->resize(1935 / kTwips, 285 / kTwips);
             f.HostingPort->resize(1095 / kTwips, 285 / kTwips);
-            f.hostlab->resize(1575 / kTwips, 255 / kTwips);
-            f.hostlab2->resize(1575 / kTwips, 255 / kTwips);
+            f.hostlab->resize(1575 / kTwips + extra, 255 / kTwips);
+            f.hostlab2->resize(1575 / kTwips + extra, 255 / kTwips);
             f.HostingIP->setText(forum.OnlineDirectHost);
             f.HostingPort->setText(QString::number(forum.OnlineIPPort));
             commForm.Visible[cbConnect] = true;
@@ -271,8 +280,8 @@ void CommFormSetup(int mode) {
             commForm.Caption[cbCancel] = QStringLiteral("Cancel");
             commForm.Enabled[cbCancel] = true;
             commForm.Visible[cbCancel] = true;
-            f.Buttons[cbConnect]->move(256, 18);
-            f.Buttons[cbCancel]->move(256, 53);
+            f.Buttons[cbConnect]->move(256 + extra, 18);
+            f.Buttons[cbCancel]->move(256 + extra, 53);
         } else if (mode == 2) {
             f.setWindowTitle(kProgramTitle + QStringLiteral(" Online Forum"));
             f.ChatStream->setTitle(QStringLiteral("Players Waiting Online As Hosts"));
@@ -300,6 +309,8 @@ void CommFormSetup(int mode) {
             commForm.Visible[cbBeHost] = false;
             f.Buttons[cbCancel]->move(344, 248);
             f.Buttons[cbSend]->move(5040 / kTwips, 2960 / kTwips);
+            f.conlab2->resize(std::max(1695 / kTwips, f.conlab2->fontMetrics().horizontalAdvance(f.conlab2->text()) + 4),
+                              255 / kTwips);
             f.HistBorder->resize(6015 / kTwips, 2430 / kTwips);
         }
         f.ConverseHist->resize(f.HistBorder->width() - 4, f.HistBorder->height() - 4);

@@ -17,7 +17,6 @@
 #include "shell/general.h"
 #include "shell/message.h"
 
-OnlinePrefsState onlinePrefs;
 
 namespace {
 // The Boolean options of the rule word with their bits, in bit order.
@@ -44,14 +43,6 @@ constexpr BoolRule boolRules[] = {
     {&PrefsState::OklaAceGin, ruleOklaAceGin},
     {&PrefsState::DoubleSpade, ruleDoubleSpade},
 };
-// The captions of the online preferences form's boxes, by bit.
-constexpr const char* kRuleCaptions[kRuleBits] = {
-    "Deal 11/10", "No Lead Exchange", "Cannot Rediscard Immediately", "Ace Melds High", "Rank Melds Only",
-    "Run Melds Only", "Oklahoma Gin", "Double Gin", "Vantry Gin", "Hollywood Scoring", "+ Accelerated Doubling",
-    "Series Scoring", "Must Gin", "May Layoff On Other's Gin", "Score Extra Box Bonuses",
-    "+ 3 Extra Boxes For Gin-Off", "Include Boxes In Shutout", "+ Ace Must Gin", "Double Scoring When Spade",
-};
-
 const QString kCrLfText = QStringLiteral("\r\n");
 
 // The identity and the online name this copy sends in "HC", "NG" and "OK".
@@ -170,10 +161,6 @@ void GuestAccepted(const QString& data) {
 }
 }  // namespace
 
-QString RuleCaption(int bitIndex) {
-    return bitIndex >= 0 && bitIndex < kRuleBits ? QString::fromLatin1(kRuleCaptions[bitIndex]) : QString();
-}
-
 int OnlinePrefsEncode() {
     int word = 0;
     Guard("Options:OnlinePrefsEncode", [&] {
@@ -230,7 +217,7 @@ QString OnlinePrefsDiscrepencies() {
             const int bit = 1 << k;
             if ((peer & bit) == (own & bit)) continue;
             list += kCrLfText + ((own & bit) ? QStringLiteral("     Disabled: ") : QStringLiteral("     Enabled: ")) +
-                    RuleCaption(k);
+                    PrefNegBoxCaption(k + 1);
         }
     });
     return list;
@@ -257,12 +244,8 @@ void AgreeGuestPrefs() {
                 if (answer < 1 || answer > 3) answer = 3;
                 if (answer == 3) answer = 4;
             }
-            if (answer == 2) {
-                // The player adjusts the word on the online preferences form, then sees the list again.
-                p.PrefNegMode = 1;
-                ShowPrefNeg(1);
-                continue;
-            }
+            // Adjust: the box itself has shown the online preferences form; the list is made again.
+            if (answer == 2) continue;
             p.GuestAgreement = answer == 1 ? -1 : answer == 3 ? 0 : 1;
             return;
         }

@@ -29,8 +29,6 @@ enum RuleBit : int {
 // The word's bits: 0 to 18.
 inline constexpr int kRuleBits = 19;
 inline constexpr int kRuleWordMask = (1 << kRuleBits) - 1;
-// The caption of the online preferences form's box of the bit (0 to 18).
-QString RuleCaption(int bitIndex);
 
 // The rule word built from the rule options in force.
 int OnlinePrefsEncode();

@@ -65,7 +65,8 @@ TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
          {{"HostingIP", true, {120, 21, 129, 19}, "gamebox.local"},
           {"HostingPort", true, {120, 44, 73, 19}, "54321"},
           {"Request", true, {256, 18, 73, 25}, "Connect"},
-          {"StopDiscon", true, {256, 53, 73, 25}, "Cancel"}}},
+          {"StopDiscon", true, {256, 53, 73, 25}, "Cancel"},
+          {"hostlab", true, {}, "Host's IP Address:"}}},
         {2, "Rev Orari Online Forum", {432, 244},
          {{"HostingIP", false, {}, ""}, {"Request", false, {344, 128, 73, 25}, "Connect"},
           {"StopDiscon", true, {344, 205, 73, 25}, "Cancel"}, {"ButtButton", false, {}, "Refresh"},
@@ -80,7 +81,10 @@ TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
         CommForm& form = *CommFormWindow();
         EXPECT_EQ(commForm.CommFormMode, m.mode);
         EXPECT_EQ(form.windowTitle(), m.title) << m.mode;
-        EXPECT_EQ(form.size(), m.client) << m.mode;
+        // The direct mode's labels take the width their text needs; what stands right of them moves over.
+        const int dx = m.mode == 1 ? form.hostlab->width() - 105 : 0;
+        EXPECT_GE(dx, 0);
+        EXPECT_EQ(form.size(), m.client + QSize(dx, 0)) << m.mode;
         EXPECT_EQ(!form.ChatStream->isHidden(), m.mode != 1) << m.mode;
         const QRect inside(QPoint(0, 0), form.size());
         for (const Placed& c : m.controls) {
@@ -88,13 +92,16 @@ TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
             ASSERT_NE(w, nullptr) << c.name;
             EXPECT_EQ(!w->isHidden(), c.shown) << m.mode << " " << c.name;
             if (!c.place.isEmpty() && w->parentWidget() == &form) {
-                EXPECT_EQ(w->geometry(), c.place) << m.mode << " " << c.name;
+                EXPECT_EQ(w->geometry(), c.place.translated(c.place.left() >= 120 ? dx : 0, 0)) << m.mode << " " << c.name;
             }
             if (*c.caption) {
                 EXPECT_EQ(CaptionOf(w), c.caption) << m.mode << " " << c.name;
             }
             if (!c.shown) continue;
-            // Nothing shown is cut off by the window's edge.
+            // A label's text fits it; nothing shown is cut off by the window's edge.
+            if (auto* l = qobject_cast<QLabel*>(w)) {
+                EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width()) << m.mode << " " << c.name;
+            }
             const QRect onForm(w->mapTo(&form, QPoint(0, 0)), w->size());
             EXPECT_TRUE(inside.contains(onForm)) << m.mode << " " << c.name;
         }

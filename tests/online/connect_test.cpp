@@ -1,5 +1,6 @@
 // Connecting as host and guest and agreeing the rules: this test's process is the guest; the host is a second
 // game process (this program again, one test of it by filter) listening on a free port.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,8 +18,10 @@
 #include "online/linksocket.h"
 #include "online/online.h"
 #include "online/onlineprefs.h"
+#include "online/prefneg.h"
 #include "platform/errors.h"
 #include "platform/savefile.h"
+#include "rawpeer.h"
 #include "shell/general.h"
 #include "shell/notbuilt.h"
 #include "support/test_env.h"
@@ -42,16 +45,7 @@ void SetMarker(const QString& name, const QString& text = QStringLiteral("x")) {
     ASSERT_TRUE(WriteFileWhole(Marker(name), text.toUtf8()));
 }
 
-bool Pump(const std::function<bool()>& done, qint64 ms = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > ms) return false;
-        SleepInEvents(5);
-        ServiceLinkSocket();
-    }
-    return true;
-}
+bool Pump(const std::function<bool()>& done, qint64 ms = 20000) { return RawPeer::Pump(done, ms); }
 
 // Two free ports in a row: the host's and the guest's own end (the host's + 1).
 int FreePortPair() {
@@ -151,7 +145,12 @@ protected:
         forum.OnlineIPPort = port;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
-            if (r.title.endsWith("Preference Agreement")) return agreement.empty() ? 4 : TakeAgreement();
+            if (r.title.endsWith("Preference Agreement")) {
+                const int a = agreement.empty() ? (r.captions[3].isEmpty() ? 3 : 4) : TakeAgreement();
+                // Adjust: the box, once closed, shows the online preferences form, as the real box does.
+                if (a == 2) ShowPrefNeg(pnAgreement);
+                return a;
+            }
             return 1;
         });
     }
@@ -186,6 +185,10 @@ protected:
     // The Direct Guest command: the window in its direct mode, the address and port typed, Connect pressed.
     void ConnectTo(const QString& address) {
         SetModalResponder([&](QDialog& form) {
+            if (!qobject_cast<CommForm*>(&form)) {
+                if (prefNeg) prefNeg(form);
+                return;
+            }
             auto* ip = form.findChild<QLineEdit*>("HostingIP");
             auto* portBox = form.findChild<QLineEdit*>("HostingPort");
             ASSERT_TRUE(ip && portBox);
@@ -195,8 +198,12 @@ protected:
             form.findChild<QPushButton*>("Request")->click();
         });
         ClickOnlineDirectGuest();
-        SetModalResponder({});
+        SetModalResponder([&](QDialog& form) {
+            if (prefNeg) prefNeg(form);
+        });
     }
+    // Answers the online preferences form.
+    std::function<void(QDialog&)> prefNeg;
     int port = 0;
     QProcess host;
     std::vector<int> agreement;  // the answers to the guest's agreement boxes, in order; then Accept
@@ -260,8 +267,13 @@ TEST_F(DirectConnect, AdjustingUntilTheyAgree) {
     StartHost(ruleNoRediscard, 3);
     // Adjust: the online preferences form makes the guest's word the host's; then the agreement box.
     agreement = {2, 3};
-    notBuilt.onCall = [](const QString& call) {
-        if (call == "ShowPrefNeg (1)") onlinePrefs.OnlineRulePrefs = ruleNoRediscard;
+    // On the online preferences form the player ticks the host's choice instead of its own, and presses OK.
+    int forms = 0;
+    prefNeg = [&](QDialog& form) {
+        ++forms;
+        form.findChild<QCheckBox*>("Check2_6")->setChecked(false);
+        form.findChild<QCheckBox*>("Check2_3")->setChecked(true);
+        form.findChild<QPushButton*>("OKButt")->click();
     };
     ConnectTo("localhost");
     ASSERT_TRUE(Pump([] { return onlineLink.OnlineGame; }));
@@ -271,8 +283,9 @@ TEST_F(DirectConnect, AdjustingUntilTheyAgree) {
     EXPECT_EQ(agree->captions, (QStringList{"Disconnect", "Adjust", "Accept", ""}));
     EXPECT_EQ(onlineLink.AgreedRuleMask, ruleNoRediscard);
     EXPECT_EQ(onlinePrefs.PrefNegMode, 1);
+    EXPECT_EQ(forms, 1);
+    SetModalResponder({});
     ASSERT_TRUE(AwaitMarker("agreed"));
-    notBuilt.onCall = {};
 }
 
 TEST_F(DirectConnect, HostDeclines) {

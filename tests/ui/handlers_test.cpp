@@ -62,7 +62,6 @@ struct Route {
 
 TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     const std::vector<Route> routes = {
-        {"menuOnlinePrefs", {"ClickOnlinePrefs"}, "Tavoline:menuOnlinePrefs_Click"},
         {"menuonlinedirecthost", {"ClickOnlineDirectConnect"}, "Tavoline:menuonlinedirecthost_Click"},
         {"menuonlinedirectguest", {"ClickOnlineDirectGuest"}, "Tavoline:menuonlinedirectguest_Click"},
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
@@ -80,6 +79,15 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         notBuilt.onCall = {};
         ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
+    }
+    // Preference Alignment opens the online preferences form for the player's own word.
+    {
+        SetMenuEnabled(Q("menuOnlinePrefs"), true);
+        QStringList forms;
+        SetModalResponder([&](QDialog& d) { forms << d.objectName(); });
+        Pick("menuOnlinePrefs");
+        SetModalResponder([](QDialog&) {});
+        EXPECT_EQ(forms, QStringList{Q("PrefNeg")});
     }
     // The Exit items ask the sleep question; a switch to a game that is not installed is dropped without a
     // word, and the program goes to sleep.
