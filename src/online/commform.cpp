@@ -16,6 +16,7 @@
 #include "media/sound.h"
 #include "online/connect.h"
 #include "online/forum.h"
+#include "online/onlinesettingsstate.h"
 #include "online/hostlist.h"
 #include "online/link.h"
 #include "online/linksocket.h"
@@ -272,10 +273,10 @@ void CommFormSetup(int mode) {
             f.HostingPort->resize(1095 / kTwips, 285 / kTwips);
             f.hostlab->resize(1575 / kTwips + extra, 255 / kTwips);
             f.hostlab2->resize(1575 / kTwips + extra, 255 / kTwips);
-            f.HostingIP->setText(forum.OnlineDirectHost);
-            f.HostingPort->setText(QString::number(forum.OnlineIPPort));
+            f.HostingIP->setText(onlineSettings.OnlineDirectHost);
+            f.HostingPort->setText(QString::number(onlineSettings.OnlineIPPort));
             commForm.Visible[cbConnect] = true;
-            commForm.Enabled[cbConnect] = !forum.OnlineDirectHost.isEmpty();
+            commForm.Enabled[cbConnect] = !onlineSettings.OnlineDirectHost.isEmpty();
             commForm.Caption[cbConnect] = QStringLiteral("Connect");
             commForm.Caption[cbCancel] = QStringLiteral("Cancel");
             commForm.Enabled[cbCancel] = true;

@@ -11,6 +11,7 @@
 #include "online/addresses.h"
 #include "online/commform.h"
 #include "online/forum.h"
+#include "online/onlinesettingsstate.h"
 #include "online/hostlist.h"
 #include "online/link.h"
 #include "online/linksocket.h"
@@ -84,12 +85,12 @@ QString PeerDisplayText(const QString& text) {
 
 bool DefaultOnlineName(bool check) {
     return GuardOr("Commcode:DefaultOnlineName", false, [&] {
-        if (forum.OnlineName == QLatin1String("UNDEFINED") || forum.OnlineName.isEmpty()) {
-            forum.OnlineName = WS_GetLocalHostName();
-            IniWriteString(players.PlayerName, QStringLiteral("OnlineName"), forum.OnlineName,
-                           QStringLiteral("X") + forum.OnlineName);
+        if (onlineSettings.OnlineName == QLatin1String("UNDEFINED") || onlineSettings.OnlineName.isEmpty()) {
+            onlineSettings.OnlineName = WS_GetLocalHostName();
+            IniWriteString(players.PlayerName, QStringLiteral("OnlineName"), onlineSettings.OnlineName,
+                           QStringLiteral("X") + onlineSettings.OnlineName);
         }
-        if (!check || !forum.OnlineName.isEmpty()) return true;
+        if (!check || !onlineSettings.OnlineName.isEmpty()) return true;
         Box(QStringLiteral("Your online name is not defined."), QStringLiteral("Online Configuration Error"));
         if (linkHooks.configureAtPage) linkHooks.configureAtPage(panelOnline);
         return false;
@@ -109,7 +110,7 @@ void ConnectAsHost() {
             hostList.SelectedHost = 0;
             l.LinkPort = 54001;
         } else {
-            l.LinkPort = forum.OnlineIPPort;
+            l.LinkPort = onlineSettings.OnlineIPPort;
         }
         IPReset();
         connection.DropNoticeShown = false;
@@ -269,7 +270,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
         connection.DropNoticeShown = false;
         connection.ConnectTimeouts = 0;
         l.Hosting = false;
-        l.LinkPort = forum.OnlineIPPort;
+        l.LinkPort = onlineSettings.OnlineIPPort;
         bool numeric = false;
         const int typedPort = port.trimmed().toInt(&numeric);
         if (numeric) forum.DecodedPort = typedPort;

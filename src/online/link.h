@@ -79,6 +79,7 @@ struct LinkHooks {
     std::function<void()> resetAutopilotCaption;
     std::function<void()> checkOnlineButtons;
     std::function<void(int page)> configureAtPage;
+    std::function<void(bool)> showAutopilotItem;  // the AutoPilot item offered or not (the online settings)
 };
 extern LinkHooks linkHooks;
 

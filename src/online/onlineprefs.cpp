@@ -6,6 +6,7 @@
 #include "online/commform.h"
 #include "online/connect.h"
 #include "online/forum.h"
+#include "online/onlinesettingsstate.h"
 #include "online/hostlist.h"
 #include "online/link.h"
 #include "online/linksocket.h"
@@ -46,7 +47,7 @@ constexpr BoolRule boolRules[] = {
 const QString kCrLfText = QStringLiteral("\r\n");
 
 // The identity and the online name this copy sends in "HC", "NG" and "OK".
-QString OwnIdentityAndName() { return LinkSafeText(connection.OwnLinkIdentity + forum.OnlineName); }
+QString OwnIdentityAndName() { return LinkSafeText(connection.OwnLinkIdentity + onlineSettings.OnlineName); }
 
 // Splits the peer's identity and name at the first ")".
 void TakePeerIdentity(const QString& text) {
@@ -99,7 +100,7 @@ void HostReceivesGuest(const QString& data) {
     const QString q = QStringLiteral("\"");
     QString text = QStringLiteral("Your online invitation has been accepted.") + kCrLfText + kCrLfText +
                    QStringLiteral("Your opponent is ") + q + onlineLink.PeerOnlineName + q + p.GuestConditions;
-    if (forum.OnlineMinDialog == 0) {
+    if (onlineSettings.OnlineMinDialog == 0) {
         text += kCrLfText + kCrLfText + QStringLiteral("Select:") + kCrLfText +
                 QStringLiteral("      \"Disconnect\" if you no longer wish to be online.") + kCrLfText +
                 QStringLiteral("      \"Decline\" to decline this opponent, but remain") + kCrLfText +
@@ -199,13 +200,6 @@ int CountSetOptions() {
         for (bool s : set) count += s ? 1 : 0;
     });
     return count;
-}
-
-void OnlineOptionsRead() {
-    // not built yet
-}
-void OnlineOptionsSave() {
-    // not built yet
 }
 
 QString OnlinePrefsDiscrepencies() {

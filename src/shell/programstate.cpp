@@ -36,6 +36,7 @@
 #include "online/linkstate.h"
 #include "online/locallink.h"
 #include "online/onlineprefsstate.h"
+#include "online/onlinesettingsstate.h"
 #include "platform/pictureboxstate.h"
 #include "platform/registrystate.h"
 #include "prefs/cardsizestate.h"
@@ -103,6 +104,7 @@ void ResetProgramState() {
     onlineLink = {};
     connection = {};
     onlinePrefs = {};
+    onlineSettings = {};
     onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "forum_fixture.h"
+#include "online/onlinesettingsstate.h"
 #include "game/moves/tableinputstate.h"
 #include "online/connect.h"
 #include "online/linksocket.h"
@@ -58,8 +59,8 @@ protected:
 };
 
 TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
-    forum.OnlineDirectHost = "gamebox.local";
-    forum.OnlineIPPort = 54321;
+    onlineSettings.OnlineDirectHost = "gamebox.local";
+    onlineSettings.OnlineIPPort = 54321;
     const ModeLayout modes[] = {
         {1, "Connect To Rev Orari Host (Direct)", {354, 85},
          {{"HostingIP", true, {120, 21, 129, 19}, "gamebox.local"},
@@ -114,7 +115,7 @@ TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
 }
 
 TEST_F(OnlineWindow, TheAddressBoxAndConnect) {
-    forum.OnlineDirectHost.clear();
+    onlineSettings.OnlineDirectHost.clear();
     CommFormSetup(1);
     CommForm& form = *CommFormWindow();
     form.show();
@@ -148,13 +149,13 @@ TEST_F(OnlineWindow, CancelEndsDirectGuest) {
 }
 
 TEST_F(OnlineWindow, DirectGuestNeedsAName) {
-    forum.OnlineName = "UNDEFINED";
+    onlineSettings.OnlineName = "UNDEFINED";
     int opened = 0;
     SetModalResponder([&](QDialog&) { ++opened; });
     ClickOnlineDirectGuest();
     SetModalResponder({});
     // The computer's name stands in for a name never set.
-    EXPECT_EQ(forum.OnlineName, WS_GetLocalHostName());
+    EXPECT_EQ(onlineSettings.OnlineName, WS_GetLocalHostName());
     EXPECT_EQ(opened, 1);
 }
 

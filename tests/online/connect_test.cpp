@@ -12,6 +12,7 @@
 #include <QTcpSocket>
 
 #include "forum_fixture.h"
+#include "online/onlinesettingsstate.h"
 #include "online/connect.h"
 #include "online/link.h"
 #include "online/linkpacket.h"
@@ -70,9 +71,9 @@ const MessageRequest* Titled(const std::vector<MessageRequest>& boxes, const QSt
 // 2 Decline, 3 Accept) and writes what it saw into markers of the shared home.
 TEST(ConnectHost, HostsOneGuest) {
     if (qEnvironmentVariableIsEmpty("TAVOLINE_CONNECT_HOST")) GTEST_SKIP() << "run by the tests of DirectConnect";
-    forum.OnlineIPPort = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_HOST");
-    forum.OnlineName = "Hostess";
-    forum.OnlineMinDialog = true;  // the first deal starts without waiting in a box for the guest
+    onlineSettings.OnlineIPPort = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_HOST");
+    onlineSettings.OnlineName = "Hostess";
+    onlineSettings.OnlineMinDialog = true;  // the first deal starts without waiting in a box for the guest
     onlinePrefs.SavedOnlinePrefs = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_WORD");
     const int answer = qEnvironmentVariableIntValue("TAVOLINE_CONNECT_ANSWER");
     std::vector<MessageRequest> boxes;
@@ -140,9 +141,9 @@ protected:
         ForumFixture::SetUp();
         port = FreePortPair();
         ASSERT_GT(port, 0);
-        forum.OnlineName = "Visitor";
-        forum.OnlineMinDialog = true;
-        forum.OnlineIPPort = port;
+        onlineSettings.OnlineName = "Visitor";
+        onlineSettings.OnlineMinDialog = true;
+        onlineSettings.OnlineIPPort = port;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             if (r.title.endsWith("Preference Agreement")) {
@@ -381,7 +382,7 @@ protected:
         ForumFixture::SetUp();
         SetMsClock([this] { return now; });
         port = FreePortPair();
-        forum.OnlineIPPort = port;
+        onlineSettings.OnlineIPPort = port;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             return r.title.endsWith("Guest (Direct)") ? hostAnswer : 1;
@@ -400,9 +401,7 @@ protected:
 };
 
 TEST_F(Hosting, TheWaitingBoxAndWithdraw) {
-    addresses.LocalIPAddress = "192.0.2.7";
-    addresses.PublishedIPAddress = "192.0.2.7";
-    addresses.SingleIPAddress = true;
+    addresses.LocalAddressStandIn = "192.0.2.7";
     hostAnswer = 1;  // Withdraw
     ClickOnlineDirectConnect();
     ASSERT_EQ(boxes.size(), 1u);

@@ -19,6 +19,7 @@
 #include "online/connect.h"
 #include "online/online.h"
 #include "online/forum.h"
+#include "online/onlinesettingsstate.h"
 #include "online/hostlist.h"
 #include "online/linkstate.h"
 #include "platform/picturebox.h"
@@ -56,10 +57,12 @@ int main(int argc, char** argv) {
     }
     ResetProgramState();
     QTemporaryDir folder;
-    forum.OnlinePrivate = 1;
-    forum.PrivateServer = folder.path();
+    onlineSettings.OnlinePrivate = true;
+    onlineSettings.PrivateServer = folder.path();
     addresses.PublishedIPAddress = QStringLiteral("192.0.2.7");
-    forum.OnlineName = QStringLiteral("Alpha");
+    addresses.LocalAddressStandIn = addresses.PublishedIPAddress;
+    qputenv("TAVOLINE_PUBLIC_ADDRESS_PAGE", "");
+    onlineSettings.OnlineName = QStringLiteral("Alpha");
     forum.OwnHostFile = QStringLiteral("192d0d2d7c54001XAlpha.tvh");
 
     OpenForumWindow();
@@ -82,8 +85,8 @@ int main(int argc, char** argv) {
     onlineLink.Hosting = false;
 
     // Direct Guest's window, as the stored address and port fill it.
-    forum.OnlineDirectHost = QStringLiteral("gamebox.local");
-    forum.OnlineIPPort = 54001;
+    onlineSettings.OnlineDirectHost = QStringLiteral("gamebox.local");
+    onlineSettings.OnlineIPPort = 54001;
     CommFormSetup(1);
     CommFormWindow()->show();
     CommFormCenter();
@@ -101,8 +104,7 @@ int main(int argc, char** argv) {
     CloseCommForm();
 
     // Direct Host's box: pictured while it is up, then withdrawn.
-    addresses.LocalIPAddress = QStringLiteral("192.0.2.7");
-    addresses.PublishedIPAddress = QStringLiteral("192.0.2.7");
+    addresses.LocalAddressStandIn = QStringLiteral("192.0.2.7");
     QTimer::singleShot(hold ? 4000 : 300, [&] {
         if (QDialog* box = MessageBoxForm()) box->grab().save(out + QStringLiteral("/hostbox.png"));
         AnswerMessageBox(1);
