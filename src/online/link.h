@@ -82,11 +82,13 @@ bool EventCatcher_Timer();
 using LinkServiceTick = std::function<bool()>;
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
 
-// What the window lends the link: the online menus and the AutoPilot item's caption.
+// What the window lends the link: the online menus, the AutoPilot item's caption, the toolbar's online buttons
+// and the preferences window at a page.
 struct LinkHooks {
     std::function<void(bool)> onlineMenusEnable;
     std::function<void()> resetAutopilotCaption;
     std::function<void()> checkOnlineButtons;
+    std::function<void(int page)> configureAtPage;
     std::function<void(bool)> showAutopilotItem;  // the AutoPilot item offered or not (the online settings)
 };
 extern LinkHooks linkHooks;

@@ -29,6 +29,7 @@
 #include "media/speechstate.h"
 #include "online/addressesstate.h"
 #include "online/commform.h"
+#include "online/connectstate.h"
 #include "game/onlinegamestate.h"
 #include "online/forumstate.h"
 #include "online/hostliststate.h"
@@ -101,6 +102,7 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    connection = {};
     onlinePrefs = {};
     onlineSettings = {};
     onlineGame = {};

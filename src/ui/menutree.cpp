@@ -304,6 +304,7 @@ void BuildMenus(MainForm& form) {
     linkHooks.onlineMenusEnable = OnlineMenusEnable;
     linkHooks.resetAutopilotCaption = [] { SetMenuCaption(QStringLiteral("menuAutopilot"), QStringLiteral("&AutoPilot")); };
     linkHooks.checkOnlineButtons = CheckOnlineButtons;
+    linkHooks.configureAtPage = ConfigureAtPage;
     linkHooks.showAutopilotItem = [](bool shown) { SetMenuVisible(QStringLiteral("menuAutopilot"), shown); };
     SetMenuVisible(QStringLiteral("menuAutopilot"), onlineSettings.OnlineAutoPilotEnable);
     // The music shows and hides its status items as a piece starts and stops.
