@@ -14,5 +14,6 @@ struct ForumState {
     QString OnlineName = QStringLiteral("Name Withheld");
     QString PrivateServer;
     int OnlinePrivate = 0;
+    bool OnlineMinDialog = false;  // minimal dialogs: the online boxes that only inform are not shown
 };
 extern ForumState forum;

@@ -36,6 +36,8 @@ struct OnlineLinkState {
     bool PeerDealDone = false;     // the peer's "Dp" arrived
     bool PeerDealAck = false;      // the guest's AK "DEAL" arrived
     bool DealConfirmed = false;    // the first deal's wait for the guest may end
+    int AgreedRuleMask = 0;        // the rule word both sides play under, fixed by the handshake
+    QString PeerOnlineName;        // the peer's online name (display text)
     bool PeerWaitingForMove = false;
     bool WaitingForPeerMove = false;
     bool InputProcessing = false;      // a received packet is being handled

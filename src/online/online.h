@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
-// Online play: what the end of a round uses of it.
+
+#include <functional>
+// Online play: what the rest of the game calls of it.
 
 // Speaks "Disconnecting" and drops the game link (or defers the drop while input is busy).
 void IPLinkPrepareDrop(bool flag);
@@ -12,11 +14,26 @@ void ClickOnlineDirectGuest();
 void ClickOnlineFind();
 void ClickOnlineStatus();
 
-// The online AutoPilot: true plays the local side while the online game lasts; false ends the running loop
-// after its current pass.
-void OnlineAutoLoop(bool start);
-// The guest's side of the host's first deal ("DF" with the seed).
+// The guest's side of the host's first deal ("DF" with the seed): the confirmation, "AK" "DEAL", the deal.
 void IPFirstDealOffered(const QString& data);
+// Both sides' first online deal: parks the offline game, puts the agreed rules in force, starts the session
+// afresh and deals round 1 from the shared seed (the host draws it and sends "DF"). It runs once the packet
+// being handled is done, from the event loop, so that the game it starts receives the peer's packets.
+void DoFirstOnlineDeal();
+// The offline game around an online session: mode 1 parks it (selector 800 lets the rules be reset to
+// standard), any other mode puts it back as it was.
+void OfflineGameState(int mode, int selector);
+
+// What online play reaches in the rules, installed by the rules (InstallOnlineRules) at the program's start:
+// the offline game parked or put back, the session started afresh, the shuffle, and round 1 dealt from the
+// deck the shuffle made.
+struct OnlineRules {
+    std::function<void(int mode, int selector)> offlineGameState;
+    std::function<void()> startSession;
+    std::function<void()> shuffle;
+    std::function<void()> dealFirstRound;
+};
+extern OnlineRules onlineRules;
 // The chat: a line into the history (1 sent, 2 received) and the history into the online window.
 void ChatUpdate(int direction, const QString& text);
 void ChatShow();

@@ -59,6 +59,9 @@ void ExportReg(int selector);
 
 // Preference catalogue.
 void ReadOptions();
+// Mode 1 sets the rule and play options an online session may change aside (ParkedOptions); any other mode puts
+// them back and derives OppFaceUp and ScoringType from them.
+void OfflineOptions(int mode);
 void SaveOptions();
 
 // A re-read of the preferences from a menu command: the game in play is left alone and the table frozen while it

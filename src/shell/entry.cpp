@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "game/ai/assist.h"
+#include "game/onlinegame.h"
 #include "game/ai/helpasst.h"
 #include "shell/messagehooks.h"
 #include "platform/errors.h"
@@ -265,6 +266,7 @@ int Main(int argc, char** argv) {
     InstallFontSubstitutions();
     messageHooks.showWizard = ShowWizard;
     messageHooks.showHelp = [](int topic) { ShowHelp(topic); };
+    InstallOnlineRules();
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
         shell.DevMode = FileExists(ProgramFolder() + QStringLiteral("/devmode.vrg"));

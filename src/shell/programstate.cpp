@@ -29,10 +29,12 @@
 #include "media/speechstate.h"
 #include "online/addressesstate.h"
 #include "online/commform.h"
+#include "game/onlinegamestate.h"
 #include "online/forumstate.h"
 #include "online/hostliststate.h"
 #include "online/linkstate.h"
 #include "online/locallink.h"
+#include "online/onlineprefsstate.h"
 #include "platform/pictureboxstate.h"
 #include "platform/registrystate.h"
 #include "prefs/cardsizestate.h"
@@ -98,6 +100,8 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    onlinePrefs = {};
+    onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink
     ResetCommForm();   // commForm

@@ -1,6 +1,5 @@
-# The sound tests listen to the private sound server's output through libpulse-simple.
-pkg_check_modules(PULSE_SIMPLE REQUIRED IMPORTED_TARGET libpulse-simple)
-target_link_libraries(${name} PRIVATE PkgConfig::PULSE_SIMPLE)
+# The sound tests listen to the private sound server's output through libpulse.
+target_link_libraries(${name} PRIVATE PkgConfig::PULSE)
 # The preferences panels are clicked through Qt's test helpers.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(${name} PRIVATE Qt6::Test)

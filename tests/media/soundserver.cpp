@@ -12,8 +12,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include <pulse/error.h>
-#include <pulse/simple.h>
+#include <pulse/pulseaudio.h>
 #include <sys/prctl.h>
 #include <unistd.h>
 
@@ -79,13 +78,9 @@ public:
             return;
         }
         // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
-        pa_sample_spec spec{PA_SAMPLE_S16LE, 8000, 1};
-        pa_buffer_attr attr{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), 320};
-        int error = 0;
-        monitor_ = pa_simple_new(address_.toLocal8Bit().constData(), "Tavoline tests", PA_STREAM_RECORD,
-                                 "tavoline_null.monitor", "monitor", &spec, nullptr, &attr, &error);
-        if (!monitor_) {
-            ADD_FAILURE() << "cannot listen to the private sound server: " << pa_strerror(error);
+        if (!OpenMonitor()) {
+            ADD_FAILURE() << "cannot listen to the private sound server";
+            CloseMonitor();
             return;
         }
         // The null sink starts in blocks of two seconds; a suspend and resume puts it on the low latency the
@@ -94,14 +89,27 @@ public:
         Pactl({"suspend-sink", "tavoline_null", "0"});
         listening_ = true;
         listener_ = std::thread([this] {
-            qint16 block[160];
-            while (listening_) {
-                if (pa_simple_read(monitor_, block, sizeof block, nullptr) < 0) break;
-                int peak = 0;
-                for (qint16 v : block) peak = std::max(peak, std::abs(int(v)));
-                std::lock_guard<std::mutex> lock(mutex_);
-                blocks_.emplace_back(std::chrono::steady_clock::now(), peak);
-                if (blocks_.size() > 30000) blocks_.erase(blocks_.begin(), blocks_.begin() + 15000);
+            std::vector<qint16> pending;
+            while (listening_ && Run(100) && pa_stream_get_state(stream_) == PA_STREAM_READY) {
+                const void* data = nullptr;
+                size_t bytes = 0;
+                while (pa_stream_readable_size(stream_) > 0 && pa_stream_peek(stream_, &data, &bytes) == 0 && bytes) {
+                    const auto* samples = static_cast<const qint16*>(data);
+                    if (samples)
+                        pending.insert(pending.end(), samples, samples + bytes / 2);
+                    else
+                        pending.insert(pending.end(), bytes / 2, 0);  // a hole in the stream
+                    pa_stream_drop(stream_);
+                }
+                size_t used = 0;
+                for (; used + kBlock <= pending.size(); used += kBlock) {
+                    int peak = 0;
+                    for (size_t i = used; i < used + kBlock; ++i) peak = std::max(peak, std::abs(int(pending[i])));
+                    std::lock_guard<std::mutex> lock(mutex_);
+                    blocks_.emplace_back(std::chrono::steady_clock::now(), peak);
+                    if (blocks_.size() > 30000) blocks_.erase(blocks_.begin(), blocks_.begin() + 15000);
+                }
+                pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
             }
         });
     }
@@ -135,8 +143,7 @@ public:
     void Stop() {
         listening_ = false;
         if (listener_.joinable()) listener_.join();
-        if (monitor_) pa_simple_free(monitor_);
-        monitor_ = nullptr;
+        CloseMonitor();
         if (process_.state() != QProcess::NotRunning) {
             process_.terminate();
             if (!process_.waitForFinished(3000)) {
@@ -151,9 +158,61 @@ public:
     QString address_;
 
 private:
+    static constexpr size_t kBlock = 160;  // 20 ms at 8 kHz
+
+    // One pass of the listener's own main loop, waiting up to the time for something to do; false once it failed.
+    bool Run(int ms) {
+        if (pa_mainloop_prepare(loop_, ms * 1000) < 0) return false;
+        return pa_mainloop_poll(loop_) >= 0 && pa_mainloop_dispatch(loop_) >= 0;
+    }
+    // Runs the main loop until ready() holds (true), or failed() or ten seconds (false).
+    bool RunUntil(const std::function<bool()>& ready, const std::function<bool()>& failed) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!ready()) {
+            if (failed() || clock.elapsed() > 10000 || !Run(50)) return false;
+        }
+        return true;
+    }
+    // The record stream of the sink's monitor. The server moves every stream it was not told to keep to whatever
+    // becomes the default source (a microphone a test adds is preferred to any monitor): this one may not move.
+    bool OpenMonitor() {
+        loop_ = pa_mainloop_new();
+        context_ = pa_context_new(pa_mainloop_get_api(loop_), "Tavoline tests");
+        if (!context_ || pa_context_connect(context_, address_.toLocal8Bit().constData(), PA_CONTEXT_NOFLAGS, nullptr) < 0)
+            return false;
+        if (!RunUntil([this] { return pa_context_get_state(context_) == PA_CONTEXT_READY; },
+                      [this] { return !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_)); }))
+            return false;
+        const pa_sample_spec spec{PA_SAMPLE_S16LE, 8000, 1};
+        const pa_buffer_attr attr{uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(-1), uint32_t(kBlock * 2)};
+        stream_ = pa_stream_new(context_, "monitor", &spec, nullptr);
+        if (!stream_ || pa_stream_connect_record(stream_, "tavoline_null.monitor", &attr,
+                                                 pa_stream_flags_t(PA_STREAM_DONT_MOVE | PA_STREAM_ADJUST_LATENCY)) < 0)
+            return false;
+        return RunUntil([this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; },
+                        [this] { return !PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)); });
+    }
+    void CloseMonitor() {
+        if (stream_) {
+            pa_stream_disconnect(stream_);
+            pa_stream_unref(stream_);
+        }
+        if (context_) {
+            pa_context_disconnect(context_);
+            pa_context_unref(context_);
+        }
+        if (loop_) pa_mainloop_free(loop_);
+        stream_ = nullptr;
+        context_ = nullptr;
+        loop_ = nullptr;
+    }
+
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess process_;
-    pa_simple* monitor_ = nullptr;
+    pa_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    pa_stream* stream_ = nullptr;
     std::thread listener_;
     std::atomic<bool> listening_{false};
     std::mutex mutex_;

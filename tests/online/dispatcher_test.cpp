@@ -79,7 +79,10 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
              EXPECT_FALSE(onlineLink.PeerWaitingForMove);
              EXPECT_FALSE(onlineLink.DataArrived);
          }},
-        {"~K2/DF=0.25", {}, "", [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("IPFirstDealOffered (0.25)")}); }},
+        {"~K2/DF=25", {}, "", [](auto& b) {  // a first deal is the host's to give: the host refuses one
+             EXPECT_EQ(onlineLink.ProtocolFault, Q("a first deal out of turn"));
+             EXPECT_EQ(b.size(), 1);
+         }},
         {"~K2/DN=12345", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.SharedSeed, 12345); }},
         {"~K2/DN=seed=678", {}, "~K2/AK=OK", [](auto&) { EXPECT_EQ(onlineLink.SharedSeed, 678); }},
         {"~K2/LS=FALSE", [] { game.UpcardOfferState = -998; }, "", [](auto&) { EXPECT_EQ(game.UpcardOfferState, 0); }},

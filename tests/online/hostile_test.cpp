@@ -32,7 +32,10 @@ Outcome Lie(const char* mode) {
     onlineLink.OnlineSide = 1;
     onlineLink.LinkLevel = 4;
     onlineLink.PacketTerminator = Q("\r\n");
-    EXPECT_TRUE(RawPeer::Pump([&] { return peer.state() == QProcess::NotRunning; })) << mode;
+    // A peer that closes the connection itself may be gone before the link has seen the close.
+    EXPECT_TRUE(RawPeer::Pump([&] {
+        return peer.state() == QProcess::NotRunning && GameSocket().State() == sckClosed && !onlineLink.OnlineGame;
+    })) << mode;
     out.exitCode = peer.exitCode();
     SetMessageResponder({});
     return out;

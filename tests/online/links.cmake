@@ -8,3 +8,6 @@ if(NOT TARGET hostilepeer)
 endif()
 add_dependencies(${name} hostilepeer linkpeer)
 target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepeer>" LINK_PEER="$<TARGET_FILE:linkpeer>")
+# The online windows' tests click their buttons and boxes through Qt's test helpers.
+find_package(Qt6 REQUIRED COMPONENTS Test)
+target_link_libraries(${name} PRIVATE Qt6::Test)

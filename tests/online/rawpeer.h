@@ -45,8 +45,9 @@ public:
         socket->write(text.toLatin1());
         socket->flush();
     }
-    // Spins the event loop (really, whatever clock is in place) until the condition holds; false after limitMs.
-    static bool Pump(const std::function<bool()>& done, qint64 limitMs = 5000) {
+    // Spins the event loop (really, whatever clock is in place) until the condition holds; false after limitMs of
+    // real time, a bound only for a fault: a loaded machine may take seconds to start a peer's process.
+    static bool Pump(const std::function<bool()>& done, qint64 limitMs = 30000) {
         QElapsedTimer t;
         t.start();
         while (!done()) {

@@ -7,6 +7,7 @@
 #include "platform/errors.h"
 #include "rawpeer.h"
 #include "shell/entrystate.h"
+#include "support/fastclock.h"
 
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
@@ -85,8 +86,13 @@ TEST_F(DevMode, EveryFifteenthArrivalAtLevelFourIsLost) {
     for (int i = 1; i <= 16; ++i) {
         onlineLink.ReceivedMoveText.clear();
         const QString digit = QString::number(IPNextPacketSeq(onlineLink.InPacketSeq));
+        const int droppedBefore = onlineLink.DroppedArrivals;
         peer.Send(Q("~K2/") + digit + Q("%OR=m") + QString::number(i) + Q("\r\n"));
-        if (!RawPeer::Pump([] { return !onlineLink.ReceivedMoveText.isEmpty(); }, 300)) lost << i;
+        // The peer never resends: a move whose packet was dropped is lost for good.
+        ASSERT_TRUE(RawPeer::Pump([&] {
+            return !onlineLink.ReceivedMoveText.isEmpty() || onlineLink.DroppedArrivals > droppedBefore;
+        })) << i;
+        if (onlineLink.ReceivedMoveText.isEmpty()) lost << i;
     }
     // Each move is two arrivals (the move, then the confirmation of its receipt): the 15th and the 30th arrival
     // are the 8th and the 16th move.
@@ -96,7 +102,7 @@ TEST_F(DevMode, EveryFifteenthArrivalAtLevelFourIsLost) {
 }
 
 TEST_F(DevMode, TwoCopiesThatBothDropArrivalsStillDeliverEveryMove) {
-    SetMsClock([now = qint64(0)]() mutable { return ++now; });
+    SetMsClock(FastTestClock());
     ASSERT_TRUE(IPListen(0));
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedChannels);

@@ -154,8 +154,16 @@ TEST_F(Waits, TheWaitForAnAcknowledgementRemindsEveryFifteenSeconds) {
         IPSend(Q(last), Q("0.5"));
         EXPECT_TRUE(onlineLink.AwaitingReply);
         peer.Take();
-        // Once "Wait" was chosen no box comes again; the peer's answer ends the wait.
-        QTimer::singleShot(200, [&] { peer.Send(Q("~K2/AK=OK")); });
+        // Once "Wait" was chosen no box comes again; the peer's answer, a minute on the test clock later, ends the
+        // wait (on the clock the wait reads, not on real time, which a loaded machine stretches).
+        const qint64 sent = now;
+        QTimer answer;
+        answer.callOnTimeout([&] {
+            if (now - sent < 60000) return;
+            answer.stop();
+            peer.Send(Q("~K2/AK=OK"));
+        });
+        answer.start(0);
         EXPECT_TRUE(IPSend(Q("MA"), Q("TRUE")));
         RawPeer::Pump([&] { return peer.received.contains(Q("MA")); });
         EXPECT_EQ(peer.Take(), Q("~K2/MA=TRUE"));

@@ -3,7 +3,7 @@
 // it receives the move "END" or the link ends.
 //   linkpeer PORT [--devmode] [--fast-clock]
 // --devmode drops every fifteenth arrival as the developer mode does; --fast-clock runs the waits on a clock
-// that moves a millisecond with every reading, so resends come at once.
+// that moves a millisecond with every reading (at most ten times the real one), so resends come at once.
 #include <QApplication>
 
 #include <cstring>
@@ -13,15 +13,15 @@
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "fastclock.h"
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc < 2) return 3;
-    qint64 now = 0;
     for (int i = 2; i < argc; ++i) {
         if (std::strcmp(argv[i], "--devmode") == 0) shell.DevMode = true;
-        if (std::strcmp(argv[i], "--fast-clock") == 0) SetMsClock([&now] { return ++now; });
+        if (std::strcmp(argv[i], "--fast-clock") == 0) SetMsClock(FastTestClock());
     }
     SetMessageResponder([](const MessageRequest&) { return 1; });
     GameSocket().Connect(QStringLiteral("127.0.0.1"), static_cast<quint16>(QByteArray(argv[1]).toUInt()));

@@ -11,6 +11,7 @@
 #include "game/cardctrl.h"
 #include "game/roundscoreform.h"
 #include "game/turnfiles.h"
+#include "game/onlinegame.h"
 #include "online/link.h"
 #include "platform/errors.h"
 #include "shell/entry.h"
@@ -32,6 +33,7 @@ void ResetStandIns() {
     SetLinkPort({});
     SetLinkServiceTick({});
     SetTipWindowStandIn([] {});
+    InstallOnlineRules();
 }
 
 class FreshStartListener : public ::testing::EmptyTestEventListener {

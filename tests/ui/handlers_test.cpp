@@ -62,11 +62,9 @@ struct Route {
 
 TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
     const std::vector<Route> routes = {
-        {"menuOnlinePrefs", {"ClickOnlinePrefs"}, "Tavoline:menuOnlinePrefs_Click"},
         {"menuonlinedirecthost", {"ClickOnlineDirectConnect"}, "Tavoline:menuonlinedirecthost_Click"},
         {"menuonlinedirectguest", {"ClickOnlineDirectGuest"}, "Tavoline:menuonlinedirectguest_Click"},
         {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
-        {"menuAutopilot", {"OnlineAutoLoop (True)"}, "Tavoline:menuAutopilot_Click"},
         {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
     };
     for (const Route& r : routes) {
@@ -81,6 +79,15 @@ TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
         notBuilt.onCall = {};
         ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
         EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
+    }
+    // Preference Alignment opens the online preferences form for the player's own word.
+    {
+        SetMenuEnabled(Q("menuOnlinePrefs"), true);
+        QStringList forms;
+        SetModalResponder([&](QDialog& d) { forms << d.objectName(); });
+        Pick("menuOnlinePrefs");
+        SetModalResponder([](QDialog&) {});
+        EXPECT_EQ(forms, QStringList{Q("PrefNeg")});
     }
     // The Exit items ask the sleep question; a switch to a game that is not installed is dropped without a
     // word, and the program goes to sleep.
@@ -254,11 +261,16 @@ TEST_F(MenusTest, TheScoreItemsLeadToTheirViews) {
 TEST_F(MenusTest, TheAutoPilotItemFlipsItsCaptionOnEveryPick) {
     Pick("menuAutopilot");
     EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot Off"));
+    // Without an online game the loop has nothing to play and gives its flags back at once.
+    EXPECT_FALSE(autoPlay.OnlineAutopilot);
+    EXPECT_FALSE(autoPlay.AutoPlayActive);
     autoPlay.AutoPlayerMode = true;  // the autopilot runs: the next pick ends it
+    autoPlay.OnlineAutopilot = true;
     menus.MenuBusy = true;           // and it carries no guard
     Pick("menuAutopilot");
     EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot"));
-    EXPECT_EQ(TakeCalls(), (QStringList{"OnlineAutoLoop (True)", "OnlineAutoLoop (False)"}));
+    EXPECT_FALSE(autoPlay.OnlineAutopilot);
+    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_EQ(sound.bellsRung, 0);
 }
 

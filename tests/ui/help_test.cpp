@@ -42,7 +42,7 @@ bool PageExists(const QString& page) { return QFileInfo::exists(Folder() + "/" +
 // Every number the program opens: the menus' F1 topics, the forms' Help buttons, the preferences panels, the
 // tutorial's two, the install files' box.
 QList<int> TopicsTheProgramOpens() {
-    QList<int> topics{1006, 1012, 2100, 1021, 3333, 4321, 4805};
+    QList<int> topics{1006, 1012, 2100, 1021, 3333, 4321, 4805, 2500, 2501};
     for (int t = 2000; t <= 2020; ++t) topics << t;
     for (QAction* a : MainWindow()->findChildren<QAction*>()) {
         const int t = a->property("helpTopic").toInt();

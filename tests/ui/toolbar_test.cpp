@@ -322,7 +322,7 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         {"Online Guest", {"ClickOnlineDirectGuest"}, ""},
         {"Online Forum", {"ClickOnlineFind"}, ""},
         {"OLStat", {"ClickOnlineStatus"}, ""},
-        {"OLAlign", {"ClickOnlinePrefs"}, ""},
+        {"OLAlign", {}, ""},  // the online preferences form
         {"ChangePlayer", {}, ""},
         {"ChangeName", {}, ""},
         {"OppSkill", {}, ""},
@@ -356,7 +356,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         }
     }
     SetModalResponder({});
-    EXPECT_EQ(forms, (QStringList{"Switch Players", "Rev Orari - Change Player Name", "Opponent Skill Level"}));
+    EXPECT_EQ(forms, (QStringList{"Rev Orari - Online Alignment Preferences", "Switch Players",
+                                  "Rev Orari - Change Player Name", "Opponent Skill Level"}));
     // Help opened the contents; Tip showed a tip (in tests the tip window's stand-in).
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
     EXPECT_GE(tipDay.CurrentTip, 1);

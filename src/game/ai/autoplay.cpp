@@ -25,6 +25,7 @@
 #include "game/undostate.h"
 #include "media/narration.h"
 #include "media/soundstate.h"
+#include "online/link.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/busygate.h"
@@ -735,6 +736,48 @@ void EnactAutoPlay(bool start) {
             if (autoPlay.AutoPlayerMode) game.StartButtonArmed = false;
             if (!start) return;
             RunSession(keptArmed);
+        },
+        start);
+}
+
+void OnlineAutoLoop(bool start) {
+    Guard(
+        "Autoplay:OnlineAutoLoop",
+        [&] {
+            if (!start) {
+                autoPlay.OnlineAutopilot = false;
+                return;
+            }
+            if (autoPlay.OnlineAutopilot) return;  // already running further down the stack
+            autoPlay.OnlineAutopilot = autoPlay.AutoPlayActive = autoPlay.AutoPlayerMode = true;
+            autoPlay.AutoSessionActive = autoPlay.FastAutoDisplay = true;
+            while (onlineLink.OnlineGame && autoPlay.OnlineAutopilot) {
+                // The loop plays the local side's turns; between them (the peer's turn ran inside the discard, a
+                // round waits for its next deal) it waits.
+                const bool ourTurn = !game.StartButtonArmed && !game.RoundIdle && game.TurnOwner != SeatOpponent &&
+                                     (game.PlayStatus == psMustTake || game.PlayStatus == psHoldsExtra);
+                if (!ourTurn) {
+                    SleepInEvents(5);
+                    continue;
+                }
+                autoPlay.AutoPlayerSkill = 5;
+                game.DecisionSkill = 5;
+                if (autoPlay.AutoPlayerMode)
+                    SetPlayStatus(game.PlayerHeld == 10 && game.Knocker != SeatOpponent ? psMustTake : psHoldsExtra);
+                game.TurnOwner = SeatPlayer;
+                ShowStatusDisplay(0);
+                hints.HintContinues = false;
+                DoHint();
+                if (hints.HintContinues && onlineLink.OnlineGame) {
+                    SetPlayStatus(psHoldsExtra);
+                    DoHint();
+                }
+            }
+            autoPlay.AutoSessionActive = autoPlay.AutoPlayActive = autoPlay.AutoPlayerMode = false;
+            autoPlay.FastAutoDisplay = autoPlay.OnlineAutopilot = false;
+            tableInput.MouseInhibited = false;
+            SetMousePointer(ptNormal);
+            SetPlayStatus(game.PlayStatus);
         },
         start);
 }

@@ -12,6 +12,9 @@ void EnactAutoPlay(bool start);
 // AutoStep: waits for the step button; ends a step on the status bar.
 void WaitForStepStart();
 void StepEnd();
+// The online AutoPilot: true plays the local side, turn after turn, while the online game lasts; false ends the
+// running loop after the turn in progress.
+void OnlineAutoLoop(bool start);
 // A click on an automatic-play control (1..5); mouseButton 2 the right button.
 void ProcessAPButton(int button, int mouseButton);
 // The narration's hooks into the rules (the hands' points, the session's stop); done when a session starts.
