@@ -9,7 +9,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
-#include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/link.h"
 #include "online/online.h"
 #include "online/onlineprefs.h"
@@ -44,7 +44,7 @@ void ParkOfflineGame(int selector) {
         ClearOptions();
         prefs.OppFaceUp = false;
         ShowRules();
-        if (!forum.OnlineMinDialog)
+        if (!onlineSettings.OnlineMinDialog)
             ShowMessage(QStringLiteral("Your deal, rule and/or scoring preferences") + kCrLfText +
                             QStringLiteral("may be adjusted.") + kCrLfText + kCrLfText +
                             QStringLiteral("They will be restored when your online") + kCrLfText +
@@ -95,7 +95,7 @@ void RestoreOfflineGame() {
     AdjustTableLayout();
     SetButtonPositions();
     RedrawDisplay();
-    if (!forum.OnlineMinDialog) {
+    if (!onlineSettings.OnlineMinDialog) {
         QString text = QStringLiteral("Your offline game has been restored.");
         if (CountSetOptions() > 0) text += kCrLfText + QStringLiteral("(together with your preferences.)");
         ShowMessage(text, 1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - Resuming Offline Game"));

@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace lobby {
@@ -107,6 +108,9 @@ bool CurlForum::Open(const ForumAccount& account) {
     curl_easy_setopt(curl_, CURLOPT_PASSWORD, account.password.c_str());
     // TLS where the server offers it; a server that offers it must pass the certificate check.
     curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // The authorities are the system's, unless a test or a developer names the one file to trust.
+    if (const char* authority = std::getenv("TAVOLINE_FORUM_CA_FILE"); authority && *authority)
+        curl_easy_setopt(curl_, CURLOPT_CAINFO, authority);
     // Passive mode always, and the data connection to the server's own address whatever its reply names.
     curl_easy_setopt(curl_, CURLOPT_FTP_SKIP_PASV_IP, 1L);
     curl_easy_setopt(curl_, CURLOPT_CONNECTTIMEOUT, 30L);

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "game/gamestate.h"
-#include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/link.h"
 #include "online/linksocket.h"
 #include "online/onlineprefs.h"
@@ -61,7 +61,7 @@ void RunFirstOnlineDeal() {
         if (l.OnlineSide == 1) {
             l.PeerDealAck = false;
             if (IPSend(QStringLiteral("DF"), NumberText(game.DealSeed))) {
-                if (forum.OnlineMinDialog) {
+                if (onlineSettings.OnlineMinDialog) {
                     l.DealConfirmed = true;
                 } else if (!l.PeerDealAck) {
                     l.DealConfirmed = false;
@@ -127,7 +127,7 @@ void IPFirstDealOffered(const QString& data) {
             return;
         }
         int answer = 2;
-        if (!forum.OnlineMinDialog) {
+        if (!onlineSettings.OnlineMinDialog) {
             answer = ShowMessage(QStringLiteral("Connection confirmed.") + kCrLfText + kCrLfText +
                                      QStringLiteral("Your opponent is \"") + ShownPeerName(l.PeerOnlineName) +
                                      QStringLiteral("\"") + kCrLfText + kCrLfText +

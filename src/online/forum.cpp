@@ -60,7 +60,7 @@ QString DefaultForumEndpoint() {
                         QString::fromLatin1(kBuiltInForumEndpoint));
 }
 
-QString ChooseForumEndpoint() { return forum.OnlinePrivate == 1 ? forum.PrivateServer : DefaultForumEndpoint(); }
+QString ChooseForumEndpoint() { return onlineSettings.OnlinePrivate ? onlineSettings.PrivateServer : DefaultForumEndpoint(); }
 
 bool IsValidOnlineName(const QString& name) {
     static const QRegularExpression rule(QStringLiteral("^[\\p{L}\\p{Nd} _-]{1,20}$"));
@@ -230,13 +230,13 @@ bool FTPAddHost() {
             }
         }
         // The name becomes part of a file name on the forum: nothing that could make it a path.
-        if (!IsValidOnlineName(forum.OnlineName)) {
+        if (!IsValidOnlineName(onlineSettings.OnlineName)) {
             ShowMessage(QStringLiteral("Your online name may hold only letters, digits, blanks, \"-\" and \"_\", "
                                        "at most 20 of them.\r\n\r\nPlease change it in the online preferences."),
                         2, QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Online Name"));
             return false;
         }
-        forum.OwnHostFile = name + QStringLiteral("c%1X").arg(forum.LinkPort) + forum.OnlineName + QStringLiteral(".tvh");
+        forum.OwnHostFile = name + QStringLiteral("c%1X").arg(forum.LinkPort) + onlineSettings.OnlineName + QStringLiteral(".tvh");
         if (IsFtpEndpoint(forum.ForumEndpoint)) {
             if (!localLink.LocalLinkActive) {
                 ShowMessage(QStringLiteral("Your connection has dropped."), 2, QStringLiteral("OK"), {}, {}, {}, 1,

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 
 // Lists the forum into the host list and shows it; on failure prints an error line into the online window.
 void FTPGetHostList(bool keepLog);

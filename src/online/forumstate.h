@@ -10,10 +10,5 @@ struct ForumState {
     int LinkPort = 54001;          // the game's port written into the announcement (forum hosts use 54001)
     QString PeerAddress;           // output of IPDecodeFiledAddress
     int DecodedPort = 54001;
-    // What the online settings give (their reading is not built yet).
-    QString OnlineName = QStringLiteral("Name Withheld");
-    QString PrivateServer;
-    int OnlinePrivate = 0;
-    bool OnlineMinDialog = false;  // minimal dialogs: the online boxes that only inform are not shown
 };
 extern ForumState forum;

@@ -76,6 +76,7 @@ bool RunLinkServiceTick();
 struct LinkHooks {
     std::function<void(bool)> onlineMenusEnable;
     std::function<void()> resetAutopilotCaption;
+    std::function<void(bool)> showAutopilotItem;  // the AutoPilot item offered or not (the online settings)
 };
 extern LinkHooks linkHooks;
 

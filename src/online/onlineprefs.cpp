@@ -71,13 +71,6 @@ int CountSetOptions() {
     return count;
 }
 
-void OnlineOptionsRead() {
-    // not built yet
-}
-void OnlineOptionsSave() {
-    // not built yet
-}
-
 // not built yet: the rule agreement; each records its call
 void OnlinePrefsReceived(const QString& code, const QString& data) {
     NoteNotBuilt(QStringLiteral("OnlinePrefsReceived (") + code + QStringLiteral(", ") + data + QStringLiteral(")"));

@@ -1,6 +1,6 @@
 #pragma once
 #include <QString>
-// The online rule word of the local rule options, and the online play values of the player's section.
+// The online rule word of the local rule options, and the rule agreement's codes.
 
 // Bit values of the rule word, in bit order (bit 0 = 1).
 enum RuleBit : int {
@@ -31,9 +31,6 @@ int OnlinePrefsEncode();
 void OnlinePrefsDecode(int word);
 // How many rule and play options differ from plain play.
 int CountSetOptions();
-
-void OnlineOptionsRead();
-void OnlineOptionsSave();
 
 // The rule agreement's received codes: "PF" (the host's rule word), "HC" and "OK" (identity and online name).
 void OnlinePrefsReceived(const QString& code, const QString& data);

@@ -17,6 +17,7 @@
 #include "media/soundstate.h"
 #include "media/speech.h"
 #include "online/onlineprefs.h"
+#include "online/onlinesettings.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "platform/registry.h"

@@ -35,6 +35,7 @@
 #include "online/linkstate.h"
 #include "online/locallink.h"
 #include "online/onlineprefsstate.h"
+#include "online/onlinesettingsstate.h"
 #include "platform/pictureboxstate.h"
 #include "platform/registrystate.h"
 #include "prefs/cardsizestate.h"
@@ -101,6 +102,7 @@ void ResetProgramState() {
     notBuilt = {};
     onlineLink = {};
     onlinePrefs = {};
+    onlineSettings = {};
     onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.
     ResetLocalLink();  // localLink

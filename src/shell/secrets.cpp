@@ -5,19 +5,12 @@
 #include <algorithm>
 
 #include "online/forum.h"
+#include "online/onlinesettingsstate.h"
 #include "platform/registry.h"
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 const QString kMask = QStringLiteral("********");
-
-// A forum location is host[/folder][:account:password]; the password is what follows the second colon.
-int PasswordStart(const QString& value) {
-    const int first = value.indexOf(QLatin1Char(':'));
-    if (first < 0) return -1;
-    const int second = value.indexOf(QLatin1Char(':'), first + 1);
-    return second < 0 ? -1 : second + 1;
-}
 
 // The values that hold a forum location with its account: the player's own forum and the installation's default.
 bool IsForumValue(const QString& name) {
@@ -26,7 +19,7 @@ bool IsForumValue(const QString& name) {
 }
 
 QString MaskLocation(const QString& value) {
-    const int at = PasswordStart(value);
+    const int at = ForumPasswordStart(value);
     return at < 0 ? value : value.left(at) + kMask;
 }
 
@@ -37,25 +30,41 @@ QStringList StoredForumPasswords() {
     auto add = [&](const QString& p) {
         if (!p.trimmed().isEmpty() && !out.contains(p)) out << p;
     };
+    auto addAll = [&](const QString& p) {
+        for (const QString& q : {p, p.trimmed()}) {
+            add(q);
+            add(RegistryExportEscape(q));
+        }
+    };
     for (const QString& section : RegistrySections()) {
         for (const RegistryValue& v : RegistryValues(section)) {
+            // The password of a player whose desktop keeps no secrets, in the player's section beside the location.
+            if (v.name.trimmed().compare(QStringLiteral("PrivateServerPassword"), Qt::CaseInsensitive) == 0)
+                addAll(v.data);
             if (!IsForumValue(v.name)) continue;
             for (const QString& value : {v.data, v.data.trimmed()}) {
-                const int at = PasswordStart(value);
+                const int at = ForumPasswordStart(value);
                 if (at < 0) continue;
-                for (const QString& p : {value.mid(at), value.mid(at).trimmed()}) {
-                    add(p);
-                    add(RegistryExportEscape(p));
-                }
+                addAll(value.mid(at));
             }
         }
     }
+    // The player's password as the program holds it (the Secret Service's, which no store shows).
+    if (const int at = ForumPasswordStart(onlineSettings.PrivateServer); at >= 0)
+        addAll(onlineSettings.PrivateServer.mid(at));
     const QString builtIn = QString::fromLatin1(kBuiltInForumEndpoint);
-    if (const int at = PasswordStart(builtIn); at >= 0) add(builtIn.mid(at));
+    if (const int at = ForumPasswordStart(builtIn); at >= 0) add(builtIn.mid(at));
     std::sort(out.begin(), out.end(), [](const QString& a, const QString& b) { return a.size() > b.size(); });
     return out;
 }
 }  // namespace
+
+int ForumPasswordStart(const QString& value) {
+    const int first = value.indexOf(QLatin1Char(':'));
+    if (first < 0) return -1;
+    const int second = value.indexOf(QLatin1Char(':'), first + 1);
+    return second < 0 ? -1 : second + 1;
+}
 
 QString MaskSecrets(const QString& line) {
     const QString valueName = line.trimmed().startsWith(QStringLiteral("\"DefaultForum\"="), Qt::CaseInsensitive) ||

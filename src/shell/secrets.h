@@ -4,6 +4,9 @@
 // copied, mailed or written.
 #include <QString>
 
+// Where the password of a forum location (host[/folder][:account:password]) begins: after the second colon;
+// -1 when there is none.
+int ForumPasswordStart(const QString& location);
 // A line of the settings export as it goes into the file: the password part of "PrivateServer" masked.
 QString MaskSecrets(const QString& exportLine);
 // The text with the password of every stored forum location masked, in every form it can take (as stored, as

@@ -16,6 +16,7 @@
 #include "media/recognition.h"
 #include "media/music.h"
 #include "online/link.h"
+#include "online/onlinesettingsstate.h"
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
@@ -301,6 +302,8 @@ void BuildMenus(MainForm& form) {
     InstallConfigHooks();
     linkHooks.onlineMenusEnable = OnlineMenusEnable;
     linkHooks.resetAutopilotCaption = [] { SetMenuCaption(QStringLiteral("menuAutopilot"), QStringLiteral("&AutoPilot")); };
+    linkHooks.showAutopilotItem = [](bool shown) { SetMenuVisible(QStringLiteral("menuAutopilot"), shown); };
+    SetMenuVisible(QStringLiteral("menuAutopilot"), onlineSettings.OnlineAutoPilotEnable);
     // The music shows and hides its status items as a piece starts and stops.
     musicHooks.statusItems = [](bool playing) {
         SetMenuEnabled(QStringLiteral("menuMusicNowPlaying"), playing);

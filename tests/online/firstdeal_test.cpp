@@ -10,7 +10,7 @@
 #include "game/backups.h"
 #include "game/gamestate.h"
 #include "game/onlinegame.h"
-#include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/online.h"
 #include "platform/errors.h"
 #include "prefs/prefs.h"
@@ -135,7 +135,7 @@ TEST_F(FirstDeal, HostAndGuestDealTheSameCardsFromTheHostsSeed) {
 }
 
 TEST_F(FirstDeal, MinimalDialogsDealAtOnceOnBothSides) {
-    forum.OnlineMinDialog = true;
+    onlineSettings.OnlineMinDialog = true;
     {
         RawPeer peer(0);
         Agreed(1);
@@ -145,7 +145,7 @@ TEST_F(FirstDeal, MinimalDialogsDealAtOnceOnBothSides) {
     }
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(Q(", ")).toStdString();
     ResetProgramState();
-    forum.OnlineMinDialog = true;
+    onlineSettings.OnlineMinDialog = true;
     fx::UnattendedPrefs();
     {
         RawPeer peer(0);

@@ -22,8 +22,8 @@ inline int FreeLoopbackPort() {
 class ForumFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        forum.OnlineName = QStringLiteral("Alpha");
-        addresses.PublishedIPAddress = QStringLiteral("192.0.2.7");
+        onlineSettings.OnlineName = QStringLiteral("Alpha");
+        addresses.LocalAddressStandIn = QStringLiteral("192.0.2.7");
         localLink.LinkPort = FreeLoopbackPort();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
@@ -49,8 +49,8 @@ protected:
         ForumFixture::SetUp();
         folder = testenv::Home() + "/shared-forum";
         QDir().mkpath(folder);
-        forum.OnlinePrivate = 1;
-        forum.PrivateServer = folder;
+        onlineSettings.OnlinePrivate = true;
+        onlineSettings.PrivateServer = folder;
     }
     QStringList Files() const { return QDir(folder).entryList(QDir::Files, QDir::Name); }
     QString folder;

@@ -28,8 +28,8 @@ protected:
         ForumFixture::SetUp();
         ASSERT_TRUE(ftp.Running());
         qputenv("TAVOLINE_FORUM_FTP_PORT", QByteArray::number(ftp.Port()));
-        forum.OnlinePrivate = 1;
-        forum.PrivateServer = Endpoint(ftp.Password());
+        onlineSettings.OnlinePrivate = true;
+        onlineSettings.PrivateServer = Endpoint(ftp.Password());
     }
     void TearDown() override {
         ForumFixture::TearDown();
@@ -46,16 +46,54 @@ protected:
 };
 }  // namespace
 
+namespace {
+// The same forum where the server offers TLS, with a certificate Lobbyhost is given to trust.
+class FtpsForum : public FtpForum {
+protected:
+    FtpsForum() : FtpForum(QStringLiteral("tls")) {}
+    void SetUp() override {
+        FtpForum::SetUp();
+        qputenv("TAVOLINE_FORUM_CA_FILE", QFile::encodeName(ftp.CertificateFile()));
+    }
+    void TearDown() override {
+        FtpForum::TearDown();
+        qunsetenv("TAVOLINE_FORUM_CA_FILE");
+    }
+};
+}  // namespace
+
+TEST_F(FtpsForum, ListsPostsAndWithdrawsOverTls) {
+    Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    ASSERT_EQ(hostList.HostCount, 1) << ftp.Commands().join(" | ").toStdString();
+    EXPECT_EQ(hostList.HostNames[1], "Beta");
+    forum.HostRequestPending = true;
+    ASSERT_TRUE(FTPAddHost());
+    EXPECT_TRUE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
+    onlineLink.Hosting = true;
+    FTPClose();
+    EXPECT_FALSE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
+    const QStringList commands = ftp.Commands();
+    EXPECT_TRUE(commands.contains("AUTH TLS") || commands.contains("AUTH SSL"));
+    // The password came over the protected control connection; protected data was asked for (the test's
+    // server offers none, and a client that only tries TLS goes on).
+    EXPECT_TRUE(commands.contains("PASS *** (TLS)"));
+    EXPECT_FALSE(commands.contains("PASS ***"));
+    EXPECT_TRUE(commands.contains("PROT P"));
+    EXPECT_FALSE(commands.join('\n').contains(ftp.Password()));
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+}
+
 TEST(ForumEndpoint, WhichKind) {
     EXPECT_TRUE(IsFtpEndpoint("ftp.example.net/forum:a:b"));
     EXPECT_FALSE(IsFtpEndpoint("FTP.example.net/forum:a:b"));
     EXPECT_FALSE(IsFtpEndpoint("/srv/forum"));
     EXPECT_FALSE(IsFtpEndpoint(""));
-    forum.PrivateServer = "/srv/forum";
-    forum.OnlinePrivate = 0;
+    onlineSettings.PrivateServer = "/srv/forum";
+    onlineSettings.OnlinePrivate = false;
     EXPECT_EQ(ChooseForumEndpoint(), DefaultForumEndpoint());
     EXPECT_TRUE(IsFtpEndpoint(DefaultForumEndpoint()));
-    forum.OnlinePrivate = 1;
+    onlineSettings.OnlinePrivate = true;
     EXPECT_EQ(ChooseForumEndpoint(), "/srv/forum");
 }
 
@@ -119,7 +157,7 @@ TEST_F(FtpForum, WithoutASessionNothingIsSent) {
 
 TEST_F(FtpForum, RefusedLoginReportsTheForumAndKeepsThePasswordOut) {
     const QString secret = QStringLiteral("wr:ong-%1").arg(localLink.LinkPort);
-    forum.PrivateServer = Endpoint(secret);
+    onlineSettings.PrivateServer = Endpoint(secret);
     OpenForumWindow();
     EXPECT_EQ(commForm.LogLines.last(), "Error returned from the Forum Server, please try later.");
     EXPECT_EQ(hostList.HostCount, -1);
@@ -237,7 +275,7 @@ TEST_F(SharedFolderForum, PostListReserveReinstateRemove) {
 }
 
 TEST_F(SharedFolderForum, FailuresAreReported) {
-    forum.PrivateServer = folder + "/missing";
+    onlineSettings.PrivateServer = folder + "/missing";
     OpenForumWindow();
     EXPECT_EQ(commForm.LogLines.last(), "Could not access the Forum Server, please try later.");
     // A folder that takes no file: the posting says so and is not counted as done.
@@ -251,20 +289,20 @@ TEST_F(SharedFolderForum, OnlineNamesThatCouldMakeAPathAreRefused) {
     forum.ForumEndpoint = folder;
     for (const QString& name : {QStringLiteral("../up"), QStringLiteral("a/b"), QStringLiteral(""),
                                 QStringLiteral("abcdefghijklmnopqrstu"), QStringLiteral("dot.name")}) {
-        forum.OnlineName = name;
+        onlineSettings.OnlineName = name;
         boxes.clear();
         EXPECT_FALSE(FTPAddHost()) << name.toStdString();
         EXPECT_TRUE(BoxTitled("Online Name"));
     }
     EXPECT_TRUE(Files().isEmpty());
     EXPECT_TRUE(QDir(testenv::Home()).entryList({"*.tvh"}, QDir::Files).isEmpty());
-    forum.OnlineName = QStringLiteral("Élodie M-2_x");
+    onlineSettings.OnlineName = QStringLiteral("Élodie M-2_x");
     EXPECT_TRUE(FTPAddHost());
 }
 
 TEST_F(SharedFolderForum, BadPublishedAddressIsRefused) {
     forum.ForumEndpoint = folder;
-    addresses.PublishedIPAddress = "192.0.2.x";
+    addresses.LocalAddressStandIn = "192.0.2.x";
     int shown = 0;
     SetMessageResponder([&](const MessageRequest& r) {
         if (r.text == "Bad IP address format!") ++shown;

@@ -29,10 +29,10 @@ void SetMarker(const QString& name) { ASSERT_TRUE(WriteFileWhole(Marker(name), "
 // The host's process, started by the test below; skipped when run on its own.
 TEST(ForumPeer, HostsUntilTheGuestIsTurnedDown) {
     if (qEnvironmentVariableIsEmpty("TAVOLINE_FORUM_PEER")) GTEST_SKIP() << "run by ForumPeers.MeetOnTheForum";
-    forum.OnlinePrivate = 1;
-    forum.PrivateServer = qEnvironmentVariable("TAVOLINE_FORUM_PEER");
-    forum.OnlineName = "Hostess";
-    addresses.PublishedIPAddress = "127.0.0.1";
+    onlineSettings.OnlinePrivate = true;
+    onlineSettings.PrivateServer = qEnvironmentVariable("TAVOLINE_FORUM_PEER");
+    onlineSettings.OnlineName = "Hostess";
+    addresses.LocalAddressStandIn = "127.0.0.1";
     localLink.LinkPort = qEnvironmentVariableIntValue("TAVOLINE_FORUM_PEER_PORT");
     FTPGetHostList(false);
     ASSERT_TRUE(forum.ForumSessionOpen);
@@ -67,9 +67,9 @@ TEST_F(ForumPeers, MeetOnTheForum) {
     ASSERT_TRUE(host.waitForStarted(10000));
     ASSERT_TRUE(AwaitMarker("posted"));
 
-    forum.OnlinePrivate = 1;
-    forum.PrivateServer = endpoint;
-    forum.OnlineName = "Guest";
+    onlineSettings.OnlinePrivate = true;
+    onlineSettings.PrivateServer = endpoint;
+    onlineSettings.OnlineName = "Guest";
     OpenForumWindow();
     ASSERT_EQ(hostList.HostCount, 1);
     EXPECT_EQ(hostList.HostNames[1], "Hostess");
@@ -98,8 +98,8 @@ TEST_F(ForumPeers, MeetOnTheForum) {
 // A game's process that opens the forum and then waits to be killed; skipped when run on its own.
 TEST(ForumPeer, OpensTheForumAndWaits) {
     if (qEnvironmentVariableIsEmpty("TAVOLINE_FORUM_PEER")) GTEST_SKIP() << "run by ForumPeers.LobbyhostEndsWhenTheGameDies";
-    forum.OnlinePrivate = 1;
-    forum.PrivateServer = qEnvironmentVariable("TAVOLINE_FORUM_PEER");
+    onlineSettings.OnlinePrivate = true;
+    onlineSettings.PrivateServer = qEnvironmentVariable("TAVOLINE_FORUM_PEER");
     localLink.LinkPort = qEnvironmentVariableIntValue("TAVOLINE_FORUM_PEER_PORT");
     FTPGetHostList(false);
     ASSERT_TRUE(LocalLinkConnected());

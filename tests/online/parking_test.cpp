@@ -10,7 +10,7 @@
 #include "game/onlinegame.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoringstate.h"
-#include "online/forumstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/online.h"
 #include "online/onlineprefs.h"
 #include "platform/errors.h"
@@ -148,7 +148,7 @@ TEST_F(Parking, ATableAtTheStartButtonIsBackThereWithEmptyHands) {
 }
 
 TEST_F(Parking, MinimalDialogsParkAndRestoreTheSameWithoutBoxes) {
-    forum.OnlineMinDialog = true;
+    onlineSettings.OnlineMinDialog = true;
     OfflineGameInPlay();
     const QByteArray before = Snapshot();
     OfflineGameState(1, 800);

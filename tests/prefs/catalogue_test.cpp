@@ -229,7 +229,8 @@ TEST_F(CatalogueTest, EverySavedValueReadsBackTheSame) {
         "NoTakeHilite", "NoDragDrop", "NoTurnSave", "SortHighLow", "DealIndicator", "LayoffOnGin",
         "NoStartChoice", "SeriesScoring", "HollywoodScoring", "HollywoodDoubling", "CheckMissedLayoff",
         "NoTips", "DoubleSpade", "TwoClubs", "VantryGin", "Oklahoma", "OklaAceGin", "MustGin", "DoubleGin",
-        "RestrictMelds", "MonoMouse", "NoOnlineMouse"};
+        "RestrictMelds", "MonoMouse", "NoOnlineMouse", "PrivateServer", "OnlineName", "OnlineDirectHost",
+        "OnlineIPPort", "OnlinePrefs"};
     EXPECT_EQ(names.mid(head.size()), tail);
     EXPECT_EQ(StoredValue("alice", "CardSize"), " 13");
     EXPECT_EQ(StoredValue("alice", "Resolution"), "768");
@@ -324,7 +325,8 @@ TEST_F(CatalogueTest, AtDefaultsOnlyTheAlwaysWrittenValuesAreStored) {
                             "MasterFontName", "SheetScores", "ScoresheetNames", "ShrinkScoresheetNames",
                             "TournamentSequenceCode", "TrueCorners", "SpeechRecBeta", "SRConfAct", "SRConfGame",
                             "SRConfDialog", "SRCustGram", "SRCustTrain", "SRSayAgain", "SRBeep", "AutoRestore",
-                            "AutoPlaySpeed"};
+                            "AutoPlaySpeed", "PrivateServer", "OnlineName", "OnlineDirectHost", "OnlineIPPort",
+                            "OnlinePrefs"};
     EXPECT_EQ(names, expected);
     EXPECT_EQ(StoredValue("alice", "AutoPlaySpeed"), "1000");
     EXPECT_EQ(StoredValue("alice", "CardSize"), " 2");

@@ -156,6 +156,11 @@ inline constexpr char kOwnValuesSaved[] = R"store(REGEDIT4
 "RestrictMelds"="2"
 "MonoMouse"="-1"
 "NoOnlineMouse"="-1"
+"PrivateServer"=""
+"OnlineName"="Name Withheld"
+"OnlineDirectHost"=""
+"OnlineIPPort"="54001"
+"OnlinePrefs"="0"
 
 )store";
 
@@ -313,6 +318,11 @@ inline constexpr char kOwnValuesSavedAgain[] = R"store(REGEDIT4
 "RestrictMelds"="2"
 "MonoMouse"="-1"
 "NoOnlineMouse"="-1"
+"PrivateServer"=""
+"OnlineName"="Name Withheld"
+"OnlineDirectHost"=""
+"OnlineIPPort"="54001"
+"OnlinePrefs"="0"
 
 [HKEY_CURRENT_USER\Software\Velmorand Games\Rev Orari\alice-PreSafe]
 "ButtonNavigator"="-1"
@@ -460,6 +470,11 @@ inline constexpr char kOwnValuesSavedAgain[] = R"store(REGEDIT4
 "RestrictMelds"="2"
 "MonoMouse"="-1"
 "NoOnlineMouse"="-1"
+"PrivateServer"=""
+"OnlineName"="Name Withheld"
+"OnlineDirectHost"=""
+"OnlineIPPort"="54001"
+"OnlinePrefs"="0"
 "PreSafeActive"="0"
 
 )store";
@@ -498,6 +513,11 @@ inline constexpr char kDefaultsOddAndSafe[] = R"store(REGEDIT4
 "SRBeep"="-1"
 "AutoRestore"="-1"
 "AutoPlaySpeed"="1000"
+"PrivateServer"=""
+"OnlineName"="Name Withheld"
+"OnlineDirectHost"=""
+"OnlineIPPort"="54001"
+"OnlinePrefs"="0"
 
 [HKEY_CURRENT_USER\Software\Velmorand Games\Rev Orari\carol]
 "ButtonNavigator"="0"
@@ -531,6 +551,11 @@ inline constexpr char kDefaultsOddAndSafe[] = R"store(REGEDIT4
 "AutoRestore"="-1"
 "AutoPlaySpeed"="1000"
 "MustGin"="-1"
+"PrivateServer"=""
+"OnlineName"="Name Withheld"
+"OnlineDirectHost"=""
+"OnlineIPPort"="54001"
+"OnlinePrefs"="0"
 
 [HKEY_CURRENT_USER\Software\Velmorand Games\Rev Orari\dave-PreSafe]
 "PreSafeActive"="1"
@@ -566,5 +591,10 @@ inline constexpr char kDefaultsOddAndSafe[] = R"store(REGEDIT4
 "MusicEnabled"="2"
 "AutoRestore"="-1"
 "AutoPlaySpeed"="1000"
+"PrivateServer"=""
+"OnlineName"="Name Withheld"
+"OnlineDirectHost"=""
+"OnlineIPPort"="54001"
+"OnlinePrefs"="0"
 
 )store";

@@ -20,10 +20,13 @@ TestFtpServer::TestFtpServer(const QString& mode) {
         openssl.start(QStringLiteral("openssl"),
                       {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
                        QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-days"), QStringLiteral("1"),
+                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                       QStringLiteral("subjectAltName=DNS:ftp.localhost,IP:127.0.0.1"), QStringLiteral("-days"),
+                       QStringLiteral("1"),
                        QStringLiteral("-keyout"), key, QStringLiteral("-out"), key});
         openssl.waitForFinished(30000);
         arguments << key;
+        certificate_ = key;
     }
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);

@@ -24,6 +24,9 @@ public:
     QString Account() const;
     // The commands the server received, in order (a password as "PASS ***").
     QStringList Commands() const;
+    // The tls mode's self-signed certificate for ftp.localhost and 127.0.0.1 (key and certificate in one file),
+    // for a client that trusts it.
+    QString CertificateFile() const { return certificate_; }
     // The names in the forum folder, sorted.
     QStringList ForumFiles() const;
 
@@ -31,5 +34,6 @@ private:
     std::unique_ptr<QProcess> process_;
     QString root_;
     QString secret_;
+    QString certificate_;
     int port_ = 0;
 };

@@ -6,8 +6,9 @@ Usage: ftpserver.py ROOT USER PASSWORD MODE [CERTFILE]
   paths   NLST answers with path-like and malformed names beside one good announcement
   huge    NLST answers with 200,000 announcement names (several megabytes)
   drop    after the login, RNFR, DELE, STOR and NLST close the connection without an answer
-  tls     the server offers TLS (AUTH TLS) with the certificate CERTFILE
-Every command that reaches the server is written to ROOT/../ftp-commands.log, a password as "PASS ***".
+  tls     the server offers TLS (AUTH TLS) with the certificate CERTFILE, for the control connection only
+Every command that reaches the server is written to ROOT/../ftp-commands.log, a password as "PASS ***" (as
+"PASS *** (TLS)" when it came over TLS).
 """
 import os
 import sys
@@ -26,11 +27,20 @@ base = TLS_FTPHandler if mode == "tls" else FTPHandler
 class Handler(base):
     def pre_process_command(self, line, cmd, arg):
         with open(log_path, "a") as log:
-            log.write(("PASS ***" if cmd == "PASS" else line) + "\n")
+            secure = " (TLS)" if getattr(self, "_ssl_established", False) else ""
+            log.write(("PASS ***" + secure if cmd == "PASS" else line) + "\n")
         if mode == "drop" and self.authenticated and cmd in ("RNFR", "DELE", "STOR", "NLST"):
             self.close()
             return
         return super().pre_process_command(line, cmd, arg)
+
+    def ftp_PROT(self, line):
+        # This pyftpdlib drops a protected data connection as it comes: the data stays in the clear, as a
+        # client that only tries TLS accepts (the login and the commands are protected all the same).
+        if mode == "tls":
+            self.respond("536 Data protection is not offered.")
+            return
+        return super().ftp_PROT(line)
 
     def ftp_NLST(self, path):
         if mode == "paths":

@@ -44,6 +44,10 @@ void FreshHome() {
     ::unsetenv("XDG_DOCUMENTS_DIR");
     // No test reaches the user's sound server: without a private one (tests/media starts its own) there is none.
     if (!::getenv("TAVOLINE_TEST_SOUND_SERVER")) SetEnv("PULSE_SERVER", "unix:" + home + "/run/no-sound-server");
+    // Nor the user's session bus (and with it the desktop's Secret Service): a test that needs one starts its own.
+    SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/run/no-session-bus");
+    // Nor the maker's public address page: the address tests point the setting at a server of their own.
+    SetEnv("TAVOLINE_PUBLIC_ADDRESS_PAGE", "");
 }
 
 void Cleanup() { root.reset(); }

@@ -52,10 +52,12 @@ int main(int argc, char** argv) {
     }
     ResetProgramState();
     QTemporaryDir folder;
-    forum.OnlinePrivate = 1;
-    forum.PrivateServer = folder.path();
+    onlineSettings.OnlinePrivate = true;
+    onlineSettings.PrivateServer = folder.path();
     addresses.PublishedIPAddress = QStringLiteral("192.0.2.7");
-    forum.OnlineName = QStringLiteral("Alpha");
+    addresses.LocalAddressStandIn = addresses.PublishedIPAddress;
+    qputenv("TAVOLINE_PUBLIC_ADDRESS_PAGE", "");
+    onlineSettings.OnlineName = QStringLiteral("Alpha");
     forum.OwnHostFile = QStringLiteral("192d0d2d7c54001XAlpha.tvh");
 
     OpenForumWindow();

@@ -32,6 +32,7 @@
 #include "prefs/dialog/configoptions.h"
 #include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/micpanel.h"
+#include "prefs/dialog/onlinepanel.h"
 #include "prefs/dialog/panels.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -188,10 +189,10 @@ const FrameRow kFrames[] = {
     {panelScoring, "Box Bonus", 0},
     {panelScoring, "Game", 1},
     {panelScoring, "Round Bonuses", 1},
-    {panelOnline, "Online Name", 0},
-    {panelOnline, "Forum", 0},
-    {panelOnline, "Direct Connection", 0},
-    {panelOnline, "Online Options", 0},
+    {panelOnline, "All Connections", 0},
+    {panelOnline, "Private Forum", 0},
+    {panelOnline, "Direct Connection ", 1},
+    {panelOnline, "IP Port", 1},
     {panelMouse, "AutoMouse", 0},
     {panelMouse, "MousePointers", 0},
     {panelMouse, "Drag And Drop", 0},
@@ -574,30 +575,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     sprecframe[2] = PanelFrame(panelMicrophone, QStringLiteral("Invalid Word Audio Notification"));
     sprecframe[3] = PanelFrame(panelMicrophone, QStringLiteral("Advanced Options"));
     BuildMicrophoneButtons(sprecframe[3]);
-    // Online.
-    auto line = [](const char* name) {
-        auto* e = new QLineEdit;
-        e->setObjectName(Plain(name));
-        return e;
-    };
-    OLName = line("OLName");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Name")), Captioned("Name:", OLName));
-    OLServer = line("OLServer");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), new QLabel(QStringLiteral("Forum Location:")));
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), OLServer);
-    olprivate = new QCheckBox(QStringLiteral("Use Private Forum"));
-    olprivate->setObjectName(QStringLiteral("olprivate"));
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Forum")), olprivate);
-    OLFavIP = line("OLFavIP");
-    OLDefHostPort = line("OLDefHostPort");
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), Captioned("Default host:", OLFavIP));
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Direct Connection")), Captioned("IP port:", OLDefHostPort));
-    OLAutopilot = new QCheckBox(QStringLiteral("Enable AutoPilot"));
-    OLAutopilot->setObjectName(QStringLiteral("OLAutopilot"));
-    OLMinDiag = new QCheckBox(QStringLiteral("Minimal Dialog"));
-    OLMinDiag->setObjectName(QStringLiteral("OLMinDiag"));
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Options")), OLAutopilot);
-    AddLabelled(PanelFrame(panelOnline, QStringLiteral("Online Options")), OLMinDiag);
+    BuildOnlinePanel(this);
 
     // QuickSet: two buttons and a note in each frame.
     for (const PresetRow& pr : kPresets) {

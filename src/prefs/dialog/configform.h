@@ -80,6 +80,8 @@ public:
     QCheckBox* OLAutopilot = nullptr;
     QCheckBox* OLMinDiag = nullptr;
     QCheckBox* olprivate = nullptr;
+    QLineEdit* OLPassword = nullptr;   // the private forum's password, never shown
+    QPushButton* Command11 = nullptr;  // the port's "Default"
 
     // How the window was closed: 0 not yet, 1 OK, 2 Cancel.
     int closedBy = 0;

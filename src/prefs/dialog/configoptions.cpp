@@ -19,6 +19,7 @@
 #include "prefs/dialog/cardspanel.h"
 #include "prefs/dialog/config.h"
 #include "prefs/dialog/configform.h"
+#include "prefs/dialog/onlinepanel.h"
 #include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/refresh.h"
 #include "prefs/options.h"
@@ -371,6 +372,7 @@ void LoadConfigOptions() {
     Guard("Options:LoadConfigOptions", [] {
         ConfigDialog* f = F();
         if (!f) return;
+        OnlineOptionsLoad();
         SetPlayerStagger(100);
         config.StaggerChanged = config.SuitSortChanged = config.NoSortChanged = false;
         f->optAdvExit[static_cast<int>(CheckLimits(prefs.ExitMode, 0, 2))]->setChecked(true);
@@ -418,6 +420,7 @@ void ApplyConfigOptions() {
             if (f->optAdvMin[n]->isChecked()) prefs.MinState = n;
         }
         menus.menuTerminate = prefs.ExitMode != 0;
+        OnlineOptionsApply();
         for (const OptBoxRow& row : kBoxes) {
             switch (row.sense) {
             case Normal: SetBoxPrefValue(row, TrueFalse(Val(row.index))); break;
@@ -903,6 +906,7 @@ void LoadControlHandlers(ConfigDialog* f) {
     always(f->OLName, &QLineEdit::textChanged);
     always(f->OLFavIP, &QLineEdit::textChanged);
     always(f->OLDefHostPort, &QLineEdit::textChanged);
+    always(f->OLPassword, &QLineEdit::textChanged);
     QObject::connect(f->OLServer, &QLineEdit::textChanged, f, [](const QString& t) {
         if (t.isEmpty()) F()->olprivate->setChecked(false);
         ArmApply();
