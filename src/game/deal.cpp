@@ -428,6 +428,8 @@ void NewDeal() {
         if (!onlineLink.OnlineGame) SetMenuEnabled(QStringLiteral("menudoctorhand"), true);
         StockToRest(false);
         EnableStatusBar(true);
+        // The first turn is the starter's: the prompt of automatic play names it from now on.
+        game.TurnOwner = game.RoundStarter;
         ShowStatusDisplay(13);
         game.UpcardOfferState = 0;
         game.PlayerWantsDiscard = false;

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <algorithm>
+
 #include "platform/savefile.h"
 #include "platform/signature.h"
 #include "shell/general.h"
@@ -39,12 +41,30 @@ RetrieverForm::RetrieverForm() {
     Label5 = Label(this, Twips(750, 510, 2580, 195));
     Label5->setStyleSheet(QStringLiteral("background-color: rgb(0, 192, 0);"));
     Label5->setFixedWidth(0);
-    Statuslab = Label(this, Twips(600, 780, 2895, 255));
+    Statuslab = Label(this, Twips(120, 780, 3735, 255));
     Cancel = new QPushButton(QStringLiteral("Cancel"), this);
     Cancel->setGeometry(Twips(1500, 1140, 1095, 375));
+    FitLongestTexts();
     connect(Cancel, &QPushButton::clicked, this, &RetrieverForm::Cancel_Click);
     Timer1.setInterval(500);
     connect(&Timer1, &QTimer::timeout, this, &RetrieverForm::WatchConnection);
+}
+
+// The two text lines run across the window; where the desktop's font needs more room for the longest texts they
+// show, the window widens and the bar and the button stay centred.
+void RetrieverForm::FitLongestTexts() {
+    const QStringList texts{QStringLiteral("UNABLE TO RETRIEVE FILE AT THIS TIME."), ReceivedText(0.99, 99999 * 1024),
+                            TimesText(600, 0.1), QStringLiteral("Cancelled - Please Wait...")};
+    int need = 0;
+    for (const QString& t : texts) need = std::max(need, Statuslab->fontMetrics().horizontalAdvance(t));
+    const int margin = recmess->x();
+    const int width = std::max(this->width(), need + 2 * margin + 8);
+    if (width == this->width()) return;
+    setFixedSize(width, height());
+    for (QLabel* line : {recmess, Statuslab}) line->setGeometry(margin, line->y(), width - 2 * margin, line->height());
+    const int shift = (width - 3975 / 15) / 2;
+    for (QWidget* w : {static_cast<QWidget*>(Label4), static_cast<QWidget*>(Label5), static_cast<QWidget*>(Cancel)})
+        w->move(w->x() + shift, w->y());
 }
 
 void RetrieverForm::EndProgram() {

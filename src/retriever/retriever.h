@@ -58,6 +58,7 @@ protected:
 
 private:
     void Activate();
+    void FitLongestTexts();
     void AbortRetrieval(bool stopping);
     void ShowProgress();
     void OpenRetrievedFile(const QString& path);

@@ -369,11 +369,14 @@ void Form_Load() {
 void ShowMainWindow() {
     MainForm* window = MainWindow();
     if (!window) return;
+    // A maximised window is drawn by the resize handling its showing brings; one shown already gets no such
+    // change and is drawn again here.
+    const bool shown = window->isVisible();
     ClearDisplay(selNormal);
     if (layout.CurrentRes != -1) layout.DisplayFrozen = true;
     window->show();
     layout.DisplayFrozen = false;
-    if (layout.CurrentRes != -1) RedrawDisplay();
+    if (layout.CurrentRes != -1 || shown) RedrawDisplay();
     if (!window->Toolbar->isHidden()) RecoverBar();
     UnloadSplash();
 }

@@ -167,6 +167,8 @@ void AdjustTableLayout() {
         const double M = MenuBarOffset();
         // The tutorial bar takes its band below the status bar.
         const double W = MainOuterWidth(), H = MainOuterHeight() - (autoPlay.TutorialBarState > 0 ? kTutorialBarHeight : 0);
+        layout.laidOutWidth = MainOuterWidth();
+        layout.laidOutHeight = MainOuterHeight();
         PictureBox& table = *f->Table;
         PictureBox& deck = *f->DeckBox;
         PictureBox& opp = *f->OpponentArea;

@@ -38,6 +38,7 @@ struct LayoutState {
     int RestoreWindowState = 0;  // the last state other than minimised
     // Remembered between calls: the state of the last completed resize, and the saved bounds (twips).
     int resizePrevState = 0;
+    int laidOutWidth = -1, laidOutHeight = -1;  // the outer size the table boxes were last placed for
     int savedLeft = 0, savedWidth = 0, savedTop = 0, savedHeight = 0;
     int TaskbarWidth = 0, TaskbarHeight = 0;  // twips
     double ResScale = 1;

@@ -109,7 +109,7 @@ void Run(RefreshAction a) {
         break;
     case ReloadCardImages:
         cardimages.ReloadCardImages = true;
-        LoadCards(cardimages.CardSizeIndex);
+        LoadCards(layout.CardSize);
         cardimages.ReloadCardImages = false;
         break;
     case ApplyAltBacks: ApplyAltCardbacks(); break;

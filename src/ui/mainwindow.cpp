@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include <cmath>
+#include <utility>
 
 #include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
@@ -66,6 +67,11 @@ MainForm* current = nullptr;
 
 const QColor teal(0, 128, 128);
 const QColor olive(128, 128, 0);
+
+// How often a window change that came while the program was busy with the window is looked at again, and how
+// long a new state waits for its size.
+constexpr int kBusyRecheckMs = 10;
+constexpr int kSizeWaitMs = 250;
 
 QFont PointFont(const char* family, double points, bool bold) {
     QFont font{QString::fromLatin1(family)};
@@ -528,8 +534,9 @@ void MainForm::leaveEvent(QEvent* event) {
 }
 
 // The window's size or state changed. A change the program makes itself (while it resizes or holds the display)
-// is handled at once, as it happens; one from the window system is handled once its events have arrived, since
-// the new state comes before the size that goes with it.
+// is handled at once, as it happens, and the table is laid out for it once the program's change is over; one from
+// the window system is handled once its events have arrived, since the new state comes before the size that goes
+// with it.
 void MainForm::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     if (event->oldSize().isValid()) WindowChanged();  // not the size a window is first shown at
@@ -560,21 +567,59 @@ void MainForm::ScreenMayHaveChanged() {
 void MainForm::WindowChanged() {
     if (!isVisible()) return;
     if (::layout.Resizing || ::layout.DisplayFrozen) {
-        HandleWindowChange();
+        HandleWindowChange(false);
+        CheckWindowLater(kBusyRecheckMs);
         return;
     }
+    CheckWindowLater(0);
+}
+
+void MainForm::CheckWindowLater(int ms) {
     if (mainForm.ResizePending) return;
     mainForm.ResizePending = true;
-    QTimer::singleShot(0, this, [this] {
+    QTimer::singleShot(ms, this, [this] {
         mainForm.ResizePending = false;
-        HandleWindowChange();
+        if (!isVisible()) return;
+        if (::layout.Resizing || ::layout.DisplayFrozen) {
+            CheckWindowLater(kBusyRecheckMs);
+            return;
+        }
+        HandleWindowChange(true, true);
     });
 }
 
-void MainForm::HandleWindowChange() {
+void MainForm::HandleWindowChange(bool layOut, bool fromEvents) {
     const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    if (!layOut) {
+        mainForm.ChangedWhileBusy = true;
+        Form_Resize();
+        return;
+    }
     if (width() == mainForm.HandledWidth && height() == mainForm.HandledHeight && state == mainForm.HandledState)
         return;
+    // What the program changed itself and laid the table out for is done.
+    const bool busyChange = std::exchange(mainForm.ChangedWhileBusy, false);
+    if (busyChange && state == ::layout.LastWindowState && MainOuterWidth() == ::layout.laidOutWidth &&
+        MainOuterHeight() == ::layout.laidOutHeight) {
+        mainForm.HandledWidth = width();
+        mainForm.HandledHeight = height();
+        mainForm.HandledState = state;
+        return;
+    }
+    // Between normal and maximised the new state comes first: its size is waited for, a short while at most.
+    const bool sizeToCome = fromEvents && state != 1 && mainForm.HandledState >= 0 && mainForm.HandledState != 1 &&
+                            state != mainForm.HandledState && width() == mainForm.HandledWidth &&
+                            height() == mainForm.HandledHeight;
+    if (sizeToCome && !mainForm.SizeWaitOver) {
+        QTimer::singleShot(kSizeWaitMs, this, [this, state, w = width(), h = height()] {
+            const int now = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+            if (now != state || width() != w || height() != h || mainForm.HandledState == state) return;
+            mainForm.SizeWaitOver = true;  // the window system keeps the size: the state alone changed
+            WindowChanged();
+        });
+        return;
+    }
+    mainForm.SizeWaitOver = false;
     mainForm.HandledWidth = width();
     mainForm.HandledHeight = height();
     mainForm.HandledState = state;

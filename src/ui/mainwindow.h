@@ -36,7 +36,9 @@ public:
     void RestoreAndRaise() override;
     // The resize handler for the window's size and state as they are now, unless it has handled them already: the
     // sleep and the wake change the state while the window is hidden, where no change reaches the handler.
-    void HandleWindowChange();
+    // The resize handler for the window's size and state now. layOut false: only what it does while the program
+    // changes the window itself; fromEvents: a change of state waits for the size the window system sends after it.
+    void HandleWindowChange(bool layOut = true, bool fromEvents = false);
     void EnableMenus() override;
     void DisableMenus() override;
     void StartMenusEnabled(bool enabled) override;
@@ -128,6 +130,7 @@ private:
     void PlayerAreaMouseUp(int button, int shift, double x, double y);
     void ConnectControls();
     void WindowChanged();
+    void CheckWindowLater(int ms);
     void ScreenMayHaveChanged();
 };
 

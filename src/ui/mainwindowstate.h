@@ -16,8 +16,11 @@ struct MainFormState {
     int PlayerPressButton = 0;     // the button of the last press on the hand
     bool PlayerUpRunning = false;  // the hand's release runs: the hand's events are dropped
     int popupsShown = 0;           // times the table's popup menu opened
-    // The window's size and state the resize handling saw last, and whether a change waits for it.
+    // The window's size and state the resize handling laid the table out for last, whether a change waits for
+    // it, and whether a change of state has waited long enough for its size.
     int HandledWidth = -1, HandledHeight = -1, HandledState = -1;
     bool ResizePending = false;
+    bool SizeWaitOver = false;
+    bool ChangedWhileBusy = false;  // a change came while the program itself changed the window
 };
 extern MainFormState mainForm;

@@ -15,12 +15,14 @@
 #include <csignal>
 #include <sys/stat.h>
 
+#include "game/ai/helpasst.h"
 #include "platform/registry.h"
 #include "platform/savefile.h"
 #include "platform/signature.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "ui/helpwindow.h"
 #include "updater/versiondir.h"
 
 namespace {
@@ -30,6 +32,7 @@ const QString kNewUpdater = QStringLiteral("newupd");
 const QString kUpdater = QStringLiteral("updater");
 const QString kCrLf = QStringLiteral("\r\n");
 // How long a closing game is given to end, and how long the machine is given to come online.
+constexpr int kUpdaterHelpTopic = 4400;  // the update manager's help page
 constexpr int kCloseWaitMs = 60000;
 constexpr int kOnlineWaitMs = 60000;
 constexpr int kWindowWidth = 8280;  // twips
@@ -321,8 +324,11 @@ void OnUpd::ExitUpdater() {
 
 void OnUpd::cmdHelp_Click() {
     // The game's help window carries the update manager's page.
-    const QString page = ProgramFolder() + QStringLiteral("/Help/Online Update.htm");
-    if (FileExists(page) && LaunchFile(page) > 32) return;
+    if (FileExists(HelpFolder() + QLatin1Char('/') + HelpPageForTopic(kUpdaterHelpTopic))) {
+        InstallHelpWindow();
+        ShowHelp(kUpdaterHelpTopic);
+        return;
+    }
     ShowMessage(QStringList{QStringLiteral("Your system is not configured to use ") + st.productTitle +
                                 QStringLiteral("'s HTML-based help system."),
                             QString(), QStringLiteral("Either:"),

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "retriever/retriever.h"
+#include "shell/fonter.h"
 #include "shell/general.h"
 #include "shell/message.h"
 #include "support/httpserver.h"
@@ -169,3 +170,35 @@ TEST_F(Retriever, AStallEndsTheProgramWithoutAFile) {
 }
 
 #include "retriever_test.moc"
+
+// Each text the window shows fits its line in the desktop's fonts, the time line among them.
+TEST_F(Retriever, EveryTextFitsItsLine) {
+    InstallFontSubstitutions();
+    RetrieverForm form;
+    struct Line {
+        QLabel* label;
+        QString text;
+    };
+    const Line lines[] = {{form.Statuslab, TimesText(754, 0.37)},
+                          {form.Statuslab, TimesText(600, 0.1)},
+                          {form.Statuslab, Q("Cancelled - Please Wait...")},
+                          {form.Statuslab, Q("PLEASE TRY AGAIN LATER.")},
+                          {form.recmess, ReceivedText(0.99, 99999 * 1024)},
+                          {form.recmess, Q("UNABLE TO RETRIEVE FILE AT THIS TIME.")}};
+    for (const Line& l : lines) {
+        l.label->setText(l.text);
+        EXPECT_LE(l.label->sizeHint().width(), l.label->width()) << l.text.toStdString();
+        EXPECT_LE(l.label->geometry().right(), form.width()) << l.text.toStdString();
+    }
+    // TAVOLINE_TEST_SHOTS=folder saves the window with the time line shown (under Xvfb with QT_QPA_PLATFORM=xcb).
+    if (const QString shots = qEnvironmentVariable("TAVOLINE_TEST_SHOTS"); !shots.isEmpty()) {
+        form.recmess->setText(ReceivedText(0.37, 4096 * 1024));
+        form.Statuslab->setText(TimesText(754, 0.37));
+        form.show();
+        QTest::qWait(200);
+        form.grab().save(shots + Q("/retriever.png"));
+    }
+    // The bar and the button stay in the middle.
+    EXPECT_NEAR(form.Label4->geometry().center().x(), form.width() / 2, 5);
+    EXPECT_NEAR(form.Cancel->geometry().center().x(), form.width() / 2, 5);
+}

@@ -721,6 +721,46 @@ TEST_F(Startup, SigtermWhileStartingEndsTheChild) {
         if (child.state() != QProcess::NotRunning) child.kill(), child.waitForFinished(2000);
     }
 }
+// Started maximised, then restored and maximised again: each time the whole table is laid out and drawn for the
+// window's size of the moment, the mat to its corner and the status bar along the bottom.
+TEST_F(Startup, AMaximisedStartLaysTheTableOutForEveryStateOfTheWindow) {
+    answer = [](const MessageRequest&) { return 1; };
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);
+    IniWrite(QStringLiteral("Player"), QStringLiteral("Resolution"), -1, -9999);
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    const auto settle = [] {
+        for (int i = 0; i < 40; ++i) WaitAMoment(5);
+    };
+    const auto expectLaidOut = [&](int state) {
+        SCOPED_TRACE(testing::Message() << "state " << state);
+        ASSERT_EQ(MainWindowState(), state);
+        PictureBox& bar = *window->picStatusBar;
+        const QRect mat = window->Table->geometry(), sheet = window->picScoresheet->geometry();
+        EXPECT_TRUE(bar.isVisible());
+        EXPECT_TRUE(window->Table->isVisible());
+        EXPECT_TRUE(window->picScoresheet->isVisible());
+        // The bar's last two rows lie below the client area, as everywhere.
+        EXPECT_EQ(bar.geometry().bottom(), window->Surface->height() + 1);
+        EXPECT_GE(bar.width(), window->Surface->width());
+        EXPECT_LT(mat.bottom(), bar.y());
+        EXPECT_GT(mat.bottom(), bar.y() - layout.CardHeight - 20);  // the player's band between
+        EXPECT_LT(sheet.right(), window->Surface->width());
+        EXPECT_GT(sheet.right(), window->Surface->width() - 10);
+    };
+    settle();
+    expectLaidOut(2);
+    window->showNormal();
+    settle();
+    expectLaidOut(0);
+    window->showMaximized();
+    settle();
+    expectLaidOut(2);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
 }  // namespace
 
 TEST_F(Startup, TheUsersCloseWhileOnlineTellsThePeerOnceAndLeavesTheOfflineGameAlone) {

@@ -375,6 +375,7 @@ protected:
         QString left, right;
         QColor rightColour;
         int status = 0;
+        QString prompt;  // the status bar's text meanwhile
     };
 
     // The tutorial from the first start's welcome, pressing "Next >>" at every wait until the first round has
@@ -393,7 +394,8 @@ protected:
                 heightWithBar = MainOuterHeight();
             }
             Wait w{window->Label1[0]->text(), window->Label1[1]->text(),
-                   window->Label1[1]->palette().color(QPalette::WindowText), game.PlayStatus};
+                   window->Label1[1]->palette().color(QPalette::WindowText), game.PlayStatus,
+                   statusField.StatusText};
             waits.append(w);
             if (game.PlayStatus == psMustTake || game.PlayStatus == psHoldsExtra || game.PlayStatus == psOpponentsTurn) {
                 EXPECT_TRUE(fx::EveryCardOnce(0)) << "at the wait " << waits.size() << ": " << w.left.toStdString();
@@ -453,6 +455,16 @@ TEST_F(Tutorial, TheWholeRoundFromTheWelcomeByNextAlone) {
                 waits[0].left == QStringLiteral("The opponent dealt the cards\nYou may take the first card"))
         << waits[0].left.toStdString();
     EXPECT_EQ(waits[0].right, QStringLiteral("Non-dealer always takes first."));
+    // At a deal's narration the status bar names the turn of the side that may take the first card.
+    int deals = 0;
+    for (const Wait& w : waits) {
+        if (!w.left.contains(QStringLiteral("may take the first card"))) continue;
+        ++deals;
+        const bool mine = w.left.endsWith(QStringLiteral("You may take the first card"));
+        EXPECT_EQ(w.prompt.toStdString(), mine ? "Tutorial: Player's Turn" : "Tutorial: Opponent's Turn")
+            << w.left.toStdString();
+    }
+    EXPECT_EQ(deals, 2);  // the first round's and the next one's
     QStringList rulesShown, course;
     for (const Wait& w : waits) {
         for (const QString& line : w.left.split(QLatin1Char('\n')))

@@ -4,6 +4,7 @@
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
 #include "support/fixtures.h"
+#include "shell/icons.h"
 #include "table/images/cardimages.h"
 #include "table/layout.h"
 #include "table/layoutstate.h"
@@ -82,5 +83,36 @@ TEST_F(ConfigRefreshTest, TheTableIsRedrawnAfterAChangeOfEachKind) {
         ClickOn(d.optnum[34]);
     }));
     EXPECT_EQ(prefs.ScoringType, 1);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+// A new corner notation rebuilds the strip at the card size in force, also when the same Apply changes the size:
+// no layout file is missed, and the cards are built and drawn at the size chosen.
+TEST_F(ConfigRefreshTest, ANewNotationRebuildsTheCardsAtTheSizeInForce) {
+    struct Case {
+        const char* size;  // the size chosen with it, or none
+        int pixels, index;
+    };
+    for (const Case& c : {Case{nullptr, 72, 2}, Case{"Large", 90, 3}, Case{"Small", 58, 1}}) {
+        SCOPED_TRACE(c.size ? c.size : "the size kept");
+        boxes.clear();
+        const QString notation = prefs.CardLang;
+        Open([&](ConfigDialog& d) {
+            ShowPanel(d, panelCards);
+            QComboBox* lang = d.cboCardLang;
+            lang->setCurrentIndex((lang->currentIndex() + 1) % lang->count());
+            if (c.size) d.cboCardSize->setCurrentIndex(d.cboCardSize->findText(Q(c.size)));
+            ClickOn(d.cmdOK);
+        });
+        EXPECT_NE(prefs.CardLang, notation);
+        for (const MessageRequest& r : boxes) ADD_FAILURE() << r.title.toStdString() << ": " << r.text.toStdString();
+        EXPECT_EQ(layout.CardSize, c.pixels);
+        EXPECT_EQ(layout.CardWidth, c.pixels - 1);
+        EXPECT_EQ(Icons().CardImages->width(), 13 * c.pixels);
+        EXPECT_EQ(Icons().CardImages->height(), 5 * layout.CardHeight);
+        EXPECT_GE(window->PlayerArea->height(), layout.CardHeight);
+        EXPECT_TRUE(cardimages.CurrentLayoutPath.endsWith(QString::number(c.index) + Q(".txt")))
+            << cardimages.CurrentLayoutPath.toStdString();
+    }
     EXPECT_TRUE(UnhandledErrors().empty());
 }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/startup.h"
+#include "ui/helpwindow.h"
 #include "updater/onupd.h"
 #include "updater/versiondir.h"
 
@@ -487,4 +489,18 @@ TEST_F(UpdaterWindow, ALostConnectionDuringATransferIsReported) {
     EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/dmp100.exe")));
     EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/vrdown.tmp")));
     EXPECT_EQ(Status(), Q("Download(s) skipped.  Reselect items to download, or Exit."));
+}
+
+// Help opens the update manager's own page in the help window, and says so when the pages are not installed.
+TEST_F(UpdaterWindow, HelpOpensTheUpdateManagersPage) {
+    ASSERT_TRUE(w->Form_Load(Q("tv")));
+    w->show();
+    QTest::mouseClick(w->cmdHelp, Qt::LeftButton);
+    HelpWindow* help = CurrentHelpWindow();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_EQ(help->CurrentPage(), Q("Online_Update.htm"));
+    EXPECT_TRUE(help->browser->toPlainText().contains(Q("Check For Updates")));
+    EXPECT_TRUE(boxes.isEmpty());
+    help->close();
 }

@@ -197,7 +197,7 @@ const std::vector<HelpTopicPage>& HelpTopicTable() {
         {2017, "Pref_QuickSet.htm"},     {2018, "Pref_Mouse.htm"},       {2019, "Pref_Sections.htm"},
         {2020, "Pref_Microphone.htm"},   {2100, "Opponent_Skill.htm"},   {2500, "Online_Rules.htm"},
         {2501, "Online_Agreement.htm"},   {3333, "Tutorial.htm"},
-        {4321, "Tutorial_Narration.htm"}, {4805, "Install_Files.htm"},
+        {4321, "Tutorial_Narration.htm"}, {4400, "Online_Update.htm"},    {4805, "Install_Files.htm"},
     };
     return table;
 }
