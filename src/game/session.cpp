@@ -15,7 +15,7 @@
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/forum.h"
-#include "online/linkstate.h"
+#include "online/link.h"
 #include "online/online.h"
 #include "platform/desktopwindows.h"
 #include "platform/errors.h"
@@ -136,11 +136,15 @@ void EndSession(int selector) {
         }
         CloseAccess();
         if (onlineLink.OnlineGame || onlineLink.Hosting) {
+            const bool online = onlineLink.OnlineGame;
             FTPClose();
-            // not built yet: closing the game link
             GoDoEvents();
             tableInput.MouseInhibited = false;
-            if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
+            if (online) {
+                // The peer may have left meanwhile: only a game still online says goodbye.
+                if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
+                IPClose();
+            }
         }
         if (!onlineLink.OnlineGame && !saidNo) KeepOrDeleteBackup();
         StopMusic();

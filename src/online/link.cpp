@@ -1,6 +1,7 @@
 #include "online/link.h"
 
 #include <QDialog>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -23,6 +24,8 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "table/pointer.h"
+#include "game/moves/tableinputstate.h"
+#include "shell/pointers.h"
 
 OnlineLinkState onlineLink;
 // handle: the calls the menus install, kept for the program's life.
@@ -367,6 +370,7 @@ void IPProtocolError(const QString& reason) {
         OnlineLinkState& l = onlineLink;
         if (!l.ProtocolFault.isEmpty() && l.LinkDropped) return;  // told once
         l.ProtocolFault = reason;
+        l.DropNoticeShown = true;  // this box tells of the link's end
         GameSocket().Close();  // nothing more is read from this peer
         l.LinkDropped = true;
         l.PartialPacketPending = false;
@@ -618,26 +622,25 @@ void IPSendMCA(const QString& flag) {
     }, flag);
 }
 
-// ---------------------------------------------------------------- the rest of online play
-
-
-
+// ---------------------------------------------------------------- the poll of the waits
 
 namespace {
 // test hook: SetLinkServiceTick
 LinkServiceTick tickHook;
+
+// The timer EventCatcher of the box that is open, if it runs.
+bool EventCatcherRunning() {
+    QDialog* box = MessageBoxForm();
+    if (!box) return false;
+    const auto* timer = box->findChild<QTimer*>(QStringLiteral("EventCatcher"));
+    return timer && timer->isActive();
 }
+}  // namespace
 
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
     LinkServiceTick previous = std::move(tickHook);
     tickHook = std::move(tick);
     return previous;
-}
-
-bool RunLinkServiceTick() {
-    if (tickHook) return tickHook();
-    ServiceLinkSocket();
-    return true;  // a peer's close is its own event
 }
 
 const LinkPort& CurrentLinkPort() { return Port(); }
@@ -650,11 +653,37 @@ LinkPort SetLinkPort(LinkPort port) {
 
 bool DoIPActionsAndDropPending() {
     if (Port().service) return Port().service();
-    // not built yet: the drop's own work; the link is served once and counts as gone when it is
-    if (!Connected()) return true;
-    GoDoEvents();
-    ServiceLinkSocket();
-    const OnlineLinkState& l = onlineLink;
-    return !Connected() || l.LinkDropped || l.DropPending != 0 || !l.OnlineGame;
+    return GuardOr("Commcode:DoIPActionsAndDropPending", true, [] {
+        const OnlineLinkState& l = onlineLink;
+        if (l.ChatPending && !l.Transmitting && !l.Receiving && l.PeerDealRequest && l.PeerDealDone &&
+            !l.AwaitingReceipt && !EventCatcherRunning())
+            ClickOnlineChat();
+        bool gone = false;
+        if (l.DropPending != 0 || !l.OnlineGame || l.LinkDropped) {
+            SetPlayStatus(game.PlayStatus);
+            pointers.PointerBusy = true;
+            SetMousePointer(ptNormal);
+            // The held action's drop completes here, unless this wait runs inside the tear-down itself.
+            // While a box is open its closing completes it instead.
+            if (tableInput.MouseInhibited && !LinkTearingDown() && !message.MessageShowing) ClearMustWait();
+            gone = true;
+        }
+        GoDoEvents();
+        ServiceLinkSocket();
+        // A socket that closed without its event yet ends the wait as well.
+        return gone || !Connected();
+    });
 }
 
+bool EventCatcher_Timer() {
+    return GuardOr("Icons:EventCatcher_Timer", true, [] {
+        const bool gone = tickHook ? !tickHook() : DoIPActionsAndDropPending();
+        if (!gone) return true;
+        // A link that is still there (or given up and not torn down yet) is torn down as the box closes.
+        if (onlineLink.LinkDropped || onlineLink.OnlineGame) {
+            onlineLink.DropPending = 2;
+            onlineLink.LinkCloseState = 2;
+        }
+        return false;
+    });
+}

@@ -59,23 +59,34 @@ void AddToCommStack(const QString& direction, const QString& sequence, const QSt
 // The trace text of the newest count entries, oldest first.
 QString CommStackString(int count);
 
-// ---- The rest of online play, as the link and the shell call it ----
-// Closes the link; shows "You are no longer online." only with showNotice.
+// ---- Ending the link ----
+// The tear-down every end of the link comes to: the online window, the socket, the own announcement, the forum
+// session and the link's state; an online game gives the parked offline game back (not at the program's end).
+// Shows "You are no longer online." with showNotice when no offline game was restored.
 void IPLinkDisconnect(bool showNotice);
-// The peer left ("EX"), declined ("DE") or is another game's host ("WG").
+// The peer left ("EX"), declined ("DE") or is another game's host ("WG"): the player is told, and the link is
+// torn down, or once the running action ends when the table's input is held.
 void IPLinkDroppedByThem(const QString& code);
+// The drop that waited for the message box to close: the tear-down, then the notice of how the peer left.
+void CompleteBoxDrop();
+// This player's drop now: "EX" to the peer in an online game, then the tear-down.
+void CompleteOwnDrop(bool showNotice);
+// A tear-down is running.
+bool LinkTearingDown();
 // Ends the handling of a received packet.
 void CompleteInputProcessing();
-// One tick of the link service that runs while a box is open: the pending link work. Returns false when the
-// link was found dropped. Tests replace it.
+// One tick of the timer that keeps the link serviced while a box is open in an online game: false when the
+// link is gone or going, the timer stops and the box completes the drop when it closes.
+bool EventCatcher_Timer();
+// Tests replace the tick's poll: true while the link is there.
 using LinkServiceTick = std::function<bool()>;
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
-bool RunLinkServiceTick();
 
 // What the window lends the link: the online menus and the AutoPilot item's caption.
 struct LinkHooks {
     std::function<void(bool)> onlineMenusEnable;
     std::function<void()> resetAutopilotCaption;
+    std::function<void()> checkOnlineButtons;
     std::function<void(bool)> showAutopilotItem;  // the AutoPilot item offered or not (the online settings)
 };
 extern LinkHooks linkHooks;
@@ -89,6 +100,9 @@ struct LinkPort {
 };
 LinkPort SetLinkPort(LinkPort port);
 const LinkPort& CurrentLinkPort();
+// The poll of every wait for the peer: true when the wait must end because the link is gone or going (the
+// status bar's prompt and the pointer are put back, and a held action's pending drop completes). Spins the event
+// loop once.
 bool DoIPActionsAndDropPending();
 void ClickOnlineChat();
 // Ends the online game or the wait as host.

@@ -22,10 +22,18 @@ struct OnlineLinkState {
     int HostWaitingTag = 1;    // the host-waiting timer's tag: 1 and -1 by turns
     bool HostWaitingTimerEnabled = false;
     bool DropMessagePending = false;  // the deferred own drop ends with the notice that the player is offline
-    bool LinkDropped = false;  // the link was dropped
-    int LinkCloseState = -998; // -998 none, 1 own drop prepared, 2 closed by the peer
-    int DropPending = 0;       // 0 none, 1 own drop, 2 by the peer, -1 "Disconnect" pressed
-    int disconnects = 0;       // calls of IPLinkDisconnect
+    bool LinkDropped = false;  // the link was given up: its socket events are ignored
+    int LinkCloseState = -998; // -998 none, 1 this side sent "EX", 2 a drop noticed while a box was open
+    int DropPending = 0;       // 0 none, 1 own drop, 2 by the peer, -1 "Disconnect" pressed; waits for the action
+    QString BoxDropCode;       // how the peer left while a box was open ("EX", "DE", "WG" and its magic)
+    bool DropNoticeShown = false;  // the notice that the peer is gone was shown for this link (kept by a reset)
+    int disconnects = 0;       // tear-downs of the link (IPLinkDisconnect)
+    int TearDownDepth = 0;     // tear-downs running now (one may run inside another's waits)
+    // The player's own hurrying options while a deferred drop forces them on (kept by a reset).
+    bool HurryKept = false;
+    bool KeptQuickDisplay = false;
+    bool KeptNoAnimation = false;
+    bool KeptQuickDeal = false;
     // The deal's part of the link: the seed exchange and the two meetings of every deal.
     int OnlineSide = 0;            // 1 host, 2 guest
     int LinkLevel = 0;             // delivery level 0..4

@@ -408,11 +408,7 @@ void MessageDialog::Form_Activate() {
             timer->setObjectName(QStringLiteral("EventCatcher"));
             timer->setInterval(1);
             connect(timer, &QTimer::timeout, this, [timer] {
-                if (!RunLinkServiceTick()) {
-                    timer->stop();
-                    onlineLink.DropPending = 2;
-                    onlineLink.LinkCloseState = 2;
-                }
+                if (!EventCatcher_Timer()) timer->stop();
             });
             timer->start();
         }

@@ -514,16 +514,13 @@ void TrapDoubleClick() {
 
 void ClearMustWait() {
     Guard("General:ClearMustWait", [] {
-        if (onlineLink.DropPending != 0) {
-            if (onlineLink.DropPending == 1) {
-                if (onlineLink.OnlineGame) IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
-                onlineLink.LinkDropped = true;
-                onlineLink.DropPending = 0;
-                IPLinkDisconnect(onlineLink.DropMessagePending);
-            } else {
-                IPLinkDisconnect(false);
-            }
-        }
+        // The drop that waited for the action completes; not while a tear-down runs, nor under the box whose
+        // closing completes it.
+        const bool boxDrop = onlineLink.LinkCloseState == 2 && message.MessageShowing;
+        if (onlineLink.DropPending == 1 && !LinkTearingDown())
+            CompleteOwnDrop(onlineLink.DropMessagePending);
+        else if (onlineLink.DropPending != 0 && !LinkTearingDown() && !boxDrop)
+            IPLinkDisconnect(false);
         if (autoPlay.AutoPlayActive) return;
         tableInput.MouseInhibited = false;
         menus.MenuBusy = false;

@@ -170,14 +170,7 @@ int ShowBox(QString text, int style, const QStringList& captions, int defaultBut
     message.MessageShowing = false;
     showing.armed = false;
     // 13. The opponent dropped the link while the box was open.
-    if (onlineLink.LinkCloseState == 2 && onlineLink.LinkDropped) {
-        IPLinkDisconnect(false);
-        onlineLink.LinkDropped = false;
-        onlineLink.LinkCloseState = -998;
-        SpeakOut(0, QStringLiteral("Your opponent has disconnected."));
-        ShowMessage(QStringLiteral("Your opponent has disconnected.\r\n\r\nYou are no longer online."), 2,
-                    QStringLiteral("OK"), {}, {}, {}, 1, QStringLiteral("Rev Orari - Offline"));
-    }
+    if (onlineLink.LinkCloseState == 2 && onlineLink.LinkDropped) CompleteBoxDrop();
     return result;
 }
 }  // namespace

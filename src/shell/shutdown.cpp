@@ -1,6 +1,7 @@
 #include "shell/shutdown.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QSessionManager>
@@ -26,7 +27,7 @@
 #include "media/sound.h"
 #include "media/speech.h"
 #include "online/forum.h"
-#include "online/linkstate.h"
+#include "online/link.h"
 #include "online/online.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
@@ -88,7 +89,7 @@ void EndProgram() {
         CloseMutex();
         tableInput.MouseInhibited = false;
         if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
-        // not built yet: closing the game link
+        IPClose();
         WaitForQuiet();
         shell.EndingProgram = true;
         if (MainForm* window = MainWindow()) {
@@ -96,8 +97,11 @@ void EndProgram() {
                 if (t) t->stop();
         }
         StopMouseTimer();
+        onlineLink.HostWaitingTimerEnabled = false;
+        if (QDialog* box = MessageBoxForm())
+            if (auto* catcher = box->findChild<QTimer*>(QStringLiteral("EventCatcher"))) catcher->stop();
         CloseMuteCheck();
-        // not built yet: the pending program switch
+        if (session.SwitchTarget > 0) WaitforLinkedProgram();
         for (QWidget* w : QApplication::topLevelWidgets())
             if (w != MainWindow() && w->isVisible()) w->close();
         PassEvents();

@@ -13,7 +13,7 @@ struct MenusState {
     // A top-level menu was opened while the program was busy: the guarded menu commands refuse. A snapshot,
     // written only by the openings, ClearMustWait and the few other writers.
     bool MenuBusy = false;
-    // Calls of the preferences window and of the rules panel's flip (not built yet).
+    // The start page of each opening of the preferences window, and the flips of the rules panel.
     QList<int> configured;          // ConfigStartPage at each opening of the preferences window
     int rulesToggles = 0;           // calls of ClickmenuRulesBonuses
 };

@@ -20,6 +20,7 @@
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
+#include "ui/toolbar.h"
 
 namespace {
 // The items of the window now built, by name.
@@ -302,6 +303,7 @@ void BuildMenus(MainForm& form) {
     InstallConfigHooks();
     linkHooks.onlineMenusEnable = OnlineMenusEnable;
     linkHooks.resetAutopilotCaption = [] { SetMenuCaption(QStringLiteral("menuAutopilot"), QStringLiteral("&AutoPilot")); };
+    linkHooks.checkOnlineButtons = CheckOnlineButtons;
     linkHooks.showAutopilotItem = [](bool shown) { SetMenuVisible(QStringLiteral("menuAutopilot"), shown); };
     SetMenuVisible(QStringLiteral("menuAutopilot"), onlineSettings.OnlineAutoPilotEnable);
     // The music shows and hides its status items as a piece starts and stops.

@@ -29,6 +29,7 @@ Outcome Lie(const char* mode) {
     EXPECT_TRUE(peer.waitForStarted(5000));
     EXPECT_TRUE(RawPeer::Pump([] { return GameSocket().State() == sckConnected; })) << mode;
     onlineLink.OnlineGame = true;
+    onlineLink.DropNoticeShown = false;  // a new link, as connecting starts one
     onlineLink.OnlineSide = 1;
     onlineLink.LinkLevel = 4;
     onlineLink.PacketTerminator = Q("\r\n");

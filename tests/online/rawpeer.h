@@ -33,6 +33,7 @@ public:
         socket->connectToHost(QStringLiteral("127.0.0.1"), port);
         Pump([&] { return GameSocket().State() == sckConnected && socket->state() == QAbstractSocket::ConnectedState; });
         onlineLink.OnlineGame = true;
+        onlineLink.DropNoticeShown = false;  // a new link, as connecting starts one
         onlineLink.OnlineSide = 1;
         onlineLink.LinkLevel = level;
         onlineLink.PacketTerminator = level >= 3 ? QStringLiteral("\r\n") : QString();

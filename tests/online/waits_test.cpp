@@ -65,8 +65,11 @@ TEST_F(Waits, ASilentPeerGetsEveryResendAndTheLinkGivesUpAfterAMinute) {
         const qint64 start = now;
         EXPECT_FALSE(onlineLink.AwaitingReceipt);
         IPSend(Q("OR"), Q("3C#4D"));
-        RawPeer::Pump([&] { return arrivals.size() >= static_cast<size_t>(tries); });
-        ASSERT_EQ(arrivals.size(), static_cast<size_t>(tries)) << rtt;
+        // Every copy, then the give-up's leaving.
+        RawPeer::Pump([&] { return arrivals.size() >= static_cast<size_t>(tries) + 1; });
+        ASSERT_EQ(arrivals.size(), static_cast<size_t>(tries) + 1) << rtt;
+        EXPECT_EQ(arrivals.back().first, Q("~K2/2%EX=OK"));
+        arrivals.pop_back();
         for (size_t i = 0; i < arrivals.size(); ++i) {
             EXPECT_EQ(arrivals[i].first, Q("~K2/1%OR=3C#4D")) << i;  // the same digit every time
             const qint64 due = i == 0 ? 0 : 2 * interval + static_cast<qint64>(i) * interval;
@@ -100,8 +103,11 @@ TEST_F(Waits, AReceiptNeverConfirmedIsRepeatedUntilTheGiveUp) {
     Clock(peer);
     const qint64 start = now;
     peer.Send(Q("~K2/1%MA=TRUE\r\n"));
-    RawPeer::Pump([&] { return !shown.empty(); });
-    ASSERT_EQ(arrivals.size(), 150u);
+    RawPeer::Pump([&] { return !shown.empty() && arrivals.size() >= 151; });
+    // Every repeat, then the give-up's leaving.
+    ASSERT_EQ(arrivals.size(), 151u);
+    EXPECT_EQ(arrivals.back().first, Q("~K2/1%EX=OK"));
+    arrivals.pop_back();
     for (const auto& [packet, at] : arrivals) EXPECT_EQ(packet, Q("~K2/1%xR=1"));
     EXPECT_NEAR(static_cast<double>(arrivals[1].second - arrivals[0].second), 1200.0, 30.0);
     ASSERT_EQ(shown.size(), 1u);
@@ -128,10 +134,17 @@ TEST_F(Waits, AWaitNestedInAnotherLeavesTheOuterOnesScheduleAlone) {
             }
         }
     };
+    bool peerWaiting = false;  // as the give-up comes: the tear-down after it resets the link
+    SetMessageResponder([&](const MessageRequest& r) {
+        shown.push_back(r);
+        shownAt.push_back(now);
+        peerWaiting = onlineLink.PeerWaitingForMove;
+        return 1;
+    });
     const qint64 start = now;
     IPSend(Q("OR"), Q("3C"));
     ASSERT_EQ(shown.size(), 1u);
-    EXPECT_TRUE(onlineLink.PeerWaitingForMove);  // the nested packet was handled
+    EXPECT_TRUE(peerWaiting);  // the nested packet was handled
     EXPECT_EQ(receipts, 6);
     // The give-up comes when the receipt wait's own minute is over, however long the nested wait took.
     EXPECT_NEAR(static_cast<double>(shownAt[0] - start), 60400.0, 60.0);

@@ -28,6 +28,7 @@
 #include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/session.h"
+#include "game/sessionstate.h"
 #include "shell/selectors.h"
 #include "platform/errors.h"
 #include "platform/registry.h"
@@ -47,6 +48,7 @@
 #include "shell/shutdown.h"
 #include "shell/startup.h"
 #include "table/statusbar.h"
+#include "online/rawpeer.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 #include "support/filelimit.h"
@@ -760,3 +762,44 @@ TEST_F(Startup, AMaximisedStartLaysTheTableOutForEveryStateOfTheWindow) {
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 }  // namespace
+
+TEST_F(Startup, TheUsersCloseWhileOnlineTellsThePeerOnceAndLeavesTheOfflineGameAlone) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.AutoRestore = true;
+    WriteFileWhole(DocsFolder() + "/player.tbk", "the offline game");
+    scoreboard.RedealUnsaved = true;
+    RawPeer peer(4);
+    peer.AnswerLevel4();
+    boxes.clear();
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);
+    EXPECT_FALSE(cancel);
+    ASSERT_TRUE(RawPeer::Pump([&] { return peer.socket->state() == QAbstractSocket::UnconnectedState; }));
+    EXPECT_EQ(peer.log, QStringList{"~K2/1%EX=OK"});
+    EXPECT_EQ(GameSocket().State(), sckClosed);
+    // The online session's game is neither written over the player's own nor asked about.
+    QFile backup(DocsFolder() + "/player.tbk");
+    ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
+    EXPECT_EQ(backup.readAll(), QByteArray("the offline game"));
+    EXPECT_FALSE(BoxTitled("Exit Rev Orari"));
+    EXPECT_TRUE(shell.ProgramEnded);
+}
+
+TEST_F(Startup, TheEndWaitsForTheWindowOfTheGameSwitchedTo) {
+    // No window of the game comes: the wait gives up after its 15 seconds (on a clock that runs fast).
+    for (int target : {0, 3}) {
+        qint64 now = 0;
+        SetMsClock([&now] { return now += 100; });
+        ResetProgramState();
+        session.SwitchTarget = target;
+        EndProgram();
+        EXPECT_TRUE(shell.ProgramEnded);
+        if (target == 0)
+            EXPECT_LT(now, 15000);
+        else
+            EXPECT_GT(now, 15000);
+        SetMsClock({});
+    }
+    ResetProgramState();
+}

@@ -152,13 +152,16 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              ClearMustWait();
              SetLinkPort({});
              EXPECT_EQ(sent, std::vector<QString>{Q("EXOK")});
-             EXPECT_TRUE(onlineLink.LinkDropped);
+             EXPECT_FALSE(onlineLink.OnlineGame);  // torn down: the link is back at its start
              EXPECT_EQ(onlineLink.DropPending, 0);
              EXPECT_EQ(onlineLink.disconnects, 1);
              EXPECT_TRUE(tableInput.MouseInhibited);
              EXPECT_TRUE(menus.MenuBusy);
          },
-         {}, kTop, {}, {}, {}},
+         // The link's tear-down gives the online group back; the rest stays off.
+         {"menuPlayer", "menuEdit", "menuAdmin", "menuexplore"},
+         {"menuGame", "menuOnline", "menuView", "menuAssistant", "menuHelp"},
+         {}, {}, {}},
         {"ClearMustWait completes the peer's deferred drop",
          [] { onlineLink.DropPending = 2; },
          [] {
