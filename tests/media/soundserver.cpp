@@ -52,13 +52,8 @@ public:
         env.remove("PULSE_SERVER");
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // The server ends with this program however it ends (a failed test, a crash, a kill): the kernel kills it
-        // when its parent goes, and a parent already gone before the request is seen at once.
-        const pid_t parent = ::getpid();
-        process_.setChildProcessModifier([parent] {
-            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-            if (::getppid() != parent) ::_exit(1);
-        });
+        // The server ends with this program however it ends (a failed test, a crash, a kill).
+        EndsWithParent(process_);
         // Running as root is allowed (with a warning) as long as the server is a per-user one: no --system.
         process_.start(program, {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
                                  "--disable-shm=yes", "--system=no", "--high-priority=no", "--realtime=no",
@@ -77,6 +72,7 @@ public:
             address_.clear();
             return;
         }
+        StartSpeechService(root);
         // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
         if (!OpenMonitor()) {
             ADD_FAILURE() << "cannot listen to the private sound server";
@@ -141,6 +137,14 @@ public:
     }
 
     void Stop() {
+        if (speechd_.state() != QProcess::NotRunning) {
+            speechd_.terminate();
+            if (!speechd_.waitForFinished(3000)) {
+                speechd_.kill();
+                speechd_.waitForFinished(3000);
+            }
+        }
+        ::unsetenv("SPEECHD_ADDRESS");
         listening_ = false;
         if (listener_.joinable()) listener_.join();
         CloseMonitor();
@@ -159,6 +163,45 @@ public:
 
 private:
     static constexpr size_t kBlock = 160;  // 20 ms at 8 kHz
+
+    // The end of the test program ends a child however it ends: the kernel kills it when its parent goes, and a
+    // parent already gone before the request is seen at once.
+    static void EndsWithParent(QProcess& process) {
+        const pid_t parent = ::getpid();
+        process.setChildProcessModifier([parent] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            if (::getppid() != parent) ::_exit(1);
+        });
+    }
+
+    // One speech service for the whole run, on a socket of its own and speaking into this server. A service that
+    // a connection starts ends five seconds after its last client went, and a line asked of it while it ends is
+    // never spoken: engine 3 was heard silent after a pause of about that length.
+    void StartSpeechService(const QString& root) {
+        const QString program = QStandardPaths::findExecutable(QStringLiteral("speech-dispatcher"));
+        if (program.isEmpty()) return;  // the tests of engine 3 then fail and say so
+        const QString socket = root + "/speechd.sock";
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("HOME", root);
+        env.insert("XDG_RUNTIME_DIR", root + "/run");
+        env.insert("XDG_CONFIG_HOME", root + "/config");
+        env.insert("XDG_CACHE_HOME", root + "/cache");
+        env.remove("SPEECHD_ADDRESS");
+        speechd_.setProcessEnvironment(env);
+        // Its log goes to a file of its own; what it writes to its output is not read, so it must not fill a pipe.
+        QDir().mkpath(root + "/speechd-log");
+        speechd_.setStandardOutputFile(QProcess::nullDevice());
+        speechd_.setStandardErrorFile(QProcess::nullDevice());
+        EndsWithParent(speechd_);
+        speechd_.start(program, {"--run-single", "--timeout", "0", "--communication-method", "unix_socket",
+                                 "--socket-path", socket, "--pid-file", root + "/speechd.pid", "--log-dir",
+                                 root + "/speechd-log"});
+        if (!speechd_.waitForStarted(5000)) return;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 10000 && !QFileInfo::exists(socket)) speechd_.waitForFinished(50);
+        ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).toLocal8Bit().constData(), 1);
+    }
 
     // One pass of the listener's own main loop, waiting up to the time for something to do; false once it failed.
     bool Run(int ms) {
@@ -210,6 +253,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     QProcess process_;
+    QProcess speechd_;
     pa_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
     pa_stream* stream_ = nullptr;

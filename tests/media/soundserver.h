@@ -1,7 +1,8 @@
 #pragma once
 // A private PulseAudio server for the sound tests: one null sink ("tavoline_null", the default output) on a
 // socket of its own, started once for the test program and stopped at its end. The program's sound reaches it
-// through PULSE_SERVER; the tests listen to what it plays through the sink's monitor.
+// through PULSE_SERVER; the tests listen to what it plays through the sink's monitor. Beside it one speech service
+// (speech-dispatcher) for the whole run, on a socket of its own (SPEECHD_ADDRESS), speaking into that server.
 #include <QString>
 #include <QStringList>
 

@@ -96,6 +96,8 @@ int Found(bool espeak, bool flite, bool speechdPlugin, bool speechd, bool wave, 
     if (!espeak) {
         QDir(data.path()).mkdir("espeak-ng-data");
         qputenv("ESPEAK_DATA_PATH", data.path().toLocal8Bit());
+        // A speech service of its own, started by the connection with the same empty data.
+        qputenv("SPEECHD_ADDRESS", "unix_socket:" + data.filePath("speechd.sock").toLocal8Bit());
     }
     Machine machine(speechdPlugin);
     speech = {};

@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cstdint>
+#include <cstdlib>
 #include <random>
 
 extern "C" {
@@ -41,6 +42,9 @@ std::vector<short> Noise(int ms, double level) {
 std::vector<short> Say(const QStringList& words, int pauseMs) {
     std::vector<short> out = Quiet(500);
     for (const QString& w : words) {
+        // The voice's breath noise comes from the C library's generator: seeded the same for each word, a word
+        // sounds the same whatever ran before it in the program.
+        std::srand(1);
         cst_wave* wave = flite_text_to_wave(w.toUtf8().constData(), Voice());
         if (wave && wave->sample_rate != kRate) cst_wave_resample(wave, kRate);
         if (wave) {

@@ -206,9 +206,13 @@ TEST_F(RegistryTest, AKillDuringWritesNeverLeavesATornStore) {
     RegistryWrite("Rev Orari\\alice", "Counter", "0");
     RegistryWrite("Rev Orari\\alice", "Twin", "0");
     for (int round = 0; round < 3; ++round) {
+        // Each round counts on from the pair the last one left, so that a child killed between its first two
+        // writes leaves a pair one apart, as any other moment does.
+        registry = {};
+        const int start = RegistryRead("Rev Orari\\alice", "Twin", "0").toInt() + 1;
         RunKilled(
-            [] {
-                for (int i = 0;; ++i) {
+            [start] {
+                for (int i = start;; ++i) {
                     RegistryWrite("Rev Orari\\alice", "Counter", QString::number(i));
                     RegistryWrite("Rev Orari\\alice", "Twin", QString::number(i));
                 }
