@@ -1,6 +1,7 @@
 #include "table_fixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include "prefs/options.h"
 #include "shell/entrystate.h"
@@ -171,8 +172,13 @@ protected:
         Settle();
     }
     static QString Stored(const char* name) { return IniReadString(players.PlayerName, name, QStringLiteral("none")); }
+    // The window's own re-checks run on short timers (a new state waits a while for its size): their events are
+    // let in for longer than the longest of them, on a fast machine too.
     static void Settle() {
         for (int i = 0; i < 5; ++i) QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 400) QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     // The outer frame (fixed metrics) around the window's client size.
     int ExtraWidth() const { return MainOuterWidth() - form->width(); }
