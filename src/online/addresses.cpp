@@ -1,6 +1,7 @@
 #include "online/addresses.h"
 
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QNetworkInterface>
 
 AddressesState addresses;
@@ -17,4 +18,9 @@ void GetIPAddresses() {
     }
     if (addresses.LocalIPAddress.isEmpty()) addresses.LocalIPAddress = QStringLiteral("127.0.0.1");
     addresses.PublishedIPAddress = addresses.LocalIPAddress;
+}
+
+QString WS_GetLocalHostName() {
+    const QString name = QHostInfo::localHostName();
+    return name.isEmpty() ? QStringLiteral("Unknown") : name;
 }

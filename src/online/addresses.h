@@ -4,3 +4,5 @@
 
 // Finds the addresses; every user calls it first.
 void GetIPAddresses();
+// This computer's name; "Unknown" when it cannot be read.
+QString WS_GetLocalHostName();

@@ -14,6 +14,8 @@ struct ForumState {
     QString OnlineName = QStringLiteral("Name Withheld");
     QString PrivateServer;
     int OnlinePrivate = 0;
+    QString OnlineDirectHost;      // the address first shown in the Direct Guest window
+    int OnlineIPPort = 54001;      // the port of Direct Host, and first shown in the Direct Guest window
     bool OnlineMinDialog = false;  // minimal dialogs: the online boxes that only inform are not shown
 };
 extern ForumState forum;

@@ -10,6 +10,7 @@
 #include "game/gamestate.h"
 #include "media/soundstate.h"
 #include "online/commform.h"
+#include "online/connect.h"
 #include "online/forum.h"
 #include "online/forumstate.h"
 #include "online/linkpacket.h"
@@ -94,8 +95,7 @@ void HandleText(const QString& text, bool remembered) {
             // A stranger of another game (or none) on the host's port: tell it whose host this is, listen again.
             if (text.startsWith(QLatin1String("~K"))) IPSend(QStringLiteral("WG"), kLinkMagic);
             l.AwaitingReply = false;
-            IPClose();
-            IPListen(l.LinkPort);
+            ListenAgainAsHost();
             l.InputProcessing = false;
             return;
         }
@@ -250,19 +250,12 @@ LinkSocket& GameSocket() {
         auto* s = new LinkSocket;
         s->onArrival = [] { Winsock_DataArrival(); };
         s->onClose = [] { Winsock_Close(); };
+        s->onConnect = [] { Winsock_Connect(); };
+        s->onConnectionRequest = [] { return Winsock_ConnectionRequest(); };
+        s->onError = [](int number, const QString& description) { Winsock_Error(number, description); };
         return s;
     }();
     return *link;
-}
-
-void Winsock_Close() {
-    // not built yet: the socket events of connecting; the peer's close ends the game
-    Guard("Icons:Winsock_Close", [] {
-        // A packet half received when the peer left never comes in full.
-        onlineLink.PacketCarryOver.clear();
-        onlineLink.PartialPacketPending = false;
-        if (onlineLink.OnlineGame && !onlineLink.LinkDropped) IPLinkDroppedByThem(QStringLiteral("EX"));
-    });
 }
 
 // ---------------------------------------------------------------- sending
@@ -542,10 +535,10 @@ void IPDataReceived() {
         if (l.LinkLevel >= 2 && !control) SendReadReceipt();
         l.AwaitingReply = false;  // any packet ends a wait for "AK"
         QString code = l.ReceivedCode;
-        const QString data = l.ReceivedData;
+        QString data = l.ReceivedData;
         if (!SocketOpen()) code = QStringLiteral("EX");
         if (code == QLatin1String("NG")) {
-            OnlinePrefsCounterProposal(data);
+            data = OnlinePrefsCounterProposal(data);
             code = QStringLiteral("HC");
         }
         if (code == QLatin1String("OR") && !l.ReceivedMoveText.isEmpty()) GoDoEvents();
@@ -569,9 +562,10 @@ void IPDataReceived() {
         } else if (code == QLatin1String("PF") || code == QLatin1String("HC") || code == QLatin1String("OK")) {
             OnlinePrefsReceived(code, data);
         } else if (code == QLatin1String("FS")) {
-            FTPReInstateHost(forum.OwnHostFile);
-            IPClose();
-            IPListen(l.LinkPort);
+            if (l.OnlineSide == 1 && !l.HandshakeDone) {
+                if (!forum.OwnHostFile.isEmpty()) FTPReInstateHost(forum.OwnHostFile);
+                ListenAgainAsHost();
+            }
         } else if (code == QLatin1String("DE")) {
             IPLinkDroppedByThem(QStringLiteral("DE"));
             l.DealConfirmed = true;

@@ -72,10 +72,13 @@ using LinkServiceTick = std::function<bool()>;
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
 bool RunLinkServiceTick();
 
-// What the window lends the link: the online menus and the AutoPilot item's caption.
+// What the window lends the link: the online menus, the AutoPilot item's caption, the toolbar's online buttons
+// and the preferences window at a page.
 struct LinkHooks {
     std::function<void(bool)> onlineMenusEnable;
     std::function<void()> resetAutopilotCaption;
+    std::function<void()> checkOnlineButtons;
+    std::function<void(int page)> configureAtPage;
 };
 extern LinkHooks linkHooks;
 

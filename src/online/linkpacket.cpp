@@ -88,6 +88,13 @@ QString PeerDataFault(const QString& code, const QString& data) {
     } else if (code == QLatin1String("xR") || code == QLatin1String("xZ")) {
         if (data.size() != 1 || data[0] < QLatin1Char('0') || data[0] > QLatin1Char('9'))
             return QStringLiteral("a receipt that cannot be read");
+    } else if (code == QLatin1String("PF") || code == QLatin1String("NG")) {
+        // A rule word: bits 0 to 18 only; a counter-proposal has the identity after a "/".
+        const qsizetype slash = data.indexOf(QLatin1Char('/'));
+        if (code == QLatin1String("NG") && slash < 0) return QStringLiteral("a counter-proposal that cannot be read");
+        const QString word = code == QLatin1String("NG") ? data.left(slash) : data;
+        const int value = word.toInt(&ok);
+        if (!ok || word.size() > 7 || value < 0 || value >= (1 << 19)) return QStringLiteral("a rule word that cannot be read");
     } else if (code == QLatin1String("DN") || code == QLatin1String("Rs")) {
         const qsizetype eq = data.indexOf(QLatin1Char('='));
         const double seed = (eq >= 0 ? data.mid(eq + 1) : data).toDouble(&ok);

@@ -17,7 +17,6 @@ LinkSocket::LinkSocket() : server(new QTcpServer(this)) {
             }
             server->close();  // one connection at a time
             Adopt(incoming);
-            if (onConnect) onConnect();
         }
     });
 }
@@ -25,6 +24,8 @@ LinkSocket::LinkSocket() : server(new QTcpServer(this)) {
 LinkSocket::~LinkSocket() = default;
 
 int LinkSocket::State() const {
+    if (socket && closePending) return sckConnected;
+    if (socket && failed && socket->state() == QAbstractSocket::UnconnectedState) return sckError;
     if (socket) {
         switch (socket->state()) {
         case QAbstractSocket::ConnectedState: return sckConnected;
@@ -42,20 +43,26 @@ bool LinkSocket::Listen(quint16 port) {
     return server->listen(QHostAddress::Any, port);
 }
 
-void LinkSocket::Connect(const QString& host, quint16 port, quint16 localPort) {
+bool LinkSocket::Connect(const QString& host, quint16 port, quint16 localPort) {
     Close();
     auto* s = new QTcpSocket(this);
+    if (localPort != 0 && !s->bind(QHostAddress::Any, localPort, QAbstractSocket::ReuseAddressHint)) {
+        delete s;
+        return false;
+    }
     Adopt(s);
-    if (localPort != 0) s->bind(QHostAddress::Any, localPort, QAbstractSocket::ReuseAddressHint);
-    QObject::connect(s, &QTcpSocket::connected, this, [this] {
-        if (onConnect) onConnect();
+    QObject::connect(s, &QTcpSocket::connected, this, [this, s] {
+        if (s == socket && onConnect) onConnect();
     });
     s->connectToHost(host, port);
+    return true;
 }
 
 void LinkSocket::Adopt(QTcpSocket* s) {
     ++generation;
     arrivalQueued = false;
+    failed = false;
+    closePending = false;
     socket = s;
     s->setParent(this);
     s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -64,7 +71,27 @@ void LinkSocket::Adopt(QTcpSocket* s) {
         if (s == socket) QueueArrival();
     });
     QObject::connect(s, &QTcpSocket::disconnected, this, [this, s] {
-        if (s == socket && onClose) onClose();
+        if (s != socket) return;
+        // What the peer sent before it closed is handled first, as if the connection still stood.
+        if (s->bytesAvailable() > 0) {
+            closePending = true;
+            QueueArrival();
+            return;
+        }
+        if (onClose) onClose();
+    });
+    QObject::connect(s, &QTcpSocket::errorOccurred, this, [this, s](QAbstractSocket::SocketError e) {
+        if (s != socket || e == QAbstractSocket::RemoteHostClosedError) return;
+        failed = true;
+        int number = sckOtherError;
+        switch (e) {
+        case QAbstractSocket::ConnectionRefusedError: number = sckRefused; break;
+        case QAbstractSocket::SocketTimeoutError: number = sckTimedOut; break;
+        case QAbstractSocket::HostNotFoundError: number = sckHostNotFound; break;
+        case QAbstractSocket::NetworkError: number = sckNetworkDown; break;
+        default: break;
+        }
+        if (onError) onError(number, s->errorString());
     });
 }
 
@@ -76,11 +103,17 @@ void LinkSocket::QueueArrival() {
         if (queuedFor != generation) return;
         arrivalQueued = false;
         if (onArrival && socket && socket->bytesAvailable() > 0) onArrival();
+        if (queuedFor == generation && closePending && socket && socket->bytesAvailable() == 0) {
+            closePending = false;
+            if (onClose) onClose();
+        }
     }, Qt::QueuedConnection);
 }
 
 void LinkSocket::Close() {
     server->close();
+    failed = false;
+    closePending = false;
     if (!socket) return;
     ++generation;
     arrivalQueued = false;
@@ -108,6 +141,13 @@ quint16 LinkSocket::LocalPort() const {
     if (socket && socket->state() != QAbstractSocket::UnconnectedState) return socket->localPort();
     return server->isListening() ? server->serverPort() : 0;
 }
-QString LinkSocket::RemoteHost() const { return socket ? socket->peerAddress().toString() : QString(); }
+QString LinkSocket::RemoteHost() const {
+    if (!socket) return {};
+    // A peer of the IPv4 world reached through a listener of both shows its plain address.
+    QHostAddress a = socket->peerAddress();
+    bool v4 = false;
+    const quint32 plain = a.toIPv4Address(&v4);
+    return v4 ? QHostAddress(plain).toString() : a.toString();
+}
 quint16 LinkSocket::RemotePort() const { return socket ? socket->peerPort() : 0; }
 

@@ -1,11 +1,15 @@
 #pragma once
-// The state of the online rule word (onlineprefs.h) and of the online preferences form (prefneg.h).
+// The state of the online rule agreement (onlineprefs.h) and the online preferences form (prefneg.h): the rule
+// words and what the handshake learnt.
+#include <QString>
 
 struct OnlinePrefsState {
-    int OnlineRulePrefs = 0;   // this player's working word: what it offers to a peer
-    int SavedOnlinePrefs = 0;  // the stored word ("OnlinePrefs" of the player's section)
-    int HostRuleMask = 0;      // the peer's word as last received
-    int AgreedRuleMask = 0;    // the word both sides play under
-    int PrefNegMode = 0;       // the online preferences form's mode: 1 agreement, 2 default
+    int OnlineRulePrefs = 0;   // this player's working word: offered in "PF" and "NG"
+    int SavedOnlinePrefs = 0;  // this player's stored word ("OnlinePrefs")
+    int HostRuleMask = 0;      // the peer's word as last received in "PF" or "NG"
+    int GuestAgreement = 0;    // the guest's answer: -1 Disconnect, 0 Counter, 1 Accept
+    int PrefNegMode = 0;       // the online preferences form: 1 agreement, 2 the player's own word
+    QString PeerLinkIdentity;  // the peer's host name and address, as it sent them
+    QString GuestConditions;   // the host's view of a guest's counter-proposal: the changes it asks for
 };
 extern OnlinePrefsState onlinePrefs;

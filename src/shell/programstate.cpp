@@ -29,6 +29,7 @@
 #include "media/speechstate.h"
 #include "online/addressesstate.h"
 #include "online/commform.h"
+#include "online/connectstate.h"
 #include "game/onlinegamestate.h"
 #include "online/forumstate.h"
 #include "online/hostliststate.h"
@@ -100,6 +101,7 @@ void ResetProgramState() {
     muteCheck = {};
     notBuilt = {};
     onlineLink = {};
+    connection = {};
     onlinePrefs = {};
     onlineGame = {};
     // The forum: the local link and its communicator, the online window, the host list.

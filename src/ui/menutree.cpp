@@ -19,6 +19,7 @@
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "ui/menus.h"
+#include "ui/toolbar.h"
 
 namespace {
 // The items of the window now built, by name.
@@ -301,6 +302,8 @@ void BuildMenus(MainForm& form) {
     InstallConfigHooks();
     linkHooks.onlineMenusEnable = OnlineMenusEnable;
     linkHooks.resetAutopilotCaption = [] { SetMenuCaption(QStringLiteral("menuAutopilot"), QStringLiteral("&AutoPilot")); };
+    linkHooks.checkOnlineButtons = CheckOnlineButtons;
+    linkHooks.configureAtPage = ConfigureAtPage;
     // The music shows and hides its status items as a piece starts and stops.
     musicHooks.statusItems = [](bool playing) {
         SetMenuEnabled(QStringLiteral("menuMusicNowPlaying"), playing);

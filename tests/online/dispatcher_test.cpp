@@ -9,6 +9,7 @@
 #include "game/gamestate.h"
 #include "online/forum.h"
 #include "online/forumstate.h"
+#include "online/onlineprefs.h"
 #include "platform/errors.h"
 #include "rawpeer.h"
 #include "shell/notbuiltstate.h"
@@ -65,13 +66,23 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
              EXPECT_EQ(onlineLink.LinkLevel, 4);
              EXPECT_FALSE(onlineLink.AwaitingConfirm);
          }},
-        {"~K2/PF=1234", {}, "", [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("OnlinePrefsReceived (PF, 1234)")}); }},
-        {"~K2/HC=box (1.2.3.4)ann", {}, "",
-         [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("OnlinePrefsReceived (HC, box (1.2.3.4)ann)")}); }},
-        {"~K2/OK=box (1.2.3.4)ann", {}, "",
-         [](auto&) { EXPECT_EQ(notBuilt.calls, QStringList{Q("OnlinePrefsReceived (OK, box (1.2.3.4)ann)")}); }},
-        {"~K2/NG=77", {}, "", [](auto&) {
-             EXPECT_EQ(notBuilt.calls, (QStringList{Q("OnlinePrefsCounterProposal (77)"), Q("OnlinePrefsReceived (HC, 77)")}));
+        // The agreement, on the host's side (the peer is its guest): its own word answers the guest's; the
+        // guest's identity brings the acceptance box (answered Disconnect here).
+        {"~K2/PF=1234", [] { onlinePrefs.SavedOnlinePrefs = 5; }, "~K2/xL=4%Player%~K2/PF=5",
+         [](auto&) { EXPECT_EQ(onlinePrefs.HostRuleMask, 1234); }},
+        {"~K2/HC=box (1.2.3.4)ann", {}, "~K2/AK=OK~K2/DE=OK", [](auto& b) {
+             EXPECT_EQ(onlineLink.PeerOnlineName, Q("ann"));
+             EXPECT_EQ(onlinePrefs.PeerLinkIdentity, Q("box (1.2.3.4)"));
+             ASSERT_FALSE(b.isEmpty());
+             EXPECT_TRUE(b[0].startsWith(Q("Rev Orari - Guest Acceptance: Your online invitation has been accepted.")));
+         }},
+        {"~K2/OK=box (1.2.3.4)ann", {}, "", [](auto& b) { EXPECT_TRUE(b.isEmpty()); }},
+        {"~K2/NG=77/box (1.2.3.4)ann", [] { onlinePrefs.OnlineRulePrefs = 0; }, "~K2/AK=OK~K2/DE=OK", [](auto& b) {
+             EXPECT_EQ(onlinePrefs.HostRuleMask, 77);
+             EXPECT_EQ(onlineLink.PeerOnlineName, Q("ann"));
+             ASSERT_FALSE(b.isEmpty());
+             EXPECT_TRUE(b[0].contains(Q("Acceptance is contingent upon your agreement\r\nto the following preference "
+                                         "changes:\r\n     Enabled: Deal 11/10\r\n")));
          }},
         {"~K2/AK=DEAL", {}, "", [](auto&) { EXPECT_TRUE(onlineLink.PeerDealAck); }},
         {"~K2/MA=TRUE", {}, "", [](auto&) { EXPECT_TRUE(onlineLink.PeerWaitingForMove); }},

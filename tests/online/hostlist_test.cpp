@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include "forum_fixture.h"
+#include "online/linksocket.h"
 #include "online/linkstate.h"
 #include "platform/picturebox.h"
 #include "platform/savefile.h"
@@ -118,9 +119,14 @@ TEST_F(HostListWindow, DrawsSelectsAndDeselects) {
     EXPECT_EQ(hostList.SelectedHost, 0);
     ClickRow(1);
     EXPECT_EQ(hostList.SelectedHost, 1);
-    notBuilt.calls.clear();
+    // Connect tries the chosen host, its address and port decoded from its name (nobody answers there).
+    commForm.CommFormMode = 2;
     CommFormWindow()->Buttons[cbConnect]->click();
-    EXPECT_EQ(notBuilt.calls, QStringList{"ConnectAsGuest"});
+    EXPECT_EQ(GameSocket().State(), sckClosed);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().text == "\"Beta\" did not respond." ||
+                boxes.back().text == "Cannot communicate with specified host.")
+        << boxes.back().text.toStdString();
 }
 
 TEST_F(HostListWindow, WhileHostingNothingIsSelected) {

@@ -1,7 +1,8 @@
 // Pictures of the online window's forum host list, from a shared-folder forum of announcements made here.
 // Usage: forumshots OUTPUT_DIR [POINT_SIZE] [dark]
 // Writes hosts.png (three hosts and the player's own announcement, the second selected), hosting.png (the list
-// while hosting) and empty.png (no hosts). The window stays open for a screen picture with "hold".
+// while hosting) and empty.png (no hosts); direct.png (the window of Direct Guest), chat.png (its chat mode)
+// and hostbox.png (the box of Direct Host). The windows stay open for a screen picture with "hold".
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -15,12 +16,15 @@
 #include "../common/darkpalette.h"
 #include "online/addresses.h"
 #include "online/commform.h"
+#include "online/connect.h"
+#include "online/online.h"
 #include "online/forum.h"
 #include "online/hostlist.h"
 #include "online/linkstate.h"
 #include "platform/picturebox.h"
 #include "platform/savefile.h"
 #include "shell/general.h"
+#include "shell/message.h"
 #include "shell/programstate.h"
 
 namespace {
@@ -75,5 +79,34 @@ int main(int argc, char** argv) {
     ButtButton_Click();
     Shot(out + QStringLiteral("/hosting.png"));
     CloseCommForm();
+    onlineLink.Hosting = false;
+
+    // Direct Guest's window, as the stored address and port fill it.
+    forum.OnlineDirectHost = QStringLiteral("gamebox.local");
+    forum.OnlineIPPort = 54001;
+    CommFormSetup(1);
+    CommFormWindow()->show();
+    CommFormCenter();
+    Shot(out + QStringLiteral("/direct.png"));
+    if (hold) {
+        QTimer::singleShot(4000, &app, &QApplication::quit);
+        app.exec();
+    }
+    CloseCommForm();
+    // The chat mode's layout.
+    CommFormSetup(3);
+    CommFormWindow()->show();
+    CommFormCenter();
+    Shot(out + QStringLiteral("/chat.png"));
+    CloseCommForm();
+
+    // Direct Host's box: pictured while it is up, then withdrawn.
+    addresses.LocalIPAddress = QStringLiteral("192.0.2.7");
+    addresses.PublishedIPAddress = QStringLiteral("192.0.2.7");
+    QTimer::singleShot(hold ? 4000 : 300, [&] {
+        if (QDialog* box = MessageBoxForm()) box->grab().save(out + QStringLiteral("/hostbox.png"));
+        AnswerMessageBox(1);
+    });
+    ClickOnlineDirectConnect();
     return 0;
 }

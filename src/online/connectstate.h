@@ -1,0 +1,13 @@
+#pragma once
+// The state of connecting as host and guest (connect.h).
+#include <QString>
+#include <QtGlobal>
+
+struct ConnectState {
+    QString ConnectedAddress;  // the peer's address, for the online status box
+    bool DropNoticeShown = false;  // the disconnection notice was shown for this link
+    QString OwnLinkIdentity;   // this computer's name, " (", its address[, ":" and the port], ")"
+    qint64 HostWaitingLastTick = 0;  // when the host-waiting timer last ticked (the program's clock)
+    int ConnectTimeouts = 0;   // the "not responding" boxes of the current attempt
+};
+extern ConnectState connection;
