@@ -1,5 +1,6 @@
 // Connecting as host and guest and agreeing the rules: this test's process is the guest; the host is a second
 // game process (this program again, one test of it by filter) listening on a free port.
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -184,8 +185,14 @@ protected:
         ASSERT_TRUE(AwaitMarker("listening"));
     }
     // The Direct Guest command: the window in its direct mode, the address and port typed, Connect pressed.
-    void ConnectTo(const QString& address) {
+    // The online preferences form, when the agreement's Adjust opens it, goes to adjust.
+    void ConnectTo(const QString& address, const std::function<void(QDialog&)>& adjust = {}) {
         SetModalResponder([&](QDialog& form) {
+            if (form.objectName() == "PrefNeg") {
+                ASSERT_TRUE(adjust);
+                adjust(form);
+                return;
+            }
             auto* ip = form.findChild<QLineEdit*>("HostingIP");
             auto* portBox = form.findChild<QLineEdit*>("HostingPort");
             ASSERT_TRUE(ip && portBox);
@@ -260,10 +267,10 @@ TEST_F(DirectConnect, AdjustingUntilTheyAgree) {
     StartHost(ruleNoRediscard, 3);
     // Adjust: the online preferences form makes the guest's word the host's; then the agreement box.
     agreement = {2, 3};
-    notBuilt.onCall = [](const QString& call) {
-        if (call == "ShowPrefNeg (1)") onlinePrefs.OnlineRulePrefs = ruleNoRediscard;
-    };
-    ConnectTo("localhost");
+    ConnectTo("localhost", [](QDialog& form) {
+        for (QCheckBox* box : form.findChildren<QCheckBox*>()) box->setChecked(box->objectName() == "Check2_3");
+        form.findChild<QPushButton*>("OKButt")->click();
+    });
     ASSERT_TRUE(Pump([] { return onlineLink.OnlineGame; }));
     const MessageRequest* agree = Titled(boxes, "Rev Orari - Preference Agreement");
     ASSERT_NE(agree, nullptr);
@@ -272,7 +279,6 @@ TEST_F(DirectConnect, AdjustingUntilTheyAgree) {
     EXPECT_EQ(onlineLink.AgreedRuleMask, ruleNoRediscard);
     EXPECT_EQ(onlinePrefs.PrefNegMode, 1);
     ASSERT_TRUE(AwaitMarker("agreed"));
-    notBuilt.onCall = {};
 }
 
 TEST_F(DirectConnect, HostDeclines) {
