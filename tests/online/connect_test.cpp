@@ -187,7 +187,7 @@ protected:
     // The Direct Guest command: the window in its direct mode, the address and port typed, Connect pressed.
     // The online preferences form, when the agreement's Adjust opens it, goes to adjust.
     void ConnectTo(const QString& address, const std::function<void(QDialog&)>& adjust = {}) {
-        SetModalResponder([&](QDialog& form) {
+        SetModalResponder([&, adjust](QDialog& form) {
             if (form.objectName() == "PrefNeg") {
                 ASSERT_TRUE(adjust);
                 adjust(form);
@@ -202,7 +202,13 @@ protected:
             form.findChild<QPushButton*>("Request")->click();
         });
         ClickOnlineDirectGuest();
-        SetModalResponder({});
+        // The agreement may come after the window has gone: the form is answered then too.
+        if (adjust)
+            SetModalResponder([adjust](QDialog& form) {
+                if (form.objectName() == "PrefNeg") adjust(form);
+            });
+        else
+            SetModalResponder({});
     }
     int port = 0;
     QProcess host;

@@ -9,6 +9,7 @@
 
 #include "game/gamestate.h"
 #include "online/addressesstate.h"
+#include "online/connectstate.h"
 #include "online/forumstate.h"
 #include "online/link.h"
 #include "online/linkstate.h"
@@ -69,7 +70,7 @@ TEST_F(OnlineStatusTest, InAGameEachSideNamesThePeerAndTheFirstStatusThatHolds) 
     onlineLink.LinkPort = 54001;
     onlineLink.LinkLevel = 4;
     onlineLink.PeerOnlineName = Q("Robin");
-    forum.PeerAddress = Q("192.168.1.20");
+    connection.ConnectedAddress = Q("192.168.1.20");
     ClickOnlineStatus();
     EXPECT_EQ(seen[0].title, Q("Host Online Status"));
     EXPECT_TRUE(seen[0].text.contains(Q("\r\nYour guest is \"Robin\"\r\nGuest IP Address: 192.168.1.20\r\n\r\n"
@@ -107,6 +108,7 @@ TEST_F(OnlineStatusTest, InAGameEachSideNamesThePeerAndTheFirstStatusThatHolds) 
     onlineLink.OnlineSide = 2;
     onlineLink.LinkLevel = 4;
     onlineLink.LinkPort = 54002;
+    onlineLink.PeerOnlineName = Q("Robin");
     ClickOnlineStatus();
     EXPECT_EQ(seen[0].title, Q("Guest Online Status"));
     EXPECT_TRUE(seen[0].text.contains(Q("\r\nYour host is \"Robin\"\r\nHost IP Address: 192.168.1.20\r\n")));
