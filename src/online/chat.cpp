@@ -1,11 +1,148 @@
 #include "online/online.h"
 
-#include "online/linkstate.h"
-#include "shell/notbuilt.h"
+#include <QDialog>
+#include <QTimer>
 
-// not built yet: each records its call
-void ChatUpdate(int direction, const QString& text) {
-    NoteNotBuilt(QStringLiteral("ChatUpdate (") + QString::number(direction) + QStringLiteral(", ") + text + QStringLiteral(")"));
+#include "game/gamestate.h"
+#include "online/commform.h"
+#include "online/link.h"
+#include "online/linkstate.h"
+#include "platform/errors.h"
+#include "platform/picturebox.h"
+#include "shell/general.h"
+#include "shell/pointers.h"
+#include "table/layout.h"
+
+namespace {
+constexpr int kChatLines = 12;
+// How often a put-off opening looks again while a received packet is still being handled.
+constexpr int kChatRetryMs = 50;
+
+const QColor kReceivedInk(128, 0, 128);
+const QColor kSentInk(0, 0, 255);
+
+bool ChatWindowShown() {
+    const CommForm* f = CommFormWindow();
+    return f && f->isVisible() && commForm.CommFormMode == 3;
 }
-void ChatShow() { NoteNotBuilt(QStringLiteral("ChatShow")); }
-void ClickOnlineChat() { onlineLink.ChatPending = false; }  // not built yet: the chat window
+
+// The history from line `first` on; false when it did not fit the box's height.
+bool DrawHistory(PictureBox& box, int first, QStringList& shown) {
+    const OnlineLinkState& l = onlineLink;
+    box.Cls();
+    shown.clear();
+    const double column = box.TextWidth(QStringLiteral("Guest: "));
+    for (int i = first; i <= l.ChatCount; ++i) {
+        const bool received = l.ChatDirection[i] == 2;
+        box.ForeColor = received ? kReceivedInk : kSentInk;
+        const QString label = received ? (l.OnlineSide == 2 ? QStringLiteral("Host: ") : QStringLiteral("Guest: "))
+                                       : QStringLiteral("Sent: ");
+        box.Print(label, false);
+        box.CurrentX = column;
+        QString text = QLatin1Char('"') + l.ChatText[i] + QLatin1Char('"');
+        if (l.ChatUnsent[i]) text += QStringLiteral("  (not sent)");
+        PrintWrapped(&box, text);
+        shown << label + text;
+    }
+    return box.CurrentY <= box.ScaleHeight();
+}
+}  // namespace
+
+void ChatUpdate(int direction, const QString& text) {
+    Guard(
+        "Commcode:ChatUpdate",
+        [&] {
+            OnlineLinkState& l = onlineLink;
+            ++l.ChatCount;
+            if (l.ChatCount > kChatLines) {
+                for (int i = 2; i <= kChatLines; ++i) {
+                    l.ChatText[i - 1] = l.ChatText[i];
+                    l.ChatDirection[i - 1] = l.ChatDirection[i];
+                    l.ChatUnsent[i - 1] = l.ChatUnsent[i];
+                }
+                --l.ChatCount;
+            }
+            l.ChatText[l.ChatCount] = text.left(kMaxChatText);
+            l.ChatDirection[l.ChatCount] = direction;
+            l.ChatUnsent[l.ChatCount] = false;
+            ++l.ChatLinesAdded;
+        },
+        direction, text);
+}
+
+void ChatShow() {
+    Guard("Commcode:ChatShow", [] {
+        PictureBox* box = LogBox();
+        if (!box) return;
+        QFont f = box->font();
+        f.setBold(true);
+        box->setFont(f);
+        // Long lines go on at blanks below; when the history is taller than the box the newest lines are shown.
+        QStringList shown;
+        for (int first = 1; !DrawHistory(*box, first, shown) && first < onlineLink.ChatCount;) ++first;
+        commForm.LogLines = shown;
+        box->Refresh();
+        GoDoEvents();
+    });
+}
+
+bool ChatSendLine(const QString& text) {
+    return GuardOr("Commcode:ChatSendLine", false, [&] {
+        if (text.isEmpty()) return false;
+        const QString line = text.left(kMaxChatText);
+        // Recorded before it goes, so that an answer that comes during the send stands below it.
+        ChatUpdate(1, line);
+        const int added = onlineLink.ChatLinesAdded;
+        const bool sent = IPSend(QStringLiteral("CV"), line);
+        const int at = onlineLink.ChatCount - (onlineLink.ChatLinesAdded - added);
+        if (at >= 1) onlineLink.ChatUnsent[at] = !sent;
+        ChatShow();
+        return sent;
+    });
+}
+
+void ChatReceived(const QString& text) {
+    Guard("Commcode:ChatReceived", [&] {
+        ChatUpdate(2, text);
+        if (ChatWindowShown())
+            ChatShow();
+        else
+            ClickOnlineChat();
+    });
+}
+
+void ClickOnlineChat() {
+    Guard("Commcode:ClickOnlineChat", [] {
+        OnlineLinkState& l = onlineLink;
+        if (l.DropPending != 0 || !l.OnlineGame || l.LinkDropped) {
+            l.ChatPending = false;
+            SetPlayStatus(game.PlayStatus);
+            SetMousePointer(ptNormal);
+            ClearMustWait();
+            return;
+        }
+        if (l.Transmitting || l.Receiving) {
+            l.ChatPending = true;
+            return;
+        }
+        if (ChatWindowShown()) {
+            l.ChatPending = false;
+            ChatShow();
+            return;
+        }
+        // Inside the handling of a received packet the window would hold up every later arrival: it opens once
+        // that handling is over.
+        if (l.DispatchDepth > 0) {
+            l.ChatPending = true;
+            QTimer::singleShot(kChatRetryMs, [] {
+                if (onlineLink.ChatPending) ClickOnlineChat();
+            });
+            return;
+        }
+        l.ChatPending = false;
+        if (MainWindowState() == 1) RaiseMain();
+        CommFormSetup(3);
+        ChatShow();
+        ShowCommForm();
+    });
+}

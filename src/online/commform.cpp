@@ -507,9 +507,7 @@ void ButtButton_Click() {
         if (!loadedForm) return;
         const QString line = loadedForm->ConverseOut->text();
         if (line.isEmpty()) return;
-        IPSend(QStringLiteral("CV"), line);
-        ChatUpdate(1, line);
-        ChatShow();
+        ChatSendLine(line);
         if (loadedForm) loadedForm->ConverseOut->clear();
     });
 }

@@ -395,6 +395,7 @@ void IPReset() {
         l.FramingGrace = l.PartialPacketPending = l.AwaitingReceipt = l.AwaitingConfirm = l.AwaitingReply = false;
         l.InputProcessing = l.Transmitting = l.Receiving = l.LinkDropped = l.DropMessagePending = false;
         l.DataArrived = l.PeerWaitingForMove = l.WaitingForPeerMove = l.ChatPending = l.OnlineGame = false;
+        l.ChatCount = 0;  // the chat's history lives for one link
         l.DealConfirmed = l.PeerDealAck = l.PeerDealRequest = l.PeerDealDone = l.HandshakeDone = false;
         l.ConnectRefused = l.CommFormCancelled = false;
         l.DropPending = 0;
@@ -593,10 +594,7 @@ void IPDataReceived() {
         } else if (code == QLatin1String("OR")) {
             if (IPSend(QStringLiteral("AK"), QStringLiteral("OK")) && !data.isEmpty()) l.ReceivedMoveText = data;
         } else if (code == QLatin1String("CV")) {
-            if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) {
-                ChatUpdate(2, data);
-                ChatShow();
-            }
+            if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) ChatReceived(data);
         } else if (code == QLatin1String("EX")) {
             HandleExit();
         }

@@ -56,6 +56,12 @@ struct OnlineLinkState {
     bool Receiving = false;
     bool Transmitting = false;
     bool ChatPending = false;
+    // The chat's history of the last twelve lines, line 1 the oldest; emptied when the link is dropped.
+    Checked<QString, 0, 20> ChatText;
+    Checked<int, 0, 20> ChatDirection;  // 1 sent by this player, 2 received from the peer
+    Checked<bool, 0, 20> ChatUnsent;    // a line of this player's that could not go out
+    int ChatCount = 0;
+    int ChatLinesAdded = 0;             // lines recorded since the start, to find a line again
     bool HandshakeDone = false;
     bool ConnectRefused = false;
     bool CommFormCancelled = false;

@@ -37,3 +37,13 @@ extern OnlineRules onlineRules;
 // The chat: a line into the history (1 sent, 2 received) and the history into the online window.
 void ChatUpdate(int direction, const QString& text);
 void ChatShow();
+// The longest chat line: what the line to send takes, and where a peer's longer line is cut.
+inline constexpr int kMaxChatText = 200;
+// Sends a line typed in the chat window and records it (marked unsent when it could not go out); false when it
+// did not go out. An empty line does nothing.
+bool ChatSendLine(const QString& text);
+// A line from the peer: into the history, and into the chat window, which opens for it when it is closed.
+void ChatReceived(const QString& text);
+// The Online menu's status box: its title and text.
+QString OnlineStatusTitle();
+QString OnlineStatusText();

@@ -21,8 +21,6 @@
 #include "table/layout.h"
 #include "table/tablesurface.h"
 
-OnlinePrefsState onlinePrefs;
-
 namespace {
 constexpr int kTwips = 15;
 constexpr int kBoxes = 19;

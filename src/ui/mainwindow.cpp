@@ -33,7 +33,6 @@
 #include "media/speech.h"
 #include "media/voice.h"
 #include "online/linkstate.h"
-#include "online/prefneg.h"
 #include "platform/errors.h"
 #include "platform/filelistbox.h"
 #include "platform/metrics.h"
@@ -348,8 +347,6 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     InstallHelpWindow();
     // The message box's "Results" and "Scores" open the scoreboard viewer.
     messageHooks.showScoreboard = [](int view) { ShowScoreboard(view); };
-    // The agreement box's "Adjust" opens the online preferences form in agreement mode.
-    messageHooks.showPrefNeg = [] { ShowPrefNeg(pnAgreement); };
     InstallSpeechActions();
 }
 

@@ -106,7 +106,13 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
         {"~K2/OR=", [] { onlineLink.ReceivedMoveText.clear(); }, "~K2/AK=OK",
          [](auto&) { EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty()); }},
         {"~K2/CV=hello there", {}, "~K2/AK=OK",
-         [](auto&) { EXPECT_EQ(notBuilt.calls, (QStringList{Q("ChatUpdate (2, hello there)"), Q("ChatShow")})); }},
+         [](auto&) {
+             EXPECT_EQ(onlineLink.ChatCount, 1);
+             EXPECT_EQ(onlineLink.ChatText[1], Q("hello there"));
+             EXPECT_EQ(onlineLink.ChatDirection[1], 2);
+             EXPECT_TRUE(onlineLink.ChatPending) << "the window opens once the packet is handled";
+             onlineLink.ChatPending = false;
+         }},
         {"~K2/Qq=from a newer copy", [] { onlineLink.AwaitingReply = true; }, "", [](auto& b) {
              EXPECT_FALSE(onlineLink.AwaitingReply);  // any packet ends a wait for "AK"
              EXPECT_TRUE(b.isEmpty());
