@@ -15,6 +15,7 @@
 #include "online/locallink.h"
 #include "online/locallinkstate.h"
 #include "online/onlineprefsstate.h"
+#include "online/onlinesettingsstate.h"
 #include "online/prefneg.h"
 #include "platform/errors.h"
 #include "shell/messagestate.h"
@@ -50,7 +51,7 @@ QString OnlineStatusTitle() {
 QString OnlineStatusText() {
     return GuardOr("Commcode:OnlineStatusText", QString(), [] {
         const OnlineLinkState& l = onlineLink;
-        QString t = QStringLiteral("Your online name is ") + kQuote + forum.OnlineName + kQuote + kCrLf;
+        QString t = QStringLiteral("Your online name is ") + kQuote + onlineSettings.OnlineName + kQuote + kCrLf;
         if (WS_GetLocalHostName() != QLatin1String("Unknown")) {
             GetIPAddresses();
             if (addresses.SingleIPAddress) {

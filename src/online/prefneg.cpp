@@ -21,6 +21,8 @@
 #include "table/layout.h"
 #include "table/tablesurface.h"
 
+OnlinePrefsState onlinePrefs;
+
 namespace {
 constexpr int kTwips = 15;
 constexpr int kBoxes = 19;

@@ -15,6 +15,7 @@
 #include "online/linkstate.h"
 #include "online/online.h"
 #include "online/onlineprefsstate.h"
+#include "online/onlinesettingsstate.h"
 #include "platform/errors.h"
 #include "rawpeer.h"
 #include "shell/entrystate.h"
@@ -34,7 +35,7 @@ protected:
             seen.push_back(r);
             return answers.empty() ? 1 : answers.takeFirst();
         });
-        forum.OnlineName = Q("Pat");
+        onlineSettings.OnlineName = Q("Pat");
     }
     void TearDown() override { SetMessageResponder({}); }
     // The status box's text after its address lines (which depend on the machine).

@@ -11,6 +11,8 @@
 
 #include "game/ai/autoplaystate.h"
 #include "game/scoring/scoreboard.h"
+#include "online/linksocket.h"
+#include "online/linkstate.h"
 #include "menus_fixture.h"
 #include "platform/savefile.h"
 #include "platform/signature.h"
@@ -52,34 +54,53 @@ TEST_F(MenusTest, TheTwentyGuardedHandlersOnlyRingTheBellWhileBusy) {
     EXPECT_EQ(turnfiles.RestartMode, 1);
 }
 
-// Where each item leads while nothing is busy (the calls of bodies not built yet), and the location a failure
-// there is reported under: the handler's own, or the command's when the command catches its own errors.
+// Where each Online item leads while nothing is busy: the first box or window the player sees. A failure there is
+// reported, and the item works again afterwards.
 struct Route {
     const char* item;
-    QStringList calls;
-    const char* location;
+    const char* seen;
 };
 
-TEST_F(MenusTest, EachItemLeadsToItsCommandAndReportsUnderItsOwnName) {
+TEST_F(MenusTest, EachOnlineItemShowsItsCommandsFirstWindowAndSurvivesAFailure) {
     const std::vector<Route> routes = {
-        {"menuonlinedirecthost", {"ClickOnlineDirectConnect"}, "Tavoline:menuonlinedirecthost_Click"},
-        {"menuonlinedirectguest", {"ClickOnlineDirectGuest"}, "Tavoline:menuonlinedirectguest_Click"},
-        {"menuOnlineSeek", {"ClickOnlineFind"}, "Tavoline:menuOnlineSeek_Click"},
-        {"menuonlinestatus", {"ClickOnlineStatus"}, "Tavoline:menuonlinestatus_Click"},
+        {"menuonlinedirecthost", "Wait For Rev Orari Guest (Direct)"},
+        {"menuonlinedirectguest", "Connect To Rev Orari Host (Direct)"},
+        {"menuOnlineSeek", "Rev Orari Online Forum"},
+        {"menuonlinestatus", "Online Status"},
     };
     for (const Route& r : routes) {
+        SCOPED_TRACE(r.item);
         SetMenuEnabled(Q(r.item), true);
-        notBuilt.calls.clear();
+        QStringList seen;
+        bool fail = false;
+        SetModalResponder([&](QDialog& d) {
+            seen << d.windowTitle();
+            if (fail) throw std::runtime_error("failed");
+        });
+        SetMessageResponder([&](const MessageRequest& m) {
+            seen << m.title;
+            if (fail) throw std::runtime_error("failed");
+            return 1;  // Withdraw, OK
+        });
         Pick(r.item);
-        EXPECT_EQ(notBuilt.calls, r.calls) << r.item;
-        // A failure in the handler's own statements is reported under the handler's location.
-        notBuilt.onCall = [](const QString&) { throw std::runtime_error("failed"); };
+        ASSERT_FALSE(seen.isEmpty());
+        EXPECT_EQ(seen.front(), Q(r.seen));
+        fail = true;
         ClearUnhandledErrors();
         Pick(r.item);
-        notBuilt.onCall = {};
-        ASSERT_FALSE(UnhandledErrors().empty()) << r.item;
-        EXPECT_EQ(UnhandledErrors().back().location, Q(r.location)) << r.item;
+        EXPECT_FALSE(UnhandledErrors().empty());
+        fail = false;
+        seen.clear();
+        Pick(r.item);
+        EXPECT_EQ(seen.value(0), Q(r.seen));
+        SetModalResponder([](QDialog&) {});
+        SetMessageResponder([this](const MessageRequest& m) {
+            boxes.push_back(m);
+            return answer;
+        });
     }
+    EXPECT_FALSE(onlineLink.OnlineGame);
+    EXPECT_NE(GameSocket().State(), sckListening);
     // Preference Alignment opens the online preferences form for the player's own word.
     {
         SetMenuEnabled(Q("menuOnlinePrefs"), true);

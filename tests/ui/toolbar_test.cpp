@@ -311,26 +311,25 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
     game.RoundNo = 1;
     struct Case {
         const char* key;
-        QStringList calls;
         const char* boxTitle;  // the question of the command, "" none, nullptr not looked at
     };
     const std::vector<Case> cases = {
-        {"New Game", {}, "Redeal Fresh Game"},
-        {"Restart Game", {}, "Restart Game"},
-        {"Restart Round", {}, "Restart Round"},
-        {"Online Host", {"ClickOnlineDirectConnect"}, ""},
-        {"Online Guest", {"ClickOnlineDirectGuest"}, ""},
-        {"Online Forum", {"ClickOnlineFind"}, ""},
-        {"OLStat", {"ClickOnlineStatus"}, ""},
-        {"OLAlign", {}, ""},  // the online preferences form
-        {"ChangePlayer", {}, ""},
-        {"ChangeName", {}, ""},
-        {"OppSkill", {}, ""},
-        {"Update", {}, "Rev Orari Cannot Locate Program"},  // no update manager beside the tests
-        {"Tip", {}, ""},
-        {"Help", {}, ""},
-        {"Exit", {}, nullptr},
-        {"SwitchBridge", {}, nullptr},
+        {"New Game", "Redeal Fresh Game"},
+        {"Restart Game", "Restart Game"},
+        {"Restart Round", "Restart Round"},
+        {"Online Host", "Wait For Rev Orari Guest (Direct)"},
+        {"Online Guest", ""},
+        {"Online Forum", ""},
+        {"OLStat", "Online Status"},
+        {"OLAlign", ""},  // the online preferences form
+        {"ChangePlayer", ""},
+        {"ChangeName", ""},
+        {"OppSkill", ""},
+        {"Update", "Rev Orari Cannot Locate Program"},  // no update manager beside the tests
+        {"Tip", ""},
+        {"Help", ""},
+        {"Exit", nullptr},
+        {"SwitchBridge", nullptr},
     };
     // The player commands show the selection form in their use (alice is a player of the documents folder).
     QDir().mkpath(DocsFolder());
@@ -342,10 +341,10 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         boxes.clear();
-        notBuilt.calls.clear();
         tray.calls.clear();
+        // Direct Host's waiting box is answered Withdraw, so nothing listens.
+        answer = QByteArray(c.key) == "Online Host" ? 1 : 2;
         ClickToolbar(B(c.key));
-        EXPECT_EQ(notBuilt.calls.mid(0, 1), c.calls);
         // Exit and the switches ask whether to sleep; nothing else does.
         const bool exits = QByteArray(c.key) == "Exit" || QByteArray(c.key).startsWith("Switch");
         EXPECT_EQ(tray.calls, exits ? QStringList{"SleepExit"} : QStringList{});
@@ -356,7 +355,8 @@ TEST_F(ToolbarTest, EveryKeyRunsTheCommandOfItsMenuItem) {
         }
     }
     SetModalResponder({});
-    EXPECT_EQ(forms, (QStringList{"Rev Orari - Online Alignment Preferences", "Switch Players",
+    EXPECT_EQ(forms, (QStringList{"Connect To Rev Orari Host (Direct)", "Rev Orari Online Forum",
+                                  "Rev Orari - Online Alignment Preferences", "Switch Players",
                                   "Rev Orari - Change Player Name", "Opponent Skill Level"}));
     // Help opened the contents; Tip showed a tip (in tests the tip window's stand-in).
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
@@ -409,7 +409,6 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     Build(true);
     autoPlay.AutoPlayActive = true;
     for (const char* key : {"Exit", "Sound", "Help", "Preferences", "Online Host"}) ClickToolbar(B(key));
-    EXPECT_TRUE(notBuilt.calls.isEmpty());
     EXPECT_FALSE(sound.EffectsToggledOff);
     EXPECT_TRUE(menus.configured.isEmpty());
     EXPECT_EQ(sound.bellsRung, 0);
@@ -418,7 +417,10 @@ TEST_F(ToolbarTest, TheBusyRuleDropsClicksSilentlyAndLetsTheOnlineKeysThroughInA
     prefs.ExitMode = 1;
     for (const char* key : {"Sound", "Speech", "Help", "OLStat", "Exit", "Microphone", "Preferences", "Tip"})
         ClickToolbar(B(key));
-    EXPECT_EQ(notBuilt.calls.mid(0, 1), QStringList({"ClickOnlineStatus"}));
+    QStringList titles;
+    for (const MessageRequest& r : boxes) titles << r.title;
+    // The status box, and the question of Exit.
+    EXPECT_EQ(titles, (QStringList{Q("Guest Online Status"), Q("Exit and Sleep")}));
     EXPECT_EQ(tray.calls, QStringList({"SleepExit", "ExittoTaskbar"}));
     EXPECT_EQ(help.shown, QStringList{"Introduction"});
     EXPECT_EQ(tipDay.CurrentTip, 0);  // no tip during an online game
