@@ -339,6 +339,40 @@ TEST_F(AutoSession, AutoStepWaitsForTheStepButtonAndGivesTheGameBackAsWas) {
         ADD_FAILURE() << e.location.toStdString() << ": " << e.description.toStdString();
 }
 
+// "As Is" keeps the game where AutoStep left it, and the status bar's counters tell of that game.
+TEST_F(AutoSession, AutoStepEndedAsIsShowsTheTurnItReached) {
+    Launch();
+    if (HasFatalFailure()) return;
+    ClickButtonToStart();
+    ASSERT_EQ(game.PlayStatus, psMustTake);
+    asWas = false;
+    int passesWaited = 0, steps = 0;
+    bool stopped = false;
+    during = [&] {
+        if (!autoPlay.AutoPlayActive || stopped) return;
+        if (statusbar.ButtonDown[0] == 2 && autoPlay.AutoStepWaiting && !autoPlay.StepButtonPressed) {
+            if (++passesWaited % 20 != 0) return;
+            if (steps >= 4 && game.TurnNo > 2 && game.PlayStatus == psMustTake) {
+                stopped = true;
+                ClickButton(3);
+                return;
+            }
+            ++steps;
+            ClickButton(2);
+        }
+    };
+    Pick(menuautostep_Click);
+    during = nullptr;
+    ASSERT_TRUE(stopped);
+    ASSERT_GT(game.TurnNo, 2);
+    // The counters as the bar shows them are the game's: drawing them afresh changes nothing.
+    const QImage shown = window->picStatusBar->Image().copy();
+    DisplayGameCounter();
+    EXPECT_TRUE(window->picStatusBar->Image() == shown) << "the bar showed another turn than " << game.TurnNo;
+    for (const ProgramError& e : UnhandledErrors())
+        ADD_FAILURE() << e.location.toStdString() << ": " << e.description.toStdString();
+}
+
 // ---- The tutorial ----
 
 // Every line a narration may hold.
