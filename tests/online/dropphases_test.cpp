@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "shell/general.h"
+#include "support/gamepeers.h"
 
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
@@ -161,18 +162,9 @@ protected:
         StartPeer(r, 0);
     }
     void StartPeer(Running& r, int side) {
-        const QString h = r.homes[side].path();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(Q("HOME"), h);
-        env.insert(Q("XDG_CONFIG_HOME"), h + Q("/.config"));
-        env.insert(Q("XDG_DATA_HOME"), h + Q("/.local/share"));
-        env.insert(Q("XDG_RUNTIME_DIR"), h + Q("/run"));
-        env.insert(Q("QT_QPA_PLATFORM"), Q("offscreen"));
-        QDir().mkpath(h + Q("/run"));
-        QFile::setPermissions(h + Q("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         auto& p = r.peers[side];
         p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(env);
+        p->setProcessEnvironment(GamePeerEnvironment(r.homes[side].path()));
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QString way = Q("none");
         if (side == r.c.leaver) {
@@ -255,17 +247,14 @@ protected:
         const bool agree = QLatin1String(r.c.phase) == QLatin1String("agree");
         QStringList allowed;
         switch (r.c.way) {
-        case kLeave:
-            // At the agreement the guest's Disconnect tells the host nothing: it goes on waiting.
-            if (agree && r.c.leaver == 1) allowed = {};
-            else if (agree) allowed = {kDeclined};
-            else allowed = {kDisconnected};
-            break;
+        case kLeave: allowed = {agree ? kDeclined : kDisconnected}; break;
         case kClose: allowed = {kDisconnected}; break;
         case kKill:
         case kNetClose: allowed = {kDisconnected, kLost}; break;
         case kNetStall: allowed = {kTimedOut}; break;
         }
+        // A guest that goes at the agreement leaves the host waiting as it was, told nothing.
+        if (agree && side == 0) allowed.clear();
         if (allowed.isEmpty()) {
             EXPECT_TRUE(notices.isEmpty()) << context;
         } else {
