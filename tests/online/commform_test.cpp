@@ -182,16 +182,17 @@ TEST_F(OnlineWindow, ChatModeSendsAndHidesGivingTheTableBack) {
     form.show();
     CommForm_Activate();
     EXPECT_FALSE(tableInput.MouseInhibited);
-    EXPECT_TRUE(notBuilt.calls.contains("ChatShow"));
-    notBuilt.calls.clear();
-    // An empty line sends nothing; Enter sends the line and empties it.
+    // An empty line sends nothing; Enter sends the line, records it and empties the box.
     form.Buttons[cbSend]->click();
-    EXPECT_TRUE(notBuilt.calls.isEmpty());
+    EXPECT_EQ(onlineLink.ChatCount, 0);
     form.ConverseOut->setText("good luck");
     PressKey(form.ConverseOut, Qt::Key_Return);
     EXPECT_TRUE(RawPeer::Pump([&] { return peer.received.contains("~K2/CV=good luck"); }));
     EXPECT_EQ(form.ConverseOut->text(), "");
-    EXPECT_TRUE(notBuilt.calls.contains("ChatUpdate (1, good luck)"));
+    ASSERT_EQ(onlineLink.ChatCount, 1);
+    EXPECT_EQ(onlineLink.ChatText[1], "good luck");
+    EXPECT_EQ(onlineLink.ChatDirection[1], 1);
+    EXPECT_TRUE(peer.received.count("~K2/CV=") == 1);
     form.Buttons[cbCancel]->click();  // Hide
     EXPECT_TRUE(tableInput.MouseInhibited);
     EXPECT_EQ(CommFormWindow(), &form);

@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
     SetOpponentTurnStandIn({});
     SetSeedClock({});
     const QByteArray offline = OfflineSnapshot();
+    // The offline game's deck: the table may still hold it for a moment after the link's level is fixed.
+    QString offlineDeck;
+    for (int p = 1; p <= game.StockSize; ++p) offlineDeck += QLatin1Char(' ') + QString::number(game.Deck[p]);
 
     if (host) {
         if (!IPListen(port)) return 2;
@@ -114,9 +117,11 @@ int main(int argc, char** argv) {
         // Until the first online deal fixes the link's level the table holds the offline game.
         if (!onlineLink.OnlineGame || onlineLink.LinkLevel == 0) return;
         if (game.Deck[1] != 0 && !game.RoundIdle && game.StockPtr > 20) {
-            QString deal = QStringLiteral("DEAL %1 %2 %3").arg(game.GameNo).arg(game.RoundNo).arg(game.RedealCount);
-            for (int p = 1; p <= game.StockSize; ++p) deal += QLatin1Char(' ') + QString::number(game.Deck[p]);
-            if (deal != lastDeal) Print(lastDeal = deal);
+            QString deck;
+            for (int p = 1; p <= game.StockSize; ++p) deck += QLatin1Char(' ') + QString::number(game.Deck[p]);
+            const QString deal =
+                QStringLiteral("DEAL %1 %2 %3").arg(game.GameNo).arg(game.RoundNo).arg(game.RedealCount) + deck;
+            if (deck != offlineDeck && deal != lastDeal) Print(lastDeal = deal);
         }
         if (game.GameNo != lastGame) {
             if (lastGame != 0) printGames();
