@@ -108,7 +108,7 @@ void ConnectAsHost() {
             SetCommButton(cbSend, buttonEnabled, false);
             SetCommButton(cbBeHost, buttonEnabled, false);
             hostList.SelectedHost = 0;
-            l.LinkPort = 54001;
+            l.LinkPort = forum.LinkPort;  // the forum hosts' port, 54001 (tests take a free one)
         } else {
             l.LinkPort = onlineSettings.OnlineIPPort;
         }
