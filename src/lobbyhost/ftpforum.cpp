@@ -21,11 +21,19 @@ size_t ReadUpload(char* buffer, size_t size, size_t count, void* user) {
     return n;
 }
 
+struct Listing {
+    std::string text;
+    bool cut = false;
+};
+
 size_t KeepListing(char* data, size_t size, size_t count, void* user) {
-    auto* text = static_cast<std::string*>(user);
+    auto* listing = static_cast<Listing*>(user);
     const size_t n = size * count;
-    if (text->size() + n > CurlForum::kMostListingBytes) return 0;  // a listing this long is cut here
-    text->append(data, n);
+    if (listing->text.size() + n > CurlForum::kMostListingBytes) {  // a listing this long is cut here
+        listing->cut = true;
+        return 0;
+    }
+    listing->text.append(data, n);
     return n;
 }
 
@@ -137,12 +145,18 @@ bool CurlForum::EnterFolder() {
 }
 
 bool CurlForum::List(std::vector<std::string>& names) {
-    std::string text;
-    const bool listed = Perform(current_, [&] {
+    Listing listing;
+    bool listed = Perform(current_, [&] {
         curl_easy_setopt(curl_, CURLOPT_DIRLISTONLY, 1L);
         curl_easy_setopt(curl_, CURLOPT_WRITEFUNCTION, KeepListing);
-        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &text);
+        curl_easy_setopt(curl_, CURLOPT_WRITEDATA, &listing);
     });
+    // Cut on purpose, the listing holds more than the game can show: that is no failure.
+    if (listing.cut) {
+        listed = true;
+        broken_ = false;
+    }
+    const std::string& text = listing.text;
     // Whole lines only: a cut listing loses its last, partial line.
     size_t start = 0;
     for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {

@@ -157,7 +157,12 @@ Outcome LobbyCode::EnterForumDir() {
 
 Outcome LobbyCode::ListHosts() {
     std::vector<std::string> listed;
-    forum_.List(listed);  // a failed listing lists what came, often nothing
+    // A listing that failed (a data connection that could not be made or broke, a refusal) is a failure of the
+    // forum, never an empty forum.
+    if (!forum_.List(listed)) {
+        game_.SendToGame("FTPFAIL");
+        return Outcome::Ends;
+    }
     std::vector<std::string> names;
     std::set<std::string> seen;
     for (const auto& name : listed) {

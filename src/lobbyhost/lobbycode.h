@@ -53,7 +53,7 @@ public:
     virtual ~Forum() = default;
     virtual bool Open(const ForumAccount& account) = 0;      // log in; false: unreachable or refused
     virtual bool EnterFolder() = 0;                          // false: the forum folder cannot be entered
-    virtual bool List(std::vector<std::string>& names) = 0;  // the names of the current folder
+    virtual bool List(std::vector<std::string>& names) = 0;  // the names of the current folder; false: failed
     virtual bool Put(const std::string& name, const std::string& content) = 0;
     virtual bool Rename(const std::string& from, const std::string& to) = 0;
     virtual bool Remove(const std::string& name) = 0;

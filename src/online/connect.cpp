@@ -108,12 +108,12 @@ void ConnectAsHost() {
             SetCommButton(cbSend, buttonEnabled, false);
             SetCommButton(cbBeHost, buttonEnabled, false);
             hostList.SelectedHost = 0;
-            l.LinkPort = 54001;
+            l.LinkPort = forum.LinkPort;  // the forum hosts' port, 54001 (tests take a free one)
         } else {
             l.LinkPort = onlineSettings.OnlineIPPort;
         }
         IPReset();
-        connection.DropNoticeShown = false;
+        onlineLink.DropNoticeShown = false;
         l.OnlineSide = 1;
         forum.DecodedPort = l.LinkPort + 1;
         bool outcome = true;
@@ -197,7 +197,7 @@ void ListenAgainAsHost() {
         const int port = onlineLink.LinkPort;
         IPClose();
         onlineLink.LinkPort = port;
-        connection.DropNoticeShown = false;
+        onlineLink.DropNoticeShown = false;
         // The reset of the link forgets the side; a waiting host stays one.
         if (IPListen(port)) onlineLink.OnlineSide = 1;
     });
@@ -267,7 +267,7 @@ void ConnectAsGuest(const QString& address, const QString& port) {
         OnlineLinkState& l = onlineLink;
         SetMousePointer(ptWaiting);
         IPReset();
-        connection.DropNoticeShown = false;
+        onlineLink.DropNoticeShown = false;
         connection.ConnectTimeouts = 0;
         l.Hosting = false;
         l.LinkPort = onlineSettings.OnlineIPPort;
@@ -403,14 +403,26 @@ void Winsock_Connect() {
 
 void Winsock_Close() {
     Guard("Icons:Winsock_Close", [] {
+        if (PutOffLinkEnd([] { Winsock_Close(); })) return;
         OnlineLinkState& l = onlineLink;
         // A packet half received when the peer left never comes in full.
         l.PacketCarryOver.clear();
         l.PartialPacketPending = false;
         if (l.LinkDropped) return;
-        if (l.LinkCloseState != 1 && !connection.DropNoticeShown) {
+        // A guest that goes before the game begins (declined, or leaving at the agreement) leaves the host
+        // waiting as it was.
+        if (l.Hosting && !l.OnlineGame) {
+            ListenAgainAsHost();
+            return;
+        }
+        // In a game the peer's close is its leaving: told once, and put off while an action runs or a box is open.
+        if (l.OnlineGame && l.LinkCloseState != 1) {
+            IPLinkDroppedByThem(QStringLiteral("EX"));
+            return;
+        }
+        if (l.LinkCloseState != 1 && !l.DropNoticeShown) {
             SpeakOut(0, QStringLiteral("Your opponent has disconnected."));
-            connection.DropNoticeShown = true;
+            l.DropNoticeShown = true;
             Box(QStringLiteral("Your opponent has disconnected.") + kCrLfText + kCrLfText +
                     QStringLiteral("You are no longer online."),
                 kProgramTitle + QStringLiteral(" - Offline"));
@@ -421,6 +433,7 @@ void Winsock_Close() {
 
 void Winsock_Error(int number, const QString& description) {
     Guard("Icons:Winsock_Error", [&] {
+        if (PutOffLinkEnd([number, description] { Winsock_Error(number, description); })) return;
         OnlineLinkState& l = onlineLink;
         if (l.LinkDropped) return;
         if (l.OnlineSide == 2 && !l.OnlineGame) {
@@ -435,8 +448,8 @@ void Winsock_Error(int number, const QString& description) {
         } else {
             CloseMessageBox();
             CloseCommForm();
-            if (!connection.DropNoticeShown) {
-                connection.DropNoticeShown = true;
+            if (!onlineLink.DropNoticeShown) {
+                onlineLink.DropNoticeShown = true;
                 Box(QStringLiteral("Can no longer communicate with opponent.") + kCrLfText + kCrLfText +
                         QStringLiteral("You are no longer online."),
                     kProgramTitle + QStringLiteral(" - Offline"));

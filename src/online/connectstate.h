@@ -5,7 +5,6 @@
 
 struct ConnectState {
     QString ConnectedAddress;  // the peer's address, for the online status box
-    bool DropNoticeShown = false;  // the disconnection notice was shown for this link
     QString OwnLinkIdentity;   // this computer's name, " (", its address[, ":" and the port], ")"
     qint64 HostWaitingLastTick = 0;  // when the host-waiting timer last ticked (the program's clock)
     int ConnectTimeouts = 0;   // the "not responding" boxes of the current attempt

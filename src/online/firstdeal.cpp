@@ -103,8 +103,14 @@ void RunFirstOnlineDeal() {
 
 void DoFirstOnlineDeal() {
     // The packet that asked for the deal is handled to its end first: the game the deal starts runs from the
-    // event loop, where the peer's packets reach it.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RunFirstOnlineDeal(); }, Qt::QueuedConnection);
+    // event loop, where the peer's packets reach it. A pass of the event loop inside that packet's handling
+    // (its last sends spin it) is too early: the packets that come meanwhile would wait for the whole game.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+        if (onlineLink.DispatchDepth > 0)
+            DoFirstOnlineDeal();
+        else
+            RunFirstOnlineDeal();
+    }, Qt::QueuedConnection);
 }
 
 void OfflineGameState(int mode, int selector) {

@@ -7,7 +7,7 @@ struct ForumState {
     QString OwnHostFile;           // this player's own announcement, built by FTPAddHost
     bool ForumSessionOpen = false; // OPEN was sent to Lobbyhost
     bool HostRequestPending = false;
-    int LinkPort = 54001;          // the game's port written into the announcement (forum hosts use 54001)
+    int LinkPort = 54001;          // the port forum hosts listen on and announce (54001; tests take a free one)
     QString PeerAddress;           // output of IPDecodeFiledAddress
     int DecodedPort = 54001;
 };

@@ -70,6 +70,9 @@ bool CountTowardsFlood() {
     return false;
 }
 
+// test hook: SetLinkPacketWatch
+LinkPacketWatch packetWatch;
+
 bool WriteToSocket(const QString& text) { return GameSocket().SendData(text); }
 
 // Receiving, step 9: the peer's drop that waited for this copy to be free.
@@ -84,6 +87,7 @@ void CompletePeerDrop() {
 // the text was left for later.
 bool HandleText(const QString& text, bool remembered) {
     OnlineLinkState& l = onlineLink;
+    const int epoch = onlineLink.LinkEpoch;
     if (text.isEmpty()) {  // an empty line: nothing to hand on
         if (CountTowardsFlood()) l.InputProcessing = false;
         return true;
@@ -160,7 +164,8 @@ bool HandleText(const QString& text, bool remembered) {
             if (result == SeqResult::SkipRepeatReceipt) IPSend(kXR, Digit(l.InPacketSeq));
             if (result == SeqResult::SkipConfirm) IPSend(kXZ, Digit(l.OutPacketSeq));
         }
-        if (!SocketOpen() || l.LinkDropped) return true;
+        // The packets the peer sent before it closed are handled; those of a link given up are not.
+        if (epoch != onlineLink.LinkEpoch || l.LinkDropped) return true;
     }
     return true;
 }
@@ -184,6 +189,20 @@ bool CarryHoldsPacket() {
     return l.PacketCarryOver.contains(l.PacketTerminator);
 }
 
+void DataArrival();
+
+void ArrivalThenEnd() {
+    struct Depth {
+        Depth() { ++onlineLink.ArrivalDepth; }
+        ~Depth() { --onlineLink.ArrivalDepth; }
+    };
+    {
+        Depth depth;
+        DataArrival();
+    }
+    if (onlineLink.ArrivalDepth == 0 && onlineLink.PutOffEnd) std::exchange(onlineLink.PutOffEnd, {})();
+}
+
 void DataArrival() {
     OnlineLinkState& l = onlineLink;
     LinkSocket& socket = GameSocket();
@@ -196,17 +215,18 @@ void DataArrival() {
             return;
         }
     }
-    if (!SocketOpen()) {
+    if (!SocketOpen() && l.PacketCarryOver.isEmpty()) {
         CompletePeerDrop();
         return;
     }
+    const int epoch = onlineLink.LinkEpoch;
     l.PacketCarryOver += socket.GetData();
     if (l.PacketCarryOver.size() > kMaxBacklog) {
         IPProtocolError(QStringLiteral("more data at once than any game needs"));
         return;
     }
     for (int taken = 0;; ++taken) {
-        if (!SocketOpen() || l.LinkDropped) break;
+        if (epoch != onlineLink.LinkEpoch || l.LinkDropped) break;
         // Data that comes while a packet is handled waits in the carry-over until that packet is done.
         if (SocketInputDiscarded()) break;
         if (taken == kPacketsPerPass) {
@@ -321,6 +341,7 @@ bool IPSend(const QString& code, const QString& data) {
             const int digit = code == kXR ? l.InPacketSeq : l.OutPacketSeq;
             if (l.LinkLevel < 2) {
                 written = WriteToSocket(LinkPacketText(1, 0, code, data, {}));
+                if (packetWatch) packetWatch(true, code, data);
                 if (shell.DevMode) AddToCommStack(QStringLiteral("Out:"), Digit(digit), code, data);
                 GoDoEvents();
             } else {
@@ -337,6 +358,7 @@ bool IPSend(const QString& code, const QString& data) {
                     l.DataSentTick = 0;
                 }
                 written = WriteToSocket(LinkPacketText(l.LinkLevel, digit, code, data, l.PacketTerminator));
+                if (packetWatch) packetWatch(true, code, data);
                 if (shell.DevMode) AddToCommStack(QStringLiteral("Out:"), Digit(digit), code, data);
                 GoDoEvents();
                 if (l.LinkLevel == 4) {
@@ -360,8 +382,14 @@ bool IPSend(const QString& code, const QString& data) {
 
 void Winsock_DataArrival() {
     Guard("Icons:Winsock_DataArrival", [] {
-        DataArrival();
+        ArrivalThenEnd();
     }, GameSocket().BytesAvailable());
+}
+
+bool PutOffLinkEnd(std::function<void()> end) {
+    if (onlineLink.ArrivalDepth == 0) return false;
+    onlineLink.PutOffEnd = std::move(end);
+    return true;
 }
 
 void ServiceLinkSocket() {
@@ -396,6 +424,8 @@ void IPProtocolError(const QString& reason) {
 void IPReset() {
     Guard("Commcode:IPReset", [] {
         GameSocket().Close();
+        onlineLink.PutOffEnd = {};  // the end of a connection that is gone now
+        ++onlineLink.LinkEpoch;
         OnlineLinkState& l = onlineLink;
         l.LinkLevel = 0;
         l.PeerLinkLevel = 0;
@@ -543,6 +573,7 @@ void IPDataReceived() {
     Guard("Commcode:IPDataReceived", [] {
         OnlineLinkState& l = onlineLink;
         const bool control = !IsDataCode(l.ReceivedCode);
+        if (packetWatch) packetWatch(false, l.ReceivedCode, l.ReceivedData);
         if (shell.DevMode) {
             AddToCommStack(QStringLiteral("In:"), Digit(l.InPacketSeq), l.ReceivedCode, l.ReceivedData);
             if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), kXR, Digit(l.InPacketSeq));
@@ -557,7 +588,8 @@ void IPDataReceived() {
             SendReadReceipt();
         }
         l.AwaitingReply = false;  // any packet ends a wait for "AK"
-        if (!SocketOpen()) code = QStringLiteral("EX");
+        // A packet handled after the socket closed is the peer's leaving, unless it says itself why it left.
+        if (!SocketOpen() && code != QLatin1String("DE") && code != QLatin1String("WG")) code = QStringLiteral("EX");
         if (code == QLatin1String("NG")) {
             data = OnlinePrefsCounterProposal(data);
             code = QStringLiteral("HC");
@@ -648,6 +680,12 @@ bool EventCatcherRunning() {
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
     LinkServiceTick previous = std::move(tickHook);
     tickHook = std::move(tick);
+    return previous;
+}
+
+LinkPacketWatch SetLinkPacketWatch(LinkPacketWatch watch) {
+    LinkPacketWatch previous = std::move(packetWatch);
+    packetWatch = std::move(watch);
     return previous;
 }
 

@@ -267,16 +267,31 @@ TEST(LobbyHostile, HugeListingGivesAtMostAHundredNames) {
     EXPECT_EQ(run.Ask(QStringLiteral("SHUT")), QStringLiteral("ACK"));
 }
 
+namespace {
+// The start of a listing up to the LIST command: its first reply.
+QString StartListing(LobbyRun& run) {
+    EXPECT_EQ(run.Ask(QStringLiteral("CONN")), QStringLiteral("SCAN"));
+    EXPECT_EQ(run.Ask(QStringLiteral("ACK")), QStringLiteral("RETR"));
+    return run.Ask(QStringLiteral("LIST"));
+}
+}  // namespace
+
 TEST(LobbyHostile, ConnectionDroppedMidCommand) {
     TestFtpServer ftp(QStringLiteral("drop"));
     ASSERT_TRUE(ftp.Running());
     {
+        // A listing whose connection drops is a failure, never an empty forum.
         LobbyRun run;
         run.Start(ftp.Port());
         ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-        // A listing whose connection drops lists nothing.
-        EXPECT_TRUE(run.List().isEmpty());
+        EXPECT_EQ(StartListing(run), QStringLiteral("FTPFAIL"));
+        EXPECT_TRUE(run.Ended());
+    }
+    {
         // A rename whose connection drops is a broken command: FTPFAIL, and the program ends.
+        LobbyRun run;
+        run.Start(ftp.Port());
+        ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
         EXPECT_EQ(run.Ask(QStringLiteral("RESV10d0d0d1c54001XHost.tvh")), QStringLiteral("FTPFAIL"));
         EXPECT_TRUE(run.Ended());
     }
@@ -285,4 +300,24 @@ TEST(LobbyHostile, ConnectionDroppedMidCommand) {
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     EXPECT_EQ(run.Ask(QStringLiteral("ADDH10d0d0d1c54001XHost.tvh")), QStringLiteral("FTPFAIL"));
     EXPECT_TRUE(run.Ended());
+}
+
+TEST(LobbyHostile, DataConnectionThatFailsIsAFailureNotAnEmptyForum) {
+    TestFtpServer ftp(QStringLiteral("nodata"));
+    ASSERT_TRUE(ftp.Running());
+    Touch(ftp.ForumFolder() + QStringLiteral("/10d0d0d2c54001XBeta.tvh"));
+    {
+        LobbyRun run;
+        run.Start(ftp.Port());
+        ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
+        EXPECT_EQ(StartListing(run), QStringLiteral("FTPFAIL"));
+        EXPECT_TRUE(run.Ended());
+    }
+    // A posting needs a data connection too: no file, and the failure said.
+    LobbyRun run;
+    run.Start(ftp.Port());
+    ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
+    EXPECT_EQ(run.Ask(QStringLiteral("ADDH10d0d0d1c54001XHost.tvh")), QStringLiteral("FTPFAIL"));
+    EXPECT_TRUE(run.Ended());
+    EXPECT_FALSE(QFile::exists(ftp.ForumFolder() + QStringLiteral("/10d0d0d1c54001XHost.tvh")));
 }

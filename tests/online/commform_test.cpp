@@ -17,6 +17,7 @@
 #include "rawpeer.h"
 #include "shell/entrystate.h"
 #include "shell/notbuilt.h"
+#include "ui/mainwindow.h"
 
 namespace {
 struct Placed {
@@ -114,6 +115,32 @@ TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
     EXPECT_LT(form.HistBorder->geometry().bottom(), form.conlab2->geometry().top());
 }
 
+TEST_F(OnlineWindow, ADialogOfTheMainWindowStandingOverIt) {
+    MainForm main;
+    main.setGeometry(100, 80, 800, 600);
+    main.show();
+    for (int mode : {1, 2, 3}) {
+        CommFormSetup(mode);
+        CommForm& form = *CommFormWindow();
+        // Owned by the main window, so the desktop keeps it over the table and out of the taskbar; a fixed
+        // dialog frame: no minimise or maximise button, whatever the desktop's defaults.
+        EXPECT_EQ(form.parentWidget(), &main) << mode;
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << mode;
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << mode;
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << mode;
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << mode;
+        form.show();
+        CommFormCenter();
+        // Centred across the main window, 10 pixels below its middle.
+        const QRect m = main.frameGeometry(), f = form.frameGeometry();
+        EXPECT_EQ(f.left(), m.left() + (m.width() - f.width()) / 2) << mode;
+        EXPECT_EQ(f.top(), m.top() + (m.height() - f.height()) / 2 + 10) << mode;
+        form.hide();
+    }
+    CloseCommForm();
+}
+
 TEST_F(OnlineWindow, TheAddressBoxAndConnect) {
     onlineSettings.OnlineDirectHost.clear();
     CommFormSetup(1);
@@ -182,16 +209,17 @@ TEST_F(OnlineWindow, ChatModeSendsAndHidesGivingTheTableBack) {
     form.show();
     CommForm_Activate();
     EXPECT_FALSE(tableInput.MouseInhibited);
-    EXPECT_TRUE(notBuilt.calls.contains("ChatShow"));
-    notBuilt.calls.clear();
-    // An empty line sends nothing; Enter sends the line and empties it.
+    // An empty line sends nothing; Enter sends the line, records it and empties the box.
     form.Buttons[cbSend]->click();
-    EXPECT_TRUE(notBuilt.calls.isEmpty());
+    EXPECT_EQ(onlineLink.ChatCount, 0);
     form.ConverseOut->setText("good luck");
     PressKey(form.ConverseOut, Qt::Key_Return);
     EXPECT_TRUE(RawPeer::Pump([&] { return peer.received.contains("~K2/CV=good luck"); }));
     EXPECT_EQ(form.ConverseOut->text(), "");
-    EXPECT_TRUE(notBuilt.calls.contains("ChatUpdate (1, good luck)"));
+    ASSERT_EQ(onlineLink.ChatCount, 1);
+    EXPECT_EQ(onlineLink.ChatText[1], "good luck");
+    EXPECT_EQ(onlineLink.ChatDirection[1], 1);
+    EXPECT_TRUE(peer.received.count("~K2/CV=") == 1);
     form.Buttons[cbCancel]->click();  // Hide
     EXPECT_TRUE(tableInput.MouseInhibited);
     EXPECT_EQ(CommFormWindow(), &form);

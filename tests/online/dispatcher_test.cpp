@@ -1,6 +1,7 @@
 // The dispatcher: every code reaches its handling, and MA, OR, LS and EX change the game's state.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +32,8 @@ struct Dispatch : ::testing::Test {
             boxes.push_back(r.title + Q(": ") + r.text);
             return 1;
         });
+        // A peer's chat line opens the chat window; it closes at once.
+        SetModalResponder([](QDialog&) {});
     }
     // Sends the packet at level 1 and gives back what the link wrote in answer.
     QString Feed(RawPeer& peer, const QString& packet) {
@@ -121,7 +124,6 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
     };
     for (const Routed& c : cases) {
         RawPeer peer(1);
-        notBuilt.calls.clear();
         boxes.clear();
         if (c.before) c.before();
         EXPECT_EQ(Feed(peer, Q(c.packet)), Q(c.answer)) << c.packet;

@@ -240,7 +240,10 @@ TEST_P(HostileFtp, IsHarmless) {
     } else if (mode == "huge") {
         EXPECT_EQ(hostList.HostCount, 100);
     } else {
+        // A forum that cannot be listed says so: it is never shown as a forum without hosts.
         EXPECT_LE(hostList.HostCount, 0);
+        EXPECT_EQ(commForm.LogLines.value(0), "Error returned from the Forum Server, please try later.");
+        EXPECT_EQ(CountOf(commForm.LogLines, "There are no hosts waiting online."), 0);
         EXPECT_FALSE(FTPReserveHost("10d0d0d2c54001XBeta.tvh"));
         forum.HostRequestPending = true;
         EXPECT_FALSE(FTPAddHost());
@@ -249,7 +252,7 @@ TEST_P(HostileFtp, IsHarmless) {
     FTPClose();
     EXPECT_TRUE(CommunicatorEnds());
 }
-INSTANTIATE_TEST_SUITE_P(Servers, HostileFtp, ::testing::Values("paths", "huge", "drop"));
+INSTANTIATE_TEST_SUITE_P(Servers, HostileFtp, ::testing::Values("paths", "huge", "drop", "nodata"));
 
 TEST_F(SharedFolderForum, PostListReserveReinstateRemove) {
     Touch(folder + "/10d0d0d2c54001XBeta.tvh");

@@ -2,6 +2,7 @@
 // framing across every split of the stream, several packets in one read, reset, close and listen.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTcpServer>
 #include <QTimer>
 
@@ -192,6 +193,9 @@ TEST(LinkReceipts, AReceiverAtLevelZeroTakesTheLevelTheSequencedPacketShows) {
 TEST(LinkFraming, EveryPacketSplitAtEveryBytePosition) {
     Boxes boxes;
     RawPeer peer(3);
+    // Each chat line opens the chat window once its packet is handled; it closes at once.
+    int chatWindows = 0;
+    SetModalResponder([&chatWindows](QDialog&) { ++chatWindows; });
     const QStringList bodies = {Q("OR=3C#4D#KH"), Q("CV=hello there"), Q("MA=TRUE"), Q("OR=")};
     int digit = 0;
     for (const QString& body : bodies) {
@@ -220,7 +224,9 @@ TEST(LinkFraming, EveryPacketSplitAtEveryBytePosition) {
         }
     }
     EXPECT_EQ(onlineLink.InPacketSeq, digit);
-    EXPECT_TRUE(boxes.shown.empty());  // the chat lines reached the chat (not built), nothing else
+    EXPECT_TRUE(boxes.shown.empty());  // the chat lines reached the chat, nothing else
+    EXPECT_GT(chatWindows, 0);
+    SetModalResponder({});
 }
 
 TEST(LinkFraming, EveryPacketOfOneReadIsHandled) {

@@ -6,11 +6,13 @@ Usage: ftpserver.py ROOT USER PASSWORD MODE [CERTFILE]
   paths   NLST answers with path-like and malformed names beside one good announcement
   huge    NLST answers with 200,000 announcement names (several megabytes)
   drop    after the login, RNFR, DELE, STOR and NLST close the connection without an answer
+  nodata  passive mode names a port where nothing listens: every data connection fails
   tls     the server offers TLS (AUTH TLS) with the certificate CERTFILE, for the control connection only
 Every command that reaches the server is written to ROOT/../ftp-commands.log, a password as "PASS ***" (as
 "PASS *** (TLS)" when it came over TLS).
 """
 import os
+import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -20,6 +22,15 @@ from pyftpdlib.servers import FTPServer
 root, user, password, mode = sys.argv[1:5]
 cert = sys.argv[5] if len(sys.argv) > 5 else None
 log_path = os.path.join(os.path.dirname(os.path.abspath(root)), "ftp-commands.log")
+
+def closed_port():
+    """A loopback port that was free a moment ago, so a connection to it is refused."""
+    probe = socket.socket()
+    probe.bind(("127.0.0.1", 0))
+    port = probe.getsockname()[1]
+    probe.close()
+    return port
+
 
 base = TLS_FTPHandler if mode == "tls" else FTPHandler
 
@@ -41,6 +52,19 @@ class Handler(base):
             self.respond("536 Data protection is not offered.")
             return
         return super().ftp_PROT(line)
+
+    def ftp_PASV(self, line):
+        if mode == "nodata":
+            port = closed_port()
+            self.respond("227 Entering passive mode (127,0,0,1,%d,%d)." % (port // 256, port % 256))
+            return
+        return super().ftp_PASV(line)
+
+    def ftp_EPSV(self, line):
+        if mode == "nodata":
+            self.respond("229 Entering extended passive mode (|||%d|)." % closed_port())
+            return
+        return super().ftp_EPSV(line)
 
     def ftp_NLST(self, path):
         if mode == "paths":

@@ -167,6 +167,31 @@ protected:
         QTest::mousePress(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
         QTest::mouseRelease(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, p);
     }
+    // Runs AutoStep from its menu item, pressing the step button whenever it waits, until stopNow (given the steps
+    // taken) says to end it with the stop button; answers the steps taken, or -1 when it ended by itself. watch
+    // runs at every pass while it is active.
+    int RunAutoStep(const std::function<bool(int)>& stopNow, const std::function<void()>& watch = {}) {
+        int passesWaited = 0, steps = 0;
+        bool stopped = false;
+        during = [&] {
+            if (!autoPlay.AutoPlayActive || stopped) return;
+            if (watch) watch();
+            // In step state nothing moves until the step button is pressed.
+            if (statusbar.ButtonDown[0] == 2 && autoPlay.AutoStepWaiting && !autoPlay.StepButtonPressed) {
+                if (++passesWaited % 20 != 0) return;
+                if (stopNow(steps)) {
+                    stopped = true;
+                    ClickButton(3);
+                    return;
+                }
+                ++steps;
+                ClickButton(2);
+            }
+        };
+        Pick(menuautostep_Click);
+        during = nullptr;
+        return stopped ? steps : -1;
+    }
     // AutoPlay's wide Stop button; a button of the bar (AutoStep: 2 the step, 3 the stop).
     void ClickStop() { ClickStatusBar(statusbar.ButtonsLeft + (6 * statusbar.ButtonSize + 10) / 2.0); }
     void ClickButton(int n) {
@@ -304,30 +329,14 @@ TEST_F(AutoSession, AutoStepWaitsForTheStepButtonAndGivesTheGameBackAsWas) {
     ClickButtonToStart();
     ASSERT_EQ(game.PlayStatus, psMustTake);
     const QString before = PlayersGame();
-    int passesWaited = 0, steps = 0, turnsSeen = 0;
+    int turnsSeen = 0;
     int lastTurn = game.TurnNo;
-    bool stopped = false;
-    during = [&] {
-        if (!autoPlay.AutoPlayActive || stopped) return;
-        if (game.TurnNo != lastTurn) {
-            lastTurn = game.TurnNo;
-            ++turnsSeen;
-        }
-        // In step state nothing moves until the step button is pressed.
-        if (statusbar.ButtonDown[0] == 2 && autoPlay.AutoStepWaiting && !autoPlay.StepButtonPressed) {
-            if (++passesWaited % 20 != 0) return;
-            if (steps == 6) {
-                stopped = true;
-                ClickButton(3);
-                return;
-            }
-            ++steps;
-            ClickButton(2);
-        }
-    };
-    Pick(menuautostep_Click);
-    during = nullptr;
-    EXPECT_TRUE(stopped);
+    const int steps = RunAutoStep([](int taken) { return taken == 6; },
+                                  [&] {
+                                      if (game.TurnNo == lastTurn) return;
+                                      lastTurn = game.TurnNo;
+                                      ++turnsSeen;
+                                  });
     EXPECT_EQ(steps, 6);
     EXPECT_GE(turnsSeen, 2);
     EXPECT_EQ(boxes.filter(QStringLiteral("Rev Orari AutoStep: Ready to start AutoStep.")).size(), 1)
@@ -335,6 +344,24 @@ TEST_F(AutoSession, AutoStepWaitsForTheStepButtonAndGivesTheGameBackAsWas) {
     // "As Was" (the first button, which the responder gives here) puts the game back as it was.
     EXPECT_EQ(PlayersGame(), before);
     EXPECT_FALSE(QFile::exists(BackupPath(bkTemporary, players.PlayerName, 0, 0, 0)));
+    for (const ProgramError& e : UnhandledErrors())
+        ADD_FAILURE() << e.location.toStdString() << ": " << e.description.toStdString();
+}
+
+// "As Is" keeps the game where AutoStep left it, and the status bar's counters tell of that game.
+TEST_F(AutoSession, AutoStepEndedAsIsShowsTheTurnItReached) {
+    Launch();
+    if (HasFatalFailure()) return;
+    ClickButtonToStart();
+    ASSERT_EQ(game.PlayStatus, psMustTake);
+    asWas = false;
+    const auto atATurnLater = [](int taken) { return taken >= 4 && game.TurnNo > 2 && game.PlayStatus == psMustTake; };
+    ASSERT_GE(RunAutoStep(atATurnLater), 4);
+    ASSERT_GT(game.TurnNo, 2);
+    // The counters as the bar shows them are the game's: drawing them afresh changes nothing.
+    const QImage shown = window->picStatusBar->Image().copy();
+    DisplayGameCounter();
+    EXPECT_TRUE(window->picStatusBar->Image() == shown) << "the bar showed another turn than " << game.TurnNo;
     for (const ProgramError& e : UnhandledErrors())
         ADD_FAILURE() << e.location.toStdString() << ": " << e.description.toStdString();
 }

@@ -635,7 +635,9 @@ void RunSession(bool keptArmed) {
             ShowStatusDisplay(15);
         }
     } else {
+        // The redraw leaves the turn counter blank; the game goes on at the turn reached.
         RedrawStatusBar(true);
+        DisplayGameCounter();
     }
     prefs.QuickDisplay = keptQuickDisplay;
     prefs.NoAnimation = keptNoAnimation;
