@@ -88,6 +88,7 @@ public:
     }
 };
 
+#ifdef LINK_PEER
 // Starts the other player's copy of the link (tests/support/linkpeer) with the options after its port, and makes
 // this copy the host of an online game with it at level 4; false when it did not connect.
 inline bool StartLinkPeer(QProcess& other, const QStringList& options = {}) {
@@ -101,3 +102,4 @@ inline bool StartLinkPeer(QProcess& other, const QStringList& options = {}) {
     onlineLink.PacketTerminator = QStringLiteral("\r\n");
     return true;
 }
+#endif
