@@ -1,5 +1,6 @@
 // A peer that speaks the protocol well but plays what it may not: each of its moves is refused before anything
-// of it is played or scored, the peer is told and the link ends. A legal move is played.
+// of it is played or scored, the peer is told and the link ends. A legal move is played; a lead given back ends
+// the wait for the peer's move.
 #include <gtest/gtest.h>
 
 #include "game/cardcodes.h"
@@ -84,7 +85,9 @@ struct HostileMoves : ::testing::Test {
                     p.Send(Q("~K2/") + digit + Q("%xR=") + digit + Q("\r\n"));
                     if (packet.endsWith(Q("MA=TRUE")) && !sent) {
                         sent = true;
-                        p.Send(Q("~K2/1%OR=") + move() + Q("\r\n"));
+                        // A move, or a packet of its own.
+                        const QString m = move();
+                        p.Send((m.startsWith(Q("~K2")) ? m : Q("~K2/1%OR=") + m) + Q("\r\n"));
                     }
                 }
             }
@@ -145,5 +148,19 @@ TEST_F(HostileMoves, ALegalMoveIsPlayedAndTheTurnIsThePlayers) {
     for (int c : PeerHand()) holdsUpcard |= c / 10 == upcard / 10;
     EXPECT_TRUE(holdsUpcard);
     EXPECT_EQ(PeerHand().size(), 10u);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+// The peer gives the lead back while this side waits for its move: this side says it waits no more, or the peer,
+// which goes on only then, would wait for ever.
+TEST_F(HostileMoves, ALeadGivenBackEndsTheWaitForThePeersMove) {
+    const QStringList log = Play([] { return Q("~K2/1%LS=REVERT"); });
+    EXPECT_TRUE(linkOpen);
+    // After "MA TRUE" (waiting for the move) comes one "MA FALSE".
+    QStringList after;
+    for (const QString& packet : log)
+        if (!after.isEmpty() || packet.endsWith(Q("MA=TRUE"))) after << packet;
+    ASSERT_FALSE(after.isEmpty()) << log.join(Q(" | ")).toStdString();
+    EXPECT_EQ(after.filter(Q("MA=FALSE")).size(), 1) << log.join(Q(" | ")).toStdString();
     EXPECT_TRUE(UnhandledErrors().empty());
 }

@@ -1759,7 +1759,12 @@ bool ReceivePeerMove() {
             return false;
         }
         if (autoPlay.ScenarioLength > 0 && !l.WaitingForPeerMove) break;
-        if (game.PeerTurnMark) return false;  // the peer gave the lead back
+        if (game.PeerTurnMark) {
+            // The peer gave the lead back; it goes on only once this side no longer waits for its move.
+            IPSendMCA(QStringLiteral("FALSE"));
+            l.WaitingForPeerMove = false;
+            return false;
+        }
         if (DoIPActionsAndDropPending()) {
             PeerWaitEnded();
             return false;
