@@ -3,6 +3,7 @@
 #include "online/online.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cmath>
 
@@ -24,6 +25,8 @@ OnlineRules onlineRules;
 
 namespace {
 const QString kCrLfText = QStringLiteral("\r\n");
+// How soon a first deal put off by a packet's handling looks again.
+constexpr int kDealRetryMs = 5;
 
 // The peer's online name as this side shows it: letters, digits, blanks, "-" and "_", at most 20 of them.
 QString ShownPeerName(const QString& name) {
@@ -103,8 +106,16 @@ void RunFirstOnlineDeal() {
 
 void DoFirstOnlineDeal() {
     // The packet that asked for the deal is handled to its end first: the game the deal starts runs from the
-    // event loop, where the peer's packets reach it.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), [] { RunFirstOnlineDeal(); }, Qt::QueuedConnection);
+    // event loop, where the peer's packets reach it. The host's deal, asked for by the guest's agreement, waits
+    // until no packet is being handled at all: its round begins with a wait for the guest's move, which could
+    // not be read inside such handling.
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
+        if (onlineLink.OnlineSide == 1 && onlineLink.DispatchDepth > 0) {
+            QTimer::singleShot(kDealRetryMs, [] { DoFirstOnlineDeal(); });
+            return;
+        }
+        RunFirstOnlineDeal();
+    }, Qt::QueuedConnection);
 }
 
 void OfflineGameState(int mode, int selector) {
