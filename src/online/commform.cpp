@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QPointer>
 #include <QPushButton>
 
@@ -31,6 +32,7 @@
 #include "shell/pointers.h"
 #include "table/layout.h"
 #include "table/statusbar.h"
+#include "table/tablesurface.h"
 
 CommFormState commForm;
 
@@ -65,11 +67,14 @@ void Mirror(CommButtonId button) {
 }
 }  // namespace
 
-CommForm::CommForm() {
+// Owned by the main window (when there is one): the desktop keeps it over the table as the table's dialog, out of
+// the taskbar, and gives it no minimise or maximise button.
+CommForm::CommForm(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint) {
     // The design places in twips; the form's own controls are placed in pixels by CommFormSetup.
     setWindowTitle(QStringLiteral("Offline"));
-    // A fixed dialog border without minimise or maximise buttons.
-    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlag(Qt::WindowMinMaxButtonsHint, false);
     setFixedSize(6480 / kTwips, 3705 / kTwips);
     ChatStream = new QGroupBox(QStringLiteral("Message Log"), this);
     QFont bold = ChatStream->font();
@@ -245,7 +250,10 @@ void CommFormSetup(int mode) {
         commForm.CommFormMode = mode;
         if (mode < 1 || mode > 3) return;
         if (retiredForm && !retiredForm->isVisible()) delete retiredForm.data();
-        if (!loadedForm) loadedForm = new CommForm;
+        if (!loadedForm) {
+            const TableSurface* surface = TableBoxes();
+            loadedForm = new CommForm(surface ? surface->Window : nullptr);
+        }
         CommForm& f = *loadedForm;
         commForm.ForumListMode = mode == 2;
         // The window's outer size in twips, less the frame the desktop draws around it.

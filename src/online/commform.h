@@ -16,7 +16,7 @@ class QPushButton;
 class CommForm : public QDialog {
     Q_OBJECT
 public:
-    CommForm();
+    explicit CommForm(QWidget* owner = nullptr);
     PictureBox* ConverseHist = nullptr;
     QWidget* HistBorder = nullptr;  // the log box's sunken border
     QGroupBox* ChatStream = nullptr;

@@ -403,6 +403,7 @@ void Winsock_Connect() {
 
 void Winsock_Close() {
     Guard("Icons:Winsock_Close", [] {
+        if (PutOffLinkEnd([] { Winsock_Close(); })) return;
         OnlineLinkState& l = onlineLink;
         // A packet half received when the peer left never comes in full.
         l.PacketCarryOver.clear();
@@ -432,6 +433,7 @@ void Winsock_Close() {
 
 void Winsock_Error(int number, const QString& description) {
     Guard("Icons:Winsock_Error", [&] {
+        if (PutOffLinkEnd([number, description] { Winsock_Error(number, description); })) return;
         OnlineLinkState& l = onlineLink;
         if (l.LinkDropped) return;
         if (l.OnlineSide == 2 && !l.OnlineGame) {

@@ -3,7 +3,6 @@
 #include "online/online.h"
 
 #include <QCoreApplication>
-#include <QTimer>
 
 #include <cmath>
 
@@ -25,8 +24,6 @@ OnlineRules onlineRules;
 
 namespace {
 const QString kCrLfText = QStringLiteral("\r\n");
-// How soon a first deal put off by a packet's handling looks again.
-constexpr int kDealRetryMs = 5;
 
 // The peer's online name as this side shows it: letters, digits, blanks, "-" and "_", at most 20 of them.
 QString ShownPeerName(const QString& name) {
@@ -106,15 +103,13 @@ void RunFirstOnlineDeal() {
 
 void DoFirstOnlineDeal() {
     // The packet that asked for the deal is handled to its end first: the game the deal starts runs from the
-    // event loop, where the peer's packets reach it. The host's deal, asked for by the guest's agreement, waits
-    // until no packet is being handled at all: its round begins with a wait for the guest's move, which could
-    // not be read inside such handling.
+    // event loop, where the peer's packets reach it. A pass of the event loop inside that packet's handling
+    // (its last sends spin it) is too early: the packets that come meanwhile would wait for the whole game.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
-        if (onlineLink.OnlineSide == 1 && onlineLink.DispatchDepth > 0) {
-            QTimer::singleShot(kDealRetryMs, [] { DoFirstOnlineDeal(); });
-            return;
-        }
-        RunFirstOnlineDeal();
+        if (onlineLink.DispatchDepth > 0)
+            DoFirstOnlineDeal();
+        else
+            RunFirstOnlineDeal();
     }, Qt::QueuedConnection);
 }
 

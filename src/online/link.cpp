@@ -70,6 +70,9 @@ bool CountTowardsFlood() {
     return false;
 }
 
+// test hook: SetLinkPacketWatch
+LinkPacketWatch packetWatch;
+
 bool WriteToSocket(const QString& text) { return GameSocket().SendData(text); }
 
 // Receiving, step 9: the peer's drop that waited for this copy to be free.
@@ -80,19 +83,21 @@ void CompletePeerDrop() {
     }
 }
 
-// Receiving, steps 6 to 8, for the text of one arrival (levels below 3) or one terminated packet.
-void HandleText(const QString& text, bool remembered) {
+// Receiving, steps 6 to 8, for the text of one arrival (levels below 3) or one terminated packet. False when
+// the text was left for later.
+bool HandleText(const QString& text, bool remembered) {
     OnlineLinkState& l = onlineLink;
+    const int epoch = onlineLink.LinkEpoch;
     if (text.isEmpty()) {  // an empty line: nothing to hand on
         if (CountTowardsFlood()) l.InputProcessing = false;
-        return;
+        return true;
     }
     if (!text.startsWith(kLinkMagic)) {
         if (l.OnlineGame) {
             // A peer in the game that sends what is no packet of ours breaks the protocol.
             if (!(text.startsWith(QLatin1String("~K")) && text.size() > 3 && text[3] == QLatin1Char('/'))) {
                 IPProtocolError(QStringLiteral("data that is no packet"));
-                return;
+                return true;
             }
         } else if (l.OnlineSide == 1) {
             // A stranger of another game (or none) on the host's port: tell it whose host this is, listen again.
@@ -100,26 +105,26 @@ void HandleText(const QString& text, bool remembered) {
             l.AwaitingReply = false;
             ListenAgainAsHost();
             l.InputProcessing = false;
-            return;
+            return true;
         }
         if (text.isEmpty() || !text.startsWith(QLatin1String("~K"))) {
             l.InputProcessing = false;
-            return;
+            return true;
         }
     }
     std::vector<ReceivedPacket> packets;
     if (const QString why = SplitPackets(text, packets); !why.isEmpty()) {
         IPProtocolError(why);
-        return;
+        return true;
     }
     for (const ReceivedPacket& p : packets) {
         if (p.foreign && p.code != QLatin1String("WG")) {
             IPProtocolError(QStringLiteral("a packet of another game"));
-            return;
+            return true;
         }
         if (const QString why = PeerDataFault(p.code, p.data); !why.isEmpty()) {
             IPProtocolError(why);
-            return;
+            return true;
         }
         if (l.LinkLevel == 0 && p.sequenced) l.LinkLevel = p.hadCrLf ? 3 : 2;
         SeqResult result = SeqResult::Dispatch;
@@ -128,7 +133,11 @@ void HandleText(const QString& text, bool remembered) {
                                      l.AwaitingConfirm);
         const bool paced = l.LinkLevel >= 4 && (result == SeqResult::Dispatch || result == SeqResult::ConfirmSettled) &&
                            KnownCode(p.code);
-        if (!paced && !CountTowardsFlood()) return;
+        // The next data packet waits in the carry-over until the one waiting for its receipt's confirmation
+        // has been handled: packets are handled in the order they came.
+        if (result == SeqResult::Dispatch && l.ConfirmingPacket && IsDataCode(p.code) && &p == &packets.front())
+            return false;
+        if (!paced && !CountTowardsFlood()) return true;
         switch (result) {
         case SeqResult::ConfirmSettled:
             l.AwaitingConfirm = false;
@@ -155,8 +164,10 @@ void HandleText(const QString& text, bool remembered) {
             if (result == SeqResult::SkipRepeatReceipt) IPSend(kXR, Digit(l.InPacketSeq));
             if (result == SeqResult::SkipConfirm) IPSend(kXZ, Digit(l.OutPacketSeq));
         }
-        if (!SocketOpen() || l.LinkDropped) return;
+        // The packets the peer sent before it closed are handled; those of a link given up are not.
+        if (epoch != onlineLink.LinkEpoch || l.LinkDropped) return true;
     }
+    return true;
 }
 
 // Levels below 3 take the arrival's text whole, except that a last packet whose head has not come in full yet
@@ -178,6 +189,20 @@ bool CarryHoldsPacket() {
     return l.PacketCarryOver.contains(l.PacketTerminator);
 }
 
+void DataArrival();
+
+void ArrivalThenEnd() {
+    struct Depth {
+        Depth() { ++onlineLink.ArrivalDepth; }
+        ~Depth() { --onlineLink.ArrivalDepth; }
+    };
+    {
+        Depth depth;
+        DataArrival();
+    }
+    if (onlineLink.ArrivalDepth == 0 && onlineLink.PutOffEnd) std::exchange(onlineLink.PutOffEnd, {})();
+}
+
 void DataArrival() {
     OnlineLinkState& l = onlineLink;
     LinkSocket& socket = GameSocket();
@@ -190,17 +215,18 @@ void DataArrival() {
             return;
         }
     }
-    if (!SocketOpen()) {
+    if (!SocketOpen() && l.PacketCarryOver.isEmpty()) {
         CompletePeerDrop();
         return;
     }
+    const int epoch = onlineLink.LinkEpoch;
     l.PacketCarryOver += socket.GetData();
     if (l.PacketCarryOver.size() > kMaxBacklog) {
         IPProtocolError(QStringLiteral("more data at once than any game needs"));
         return;
     }
     for (int taken = 0;; ++taken) {
-        if (!SocketOpen() || l.LinkDropped) break;
+        if (epoch != onlineLink.LinkEpoch || l.LinkDropped) break;
         // Data that comes while a packet is handled waits in the carry-over until that packet is done.
         if (SocketInputDiscarded()) break;
         if (taken == kPacketsPerPass) {
@@ -210,8 +236,8 @@ void DataArrival() {
         }
         if (l.PacketCarryOver.isEmpty()) break;
         QString text;
+        QString all = l.PacketCarryOver;
         if (l.LinkLevel >= 3) {
-            QString all = l.PacketCarryOver;
             if (l.LinkLevel == 4) all = IPDupStrip(all, l.PacketTerminator);
             Frame f = TakeFrame(all, l.PacketTerminator, l.FramingGrace);
             l.PacketCarryOver = f.carryOver;
@@ -239,7 +265,11 @@ void DataArrival() {
             remembered = l.InputProcessing;
             l.InputProcessing = true;
         }
-        HandleText(text, remembered);
+        if (!HandleText(text, remembered)) {
+            l.PacketCarryOver = all;
+            l.InputProcessing = remembered;
+            break;
+        }
     }
     CompletePeerDrop();
 }
@@ -311,6 +341,7 @@ bool IPSend(const QString& code, const QString& data) {
             const int digit = code == kXR ? l.InPacketSeq : l.OutPacketSeq;
             if (l.LinkLevel < 2) {
                 written = WriteToSocket(LinkPacketText(1, 0, code, data, {}));
+                if (packetWatch) packetWatch(true, code, data);
                 if (shell.DevMode) AddToCommStack(QStringLiteral("Out:"), Digit(digit), code, data);
                 GoDoEvents();
             } else {
@@ -327,6 +358,7 @@ bool IPSend(const QString& code, const QString& data) {
                     l.DataSentTick = 0;
                 }
                 written = WriteToSocket(LinkPacketText(l.LinkLevel, digit, code, data, l.PacketTerminator));
+                if (packetWatch) packetWatch(true, code, data);
                 if (shell.DevMode) AddToCommStack(QStringLiteral("Out:"), Digit(digit), code, data);
                 GoDoEvents();
                 if (l.LinkLevel == 4) {
@@ -350,8 +382,14 @@ bool IPSend(const QString& code, const QString& data) {
 
 void Winsock_DataArrival() {
     Guard("Icons:Winsock_DataArrival", [] {
-        DataArrival();
+        ArrivalThenEnd();
     }, GameSocket().BytesAvailable());
+}
+
+bool PutOffLinkEnd(std::function<void()> end) {
+    if (onlineLink.ArrivalDepth == 0) return false;
+    onlineLink.PutOffEnd = std::move(end);
+    return true;
 }
 
 void ServiceLinkSocket() {
@@ -386,6 +424,8 @@ void IPProtocolError(const QString& reason) {
 void IPReset() {
     Guard("Commcode:IPReset", [] {
         GameSocket().Close();
+        onlineLink.PutOffEnd = {};  // the end of a connection that is gone now
+        ++onlineLink.LinkEpoch;
         OnlineLinkState& l = onlineLink;
         l.LinkLevel = 0;
         l.PeerLinkLevel = 0;
@@ -533,17 +573,23 @@ void IPDataReceived() {
     Guard("Commcode:IPDataReceived", [] {
         OnlineLinkState& l = onlineLink;
         const bool control = !IsDataCode(l.ReceivedCode);
+        if (packetWatch) packetWatch(false, l.ReceivedCode, l.ReceivedData);
         if (shell.DevMode) {
             AddToCommStack(QStringLiteral("In:"), Digit(l.InPacketSeq), l.ReceivedCode, l.ReceivedData);
             if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), kXR, Digit(l.InPacketSeq));
         }
-        // A packet that came before any with a sequence digit (the guest's answer to the first deal, sent at
-        // level 0, reaching a host that has fixed its level) has no digit to be receipted with.
-        if (l.LinkLevel >= 2 && !control && l.InPacketSeq != 0) SendReadReceipt();
-        l.AwaitingReply = false;  // any packet ends a wait for "AK"
+        // Taken before the receipt's wait, inside which the next packet may be read.
         QString code = l.ReceivedCode;
         QString data = l.ReceivedData;
-        if (!SocketOpen()) code = QStringLiteral("EX");
+        // A packet that came before any with a sequence digit (the guest's answer to the first deal, sent at
+        // level 0, reaching a host that has fixed its level) has no digit to be receipted with.
+        if (l.LinkLevel >= 2 && !control && l.InPacketSeq != 0) {
+            ScopedFlag confirming(l.ConfirmingPacket, true);
+            SendReadReceipt();
+        }
+        l.AwaitingReply = false;  // any packet ends a wait for "AK"
+        // A packet handled after the socket closed is the peer's leaving, unless it says itself why it left.
+        if (!SocketOpen() && code != QLatin1String("DE") && code != QLatin1String("WG")) code = QStringLiteral("EX");
         if (code == QLatin1String("NG")) {
             data = OnlinePrefsCounterProposal(data);
             code = QStringLiteral("HC");
@@ -634,6 +680,12 @@ bool EventCatcherRunning() {
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick) {
     LinkServiceTick previous = std::move(tickHook);
     tickHook = std::move(tick);
+    return previous;
+}
+
+LinkPacketWatch SetLinkPacketWatch(LinkPacketWatch watch) {
+    LinkPacketWatch previous = std::move(packetWatch);
+    packetWatch = std::move(watch);
     return previous;
 }
 

@@ -16,6 +16,9 @@ bool IPSend(const QString& code, const QString& data);
 void Winsock_DataArrival();
 // Drains the socket once: the arrival event runs when bytes or a complete packet wait. The waits call it.
 void ServiceLinkSocket();
+// The socket's close or error event while the packets of an arrival are still being handled: end is put off
+// until they are (true), so what the peer sent before it went is handled first.
+bool PutOffLinkEnd(std::function<void()> end);
 // Puts the link back to its start: closes the socket and clears the link's flags (the trace, the resend store,
 // the round-trip figure and the wait counters stay).
 void IPReset();
@@ -81,6 +84,9 @@ bool EventCatcher_Timer();
 // Tests replace the tick's poll: true while the link is there.
 using LinkServiceTick = std::function<bool()>;
 LinkServiceTick SetLinkServiceTick(LinkServiceTick tick);
+// Tests watch the packets: each one as it is written (sent true) or before it is handled (sent false).
+using LinkPacketWatch = std::function<void(bool sent, const QString& code, const QString& data)>;
+LinkPacketWatch SetLinkPacketWatch(LinkPacketWatch watch);
 
 // What the window lends the link: the online menus, the AutoPilot item's caption, the toolbar's online buttons
 // and the preferences window at a page.

@@ -126,8 +126,9 @@ void IPLinkDroppedByThem(const QString& code) {
         OnlineLinkState& l = onlineLink;
         // Told once: a second word of the same drop (its "EX" and then the socket's close) changes nothing.
         if (l.LinkDropped && (l.DropPending == 2 || LinkTearingDown())) return;
-        // Nor one that comes after the link was torn down (a packet that was being handled when it went).
-        if (!l.LinkDropped && !l.OnlineGame && !l.Hosting && GameSocket().State() == sckClosed) return;
+        // Nor one that comes after the link was torn down (a packet that was being handled when it went); a
+        // connection the peer closed right after its word is still this link.
+        if (!l.LinkDropped && !l.OnlineGame && !l.Hosting && l.OnlineSide <= 0) return;
         const QString data = l.ReceivedData;
         l.LinkDropped = true;
         l.AwaitingReply = false;

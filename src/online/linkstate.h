@@ -50,6 +50,7 @@ struct OnlineLinkState {
     bool WaitingForPeerMove = false;
     bool InputProcessing = false;      // a received packet is being handled
     int DispatchDepth = 0;             // received packets in the dispatcher now (it can be entered again)
+    bool ConfirmingPacket = false;     // a received packet waits for its receipt's confirmation to be handled
     bool PartialPacketPending = false; // a packet has arrived only in part
     bool AwaitingReceipt = false;      // a sent packet waits for the peer's read receipt
     bool AwaitingConfirm = false;      // a sent receipt waits for the peer's confirmation
@@ -96,6 +97,11 @@ struct OnlineLinkState {
     qint64 FloodWindowStart = 0;
     int FloodCount = 0;
     QString ProtocolFault;      // why the link was last dropped for a peer's bad data ("" none)
+    int LinkEpoch = 0;          // counts the resets: what was received for a link before one is not handled
+    // The socket's close or failure that came while an arrival's packets were being handled waits for them, so
+    // the packets the peer sent before it went are handled first.
+    int ArrivalDepth = 0;
+    std::function<void()> PutOffEnd;
 
     // ---- Developer mode ----
     Checked<LinkTraceEntry, 1, 30> LinkTrace;  // entry 1 the newest; kept by a reset

@@ -149,10 +149,14 @@ void HostReceivesGuest(const QString& data) {
 // The guest, on the host's "OK": the game is on.
 void GuestAccepted(const QString& data) {
     OnlineLinkState& l = onlineLink;
-    IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+    // The game is on before the answer goes: the host's first deal, right behind its "OK", may be handled
+    // inside the send.
     const qsizetype eq = data.indexOf(QLatin1Char('='));
     TakePeerIdentity(eq >= 0 ? data.mid(eq + 1) : data);
     l.OnlineGame = true;
+    l.HandshakeDone = true;
+    IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+    if (!l.OnlineGame) return;  // the host went meanwhile
     SpeakOut(0, QStringLiteral("Connection has been made."));
     if (linkHooks.onlineMenusEnable) linkHooks.onlineMenusEnable(false);
     l.HandshakeDone = true;

@@ -17,6 +17,7 @@
 #include "rawpeer.h"
 #include "shell/entrystate.h"
 #include "shell/notbuilt.h"
+#include "ui/mainwindow.h"
 
 namespace {
 struct Placed {
@@ -112,6 +113,32 @@ TEST_F(OnlineWindow, EachModeIsLaidOutWithinTheWindow) {
     EXPECT_EQ(form.ConverseHist->width(), 6015 / 15 - 4);
     EXPECT_TRUE(form.ChatStream->rect().contains(form.HistBorder->geometry()));
     EXPECT_LT(form.HistBorder->geometry().bottom(), form.conlab2->geometry().top());
+}
+
+TEST_F(OnlineWindow, ADialogOfTheMainWindowStandingOverIt) {
+    MainForm main;
+    main.setGeometry(100, 80, 800, 600);
+    main.show();
+    for (int mode : {1, 2, 3}) {
+        CommFormSetup(mode);
+        CommForm& form = *CommFormWindow();
+        // Owned by the main window, so the desktop keeps it over the table and out of the taskbar; a fixed
+        // dialog frame: no minimise or maximise button, whatever the desktop's defaults.
+        EXPECT_EQ(form.parentWidget(), &main) << mode;
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_TRUE(flags & Qt::CustomizeWindowHint) << mode;
+        EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint) << mode;
+        EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint) << mode;
+        EXPECT_TRUE(flags & Qt::WindowCloseButtonHint) << mode;
+        form.show();
+        CommFormCenter();
+        // Centred across the main window, 10 pixels below its middle.
+        const QRect m = main.frameGeometry(), f = form.frameGeometry();
+        EXPECT_EQ(f.left(), m.left() + (m.width() - f.width()) / 2) << mode;
+        EXPECT_EQ(f.top(), m.top() + (m.height() - f.height()) / 2 + 10) << mode;
+        form.hide();
+    }
+    CloseCommForm();
 }
 
 TEST_F(OnlineWindow, TheAddressBoxAndConnect) {

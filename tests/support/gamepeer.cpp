@@ -3,6 +3,7 @@
 // connects to it; the handshake's outcome (the same rules, minimal dialogs) is set directly. An offline game is
 // dealt first and parked by the first deal; after ROUNDS rounds the AutoPilot stops and the link ends.
 //   gamepeer host|guest PORT ROUNDS
+//   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
 // then the finished games ("GAME player opponent"), the game in play's scores ("SCORES player opponent") and
 // whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs").
@@ -11,8 +12,22 @@
 #include <QFile>
 #include <QTimer>
 
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+
+#include "fastclock.h"
+#include "game/endroundstate.h"
+#include "game/onlinegamestate.h"
+#include "online/commform.h"
+#include "platform/errors.h"
+#include "prefs/prefsstate.h"
+#include "shell/shutdown.h"
 
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
@@ -44,6 +59,183 @@ void Print(const QString& line) {
 QByteArray OfflineSnapshot() { return FormatBackup(BackupImage{game, carddisp.SplitSlot}, false); }
 }  // namespace
 
+// ---------------------------------------------------------------- Leaving at a phase
+// The drop test's copies connect for real (Direct Host, Direct Guest through the online window, the rule words
+// agreed, the first deal) with the link on a fast clock. One side goes away at PHASE by WAY; both report what
+// they were told and whether their offline game is back as it was, and a side that was left then hosts again.
+//   PHASE: agree (the guest's agreement box, or the host's acceptance box), deal (the host's "DF" sent, the
+//     guest's "AK" "DEAL"), turn (its second move sent, not yet receipted), barrier (its first "Dr" sent),
+//     score (its first Round Score view), gameend (its first end-of-game question); at score and gameend this
+//     side plays as a player who takes every hint, so the views show
+//   WAY: leave (the box's Disconnect, or the Disconnect command), close (the window's close: the program's own
+//     end), kill (SIGKILL), cut (prints "CUT" and takes nothing in until the test has cut its relay: the file
+//     "cut" in its home), none (the side that stays)
+// Prints "LISTENING" (host), "BOX title|text" for every box, "CUT", then "OFFLINE same|differs", "PARKED n",
+// "OPTIONS same|differs", "ERRORS n", "HOSTING port|none" and "GUEST" once a guest reached the host again.
+namespace {
+struct DropCase {
+    bool host = false;
+    QString phase, way;
+    quint16 port = 0, rehost = 0;
+    bool done = false;  // the way was taken
+    int moves = 0;
+};
+
+QString OptionsSnapshot() {
+    return QStringLiteral("%1 %2 %3 %4 %5").arg(OnlinePrefsEncode()).arg(CountSetOptions()).arg(prefs.QuickDisplay).arg(prefs.NoAnimation).arg(prefs.QuickDeal);
+}
+
+// Holds this copy without taking anything in until the test has cut the relay.
+void HoldForCut() {
+    Print(QStringLiteral("CUT"));
+    const QString marker = QDir::homePath() + QStringLiteral("/cut");
+    QElapsedTimer t;
+    t.start();
+    while (!QFile::exists(marker) && t.elapsed() < 10000) QThread::msleep(2);
+}
+
+// The window's close box: the end of the session and the program, then the process ends.
+void CloseTheWindow() {
+    bool cancel = false;
+    Form_QueryUnload(cancel, crUser);
+    Print(QStringLiteral("CLOSED"));
+    FlushStandardStreams();
+    std::_Exit(0);
+}
+
+// Takes the way out from inside a box or the score view: the answer the box gets (disconnect for "leave").
+int LeaveInBox(DropCase& c, int disconnect, int otherwise) {
+    c.done = true;
+    if (c.way == QLatin1String("leave")) return disconnect;
+    if (c.way == QLatin1String("close")) CloseTheWindow();
+    if (c.way == QLatin1String("kill")) std::raise(SIGKILL);
+    if (c.way == QLatin1String("cut")) HoldForCut();
+    return otherwise;
+}
+
+// Takes the way out in the middle of the game, right after a packet went out: a command comes from the event
+// loop, inside whatever wait runs next; a kill or a cut happens at once.
+void LeaveNow(DropCase& c) {
+    c.done = true;
+    if (c.way == QLatin1String("leave")) QTimer::singleShot(0, [] { ClickOnlineDisconnect(); });
+    if (c.way == QLatin1String("close")) QTimer::singleShot(0, [] { CloseTheWindow(); });
+    if (c.way == QLatin1String("kill")) std::raise(SIGKILL);
+    if (c.way == QLatin1String("cut")) HoldForCut();
+}
+
+int RunDropCase(DropCase& c, const QByteArray& offline) {
+    SetMsClock(FastTestClock());
+    const bool leaving = c.way != QLatin1String("none");
+    const bool asHuman = leaving && (c.phase == QLatin1String("score") || c.phase == QLatin1String("gameend"));
+    onlineSettings.OnlineMinDialog = true;
+    onlineSettings.OnlineName = c.host ? QStringLiteral("Hostess") : QStringLiteral("Visitor");
+    onlineSettings.OnlineIPPort = c.port;
+    onlinePrefs.SavedOnlinePrefs = OnlinePrefsEncode();
+    // At the agreement the guest's words differ, so that its agreement box shows.
+    if (!c.host && c.phase == QLatin1String("agree")) onlinePrefs.SavedOnlinePrefs ^= ruleDoubleGin;
+    const QString options = OptionsSnapshot();
+
+    SetMessageResponder([&c, leaving](const MessageRequest& r) {
+        QString text = r.text;
+        Print(QStringLiteral("BOX ") + r.title + QLatin1Char('|') + text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n")));
+        if (r.title.endsWith(QLatin1String(" Guest (Direct)"))) return 2;  // OK: listen
+        const bool here = leaving && !c.done;
+        if (r.title.endsWith(QLatin1String("Preference Agreement"))) {
+            const int accept = r.captions[3].isEmpty() ? 3 : 4;
+            return here && c.phase == QLatin1String("agree") ? LeaveInBox(c, 1, accept) : accept;
+        }
+        if (r.title.endsWith(QLatin1String(" - Guest Acceptance")))
+            return here && c.phase == QLatin1String("agree") ? LeaveInBox(c, 1, 3) : 3;
+        if (r.title.startsWith(QLatin1String("END OF GAME")))
+            return here && c.phase == QLatin1String("gameend") ? LeaveInBox(c, 2, 1) : 1;
+        return r.defaultButton;
+    });
+    SetRoundScoreResponder([&c, leaving](const RoundScoreView&) {
+        return leaving && !c.done && c.phase == QLatin1String("score") ? LeaveInBox(c, 2, 1) : 1;
+    });
+    SetLinkPacketWatch([&c, leaving](bool sent, const QString& code, const QString& data) {
+        if (!leaving || c.done || !sent) return;
+        if (c.phase == QLatin1String("deal") &&
+            (c.host ? code == QLatin1String("DF") : code == QLatin1String("AK") && data == QLatin1String("DEAL")))
+            LeaveNow(c);
+        else if (c.phase == QLatin1String("turn") && code == QLatin1String("OR") && ++c.moves == 2)
+            LeaveNow(c);
+        else if (c.phase == QLatin1String("barrier") && code == QLatin1String("Dr"))
+            LeaveNow(c);
+    });
+
+    bool everConnected = false;
+    QElapsedTimer real;
+    real.start();
+    if (c.host) {
+        ClickOnlineDirectConnect();
+        if (!onlineLink.Hosting || GameSocket().State() != sckListening) return 2;
+        Print(QStringLiteral("LISTENING"));
+    } else {
+        SetModalResponder([](QDialog& form) {
+            auto* ip = form.findChild<QLineEdit*>(QStringLiteral("HostingIP"));
+            auto* request = form.findChild<QPushButton*>(QStringLiteral("Request"));
+            if (!ip || !request) return;
+            ip->setText(QStringLiteral("127.0.0.1"));
+            HostingIP_KeyUp();
+            request->click();
+        });
+        ClickOnlineDirectGuest();
+        SetModalResponder({});
+    }
+    // The handshake, until the game is on or the link has gone again.
+    while (!onlineLink.OnlineGame && real.elapsed() < 20000) {
+        if (GameSocket().State() == sckConnected) everConnected = true;
+        else if (everConnected) break;
+        PassEvents(2);
+    }
+    if (onlineLink.OnlineGame) {
+        QTimer human;
+        QObject::connect(&human, &QTimer::timeout, [asHuman] {
+            if (asHuman && autoPlay.OnlineAutopilot) autoPlay.AutoPlayActive = false;
+        });
+        human.start(1);
+        OnlineAutoLoop(true);
+    }
+    // Whatever comes late (a second notice, the socket's close after an "EX") comes now.
+    for (QElapsedTimer settle; !settle.isValid() || settle.elapsed() < 300;) {
+        if (!settle.isValid()) settle.start();
+        PassEvents(2);
+    }
+    if (shell.DevMode) std::fprintf(stderr, "TRACE %s\n%s\n", c.host ? "host" : "guest", CommStackString(30).toLatin1().constData());
+    std::fprintf(stderr, "END online %d socket %d hosting %d\n", onlineLink.OnlineGame ? 1 : 0,
+                 static_cast<int>(GameSocket().State()), onlineLink.Hosting ? 1 : 0);
+    Print(OfflineSnapshot() == offline ? QStringLiteral("OFFLINE same") : QStringLiteral("OFFLINE differs"));
+    if (OfflineSnapshot() != offline) {
+        // What differs, line by line, for whoever looks into a failed run.
+        const QList<QByteArray> was = offline.split('\n'), now = OfflineSnapshot().split('\n');
+        for (qsizetype i = 0; i < std::max(was.size(), now.size()); ++i)
+            if (was.value(i) != now.value(i))
+                std::fprintf(stderr, "OFFLINE line %lld: %s -> %s\n", static_cast<long long>(i), was.value(i).constData(), now.value(i).constData());
+    }
+    Print(QStringLiteral("PARKED %1").arg(onlineGame.ParkedGame ? 1 : 0));
+    Print(OptionsSnapshot() == options ? QStringLiteral("OPTIONS same") : QStringLiteral("OPTIONS differs ") + OptionsSnapshot() + QStringLiteral(" was ") + options);
+    Print(QStringLiteral("ERRORS %1").arg(DeliveredErrorCount()));
+    if (c.rehost == 0) return 0;
+    // Hosting again: a host that still waits goes on waiting; else Direct Host on the port given.
+    if (!onlineLink.Hosting) {
+        onlineSettings.OnlineIPPort = c.rehost;
+        SetMessageResponder([](const MessageRequest& r) { return r.title.endsWith(QLatin1String(" Guest (Direct)")) ? 2 : r.defaultButton; });
+        ClickOnlineDirectConnect();
+    }
+    if (!onlineLink.Hosting || GameSocket().State() != sckListening) {
+        Print(QStringLiteral("HOSTING none"));
+        return 0;
+    }
+    Print(QStringLiteral("HOSTING %1").arg(onlineLink.LinkPort));
+    for (real.restart(); real.elapsed() < 10000 && GameSocket().State() != sckConnected;) PassEvents(2);
+    if (GameSocket().State() == sckConnected) Print(QStringLiteral("GUEST"));
+    IPClose();
+    return 0;
+}
+}  // namespace
+// ---------------------------------------------------------------- end of the block
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -74,6 +266,15 @@ int main(int argc, char** argv) {
     SetOpponentTurnStandIn({});
     SetSeedClock({});
     const QByteArray offline = OfflineSnapshot();
+    if (argc >= 8 && std::strcmp(argv[4], "drop") == 0) {
+        DropCase c;
+        c.host = host;
+        c.port = port;
+        c.phase = QString::fromLatin1(argv[5]);
+        c.way = QString::fromLatin1(argv[6]);
+        c.rehost = static_cast<quint16>(QByteArray(argv[7]).toUInt());
+        return RunDropCase(c, offline);
+    }
     // The offline game's deck: the table may still hold it for a moment after the link's level is fixed.
     QString offlineDeck;
     for (int p = 1; p <= game.StockSize; ++p) offlineDeck += QLatin1Char(' ') + QString::number(game.Deck[p]);

@@ -11,6 +11,19 @@
 
 #include <memory>
 
+// The environment of a copy of the game whose home is the folder given: its own settings, data and runtime folders.
+inline QProcessEnvironment GamePeerEnvironment(const QString& h) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), h);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), h + QStringLiteral("/.config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), h + QStringLiteral("/.local/share"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h + QStringLiteral("/run"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QDir().mkpath(h + QStringLiteral("/run"));
+    QFile::setPermissions(h + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return env;
+}
+
 struct GamePeers {
     // Starts the host, then the guest, and waits until both end (or limitMs passes): true when both ended.
     bool Play(int rounds, int limitMs) {
@@ -19,16 +32,7 @@ struct GamePeers {
         const QString port = QString::number(probe.serverPort());
         probe.close();
         for (int i = 0; i < 2; ++i) {
-            const QString h = homes[i].path();
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert(QStringLiteral("HOME"), h);
-            env.insert(QStringLiteral("XDG_CONFIG_HOME"), h + QStringLiteral("/.config"));
-            env.insert(QStringLiteral("XDG_DATA_HOME"), h + QStringLiteral("/.local/share"));
-            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), h + QStringLiteral("/run"));
-            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-            QDir().mkpath(h + QStringLiteral("/run"));
-            QFile::setPermissions(h + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            peers[i].setProcessEnvironment(env);
+            peers[i].setProcessEnvironment(GamePeerEnvironment(homes[i].path()));
             peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
             peers[i].start(QStringLiteral(GAME_PEER),
                            {i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port, QString::number(rounds)});
