@@ -24,7 +24,6 @@
 #include "platform/savefile.h"
 #include "rawpeer.h"
 #include "shell/general.h"
-#include "shell/notbuilt.h"
 #include "support/test_env.h"
 
 namespace {
