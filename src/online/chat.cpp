@@ -10,13 +10,38 @@
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "shell/general.h"
+#include "shell/messagestate.h"
 #include "shell/pointers.h"
 #include "table/layout.h"
 
 namespace {
 constexpr int kChatLines = 12;
-// How often a put-off opening looks again while a received packet is still being handled.
+// How often a put-off opening looks again whether the link and the table are free.
 constexpr int kChatRetryMs = 50;
+// scratch: a look is due
+bool retryArmed = false;
+
+// Opening now would hold up a move on its way, a packet being handled or an open box.
+bool ChatMustWait() {
+    const OnlineLinkState& l = onlineLink;
+    return l.Transmitting || l.Receiving || l.DispatchDepth > 0 || message.MessageShowing;
+}
+
+// A put-off opening: besides the link's own points (the end of a send, the waits' poll, a new deal) it looks again
+// every little while, so a window asked for while a move was replayed opens once the table is free, not only with
+// this player's next move.
+void RetryChatLater() {
+    if (retryArmed) return;
+    retryArmed = true;
+    QTimer::singleShot(kChatRetryMs, [] {
+        retryArmed = false;
+        if (!onlineLink.ChatPending) return;
+        if (ChatMustWait() && onlineLink.OnlineGame && onlineLink.DropPending == 0)
+            RetryChatLater();
+        else
+            ClickOnlineChat();
+    });
+}
 
 const QColor kReceivedInk(128, 0, 128);
 const QColor kSentInk(0, 0, 255);
@@ -93,9 +118,11 @@ bool ChatSendLine(const QString& text) {
         // Recorded before it goes, so that an answer that comes during the send stands below it.
         ChatUpdate(1, line);
         const int added = onlineLink.ChatLinesAdded;
-        const bool sent = IPSend(QStringLiteral("CV"), line);
+        const int drops = onlineLink.disconnects;
+        // A link that ended during the send (the peer gone before its receipt came) took the line with it.
+        const bool sent = IPSend(QStringLiteral("CV"), line) && onlineLink.disconnects == drops && !onlineLink.LinkDropped;
         const int at = onlineLink.ChatCount - (onlineLink.ChatLinesAdded - added);
-        if (at >= 1) onlineLink.ChatUnsent[at] = !sent;
+        if (at >= 1 && onlineLink.disconnects == drops) onlineLink.ChatUnsent[at] = !sent;
         ChatShow();
         return sent;
     });
@@ -123,6 +150,7 @@ void ClickOnlineChat() {
         }
         if (l.Transmitting || l.Receiving) {
             l.ChatPending = true;
+            RetryChatLater();
             return;
         }
         if (ChatWindowShown()) {
@@ -130,13 +158,11 @@ void ClickOnlineChat() {
             ChatShow();
             return;
         }
-        // Inside the handling of a received packet the window would hold up every later arrival: it opens once
-        // that handling is over.
-        if (l.DispatchDepth > 0) {
+        // Inside the handling of a received packet (or of a box) the window would hold up every later arrival: it
+        // opens once that handling is over.
+        if (l.DispatchDepth > 0 || message.MessageShowing) {
             l.ChatPending = true;
-            QTimer::singleShot(kChatRetryMs, [] {
-                if (onlineLink.ChatPending) ClickOnlineChat();
-            });
+            RetryChatLater();
             return;
         }
         l.ChatPending = false;

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -227,6 +228,15 @@ void PrintWrapped(PictureBox* box, const QString& text) {
         box->CurrentX = x;
         rest = rest.mid(cut + 1);
     }
+    // A word wider than the box goes on in the next line where it reaches the edge.
+    while (rest.size() > 1 && box->TextWidth(rest) > room) {
+        qsizetype fit = rest.size() - 1;
+        while (fit > 1 && box->TextWidth(rest.left(fit)) > room) --fit;
+        const double x = box->CurrentX;
+        box->Print(rest.left(fit));
+        box->CurrentX = x;
+        rest = rest.mid(fit);
+    }
     box->Print(rest);
 }
 
@@ -304,7 +314,8 @@ void CommFormSetup(int mode) {
             f.Buttons[cbConnect]->move(344, 128);
             f.Buttons[cbCancel]->move(344, 205);
             f.Buttons[cbSend]->move(5040 / kTwips, 360 / kTwips);
-            f.HistBorder->resize(4815 / kTwips, 3135 / kTwips);
+            f.ChatStream->resize(6255 / kTwips, 3495 / kTwips);
+            f.HistBorder->setGeometry(120 / kTwips, 240 / kTwips, 4815 / kTwips, 3135 / kTwips);
         } else {
             f.setWindowTitle(kProgramTitle + QStringLiteral(" - Online Conversation "));
             f.ChatStream->setTitle(QStringLiteral("Message History"));
@@ -316,11 +327,22 @@ void CommFormSetup(int mode) {
             commForm.Enabled[cbSend] = true;
             commForm.Visible[cbSend] = true;
             commForm.Visible[cbBeHost] = false;
-            f.Buttons[cbCancel]->move(344, 248);
-            f.Buttons[cbSend]->move(5040 / kTwips, 2960 / kTwips);
-            f.conlab2->resize(std::max(1695 / kTwips, f.conlab2->fontMetrics().horizontalAdvance(f.conlab2->text()) + 4),
-                              255 / kTwips);
-            f.HistBorder->resize(6015 / kTwips, 2430 / kTwips);
+            // A larger font than the design's: the frame's caption, the label and the line take the height they
+            // need, and what stands below them moves down.
+            const QFontMetrics boldMetrics(f.ChatStream->font()), lineMetrics(f.ConverseOut->font());
+            const int top = std::max(240 / kTwips, boldMetrics.height() + 2) - 240 / kTwips;
+            const int label = std::max(0, boldMetrics.height() - 255 / kTwips);
+            const int line = std::max(0, lineMetrics.height() + 4 - 285 / kTwips);
+            const int down = top + label + line;
+            f.setFixedSize(f.width(), f.height() + down);
+            f.ChatStream->resize(6255 / kTwips, 3495 / kTwips + down);
+            f.Buttons[cbCancel]->move(344, 248 + down);
+            f.Buttons[cbSend]->move(5040 / kTwips, 2960 / kTwips + top + label + line / 2);
+            f.conlab2->setGeometry(120 / kTwips, 2800 / kTwips + top,
+                                   std::max(1695 / kTwips, f.conlab2->fontMetrics().horizontalAdvance(f.conlab2->text()) + 4),
+                                   255 / kTwips + label);
+            f.ConverseOut->setGeometry(120 / kTwips, 3040 / kTwips + top + label, 4815 / kTwips, 285 / kTwips + line);
+            f.HistBorder->setGeometry(120 / kTwips, 240 / kTwips + top, 6015 / kTwips, 2430 / kTwips);
         }
         f.ConverseHist->resize(f.HistBorder->width() - 4, f.HistBorder->height() - 4);
         for (int b = 0; b < kCommButtons; ++b) Mirror(static_cast<CommButtonId>(b));

@@ -164,6 +164,35 @@ TEST_F(ChatTest, TheWindowWaitsWhileAMoveIsOnItsWay) {
     EXPECT_FALSE(onlineLink.OnlineGame);
 }
 
+TEST_F(ChatTest, AWindowAskedForDuringTheReplayOpensOnceItEnds) {
+    RawPeer peer(4);
+    peer.AnswerLevel4();
+    onlineLink.OnlineGame = true;
+    // The peer's move is replayed: the window waits; the replay ends and nothing is sent after it (this
+    // player's turn): the window opens all the same, once the table is free.
+    onlineLink.Receiving = true;
+    ClickOnlineChat();
+    EXPECT_TRUE(onlineLink.ChatPending);
+    RawPeer::Pump([] { return false; }, 150);
+    EXPECT_EQ(windowsOpened, 0) << "not while the move is replayed";
+    onlineLink.Receiving = false;
+    ASSERT_TRUE(RawPeer::Pump([this] { return windowsOpened == 1; }, 3000));
+    EXPECT_FALSE(onlineLink.ChatPending);
+    // Nor over an open box: it opens when the box has closed.
+    onlineLink.Transmitting = true;
+    ClickOnlineChat();
+    onlineLink.Transmitting = false;
+    bool openedUnderTheBox = false;
+    SetMessageResponder([&](const MessageRequest&) {
+        RawPeer::Pump([] { return false; }, 150);
+        openedUnderTheBox = windowsOpened > 1;
+        return 1;
+    });
+    ShowMessage(Q("A box"), 2, Q("OK"), {}, {}, {}, 1, Q("Box"));
+    EXPECT_FALSE(openedUnderTheBox);
+    ASSERT_TRUE(RawPeer::Pump([this] { return windowsOpened == 2; }, 3000));
+}
+
 TEST_F(ChatTest, ALineThatCannotGoOutIsMarkedUnsent) {
     RawPeer peer(4);
     peer.AnswerLevel4();

@@ -140,6 +140,34 @@ TEST_F(OnlineWindow, ADialogOfTheMainWindowStandingOverIt) {
     CloseCommForm();
 }
 
+TEST_F(OnlineWindow, TheChatModeMakesRoomForALargerFont) {
+    const QFont design = QApplication::font();
+    QFont large = design;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    CommFormSetup(3);
+    CommForm& form = *CommFormWindow();
+    QApplication::setFont(design);
+    // The frame's caption above the history, the label above the line, each as tall as its text.
+    const QFontMetrics bold(form.ChatStream->font());
+    EXPECT_GE(form.HistBorder->geometry().top(), bold.height());
+    EXPECT_GE(form.conlab2->height(), bold.height());
+    EXPECT_LE(form.conlab2->geometry().bottom(), form.ConverseOut->geometry().top());
+    EXPECT_LT(form.HistBorder->geometry().bottom(), form.conlab2->geometry().top());
+    EXPECT_GE(form.ConverseOut->height(), QFontMetrics(form.ConverseOut->font()).height() + 4);
+    const QRect inside(QPoint(0, 0), form.size());
+    for (QWidget* w : std::initializer_list<QWidget*>{form.ChatStream, form.ConverseOut, form.Buttons[cbSend],
+                                                      form.Buttons[cbCancel]})
+        EXPECT_TRUE(inside.contains(QRect(w->mapTo(&form, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    EXPECT_TRUE(form.ChatStream->rect().contains(form.ConverseOut->geometry()));
+    // A word wider than the history goes on in the next line.
+    PictureBox& box = *form.ConverseHist;
+    box.Cls();
+    PrintWrapped(&box, QString(300, QLatin1Char('x')));
+    EXPECT_GE(box.CurrentY, 3 * box.TextHeight(QStringLiteral("x")) - 1);
+    CloseCommForm();
+}
+
 TEST_F(OnlineWindow, TheAddressBoxAndConnect) {
     onlineSettings.OnlineDirectHost.clear();
     CommFormSetup(1);
