@@ -83,20 +83,21 @@ void CompletePeerDrop() {
     }
 }
 
-// Receiving, steps 6 to 8, for the text of one arrival (levels below 3) or one terminated packet.
-void HandleText(const QString& text, bool remembered) {
+// Receiving, steps 6 to 8, for the text of one arrival (levels below 3) or one terminated packet. False when
+// the text was left for later.
+bool HandleText(const QString& text, bool remembered) {
     OnlineLinkState& l = onlineLink;
     const int epoch = onlineLink.LinkEpoch;
     if (text.isEmpty()) {  // an empty line: nothing to hand on
         if (CountTowardsFlood()) l.InputProcessing = false;
-        return;
+        return true;
     }
     if (!text.startsWith(kLinkMagic)) {
         if (l.OnlineGame) {
             // A peer in the game that sends what is no packet of ours breaks the protocol.
             if (!(text.startsWith(QLatin1String("~K")) && text.size() > 3 && text[3] == QLatin1Char('/'))) {
                 IPProtocolError(QStringLiteral("data that is no packet"));
-                return;
+                return true;
             }
         } else if (l.OnlineSide == 1) {
             // A stranger of another game (or none) on the host's port: tell it whose host this is, listen again.
@@ -104,26 +105,26 @@ void HandleText(const QString& text, bool remembered) {
             l.AwaitingReply = false;
             ListenAgainAsHost();
             l.InputProcessing = false;
-            return;
+            return true;
         }
         if (text.isEmpty() || !text.startsWith(QLatin1String("~K"))) {
             l.InputProcessing = false;
-            return;
+            return true;
         }
     }
     std::vector<ReceivedPacket> packets;
     if (const QString why = SplitPackets(text, packets); !why.isEmpty()) {
         IPProtocolError(why);
-        return;
+        return true;
     }
     for (const ReceivedPacket& p : packets) {
         if (p.foreign && p.code != QLatin1String("WG")) {
             IPProtocolError(QStringLiteral("a packet of another game"));
-            return;
+            return true;
         }
         if (const QString why = PeerDataFault(p.code, p.data); !why.isEmpty()) {
             IPProtocolError(why);
-            return;
+            return true;
         }
         if (l.LinkLevel == 0 && p.sequenced) l.LinkLevel = p.hadCrLf ? 3 : 2;
         SeqResult result = SeqResult::Dispatch;
@@ -132,7 +133,11 @@ void HandleText(const QString& text, bool remembered) {
                                      l.AwaitingConfirm);
         const bool paced = l.LinkLevel >= 4 && (result == SeqResult::Dispatch || result == SeqResult::ConfirmSettled) &&
                            KnownCode(p.code);
-        if (!paced && !CountTowardsFlood()) return;
+        // The next data packet waits in the carry-over until the one waiting for its receipt's confirmation
+        // has been handled: packets are handled in the order they came.
+        if (result == SeqResult::Dispatch && l.ConfirmingPacket && IsDataCode(p.code) && &p == &packets.front())
+            return false;
+        if (!paced && !CountTowardsFlood()) return true;
         switch (result) {
         case SeqResult::ConfirmSettled:
             l.AwaitingConfirm = false;
@@ -160,8 +165,9 @@ void HandleText(const QString& text, bool remembered) {
             if (result == SeqResult::SkipConfirm) IPSend(kXZ, Digit(l.OutPacketSeq));
         }
         // The packets the peer sent before it closed are handled; those of a link given up are not.
-        if (epoch != onlineLink.LinkEpoch || l.LinkDropped) return;
+        if (epoch != onlineLink.LinkEpoch || l.LinkDropped) return true;
     }
+    return true;
 }
 
 // Levels below 3 take the arrival's text whole, except that a last packet whose head has not come in full yet
@@ -232,8 +238,8 @@ void DataArrival() {
         }
         if (l.PacketCarryOver.isEmpty()) break;
         QString text;
+        QString all = l.PacketCarryOver;
         if (l.LinkLevel >= 3) {
-            QString all = l.PacketCarryOver;
             if (l.LinkLevel == 4) all = IPDupStrip(all, l.PacketTerminator);
             Frame f = TakeFrame(all, l.PacketTerminator, l.FramingGrace);
             l.PacketCarryOver = f.carryOver;
@@ -261,7 +267,11 @@ void DataArrival() {
             remembered = l.InputProcessing;
             l.InputProcessing = true;
         }
-        HandleText(text, remembered);
+        if (!HandleText(text, remembered)) {
+            l.PacketCarryOver = all;
+            l.InputProcessing = remembered;
+            break;
+        }
     }
     CompletePeerDrop();
 }
@@ -571,12 +581,16 @@ void IPDataReceived() {
             AddToCommStack(QStringLiteral("In:"), Digit(l.InPacketSeq), l.ReceivedCode, l.ReceivedData);
             if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), kXR, Digit(l.InPacketSeq));
         }
-        // A packet that came before any with a sequence digit (the guest's answer to the first deal, sent at
-        // level 0, reaching a host that has fixed its level) has no digit to be receipted with.
-        if (l.LinkLevel >= 2 && !control && l.InPacketSeq != 0) SendReadReceipt();
-        l.AwaitingReply = false;  // any packet ends a wait for "AK"
+        // Taken before the receipt's wait, inside which the next packet may be read.
         QString code = l.ReceivedCode;
         QString data = l.ReceivedData;
+        // A packet that came before any with a sequence digit (the guest's answer to the first deal, sent at
+        // level 0, reaching a host that has fixed its level) has no digit to be receipted with.
+        if (l.LinkLevel >= 2 && !control && l.InPacketSeq != 0) {
+            ScopedFlag confirming(l.ConfirmingPacket, true);
+            SendReadReceipt();
+        }
+        l.AwaitingReply = false;  // any packet ends a wait for "AK"
         // A packet handled after the socket closed is the peer's leaving, unless it says itself why it left.
         if (!SocketOpen() && code != QLatin1String("DE") && code != QLatin1String("WG")) code = QStringLiteral("EX");
         if (code == QLatin1String("NG")) {

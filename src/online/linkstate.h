@@ -50,6 +50,7 @@ struct OnlineLinkState {
     bool WaitingForPeerMove = false;
     bool InputProcessing = false;      // a received packet is being handled
     int DispatchDepth = 0;             // received packets in the dispatcher now (it can be entered again)
+    bool ConfirmingPacket = false;     // a received packet waits for its receipt's confirmation to be handled
     bool PartialPacketPending = false; // a packet has arrived only in part
     bool AwaitingReceipt = false;      // a sent packet waits for the peer's read receipt
     bool AwaitingConfirm = false;      // a sent receipt waits for the peer's confirmation

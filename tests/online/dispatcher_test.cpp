@@ -215,6 +215,29 @@ TEST_F(Dispatch, DataThatComesWhileAPacketIsHandledIsKeptForAfterIt) {
     EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1\r\n~K2/2%xR=2\r\n"));
 }
 
+TEST_F(Dispatch, APacketThatComesWhileTheLastOneWaitsForItsConfirmationIsHandledAfterIt) {
+    // The peer's next packet may come right behind the confirmation the link waits for before it handles the
+    // last one. Both are handled, in their order: the "MA" was lost before, and the two copies stalled at the
+    // next deal.
+    RawPeer peer(4);
+    onlineLink.PeerWaitingForMove = true;
+    onlineLink.AwaitingReceipt = true;  // this copy's own packet still waits for its receipt
+    QStringList order;
+    peer.answer = [&](RawPeer& p) {
+        if (p.received.contains(Q("~K2/1%xR=1\r\n"))) p.Send(Q("~K2/1%xZ=1\r\n~K2/2%Dr=0\r\n"));
+        if (p.received.contains(Q("~K2/2%xR=2\r\n"))) p.Send(Q("~K2/2%xZ=2\r\n"));
+        p.Take();
+    };
+    peer.Send(Q("~K2/1%MA=FALSE\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([&] {
+        if (!onlineLink.PeerWaitingForMove && !order.contains(Q("MA"))) order << Q("MA");
+        if (onlineLink.PeerDealRequest && !order.contains(Q("Dr"))) order << Q("Dr");
+        return order.size() == 2;
+    }, 5000)) << order.join(Q(" "));
+    EXPECT_EQ(order, (QStringList{Q("MA"), Q("Dr")}));
+    onlineLink.AwaitingReceipt = false;
+}
+
 TEST_F(Dispatch, TheWaitingStateGoesOnlyOnceThePeerNoLongerWaits) {
     RawPeer peer(1);
     onlineLink.PeerWaitingForMove = true;
