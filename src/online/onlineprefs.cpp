@@ -140,6 +140,8 @@ void HostReceivesGuest(const QString& data) {
     GetIPAddresses();
     connection.OwnLinkIdentity = WS_GetLocalHostName() + QStringLiteral(" (") + addresses.LocalIPAddress + QLatin1Char(')');
     IPSend(QStringLiteral("OK"), OwnIdentityAndName());
+    // The host takes its announcement off the forum itself: no other player may remove it.
+    FTPRemoveHost(forum.OwnHostFile);
     FTPClose();
     DoFirstOnlineDeal();
 }

@@ -50,7 +50,6 @@
 #include "shell/introstate.h"
 #include "shell/messagestate.h"
 #include "shell/monochromestate.h"
-#include "shell/notbuiltstate.h"
 #include "shell/pointersstate.h"
 #include "shell/startupstate.h"
 #include "shell/traystate.h"
@@ -100,7 +99,6 @@ void ResetProgramState() {
     moves = {};
     music = {};
     muteCheck = {};
-    notBuilt = {};
     onlineLink = {};
     connection = {};
     onlinePrefs = {};

@@ -114,16 +114,9 @@ TEST_F(ChatTest, TheGuestLabelsTheHostsLines) {
 }
 
 TEST_F(ChatTest, TheRealLinkOfAnotherProcessAnswersEachLine) {
-    ASSERT_TRUE(IPListen(0));
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedChannels);
-    other.start(Q(LINK_PEER), {QString::number(GameSocket().LocalPort())});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    ASSERT_TRUE(RawPeer::Pump([] { return GameSocket().State() == sckConnected; }));
-    onlineLink.OnlineGame = true;
-    onlineLink.OnlineSide = 1;
-    onlineLink.LinkLevel = 4;
-    onlineLink.PacketTerminator = Q("\r\n");
+    ASSERT_TRUE(StartLinkPeer(other));
     onWindow = [](CommForm&) {};
     for (int i = 1; i <= 14; ++i) {
         const QString line = Q("Line number ") + QString::number(i);

@@ -16,7 +16,6 @@
 #include "platform/picturebox.h"
 #include "rawpeer.h"
 #include "shell/entrystate.h"
-#include "shell/notbuilt.h"
 #include "ui/mainwindow.h"
 
 namespace {

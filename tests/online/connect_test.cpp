@@ -24,7 +24,6 @@
 #include "platform/savefile.h"
 #include "rawpeer.h"
 #include "shell/general.h"
-#include "shell/notbuilt.h"
 #include "support/test_env.h"
 
 namespace {
@@ -47,17 +46,6 @@ void SetMarker(const QString& name, const QString& text = QStringLiteral("x")) {
 }
 
 bool Pump(const std::function<bool()>& done, qint64 ms = 20000) { return RawPeer::Pump(done, ms); }
-
-// Two free ports in a row: the host's and the guest's own end (the host's + 1).
-int FreePortPair() {
-    for (int tries = 0; tries < 50; ++tries) {
-        const int port = FreeLoopbackPort();
-        if (port <= 0 || port >= 65535) continue;
-        QTcpServer next;
-        if (next.listen(QHostAddress::Any, static_cast<quint16>(port + 1))) return port;
-    }
-    return 0;
-}
 
 const MessageRequest* Titled(const std::vector<MessageRequest>& boxes, const QString& title) {
     for (const auto& b : boxes)
@@ -139,7 +127,7 @@ class DirectConnect : public ForumFixture {
 protected:
     void SetUp() override {
         ForumFixture::SetUp();
-        port = FreePortPair();
+        port = FreeLoopbackPortPair();
         ASSERT_GT(port, 0);
         onlineSettings.OnlineName = "Visitor";
         onlineSettings.OnlineMinDialog = true;
@@ -335,7 +323,7 @@ protected:
 };
 
 TEST_F(GuestFailure, RefusedConnection) {
-    const int port = FreePortPair();  // nothing listens there
+    const int port = FreeLoopbackPortPair();  // nothing listens there
     Connect("127.0.0.1", port);
     std::vector<QString> texts;
     for (const auto& b : boxes)
@@ -352,7 +340,7 @@ TEST_F(GuestFailure, RefusedConnection) {
 }
 
 TEST_F(GuestFailure, OwnPortInUse) {
-    const int port = FreePortPair();
+    const int port = FreeLoopbackPortPair();
     QTcpServer hold;
     ASSERT_TRUE(hold.listen(QHostAddress::Any, static_cast<quint16>(port + 1)));
     Connect("localhost", port);
@@ -381,7 +369,7 @@ protected:
     void SetUp() override {
         ForumFixture::SetUp();
         SetMsClock([this] { return now; });
-        port = FreePortPair();
+        port = FreeLoopbackPortPair();
         onlineSettings.OnlineIPPort = port;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);

@@ -13,7 +13,6 @@
 #include "online/onlineprefs.h"
 #include "platform/errors.h"
 #include "rawpeer.h"
-#include "shell/notbuiltstate.h"
 
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }

@@ -19,6 +19,17 @@ inline int FreeLoopbackPort() {
     return probe.serverPort();
 }
 
+// Two free ports in a row: a host's and its guest's own end (the host's + 1).
+inline int FreeLoopbackPortPair() {
+    for (int tries = 0; tries < 50; ++tries) {
+        const int port = FreeLoopbackPort();
+        if (port <= 0 || port >= 65535) continue;
+        QTcpServer next;
+        if (next.listen(QHostAddress::Any, static_cast<quint16>(port + 1))) return port;
+    }
+    return 0;
+}
+
 class ForumFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,11 +1,16 @@
 // The forum client against a real FTP server through the real Lobbyhost, and in a real shared folder.
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QTcpSocket>
 #include <QTimer>
 
 #include "forum_fixture.h"
+#include "game/session.h"
+#include "shell/selectors.h"
+#include "shell/entrystate.h"
+#include "shell/shutdown.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/savefile.h"
@@ -222,6 +227,47 @@ TEST_F(FtpForum, AListingThatIsCancelledEndsTheCommunicator) {
     FTPGetHostList(false);
     EXPECT_EQ(localLink.CommunicatorProcessId, 0);
     EXPECT_FALSE(forum.ForumSessionOpen);
+}
+
+namespace {
+// A player waiting as host on the FTP forum: Be A Host pressed in the forum window, listening on a free port.
+class HostingOnFtp : public FtpForum {
+protected:
+    void SetUp() override {
+        FtpForum::SetUp();
+        forum.LinkPort = FreeLoopbackPort();
+        OpenForumWindow();
+        BeHost_Click();
+        ASSERT_TRUE(onlineLink.Hosting);
+        own = QStringLiteral("192d0d2d7c%1XAlpha.tvh").arg(forum.LinkPort);
+        ASSERT_EQ(ftp.ForumFiles(), QStringList{own});
+        communicator = localLink.Communicator;
+        ASSERT_NE(communicator, nullptr);
+    }
+    void ExpectWithdrawnAndEnded() {
+        EXPECT_TRUE(ftp.ForumFiles().isEmpty()) << ftp.ForumFiles().join(' ').toStdString();
+        EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+        EXPECT_FALSE(forum.ForumSessionOpen);
+        EXPECT_TRUE(!communicator || communicator->state() == QProcess::NotRunning ||
+                    communicator->waitForFinished(3000));
+        EXPECT_EQ(DeliveredErrorCount(), 0);
+    }
+    QString own;
+    QPointer<QProcess> communicator;
+};
+}  // namespace
+
+TEST_F(HostingOnFtp, TheEndOfTheSessionWithdrawsTheAnnouncementAndEndsTheCommunicator) {
+    EndSession(selNone);
+    ExpectWithdrawnAndEnded();
+    EXPECT_TRUE(shell.ProgramEnded);
+}
+
+TEST_F(HostingOnFtp, ClosingTheMainWindowWithdrawsTheAnnouncementAndEndsTheCommunicator) {
+    bool cancel = false;
+    Form_QueryUnload(cancel, crSession);
+    EXPECT_FALSE(cancel);
+    ExpectWithdrawnAndEnded();
 }
 
 namespace {

@@ -1,10 +1,11 @@
-// Two game processes meet on the FTP forum, each through its own Lobbyhost: one hosts, the other finds it in
-// the list and reserves it; the host turns the guest down and is listed again; the host's end withdraws it.
-// (Connecting and playing the round need the online game, which is not built yet.)
+// Game processes meet on the forum: on the FTP forum, each through its own Lobbyhost, and in a shared folder. One
+// hosts, the other finds it in the list, reserves it and is turned down; one hosts, the other connects and they
+// play a round; a communicator ends with its game's death.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 
 #include "forum_fixture.h"
 #include "online/linkstate.h"
@@ -82,7 +83,6 @@ TEST_F(ForumPeers, MeetOnTheForum) {
     ButtButton_Click();
     EXPECT_EQ(hostList.HostCount, 0);
     SetMarker("reserved");
-    // not built yet: the guest connects to the host and they play (the online game)
     ASSERT_TRUE(AwaitMarker("reinstated"));
     ButtButton_Click();
     ASSERT_EQ(hostList.HostCount, 1);
@@ -137,4 +137,112 @@ TEST_F(ForumPeers, LobbyhostEndsWhenTheGameDies) {
         if (!gone) SleepInEvents(20);
     }
     EXPECT_TRUE(gone);
+}
+
+namespace {
+// Two copies of the game (tests/support/forumpeer), each in a process with a home of its own, that meet on one
+// forum and play; what each printed, line by line.
+struct ForumGame {
+    // Starts the host, then the guest, and waits until both end: true when both ended within the time.
+    bool Play(const QString& forumEndpoint, int rounds, int limitMs, const QProcessEnvironment& extra = {}) {
+        port = FreeLoopbackPortPair();
+        if (port <= 0) return false;
+        for (int i = 0; i < 2; ++i) {
+            const QString h = homes[i].path();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(extra);
+            env.insert("HOME", h);
+            env.insert("XDG_CONFIG_HOME", h + "/.config");
+            env.insert("XDG_DATA_HOME", h + "/.local/share");
+            env.insert("XDG_RUNTIME_DIR", h + "/run");
+            QDir().mkpath(h + "/run");
+            QFile::setPermissions(h + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            peers[i].setProcessEnvironment(env);
+            peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            peers[i].start(QStringLiteral(FORUM_PEER), {i == 0 ? "host" : "guest", forumEndpoint, QString::number(port),
+                                                        QString::number(FreeLoopbackPort()), QString::number(rounds)});
+            if (!peers[i].waitForStarted(10000)) return false;
+        }
+        bool ended = true;
+        for (QProcess& p : peers) ended = p.waitForFinished(limitMs) && ended;
+        for (int i = 0; i < 2; ++i)
+            lines[i] = QString::fromUtf8(peers[i].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        return ended;
+    }
+    // The lines of one side (0 the host, 1 the guest) that begin with the word.
+    QStringList Lines(int side, const QString& word) const {
+        QStringList out;
+        for (const QString& l : lines[side])
+            if (l.startsWith(word + ' ')) out << l;
+        return out;
+    }
+    // Both ended well, met, agreed and played the same rounds, each from its own side.
+    void ExpectMetAndPlayed(int rounds) const {
+        for (int side : {0, 1}) {
+            EXPECT_EQ(peers[side].exitCode(), 0) << side << ": " << lines[side].join(" | ").toStdString();
+            EXPECT_TRUE(lines[side].contains("END")) << side;
+            EXPECT_EQ(Lines(side, "COMMUNICATOR"), QStringList{"COMMUNICATOR 0"}) << side;
+        }
+        const QString announcement = QStringLiteral("127d0d0d1c%1XHostess.tvh").arg(port);
+        EXPECT_EQ(Lines(0, "POSTED"), QStringList{"POSTED " + announcement});
+        EXPECT_EQ(Lines(1, "FOUND"), QStringList{QStringLiteral("FOUND Hostess 127.0.0.1 %1").arg(port)});
+        const QStringList hostOnline = Lines(0, "ONLINE"), guestOnline = Lines(1, "ONLINE");
+        ASSERT_EQ(hostOnline.size(), 1);
+        ASSERT_EQ(guestOnline.size(), 1);
+        EXPECT_TRUE(hostOnline[0].endsWith(" Guest"));
+        EXPECT_TRUE(guestOnline[0].endsWith(" Hostess"));
+        EXPECT_EQ(hostOnline[0].section(' ', 1, 1), guestOnline[0].section(' ', 1, 1));  // one rule word
+        const QStringList hostRounds = Lines(0, "ROUND"), guestRounds = Lines(1, "ROUND");
+        ASSERT_GE(hostRounds.size(), rounds);
+        ASSERT_GE(guestRounds.size(), rounds);
+        for (int i = 0; i < rounds; ++i) {
+            // "ROUND g n a b" seen from the other side is "ROUND g n b a".
+            QStringList f = hostRounds[i].split(' ');
+            std::swap(f[4], f[3]);
+            EXPECT_EQ(f.join(' '), guestRounds[i]) << i;
+        }
+    }
+    ~ForumGame() {
+        for (QProcess& p : peers) {
+            if (p.state() != QProcess::NotRunning) {
+                p.kill();
+                p.waitForFinished(2000);
+            }
+        }
+    }
+
+    int port = 0;
+    QTemporaryDir homes[2];
+    QProcess peers[2];
+    QStringList lines[2];
+};
+}  // namespace
+
+// Two game processes meet on the FTP forum, each through its own Lobbyhost: one presses Be A Host, the other
+// finds it in the list and connects; they agree and play a round. The host's announcement is gone once it has
+// taken its guest, and both communicators have ended.
+TEST(ForumGames, MeetOnTheFtpForumAndPlayARound) {
+    TestFtpServer ftp;
+    ASSERT_TRUE(ftp.Running());
+    QProcessEnvironment extra;
+    extra.insert("TAVOLINE_FORUM_FTP_PORT", QString::number(ftp.Port()));
+    ForumGame game;
+    ASSERT_TRUE(game.Play("ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password(), 1, 100000, extra))
+        << game.lines[0].join(" | ").toStdString() << " || " << game.lines[1].join(" | ").toStdString();
+    game.ExpectMetAndPlayed(1);
+    EXPECT_TRUE(ftp.ForumFiles().isEmpty()) << ftp.ForumFiles().join(' ').toStdString();
+    EXPECT_FALSE(ftp.Commands().join('\n').contains(ftp.Password()));
+}
+
+// The same in a real shared folder, where each game works in the folder itself.
+TEST(ForumGames, MeetInASharedFolderAndPlayARound) {
+    const QString folder = testenv::Home() + "/shared-forum";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ForumGame game;
+    ASSERT_TRUE(game.Play(folder, 1, 100000))
+        << game.lines[0].join(" | ").toStdString() << " || " << game.lines[1].join(" | ").toStdString();
+    game.ExpectMetAndPlayed(1);
+    // The host took its announcement away as it took its guest.
+    EXPECT_EQ(game.Lines(0, "FOLDER"), QStringList{"FOLDER "});
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty()) << QDir(folder).entryList(QDir::Files).join(' ').toStdString();
 }

@@ -10,7 +10,6 @@
 #include "online/linkstate.h"
 #include "platform/picturebox.h"
 #include "platform/savefile.h"
-#include "shell/notbuilt.h"
 #include "support/test_env.h"
 
 namespace {

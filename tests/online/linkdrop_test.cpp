@@ -352,14 +352,7 @@ TEST_F(Drop, TheEndOfTheProgramWhileHostingClosesTheListeningPort) {
 namespace {
 struct TwoCopies : Drop {
     void Start() {
-        ASSERT_TRUE(IPListen(0));
-        other.start(Q(LINK_PEER), {QString::number(GameSocket().LocalPort())});
-        ASSERT_TRUE(other.waitForStarted(5000));
-        ASSERT_TRUE(RawPeer::Pump([] { return GameSocket().State() == sckConnected; }, 10000));
-        onlineLink.OnlineGame = true;
-        onlineLink.OnlineSide = 1;
-        onlineLink.LinkLevel = 4;
-        onlineLink.PacketTerminator = Q("\r\n");
+        ASSERT_TRUE(StartLinkPeer(other));
         // One move there and back: both copies are in the game.
         ASSERT_TRUE(IPSend(Q("OR"), Q("3C")));
         ASSERT_TRUE(RawPeer::Pump([] { return !onlineLink.ReceivedMoveText.isEmpty(); }, 10000));

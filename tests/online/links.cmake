@@ -15,3 +15,10 @@ target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepe
 # The online windows' tests click their buttons and boxes through Qt's test helpers.
 find_package(Qt6 REQUIRED COMPONENTS Test)
 target_link_libraries(${name} PRIVATE Qt6::Test)
+# The forum peer: one player's copy of the game that meets another on a forum and plays, in a process of its own.
+if(NOT TARGET forumpeer)
+  add_executable(forumpeer ${CMAKE_SOURCE_DIR}/tests/support/forumpeer.cpp)
+  target_link_libraries(forumpeer PRIVATE tavoline_core)
+endif()
+add_dependencies(${name} forumpeer)
+target_compile_definitions(${name} PRIVATE FORUM_PEER="$<TARGET_FILE:forumpeer>")

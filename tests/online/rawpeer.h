@@ -3,6 +3,8 @@
 // speaks the protocol by hand, so a test sees the exact bytes the link writes and sends exactly what it likes.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+#include <QStringList>
 #include <QTcpSocket>
 
 #include <functional>
@@ -86,3 +88,18 @@ public:
     }
 };
 
+#ifdef LINK_PEER
+// Starts the other player's copy of the link (tests/support/linkpeer) with the options after its port, and makes
+// this copy the host of an online game with it at level 4; false when it did not connect.
+inline bool StartLinkPeer(QProcess& other, const QStringList& options = {}) {
+    if (!IPListen(0)) return false;
+    other.start(QStringLiteral(LINK_PEER), QStringList{QString::number(GameSocket().LocalPort())} + options);
+    if (!other.waitForStarted(5000)) return false;
+    if (!RawPeer::Pump([] { return GameSocket().State() == sckConnected; }, 10000)) return false;
+    onlineLink.OnlineGame = true;
+    onlineLink.OnlineSide = 1;
+    onlineLink.LinkLevel = 4;
+    onlineLink.PacketTerminator = QStringLiteral("\r\n");
+    return true;
+}
+#endif

@@ -103,16 +103,9 @@ TEST_F(DevMode, EveryFifteenthArrivalAtLevelFourIsLost) {
 
 TEST_F(DevMode, TwoCopiesThatBothDropArrivalsStillDeliverEveryMove) {
     SetMsClock(FastTestClock());
-    ASSERT_TRUE(IPListen(0));
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedChannels);
-    other.start(Q(LINK_PEER), {QString::number(GameSocket().LocalPort()), Q("--devmode"), Q("--fast-clock")});
-    ASSERT_TRUE(other.waitForStarted(5000));
-    ASSERT_TRUE(RawPeer::Pump([] { return GameSocket().State() == sckConnected; }));
-    onlineLink.OnlineGame = true;
-    onlineLink.OnlineSide = 1;
-    onlineLink.LinkLevel = 4;
-    onlineLink.PacketTerminator = Q("\r\n");
+    ASSERT_TRUE(StartLinkPeer(other, {Q("--devmode"), Q("--fast-clock")}));
     QStringList back;
     for (int i = 1; i <= 30; ++i) {
         const QString move = Q("3C#") + QString::number(i);

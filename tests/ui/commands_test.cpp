@@ -68,7 +68,6 @@ TEST_F(CommandsTest, NewGameAsksDealsAFreshGameAndReplayDealsTheSameOneAgain) {
     EXPECT_EQ(boxes[0].defaultButton, 1);
     EXPECT_EQ(boxes[0].title, Q("Redeal Fresh Game"));
     EXPECT_TRUE(game.RoundIdle);  // declined: nothing dealt
-    EXPECT_TRUE(TakeCalls().isEmpty());
 
     prefs.NoRUSure = true;
     Choose("menuDeal");
@@ -311,7 +310,6 @@ TEST_F(CommandsTest, TerminateRunsExitWithoutSleepAndKeepsTheExitMode) {
     Pick("menuTerminate");
     EXPECT_EQ(prefs.ExitMode, 1);
     EXPECT_EQ(tray.calls, QStringList{"SleepExit"});
-    EXPECT_TRUE(TakeCalls().isEmpty());
     menus.MenuBusy = true;  // Exit refused as busy
     Pick("menuTerminate");
     EXPECT_EQ(sound.bellsRung, 1);

@@ -49,7 +49,6 @@ struct Case {
     // Items expected enabled and expected disabled afterwards; buttons likewise.
     QStringList on, off;
     std::vector<const char*> buttonsOn, buttonsOff;
-    QStringList calls;  // bodies not built yet that the procedure reached
 };
 
 class EnabledTest : public MenusTest {
@@ -69,58 +68,57 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
         {"DisableMenus: the nine menus and every button off; items untouched",
          [] { All(kTop, true); AllButtons(true); },
          [] { DisableMenus(); },
-         {"menuDeal", "menuHint"}, kTop, {}, {"New Game", "Hint", "Preferences", "Switch1"}, {}},
+         {"menuDeal", "menuHint"}, kTop, {}, {"New Game", "Hint", "Preferences", "Switch1"}},
         {"EnableMenus: all on again",
          [] { All(kTop, false); AllButtons(false); },
          [] { EnableMenus(); },
-         kTop, {}, {"New Game", "Hint", "Switch1"}, {}, {}},
+         kTop, {}, {"New Game", "Hint", "Switch1"}, {}},
         {"EnableMenus online: buttons only, those of the offline game off again",
          [] { All(kTop, false); AllButtons(false); onlineLink.OnlineGame = true; },
          [] { EnableMenus(); },
-         {}, kTop, {"Hint"}, {"New Game", "Preferences", "Switch1"}, {}},
+         {}, kTop, {"Hint"}, {"New Game", "Preferences", "Switch1"}},
         {"EnableMenus with every card on the table: buttons only",
          [] { All(kTop, false); AllButtons(false); carddisp.ShowingTableCards = true; },
          [] { EnableMenus(); },
-         {}, kTop, {"Hint"}, {}, {}},
+         {}, kTop, {"Hint"}, {}},
         {"EnableMenus after CloseAccess: nothing",
          [] { All(kTop, false); AllButtons(false); shell.AccessClosed = true; },
          [] { EnableMenus(); },
-         {}, kTop, {}, {"Hint"}, {}},
+         {}, kTop, {}, {"Hint"}},
         {"StartMenusEnabled(false), only the start click awaited",
          [] { All(kStartGroup + kPlayerChanges + kOnlineItems, true); },
          [] { StartMenusEnabled(false); },
-         kPlayerChanges, kStartGroup + kOnlineItems, {"Hint", "Preferences"}, {"New Game", "Restart Round"}, {}},
+         kPlayerChanges, kStartGroup + kOnlineItems, {"Hint", "Preferences"}, {"New Game", "Restart Round"}},
         {"StartMenusEnabled(false) with the cut pending",
          [] { All(kStartGroup + kPlayerChanges, true); game.CutState = 1; },
          [] { StartMenusEnabled(false); },
-         {}, kStartGroup + kPlayerChanges, {}, {"New Game", "Restart Round"}, {}},
+         {}, kStartGroup + kPlayerChanges, {}, {"New Game", "Restart Round"}},
         {"StartMenusEnabled(true): the Online menu as offline",
          [] { All(kStartGroup + kPlayerChanges + kOnlineItems, false); },
          [] { StartMenusEnabled(true); },
          kStartGroup + kPlayerChanges + QStringList{"menuolprefpanel", "menuOnlineSeek", "menuonlinestatus"},
-         {"menuonlinechat", "menuonlinedisconnect"}, {"New Game", "Restart Round"}, {}, {}},
+         {"menuonlinechat", "menuonlinedisconnect"}, {"New Game", "Restart Round"}, {}},
         {"StartMenusEnabled during an online game: nothing",
          [] { All(kStartGroup, true); onlineLink.OnlineGame = true; },
          [] { StartMenusEnabled(false); },
-         kStartGroup, {}, {}, {}, {}},
+         kStartGroup, {}, {}, {}},
         {"OnlineMenusEnable(false) when connected",
          [] { All(kOnlineGroup, true); AllButtons(true); onlineLink.OnlineGame = true; },
          [] { OnlineMenusEnable(false); },
          {"menuHint", "menuGame", "menuView"}, kOnlineGroup, {"Hint"},
-         {"New Game", "Restart Round", "ChangeName", "Preferences", "Update", "Switch1"}, {}},
+         {"New Game", "Restart Round", "ChangeName", "Preferences", "Update", "Switch1"}},
         {"OnlineMenusEnable(true) when the link closes, start button armed",
          [] { All(kOnlineGroup, false); AllButtons(false); game.StartButtonArmed = true; },
          [] { OnlineMenusEnable(true); },
-         kOnlineGroup, {}, {"ChangeName", "Preferences", "Update", "Switch1"}, {"New Game", "Restart Round", "Hint"},
-         {}},
+         kOnlineGroup, {}, {"ChangeName", "Preferences", "Update", "Switch1"}, {"New Game", "Restart Round", "Hint"}},
         {"OnlineMenusEnable at shutdown: nothing",
          [] { All(kOnlineGroup, true); players.PlayerName = Q("!!!Finishing!!!"); },
          [] { OnlineMenusEnable(false); },
-         kOnlineGroup, {}, {}, {}, {}},
+         kOnlineGroup, {}, {}, {}},
         {"OnlineMenusEnable after CloseAccess: nothing",
          [] { All(kOnlineGroup, true); shell.AccessClosed = true; },
          [] { OnlineMenusEnable(false); },
-         kOnlineGroup, {}, {}, {}, {}},
+         kOnlineGroup, {}, {}, {}},
         {"ClearMustWait releases input and the busy snapshot, and enables the menus",
          [] { All(kTop, false); tableInput.MouseInhibited = true; menus.MenuBusy = true; },
          [] {
@@ -128,7 +126,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_FALSE(tableInput.MouseInhibited);
              EXPECT_FALSE(menus.MenuBusy);
          },
-         kTop, {}, {}, {}, {}},
+         kTop, {}, {}, {}},
         {"ClearMustWait while hosting: released, menus left",
          [] { All(kTop, false); tableInput.MouseInhibited = true; menus.MenuBusy = true; onlineLink.Hosting = true; },
          [] {
@@ -136,7 +134,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_FALSE(tableInput.MouseInhibited);
              EXPECT_FALSE(menus.MenuBusy);
          },
-         {}, kTop, {}, {}, {}},
+         {}, kTop, {}, {}},
         {"ClearMustWait during automatic play completes a deferred own drop only",
          [] {
              All(kTop, false);
@@ -161,7 +159,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
          // The link's tear-down gives the online group back; the rest stays off.
          {"menuPlayer", "menuEdit", "menuAdmin", "menuexplore"},
          {"menuGame", "menuOnline", "menuView", "menuAssistant", "menuHelp"},
-         {}, {}, {}},
+         {}, {}},
         {"ClearMustWait completes the peer's deferred drop",
          [] { onlineLink.DropPending = 2; },
          [] {
@@ -169,7 +167,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_EQ(onlineLink.disconnects, 1);
              EXPECT_FALSE(onlineLink.LinkDropped);
          },
-         kTop, {}, {}, {}, {}},
+         kTop, {}, {}, {}},
         {"CheckGameMenu, game 1 without tournament dealing",
          [] { game.GameNo = 1; prefs.TournamentSequenceCode = -1; },
          [] {
@@ -178,7 +176,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_FALSE(MenuVisible(Q("menuReplicate")));
              EXPECT_TRUE(MenuVisible(Q("nonesuch33")));
          },
-         {}, {}, {}, {}, {}},
+         {}, {}, {}, {}},
         {"CheckGameMenu, game 1 with tournament dealing: the separator goes too",
          [] { game.GameNo = 1; prefs.TournamentSequenceCode = 4; },
          [] {
@@ -187,7 +185,7 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_FALSE(MenuVisible(Q("menuReplicate")));
              EXPECT_FALSE(MenuVisible(Q("nonesuch33")));
          },
-         {}, {}, {}, {}, {}},
+         {}, {}, {}, {}},
         {"CheckGameMenu, game 2 with tournament dealing",
          [] { game.GameNo = 2; prefs.TournamentSequenceCode = 4; },
          [] {
@@ -196,19 +194,17 @@ TEST_F(EnabledTest, TheGroupSwitchesGiveTheirTables) {
              EXPECT_TRUE(MenuVisible(Q("menuReplicate")));
              EXPECT_TRUE(MenuVisible(Q("nonesuch33")));
          },
-         {}, {}, {}, {}, {}},
+         {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
         c.setup();
-        notBuilt.calls.clear();
         c.run();
         for (const QString& n : c.on) EXPECT_TRUE(MenuEnabled(n)) << n.toStdString();
         for (const QString& n : c.off) EXPECT_FALSE(MenuEnabled(n)) << n.toStdString();
         for (const char* k : c.buttonsOn) EXPECT_TRUE(Button(k)) << k;
         for (const char* k : c.buttonsOff) EXPECT_FALSE(Button(k)) << k;
-        EXPECT_EQ(notBuilt.calls, c.calls);
         EXPECT_TRUE(UnhandledErrors().empty());
     }
 }

@@ -44,7 +44,6 @@ TEST_F(MenusTest, TheTwentyGuardedHandlersOnlyRingTheBellWhileBusy) {
         Pick(name);
         EXPECT_EQ(sound.bellsRung, ++bells) << name;
     }
-    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_TRUE(boxes.empty());
     EXPECT_TRUE(game == before);
     EXPECT_EQ(shell.DiagFile, Q("unchanged"));
@@ -115,11 +114,9 @@ TEST_F(MenusTest, EachOnlineItemShowsItsCommandsFirstWindowAndSurvivesAFailure) 
     for (const char* item : {"menupopquit", "MenuQuit", "menuswitchSibling2"}) {
         SetMenuEnabled(Q(item), true);
         tray.calls.clear();
-        notBuilt.calls.clear();
         prefs.ExitMode = 0;
         Pick(item);
         EXPECT_EQ(tray.calls, QStringList{"SleepExit"}) << item;
-        EXPECT_TRUE(notBuilt.calls.isEmpty()) << item;
         prefs.ExitMode = 1;
         prefs.NoRUSure = true;
         session.SwitchTarget = 5;
@@ -155,7 +152,6 @@ TEST_F(MenusTest, EachOnlineItemShowsItsCommandsFirstWindowAndSurvivesAFailure) 
 TEST_F(MenusTest, TheTrainingItemSaysThereIsNoTrainingAndReportsUnderItsOwnName) {
     SetMenuEnabled(Q("menuspeechtrain"), true);
     Pick("menuspeechtrain");
-    EXPECT_TRUE(notBuilt.calls.isEmpty());
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, Q("User Speech Training is not available."));
     SetMessageResponder([](const MessageRequest&) -> int { throw std::runtime_error("failed"); });
@@ -252,7 +248,6 @@ TEST_F(MenusTest, ThePlayerItemsLeadToTheirCommands) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0].text, Q("Scoreboard saved for Player"));
     EXPECT_EQ(boxes[1].title, Q("Reset Scoreboard"));
-    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 
@@ -275,7 +270,6 @@ TEST_F(MenusTest, TheScoreItemsLeadToTheirViews) {
                                   "Rev Orari Scoreboard 1", "League Table 1", "Rev Orari Card Distribution 1"}));
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, Q("Hall Of Fame"));
-    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 
@@ -291,7 +285,6 @@ TEST_F(MenusTest, TheAutoPilotItemFlipsItsCaptionOnEveryPick) {
     Pick("menuAutopilot");
     EXPECT_EQ(MenuCaption(Q("menuAutopilot")), Q("&AutoPilot"));
     EXPECT_FALSE(autoPlay.OnlineAutopilot);
-    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_EQ(sound.bellsRung, 0);
 }
 

@@ -30,7 +30,6 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
-#include "shell/notbuilt.h"
 #include "shell/tray.h"
 #include "table/cards/carddisp.h"
 #include "table/statusbar.h"
@@ -66,7 +65,6 @@ protected:
         config = {};
         turnfiles = {};
         players = {};
-        notBuilt = {};
         ClearUnhandledErrors();
         boxes.clear();
         answer = 1;
@@ -83,12 +81,6 @@ protected:
         SetMessageResponder({});
     }
 
-    // The calls of bodies not built yet that a command reached, and then forgets them.
-    QStringList TakeCalls() {
-        QStringList calls = notBuilt.calls;
-        notBuilt.calls.clear();
-        return calls;
-    }
     // Opens a menu as the user does (its opening handler runs) and closes it again.
     void Open(const char* menu) {
         QMenu* m = MenuOf(Q(menu));

@@ -234,7 +234,6 @@ TEST_F(MenusTest, ExitWhileBusyRingsOfflineAndProceedsOnline) {
     Pick("MenuQuit");
     EXPECT_EQ(sound.bellsRung, 1);
     EXPECT_EQ(session.SwitchTarget, 0);
-    EXPECT_TRUE(TakeCalls().isEmpty());
     EXPECT_TRUE(tray.calls.isEmpty());
     onlineLink.OnlineGame = true;
     Pick("MenuQuit");

@@ -1,4 +1,5 @@
 #include "game/ai/autoplay.h"
+#include "game/onlinegamestate.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -755,9 +756,10 @@ void OnlineAutoLoop(bool start) {
             autoPlay.AutoSessionActive = autoPlay.FastAutoDisplay = true;
             while (onlineLink.OnlineGame && autoPlay.OnlineAutopilot) {
                 // The loop plays the local side's turns; between them (the peer's turn ran inside the discard, a
-                // round waits for its next deal) it waits, and before the first online deal (which fixes the link
-                // level) the table still holds the offline game, which is not played.
-                const bool ourTurn = onlineLink.LinkLevel > 0 && !game.StartButtonArmed && !game.RoundIdle &&
+                // round waits for its next deal) it waits, and until the first online deal has parked it the table
+                // still holds the offline game, which is not played (the link's level may be fixed before).
+                const bool ourTurn = onlineGame.ParkedGame && onlineLink.LinkLevel > 0 && !game.StartButtonArmed &&
+                                     !game.RoundIdle &&
                                      (game.PlayStatus == psMustTake || game.PlayStatus == psHoldsExtra);
                 if (!ourTurn) {
                     SleepInEvents(5);

@@ -1,8 +1,0 @@
-#include "shell/notbuilt.h"
-
-NotBuiltState notBuilt;
-
-void NoteNotBuilt(const QString& call) {
-    notBuilt.calls << call;
-    if (notBuilt.onCall) notBuilt.onCall(call);
-}
