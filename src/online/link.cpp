@@ -52,7 +52,7 @@ QString Digit(int n) { return QString::number(n); }
 // The codes the dispatcher knows; a packet with any other code is ignored.
 bool KnownCode(const QString& code) {
     static const QStringList codes = {"Rs", "Dr", "Dp", "WG", "xL", "xR", "xZ", "PF", "FS", "HC", "OK",
-                                      "DE", "AK", "MA", "DF", "DN", "LS", "OR", "CV", "EX", "NG"};
+                                      "DE", "AK", "MA", "DF", "DN", "LS", "OR", "CV", "EX", "NG", "KA"};
     return codes.contains(code);
 }
 
@@ -220,7 +220,9 @@ void DataArrival() {
         return;
     }
     const int epoch = onlineLink.LinkEpoch;
-    l.PacketCarryOver += socket.GetData();
+    const QString arrived = socket.GetData();
+    if (!arrived.isEmpty()) l.PeerHeardMs = ProgramMs();
+    l.PacketCarryOver += arrived;
     if (l.PacketCarryOver.size() > kMaxBacklog) {
         IPProtocolError(QStringLiteral("more data at once than any game needs"));
         return;
@@ -444,6 +446,7 @@ void IPReset() {
         l.SeedExchangeMode = 0;
         l.LinkCloseState = -998;
         l.MinRoundTripMs = -1;
+        l.PeerHeardMs = ProgramMs();
         l.PacketCarryOver.clear();
         l.ReceivedCode.clear();
         l.ReceivedData.clear();
@@ -643,6 +646,9 @@ void IPDataReceived() {
             if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) ChatReceived(data);
         } else if (code == QLatin1String("EX")) {
             HandleExit();
+        } else if (code == QLatin1String("KA")) {
+            // A peer that waits and has heard nothing for a while asks whether this copy is still there: the read
+            // receipt is the answer.
         }
         if (l.InputProcessing) CompleteInputProcessing();
         GoDoEvents();
@@ -697,6 +703,21 @@ LinkPort SetLinkPort(LinkPort port) {
     return previous;
 }
 
+namespace {
+// A wait for the peer that has heard nothing from it for a while asks it ("KA"): at level 4 the packet is
+// resent until its receipt comes, and a peer that never answers is given up after the minute of every send. A
+// network that passes nothing any more thus ends the wait instead of holding it for ever.
+void ProbeQuietPeer() {
+    OnlineLinkState& l = onlineLink;
+    if (!l.OnlineGame || l.LinkDropped || l.LinkLevel != 4 || l.AwaitingReceipt || l.AwaitingConfirm ||
+        l.ReceiptWaitCount != 0 || l.ConfirmWaitCount != 0 || l.Transmitting || l.DispatchDepth > 0)
+        return;
+    if (ProgramMs() - l.PeerHeardMs < kQuietPeerProbeMs) return;
+    l.PeerHeardMs = ProgramMs();
+    IPSend(QStringLiteral("KA"), QStringLiteral("0"));
+}
+}  // namespace
+
 bool DoIPActionsAndDropPending() {
     if (Port().service) return Port().service();
     return GuardOr("Commcode:DoIPActionsAndDropPending", true, [] {
@@ -716,6 +737,7 @@ bool DoIPActionsAndDropPending() {
         }
         GoDoEvents();
         ServiceLinkSocket();
+        if (!gone && Connected()) ProbeQuietPeer();
         // A socket that closed without its event yet ends the wait as well.
         return gone || !Connected();
     });

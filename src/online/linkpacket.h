@@ -15,6 +15,8 @@ inline const QString kCrLf = QStringLiteral("\r\n");
 // packets that move nothing on within one second than the flood limit.
 inline constexpr int kMaxPacketLength = 8192;
 inline constexpr qint64 kPartialPacketLimitMs = 15000;
+// A wait for the peer that has heard nothing from it for this long asks whether it is still there.
+inline constexpr qint64 kQuietPeerProbeMs = 20000;
 inline constexpr int kFloodLimit = 500;
 // Received text not handled yet, at most; the socket reads no more than this ahead either.
 inline constexpr int kMaxBacklog = 64 * kMaxPacketLength;

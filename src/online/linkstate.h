@@ -97,6 +97,7 @@ struct OnlineLinkState {
     qint64 FloodWindowStart = 0;
     int FloodCount = 0;
     QString ProtocolFault;      // why the link was last dropped for a peer's bad data ("" none)
+    qint64 PeerHeardMs = 0;     // when data last came from the peer
     int LinkEpoch = 0;          // counts the resets: what was received for a link before one is not handled
     // The socket's close or failure that came while an arrival's packets were being handled waits for them, so
     // the packets the peer sent before it went are handled first.
