@@ -274,50 +274,33 @@ QString StartListing(LobbyRun& run) {
     EXPECT_EQ(run.Ask(QStringLiteral("ACK")), QStringLiteral("RETR"));
     return run.Ask(QStringLiteral("LIST"));
 }
+
+// A fresh Lobbyhost, logged in: the command ("" a listing) is answered FTPFAIL, and the program ends.
+void ExpectBrokenCommand(TestFtpServer& ftp, const QString& command) {
+    LobbyRun run;
+    run.Start(ftp.Port());
+    ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
+    EXPECT_EQ(command.isEmpty() ? StartListing(run) : run.Ask(command), QStringLiteral("FTPFAIL")) << command.toStdString();
+    EXPECT_TRUE(run.Ended()) << command.toStdString();
+}
 }  // namespace
 
 TEST(LobbyHostile, ConnectionDroppedMidCommand) {
     TestFtpServer ftp(QStringLiteral("drop"));
     ASSERT_TRUE(ftp.Running());
-    {
-        // A listing whose connection drops is a failure, never an empty forum.
-        LobbyRun run;
-        run.Start(ftp.Port());
-        ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-        EXPECT_EQ(StartListing(run), QStringLiteral("FTPFAIL"));
-        EXPECT_TRUE(run.Ended());
-    }
-    {
-        // A rename whose connection drops is a broken command: FTPFAIL, and the program ends.
-        LobbyRun run;
-        run.Start(ftp.Port());
-        ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-        EXPECT_EQ(run.Ask(QStringLiteral("RESV10d0d0d1c54001XHost.tvh")), QStringLiteral("FTPFAIL"));
-        EXPECT_TRUE(run.Ended());
-    }
-    LobbyRun run;
-    run.Start(ftp.Port());
-    ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-    EXPECT_EQ(run.Ask(QStringLiteral("ADDH10d0d0d1c54001XHost.tvh")), QStringLiteral("FTPFAIL"));
-    EXPECT_TRUE(run.Ended());
+    // A listing whose connection drops is a failure, never an empty forum; a rename or a posting whose
+    // connection drops is a broken command.
+    for (const QString& command : {QString(), QStringLiteral("RESV10d0d0d1c54001XHost.tvh"),
+                                   QStringLiteral("ADDH10d0d0d1c54001XHost.tvh")})
+        ExpectBrokenCommand(ftp, command);
 }
 
 TEST(LobbyHostile, DataConnectionThatFailsIsAFailureNotAnEmptyForum) {
     TestFtpServer ftp(QStringLiteral("nodata"));
     ASSERT_TRUE(ftp.Running());
     Touch(ftp.ForumFolder() + QStringLiteral("/10d0d0d2c54001XBeta.tvh"));
-    {
-        LobbyRun run;
-        run.Start(ftp.Port());
-        ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-        EXPECT_EQ(StartListing(run), QStringLiteral("FTPFAIL"));
-        EXPECT_TRUE(run.Ended());
-    }
+    ExpectBrokenCommand(ftp, {});
     // A posting needs a data connection too: no file, and the failure said.
-    LobbyRun run;
-    run.Start(ftp.Port());
-    ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-    EXPECT_EQ(run.Ask(QStringLiteral("ADDH10d0d0d1c54001XHost.tvh")), QStringLiteral("FTPFAIL"));
-    EXPECT_TRUE(run.Ended());
+    ExpectBrokenCommand(ftp, QStringLiteral("ADDH10d0d0d1c54001XHost.tvh"));
     EXPECT_FALSE(QFile::exists(ftp.ForumFolder() + QStringLiteral("/10d0d0d1c54001XHost.tvh")));
 }
