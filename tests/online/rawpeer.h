@@ -1,6 +1,8 @@
 #pragma once
 // The far end of the game link in the test's own process: a plain socket that connects to the link's port and
 // speaks the protocol by hand, so a test sees the exact bytes the link writes and sends exactly what it likes.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -32,6 +34,9 @@ public:
             received += QString::fromLatin1(socket->readAll());
             if (answer) answer(*this);
         });
+        previousWatch = SetLinkPacketWatch([this](bool sent, const QString&, const QString&) {
+            if (!sent) ++handled;
+        });
         socket->connectToHost(QStringLiteral("127.0.0.1"), port);
         Pump([&] { return GameSocket().State() == sckConnected && socket->state() == QAbstractSocket::ConnectedState; });
         onlineLink.OnlineGame = true;
@@ -43,6 +48,7 @@ public:
     ~RawPeer() {
         IPReset();
         socket.reset();
+        SetLinkPacketWatch(std::move(previousWatch));
     }
     void Send(const QString& text) {
         socket->write(text.toLatin1());
@@ -62,6 +68,25 @@ public:
     }
     // Takes what the peer received so far.
     QString Take() { return std::exchange(received, QString()); }
+    // Spins until the link has handled `packets` more of this peer's packets (counted from the last settling) and
+    // this peer has received at least `length` characters, each bounded only for a fault, then a few passes more
+    // so that anything further is caught too; gives back what came.
+    QString Settle(int packets = 0, qsizetype length = 0) {
+        Pump([&] { return handled >= settled + packets && received.size() >= length; });
+        for (int i = 0; i < 30; ++i) {
+            PassEvents(1);
+            ServiceLinkSocket();
+        }
+        settled = handled;
+        return Take();
+    }
+    // Whether what this peer receives, once settled, is exactly the answer.
+    ::testing::AssertionResult Answers(const QString& answer, int packets = 0) {
+        const QString got = Settle(packets, answer.size());
+        if (got == answer) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "received \"" << got.toStdString() << "\", expected \""
+                                             << answer.toStdString() << "\"";
+    }
 
     std::unique_ptr<QTcpSocket> socket;
     QString received;
@@ -69,6 +94,10 @@ public:
     std::function<void(RawPeer&)> answer;
     // The packets AnswerLevel4 took, without their terminators.
     QStringList log;
+    // The packets of this peer the link has handled, and how many of them a settling waited for.
+    int handled = 0;
+    int settled = 0;
+    LinkPacketWatch previousWatch;
 
     // Answers like a level-4 peer: every data packet with its receipt, every receipt with its confirmation.
     void AnswerLevel4() {
