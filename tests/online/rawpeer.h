@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -116,6 +118,20 @@ public:
         };
     }
 };
+
+// Watches for the real message box (no responder set): once it shows, shown gets it and the box is closed with
+// its first button. The watch ends when poll is stopped or goes.
+inline void AnswerRealMessageBox(QTimer& poll, const std::function<void(QDialog&)>& shown) {
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, shown] {
+        QDialog* box = MessageBoxForm();
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        shown(*box);
+        AnswerMessageBox(1);
+    });
+    poll.start();
+}
 
 #ifdef LINK_PEER
 // Starts the other player's copy of the link (tests/support/linkpeer) with the options after its port, and makes
