@@ -24,7 +24,10 @@ struct Dispatch : ::testing::Test {
             return 1;
         });
         // A peer's chat line opens the chat window; it closes at once.
-        SetModalResponder([](QDialog&) {});
+        SetModalResponder([this](QDialog&) {
+            ++chatOpened;
+            if (onlineLink.DispatchDepth > 0) ++chatOpenedInsideHandling;
+        });
     }
     // Sends the packet at level 1 and gives back what the link wrote in answer once it has handled it.
     QString Feed(RawPeer& peer, const QString& packet) {
@@ -32,6 +35,8 @@ struct Dispatch : ::testing::Test {
         return peer.Settle(1);
     }
     QStringList boxes;
+    int chatOpened = 0;
+    int chatOpenedInsideHandling = 0;
 };
 
 struct Routed {
@@ -100,11 +105,13 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
         {"~K2/OR=", [] { onlineLink.ReceivedMoveText.clear(); }, "~K2/AK=OK",
          [](auto&) { EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty()); }},
         {"~K2/CV=hello there", {}, "~K2/AK=OK",
-         [](auto&) {
+         [this](auto&) {
              EXPECT_EQ(onlineLink.ChatCount, 1);
              EXPECT_EQ(onlineLink.ChatText[1], Q("hello there"));
              EXPECT_EQ(onlineLink.ChatDirection[1], 2);
-             EXPECT_TRUE(onlineLink.ChatPending) << "the window opens once the packet is handled";
+             // The window opens once the packet is handled, never inside its handling.
+             EXPECT_TRUE(onlineLink.ChatPending || chatOpened > 0);
+             EXPECT_EQ(chatOpenedInsideHandling, 0);
              onlineLink.ChatPending = false;
          }},
         {"~K2/Qq=from a newer copy", [] { onlineLink.AwaitingReply = true; }, "", [](auto& b) {
