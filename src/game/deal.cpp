@@ -452,6 +452,8 @@ void NewDeal() {
             if (tenCards) CheckPlayerWantsDiscard();
             tableInput.MouseInhibited = oldInhibit;
             if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            // The link may end inside the send: the table holds the offline game again.
+            if (wasOnline && !onlineLink.OnlineGame) return;
             OpponentsTurn();
         } else {
             if (!autoPlay.AutoPlayActive) {
@@ -459,6 +461,7 @@ void NewDeal() {
                 ShowStarter(SeatPlayer);
             }
             if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            if (wasOnline && !onlineLink.OnlineGame) return;
             if (tenCards) {
                 tableInput.MouseInhibited = oldInhibit;
                 if (!onlineLink.OnlineGame) CheckOpponentWantsDiscard();

@@ -578,3 +578,36 @@ TEST(Deal, AnErrorDuringTheDealClearsTheDealingFlags) {
     EXPECT_FALSE(game.CardsDealt);
     EXPECT_FALSE(game.DealAnimating);
 }
+
+// The link ends inside the deal's last send (the peer's leaving comes in that send's wait for an earlier packet's
+// receipt, and the tear-down puts the offline game back on the table): the deal plays nothing more on the table,
+// neither the opponent's first turn nor the player's prompt and turn file.
+TEST(Deal, ALinkThatEndsAsTheFirstTurnBeginsPlaysNothingMoreOnTheTable) {
+    std::set<int> starters;
+    for (int round : {2, 3}) {
+        SCOPED_TRACE(round);
+        Fresh();
+        onlineLink.OnlineGame = true;
+        onlineLink.OnlineSide = 1;
+        onlineLink.LinkLevel = 2;
+        game.RoundNo = round;
+        SetLinkPort({[](const QString& c, const QString& d) {
+                         onlineLink.AwaitingReply = false;
+                         // The peer meets the deal at once.
+                         if (c == QLatin1String("Dr")) onlineLink.PeerDealRequest = true;
+                         if (c == QLatin1String("Dp")) onlineLink.PeerDealDone = true;
+                         if (c == QLatin1String("AK") && d == QLatin1String("OK")) {
+                             // The offline game is back: its player holds an eleventh card.
+                             onlineLink.OnlineGame = false;
+                             game.PlayStatus = psHoldsExtra;
+                         }
+                     },
+                     [] { return false; }, [](int, int) {}});
+        DealOrdered(SeatPlayer);
+        starters.insert(game.RoundStarter);
+        EXPECT_FALSE(onlineLink.OnlineGame);
+        EXPECT_EQ(opponentTurns, 0);
+        EXPECT_EQ(game.PlayStatus, psHoldsExtra);
+    }
+    EXPECT_EQ(starters, (std::set<int>{SeatPlayer, SeatOpponent}));
+}

@@ -3,8 +3,12 @@
 // the wait for the peer's move.
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
+#include "game/moves/mouseact.h"
+#include "game/moves/tableinputstate.h"
 #include "game/scoring/scoringstate.h"
 #include "online/onlinesettingsstate.h"
 #include "online/online.h"
@@ -162,5 +166,64 @@ TEST_F(HostileMoves, ALeadGivenBackEndsTheWaitForThePeersMove) {
         if (!after.isEmpty() || packet.endsWith(Q("MA=TRUE"))) after << packet;
     ASSERT_FALSE(after.isEmpty()) << log.join(Q(" | ")).toStdString();
     EXPECT_EQ(after.filter(Q("MA=FALSE")).size(), 1) << log.join(Q(" | ")).toStdString();
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+// This side (the guest) starts the round and offers the up-card; the peer takes it and at once gives the lead
+// back, saying it waits for this side's move, all while this side still shows that the peer takes it. This side
+// plays its own turn then, rather than wait for the peer's turn while the peer waits for its.
+TEST_F(HostileMoves, ALeadGivenBackAsTheOfferedUpcardIsTakenLeavesThisSideItsTurn) {
+    RawPeer peer(0);
+    onlineLink.OnlineSide = 2;
+    onlineLink.LinkLevel = 0;
+    onlineLink.PeerLinkLevel = 4;
+    onlineLink.PacketTerminator.clear();
+    // The peer's packets, each sent once the one before has its receipt, as a level-4 peer sends them.
+    QStringList toSend;
+    bool answered = false;
+    peer.answer = [&answered, &toSend](RawPeer& p) {
+        for (qsizetype end; (end = p.received.indexOf(Q("\r\n"))) >= 0;) {
+            QString packet = p.received.left(end);
+            p.received = p.received.mid(end + 2);
+            packet = packet.mid(packet.lastIndexOf(Q("~K2")));  // after a level-0 packet without terminator
+            const QString code = packet.mid(6, 2), digit = packet.mid(4, 1);
+            if (code == Q("xR")) {
+                p.Send(Q("~K2/") + digit + Q("%xZ=") + digit + Q("\r\n"));
+                if (!toSend.isEmpty()) p.Send(toSend.takeFirst());
+            } else if (code != Q("xZ")) {
+                p.Send(Q("~K2/") + digit + Q("%xR=") + digit + Q("\r\n"));
+                if (packet.contains(Q("%OR=OD")) && !answered) {
+                    // It takes the up-card, gives the lead back at once and waits for this side's move.
+                    answered = true;
+                    toSend = QStringList{Q("~K2/3%LS=TRUE\r\n"), Q("~K2/4%LS=REVERT\r\n"), Q("~K2/5%MA=TRUE\r\n")};
+                    p.Send(Q("~K2/2%MA=FALSE\r\n"));
+                }
+            }
+        }
+    };
+    peer.Send(Q("~K2/DF=55"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.LinkLevel == 4 && !game.RoundIdle && game.PlayStatus == psMustTake; }));
+    ASSERT_EQ(game.RoundStarter, SeatPlayer);
+    // The peer waits for this side's move.
+    peer.Send(Q("~K2/1%MA=TRUE\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PeerWaitingForMove; }));
+    // The box that says the peer takes the up-card stays up while the peer's next packets come in.
+    SetMessageResponder([](const MessageRequest& r) {
+        if (r.text == Q("Opponent wants discard"))
+            RawPeer::Pump([] { return game.PeerTurnMark != 0 && onlineLink.PeerWaitingForMove; }, 10000);
+        return r.defaultButton;
+    });
+    // A wait that never ends is cut short by the peer's leaving, so that the test ends.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&peer] { peer.Send(Q("~K2/6%EX=OK\r\n")); });
+    bound.start(20000);
+    DeckMouseDown(1, 0, 1, 1);
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(onlineLink.OnlineGame);
+    EXPECT_NE(game.PeerTurnMark, 0);
+    EXPECT_EQ(game.PlayStatus, psMustTake);
+    EXPECT_FALSE(tableInput.MouseInhibited);
+    EXPECT_EQ(game.DiscardTop, 1);  // the up-card is still there: nothing of a peer's turn was played
     EXPECT_TRUE(UnhandledErrors().empty());
 }

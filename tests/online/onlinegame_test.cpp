@@ -3,6 +3,8 @@
 // side), and each side's offline game is back afterwards exactly as it was parked.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "support/gamepeers.h"
 
 namespace {
@@ -122,4 +124,93 @@ TEST(OnlineGame, TheFirstTakeFromTheStockOffersTheUpcardToThePeerFirst) {
     EXPECT_GE(taken, 1);
     EXPECT_GE(declined, 1);
     ExpectPlayedAlike(play, rounds);
+}
+
+namespace {
+// The kinds of turn one side played, from the moves it sent in their order and what it printed: "stock",
+// "pile", "meld", "lay-off", "knock" (melds laid down with the discard), "gin" (all ten cards melded with the
+// discard), "tap" (the lay-offs done), "offer taken" and "offer declined" (the up-card offered to the peer, which
+// took it or left it), "undo" (a take undone before the move went out), "revert" (the lead given back to the
+// peer).
+QStringList KindsPlayed(const GamePeers& play, int side) {
+    QStringList kinds;
+    const QList<Move> moves = Moves(play, side);
+    for (qsizetype i = 0; i < moves.size(); ++i) {
+        const Move& m = moves[i];
+        if (!m.sent) continue;
+        int melded = 0;
+        bool discarded = false;
+        for (const QString& item : m.text.split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
+            const QString code = item.left(2);
+            if (code == QLatin1String("TS")) kinds << Q("stock");
+            if (code == QLatin1String("TD")) kinds << Q("pile");
+            if (code == QLatin1String("MV") || code == QLatin1String("ML") || code == QLatin1String("MH")) {
+                kinds << Q("meld");
+                melded += static_cast<int>(item.mid(2).split(QLatin1Char('/'), Qt::SkipEmptyParts).size()) - 3;
+            }
+            if (code == QLatin1String("MS")) kinds << Q("lay-off");
+            if (code == QLatin1String("DS")) discarded = true;
+            if (code == QLatin1String("TT")) kinds << Q("tap");
+            if (code == QLatin1String("OD") && i + 1 < moves.size() && moves[i + 1].deal == m.deal)
+                kinds << (moves[i + 1].sent ? Q("offer declined") : Q("offer taken"));
+        }
+        if (melded > 0 && discarded) kinds << (melded == 10 ? Q("gin") : Q("knock"));
+    }
+    if (!play.Lines(side, Q("UNDO")).isEmpty()) kinds << Q("undo");
+    if (!play.Lines(side, Q("REVERT")).isEmpty()) kinds << Q("revert");
+    kinds.removeDuplicates();
+    kinds.sort();
+    return kinds;
+}
+}  // namespace
+
+// Every kind of turn, each from a first deal arranged for it (the guest starts; see gamepeerhand.h) or from a
+// side played by hand: both copies play it and replay the other's alike, to the same scores.
+TEST(OnlineGame, EveryKindOfTurnIsPlayedAndReplayedAlike) {
+    struct Case {
+        const char* what;
+        QStringList host, guest;
+        QStringList hostKinds, guestKinds;  // what each side must have played, among others
+    };
+    const Case cases[] = {
+        {"gin", {Q("deal"), Q("gin")}, {Q("deal"), Q("gin")}, {Q("pile")}, {Q("gin"), Q("meld"), Q("offer taken")}},
+        {"knock", {Q("deal"), Q("knock")}, {Q("deal"), Q("knock")}, {Q("lay-off"), Q("tap")},
+         {Q("knock"), Q("meld"), Q("offer declined"), Q("stock")}},
+        {"by hand", {Q("deal"), Q("long"), Q("hand")}, {Q("deal"), Q("long")}, {Q("revert"), Q("stock"), Q("undo")},
+         {Q("knock")}},
+    };
+    for (const Case& c : cases) {
+        GamePeers play;
+        play.options[0] = c.host + QStringList{Q("seed"), Q("2468.5")};
+        play.options[1] = c.guest + QStringList{Q("seed"), Q("2468.5")};
+        ASSERT_TRUE(play.Play(1, 240000)) << c.what << "\n" << play.lines[0].join(Q("\n")).toStdString();
+        SCOPED_TRACE(c.what);
+        ExpectPlayedAlike(play, 1);
+        for (int side : {0, 1}) {
+            const QStringList kinds = KindsPlayed(play, side);
+            for (const QString& k : side == 0 ? c.hostKinds : c.guestKinds)
+                EXPECT_TRUE(kinds.contains(k)) << side << " " << k.toStdString() << " not in " << kinds.join(Q(", ")).toStdString();
+        }
+    }
+}
+
+// The AutoPilot plays one side of a whole game against a player who plays the other by hand (see
+// gamepeerhand.h): both copies score every round alike and end the same game with the same scores.
+TEST(OnlineGame, TheAutopilotPlaysAWholeGameAgainstAPlayerByHand) {
+    GamePeers play;
+    play.options[0] = QStringList{Q("games"), Q("1"), Q("seed"), Q("1357.5")};
+    play.options[1] = QStringList{Q("games"), Q("1"), Q("hand"), Q("seed"), Q("1357.5")};
+    ASSERT_TRUE(play.Play(99, 400000)) << play.lines[0].join(Q("\n")).toStdString();
+    const QStringList hostGames = play.Lines(0, Q("GAME")), guestGames = play.Lines(1, Q("GAME"));
+    ASSERT_EQ(hostGames.size(), 1) << play.lines[0].join(Q("\n")).toStdString();
+    ASSERT_EQ(guestGames.size(), 1) << play.lines[1].join(Q("\n")).toStdString();
+    EXPECT_EQ(Mirrored(hostGames[0]), guestGames[0]);
+    // The rounds of the game, on both sides.
+    const QStringList hostRounds = play.Lines(0, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 "))),
+                      guestRounds = play.Lines(1, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 ")));
+    EXPECT_GE(guestRounds.size(), 2);
+    // The AutoPilot's side shows no Round Score view: its rounds are sampled, and the game's last may end
+    // before a sample.
+    EXPECT_GE(hostRounds.size(), guestRounds.size() - 1);
+    ExpectPlayedAlike(play, hostRounds.size());
 }

@@ -2,17 +2,17 @@
 // own rules, first deal and AutoPilot, over the real link on 127.0.0.1. The host listens on PORT, the guest
 // connects to it; the handshake's outcome (the same rules, minimal dialogs) is set directly. An offline game is
 // dealt first and parked by the first deal; after ROUNDS rounds the AutoPilot stops and the link ends.
-//   gamepeer host|guest PORT ROUNDS [seed S]
+//   gamepeer host|guest PORT ROUNDS [seed S] [games G] [rounds R] [hand] [deal KIND]   (gamepeerhand.h)
 //   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
-// then the finished games ("GAME player opponent"), the game in play's scores ("SCORES player opponent") and
-// whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every move text as it is
-// sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first: 1
-// when this side started the round). "seed S" runs the online session on a seed clock fixed at S, so the deals
-// and every decision are the same in every run.
+// each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent")
+// and whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every move text as it
+// is sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first:
+// 1 when this side started the round); played by hand, "UNDO game round" and "REVERT game round" as well.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <QDir>
@@ -34,9 +34,11 @@
 
 #include "game/ai/autoplay.h"
 #include "game/ai/oppnent.h"
+#include "game/ai/tipday.h"
 #include "game/backups.h"
 #include "game/gamectrl.h"
 #include "game/onlinegame.h"
+#include "gamepeerhand.h"
 #include "game/roundscoreview.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoringstate.h"
@@ -245,11 +247,16 @@ int main(int argc, char** argv) {
     if (argc < 4) return 3;
     const bool host = std::strcmp(argv[1], "host") == 0;
     const quint16 port = static_cast<quint16>(QByteArray(argv[2]).toUInt());
-    const int rounds = QByteArray(argv[3]).toInt();
-    double seed = 0;
-    for (int i = 4; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "seed") == 0) seed = QByteArray(argv[i + 1]).toDouble();
+    const gamepeer::Options options = gamepeer::ReadOptions(argc, argv, 4);
+    const int rounds = options.rounds > 0 ? options.rounds : QByteArray(argv[3]).toInt();
     InstallOnlineRules();
+    if (!options.deal.isEmpty()) {
+        // The first online deal's shuffle, then the cards the kind asks for put in their places.
+        onlineRules.shuffle = [shuffle = onlineRules.shuffle, kind = options.deal] {
+            shuffle();
+            if (!gamepeer::ArrangeDeal(kind, game.Deck, game.StockSize)) std::fprintf(stderr, "no deal %s\n", qPrintable(kind));
+        };
+    }
     // GAMEPEER_TRACE: the link's trace of its last packets goes to the error stream at the end.
     const bool trace = qEnvironmentVariableIsSet("GAMEPEER_TRACE");
     prefs = DefaultPrefs();
@@ -264,6 +271,8 @@ int main(int argc, char** argv) {
         return r.defaultButton;
     });
     SetRoundScoreResponder([](const RoundScoreView&) { return 1; });
+    // No tip of the day: a game that ends as the link ends would offer it, in a window of its own.
+    SetTipWindowStandIn([] {});
 
     // The player's offline game: a round dealt, the player to move.
     SetOpponentTurnStandIn([] {});
@@ -271,7 +280,7 @@ int main(int argc, char** argv) {
     InitiateRedeal(selNormal, false);
     SetOpponentTurnStandIn({});
     SetSeedClock({});
-    if (seed != 0) SetSeedClock([seed] { return seed; });
+    if (options.seed != 0) SetSeedClock([s = options.seed] { return s; });
     const QByteArray offline = OfflineSnapshot();
     if (argc >= 8 && std::strcmp(argv[4], "drop") == 0) {
         DropCase c;
@@ -316,12 +325,18 @@ int main(int argc, char** argv) {
                   .arg(game.RoundStarter == SeatPlayer ? 1 : 0) +
               data);
     });
-    // What the game does, sampled as it runs.
+    // What the game does, sampled as it runs; the rounds also as each is recorded (its Round Score view), since
+    // the end of a game clears them before the next sample.
     QString lastDeal;
     int roundsSeen = 0, lastGame = 0, lastRoundCount = 0, gamesPrinted = 0, playerScore = 0, oppScore = 0;
+    qint64 listSize = -1;
+    bool enough = false;  // the rounds or games asked for are played
     // The games the session finished, from its list, as they come.
     const auto printGames = [&] {
-        QFile list(FinishedGamesListPath());
+        const QFileInfo info(FinishedGamesListPath());
+        if (!info.exists() || info.size() == listSize) return;
+        listSize = info.size();
+        QFile list(info.filePath());
         if (!list.open(QIODevice::ReadOnly)) return;
         int n = 0;
         for (const QByteArray& line : list.readAll().split('\n')) {
@@ -331,6 +346,25 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("GAME %1 %2").arg(QString::fromLatin1(f[4]), QString::fromLatin1(f[5])));
         }
     };
+    const auto printRounds = [&] {
+        if (!onlineLink.OnlineGame || onlineLink.LinkLevel == 0) return;
+        if (game.GameNo != lastGame) {
+            lastGame = game.GameNo;
+            lastRoundCount = 0;
+        }
+        while (scoring.RoundCount > lastRoundCount) {
+            const RoundRow& r = scoring.RoundsTable[++lastRoundCount];
+            Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(lastRoundCount).arg(r.PlayerValue).arg(r.OppValue));
+            ++roundsSeen;
+        }
+        printGames();
+        if (roundsSeen >= rounds || (options.games > 0 && gamesPrinted >= options.games)) enough = true;
+        if (enough) autoPlay.OnlineAutopilot = false;
+    };
+    SetRoundScoreResponder([&](const RoundScoreView&) {
+        printRounds();
+        return 1;
+    });
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         // Until the first online deal fixes the link's level the table holds the offline game.
@@ -342,27 +376,21 @@ int main(int argc, char** argv) {
                 QStringLiteral("DEAL %1 %2 %3").arg(game.GameNo).arg(game.RoundNo).arg(game.RedealCount) + deck;
             if (deck != offlineDeck && deal != lastDeal) Print(lastDeal = deal);
         }
-        if (game.GameNo != lastGame) {
-            if (lastGame != 0) printGames();
-            lastGame = game.GameNo;
-            lastRoundCount = 0;
-        }
+        printRounds();
         playerScore = game.PlayerGameScore;
         oppScore = game.OppGameScore;
-        while (scoring.RoundCount > lastRoundCount) {
-            const RoundRow& r = scoring.RoundsTable[++lastRoundCount];
-            Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(lastRoundCount).arg(r.PlayerValue).arg(r.OppValue));
-            if (++roundsSeen >= rounds) autoPlay.OnlineAutopilot = false;
-        }
         // Past its rounds this copy stops; the peer may stop first, inside a wait for this copy's next deal or
         // move: after three quiet seconds this copy leaves the link itself.
         static QElapsedTimer pastLimit;
-        if (roundsSeen >= rounds && !pastLimit.isValid()) pastLimit.start();
+        if (enough && !pastLimit.isValid()) pastLimit.start();
         if (pastLimit.isValid() && pastLimit.elapsed() > 3000 && onlineLink.OnlineGame) IPLinkDisconnect(false);
     });
     watch.start(2);
     if (host) DoFirstOnlineDeal();
-    OnlineAutoLoop(true);
+    if (options.hand)
+        gamepeer::PlayByHand([&] { return enough; });
+    else
+        OnlineAutoLoop(true);
     watch.stop();
 
     if (trace) std::fprintf(stderr, "TRACE\n%s\n", CommStackString(30).toLatin1().constData());

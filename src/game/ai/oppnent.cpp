@@ -1717,6 +1717,13 @@ bool ReceivePeerMove() {
     l.ReceivedMoveText.clear();
     autoPlay.ScenarioLength = 0;
     while (l.PeerWaitingForMove) {
+        // The peer took the up-card this side offered and gave the lead back before this wait began: it waits
+        // for this side's own turn.
+        if (game.PeerTurnMark) {
+            SetPlayStatus(psMustTake);
+            PeerWaitEnded();
+            return false;
+        }
         if (DoIPActionsAndDropPending()) return false;
     }
     IPSendMCA(QStringLiteral("TRUE"));
