@@ -78,7 +78,7 @@ bool WriteToSocket(const QString& text) { return GameSocket().SendData(text); }
 // Receiving, step 9: the peer's drop that waited for this copy to be free.
 void CompletePeerDrop() {
     if (onlineLink.DropPending == 2) {
-        ClearMustWait();
+        if (!GameActionRunning()) ClearMustWait();  // else the action's end does it
         onlineLink.InputProcessing = false;
     }
 }
@@ -732,7 +732,9 @@ bool DoIPActionsAndDropPending() {
             SetMousePointer(ptNormal);
             // The held action's drop completes here, unless this wait runs inside the tear-down itself.
             // While a box is open its closing completes it instead.
-            if (tableInput.MouseInhibited && !LinkTearingDown() && !message.MessageShowing) ClearMustWait();
+            // Inside a game action the wait only ends: the action unwinds and its end completes the drop.
+            if (tableInput.MouseInhibited && !LinkTearingDown() && !message.MessageShowing && !GameActionRunning())
+                ClearMustWait();
             gone = true;
         }
         GoDoEvents();

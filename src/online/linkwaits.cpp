@@ -14,7 +14,7 @@
 namespace {
 bool LinkGone() {
     const int s = GameSocket().State();
-    return s != sckConnected || onlineLink.LinkDropped;
+    return s != sckConnected || onlineLink.LinkDropped || onlineLink.DropPending != 0;
 }
 
 // One pass of a wait: the event loop (sleeping up to a few ms while nothing comes) and the socket drained.
@@ -160,6 +160,8 @@ void IPWaitForAck() {
 
 void IPGiveUpWait() {
     Guard("Commcode:IPGiveUpWait", [] {
+        // Given up once: a wait of the action that unwinds from the drop gives up silently.
+        if (onlineLink.LinkDropped || onlineLink.DropPending != 0) return;
         ShowMessage(QStringLiteral("Your opponent's computer has not responded") + kCrLf +
                         QStringLiteral("to repeated attempts to verify the connection") + kCrLf +
                         QStringLiteral("during the past 60 seconds.") + kCrLf + kCrLf +

@@ -128,6 +128,9 @@ int RunDropCase(DropCase& c, const QByteArray& offline) {
     const bool leaving = c.way != QLatin1String("none");
     const bool asHuman = leaving && (c.phase == QLatin1String("score") || c.phase == QLatin1String("gameend"));
     onlineSettings.OnlineMinDialog = true;
+    // At the end of a game both copies play to a few points (a setting the link does not agree), so that the
+    // first game's end comes after a round or two.
+    if (c.phase == QLatin1String("gameend")) prefs.PointsPerGame = 5;
     onlineSettings.OnlineName = c.host ? QStringLiteral("Hostess") : QStringLiteral("Visitor");
     onlineSettings.OnlineIPPort = c.port;
     onlinePrefs.SavedOnlinePrefs = OnlinePrefsEncode();
@@ -219,15 +222,24 @@ int RunDropCase(DropCase& c, const QByteArray& offline) {
     if (c.rehost == 0) return 0;
     // Hosting again: a host that still waits goes on waiting; else Direct Host on the port given.
     if (!onlineLink.Hosting) {
+        bool portTaken = false;
+        SetMessageResponder([&portTaken](const MessageRequest& r) {
+            portTaken = portTaken || r.title == QLatin1String("Initialization Failed");
+            return r.title.endsWith(QLatin1String(" Guest (Direct)")) ? 2 : r.defaultButton;
+        });
         onlineSettings.OnlineIPPort = c.rehost;
-        SetMessageResponder([](const MessageRequest& r) { return r.title.endsWith(QLatin1String(" Guest (Direct)")) ? 2 : r.defaultButton; });
         ClickOnlineDirectConnect();
+        // The port given went to another connection of the machine meanwhile: one the system picks.
+        if (portTaken && !onlineLink.Hosting) {
+            onlineSettings.OnlineIPPort = 0;
+            ClickOnlineDirectConnect();
+        }
     }
     if (!onlineLink.Hosting || GameSocket().State() != sckListening) {
         Print(QStringLiteral("HOSTING none"));
         return 0;
     }
-    Print(QStringLiteral("HOSTING %1").arg(onlineLink.LinkPort));
+    Print(QStringLiteral("HOSTING %1").arg(GameSocket().LocalPort()));
     for (real.restart(); real.elapsed() < 10000 && GameSocket().State() != sckConnected;) PassEvents(2);
     if (GameSocket().State() == sckConnected) Print(QStringLiteral("GUEST"));
     IPClose();
