@@ -79,9 +79,11 @@ void RestoreOfflineGame() {
     if (o.ParkedStartArmed) StartButtonTable();
     ResetScoreboard(selNormal);
     ReadScoreboard(4);
-    // A parked game that cannot be read back leaves no online round on the table: the table waits for Start.
+    // A parked table with nothing dealt, or a parked game that cannot be read back, leaves no online round on
+    // the table: the table waits for Start, with no round in play.
     if (ReadBackup(bkParked) != brRestored) {
         game.RoundIdle = true;
+        game.PlayStatus = psNoRound;
         StartButtonTable();
         o.ParkedRoundIdle = true;
     }

@@ -170,9 +170,16 @@ bool HandleText(const QString& text, bool remembered) {
     return true;
 }
 
-// Levels below 3 take the arrival's text whole, except that a last packet whose head has not come in full yet
-// (no "=" after its magic) waits for the rest.
+// Levels below 3 take the arrival's text whole, except that a packet ends where the next one's magic begins (no
+// data holds the magic: the host's seed, unterminated, can come in one arrival with the first packet of the level
+// fixed after it), and a last packet whose head has not come in full yet (no "=" after its magic) waits for the
+// rest.
 QString TakeUnterminated(QString& carry) {
+    if (const qsizetype next = carry.indexOf(kLinkMagic, 1); next > 0 && carry.startsWith(kLinkMagic)) {
+        const QString text = carry.left(next);
+        carry = carry.mid(next);
+        return text;
+    }
     const qsizetype last = carry.lastIndexOf(kLinkMagic);
     if (last >= 0 && carry.size() - last < 10 && carry.indexOf(QLatin1Char('='), last) < 0) {
         const QString text = carry.left(last);

@@ -2,6 +2,7 @@
 // give-up, the wait for an "AK" with its reminder, and the timed wait. Each wait keeps its own start, so a wait
 // nested in another's passes never shifts the outer one's resends or give-up.
 #include <algorithm>
+#include <utility>
 
 #include "online/link.h"
 #include "online/linkpacket.h"
@@ -14,7 +15,7 @@
 namespace {
 bool LinkGone() {
     const int s = GameSocket().State();
-    return s != sckConnected || onlineLink.LinkDropped || onlineLink.DropPending != 0;
+    return s != sckConnected || onlineLink.LinkDropped;
 }
 
 // One pass of a wait: the event loop (sleeping up to a few ms while nothing comes) and the socket drained.
@@ -52,7 +53,7 @@ void IPWaitAMoment(int mode, int ms) {
             if (mode == 2 && !l.AwaitingConfirm) return;
             if (mode == 1 && !l.AwaitingReceipt) return;
             if (mode == 3 && l.PeerWaitingForMove && !l.DataArrived) return;
-            if (l.LinkDropped || !l.OnlineGame) return;
+            if (l.LinkDropped || !l.OnlineGame || l.DropPending != 0) return;
             if (ProgramMs() - start > ms) return;
         }
     }, mode, ms);
@@ -98,8 +99,8 @@ void IPAwaitingReceipt() {
 void IPAwaitingConfirm() {
     Guard("Commcode:IPAwaitingConfirm", [] {
         OnlineLinkState& l = onlineLink;
-        // A link that is gone confirms nothing more: the wait ends with it.
-        Level4Wait(2, l.ConfirmWaitCount, l.AwaitingConfirm, [] { return LinkGone(); },
+        // A link that is gone, or going once the running action ends, confirms nothing more: the wait ends.
+        Level4Wait(2, l.ConfirmWaitCount, l.AwaitingConfirm, [] { return LinkGone() || onlineLink.DropPending != 0; },
                    [&l] { IPSend(QStringLiteral("xR"), QString::number(l.InPacketSeq)); }, true);
     });
 }
@@ -160,8 +161,13 @@ void IPWaitForAck() {
 
 void IPGiveUpWait() {
     Guard("Commcode:IPGiveUpWait", [] {
-        // Given up once: a wait of the action that unwinds from the drop gives up silently.
+        // A wait of the action that unwinds from a drop under way only leaves.
         if (onlineLink.LinkDropped || onlineLink.DropPending != 0) return;
+        // Told once a link, like every notice of its end: a second wait that gives up only leaves.
+        if (std::exchange(onlineLink.DropNoticeShown, true)) {
+            ClickOnlineDisconnect();
+            return;
+        }
         ShowMessage(QStringLiteral("Your opponent's computer has not responded") + kCrLf +
                         QStringLiteral("to repeated attempts to verify the connection") + kCrLf +
                         QStringLiteral("during the past 60 seconds.") + kCrLf + kCrLf +

@@ -30,6 +30,7 @@
 #include "platform/metrics.h"
 #include "shell/message.h"
 #include "shell/monochrome.h"
+#include "shell/runstate.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
 #include "platform/savefile.h"
@@ -151,6 +152,12 @@ QString ProgramFolderOf(const QString& programDir) {
         const QString given = qEnvironmentVariable("TAVOLINE_PROGRAM_FOLDER");
         if (!given.isEmpty()) return QDir::cleanPath(given);
         return QDir::cleanPath(QStringLiteral(TAVOLINE_ASSETS_DIR));
+    }
+    // A companion the update manager fetched into the data folder takes the assets of the game that fetched it:
+    // the program folder the game records at every start.
+    if (!dir.isEmpty() && dir == QFileInfo(DataFolder()).canonicalFilePath()) {
+        const QString run = ReadRunPath();
+        if (!run.isEmpty() && QFileInfo(run).isDir()) return QDir::cleanPath(run);
     }
     return QDir::cleanPath(programDir + QStringLiteral("/../share/tavoline"));
 }

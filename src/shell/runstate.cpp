@@ -29,6 +29,8 @@ void WriteLastUpdateAdvisory(int dateCode) { IniWrite(kBaseSection, LastUpdateAd
 QString ReadLastPlayer() { return IniReadString(kBaseSection, LastPlayer, QString()); }
 void WriteLastPlayer(const QString& name) { IniWrite(kBaseSection, LastPlayer, name, kAlways); }
 
+QString ReadRunPath() { return IniReadString(kBaseSection, RunPath, QString()); }
+
 int ReadAutoResume() { return IniReadInteger(kBaseSection, AutoResume, kMissingAutoResume); }
 
 void WriteStartValues() {

@@ -37,6 +37,7 @@ void WriteCheckSprec(int value);
 int ReadLastUpdateAdvisory();        // default 0
 void WriteLastUpdateAdvisory(int dateCode);  // skip value 0
 QString ReadLastPlayer();            // default ""
+QString ReadRunPath();               // default ""
 void WriteLastPlayer(const QString& name);
 int ReadAutoResume();                // default 99 (missing)
 // "VersionNumber", "BuildNumber", "RunPath" (the program folder with a trailing "/") and the maker key's

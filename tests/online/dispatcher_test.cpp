@@ -17,14 +17,6 @@
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
 
-QString Settle(RawPeer& peer) {
-    for (int i = 0; i < 30; ++i) {
-        PassEvents(1);
-        ServiceLinkSocket();
-    }
-    return peer.Take();
-}
-
 struct Dispatch : ::testing::Test {
     void SetUp() override {
         SetMessageResponder([this](const MessageRequest& r) {
@@ -32,14 +24,19 @@ struct Dispatch : ::testing::Test {
             return 1;
         });
         // A peer's chat line opens the chat window; it closes at once.
-        SetModalResponder([](QDialog&) {});
+        SetModalResponder([this](QDialog&) {
+            ++chatOpened;
+            if (onlineLink.DispatchDepth > 0) ++chatOpenedInsideHandling;
+        });
     }
-    // Sends the packet at level 1 and gives back what the link wrote in answer.
+    // Sends the packet at level 1 and gives back what the link wrote in answer once it has handled it.
     QString Feed(RawPeer& peer, const QString& packet) {
         peer.Send(packet);
-        return Settle(peer);
+        return peer.Settle(1);
     }
     QStringList boxes;
+    int chatOpened = 0;
+    int chatOpenedInsideHandling = 0;
 };
 
 struct Routed {
@@ -108,11 +105,13 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
         {"~K2/OR=", [] { onlineLink.ReceivedMoveText.clear(); }, "~K2/AK=OK",
          [](auto&) { EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty()); }},
         {"~K2/CV=hello there", {}, "~K2/AK=OK",
-         [](auto&) {
+         [this](auto&) {
              EXPECT_EQ(onlineLink.ChatCount, 1);
              EXPECT_EQ(onlineLink.ChatText[1], Q("hello there"));
              EXPECT_EQ(onlineLink.ChatDirection[1], 2);
-             EXPECT_TRUE(onlineLink.ChatPending) << "the window opens once the packet is handled";
+             // The window opens once the packet is handled, never inside its handling.
+             EXPECT_TRUE(onlineLink.ChatPending || chatOpened > 0);
+             EXPECT_EQ(chatOpenedInsideHandling, 0);
              onlineLink.ChatPending = false;
          }},
         {"~K2/Qq=from a newer copy", [] { onlineLink.AwaitingReply = true; }, "", [](auto& b) {
@@ -125,7 +124,8 @@ TEST_F(Dispatch, EveryCodeReachesItsHandling) {
         RawPeer peer(1);
         boxes.clear();
         if (c.before) c.before();
-        EXPECT_EQ(Feed(peer, Q(c.packet)), Q(c.answer)) << c.packet;
+        peer.Send(Q(c.packet));
+        EXPECT_TRUE(peer.Answers(Q(c.answer), 1)) << c.packet;
         if (c.check) c.check(boxes);
         EXPECT_TRUE(UnhandledErrors().empty()) << c.packet;
     }
@@ -211,7 +211,7 @@ TEST_F(Dispatch, DataThatComesWhileAPacketIsHandledIsKeptForAfterIt) {
     });
     peer.Send(Q("~K2/1%LS=REVERT\r\n"));
     ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("9H"); }));
-    EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1\r\n~K2/2%xR=2\r\n"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/1%xR=1\r\n~K2/2%xR=2\r\n")));
 }
 
 TEST_F(Dispatch, APacketThatComesWhileTheLastOneWaitsForItsConfirmationIsHandledAfterIt) {
@@ -243,5 +243,5 @@ TEST_F(Dispatch, TheWaitingStateGoesOnlyOnceThePeerNoLongerWaits) {
     QTimer::singleShot(20, [&] { peer.Send(Q("~K2/MA=FALSE")); });
     IPSendMCA(Q("TRUE"));
     EXPECT_FALSE(onlineLink.PeerWaitingForMove);
-    EXPECT_EQ(Settle(peer), Q("~K2/MA=TRUE"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/MA=TRUE")));
 }

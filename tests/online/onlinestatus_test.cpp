@@ -156,16 +156,10 @@ TEST_F(OnlineStatusTest, TheRealBoxShowsTheStatus) {
     onlineLink.LinkPort = 54001;
     QString shown;
     QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        QDialog* box = MessageBoxForm();
-        if (!box || !box->isVisible()) return;
-        poll.stop();
-        shown = box->windowTitle();
-        ShotOf(*box, Q("online-status"));
-        AnswerMessageBox(1);
+    AnswerRealMessageBox(poll, [&](QDialog& box) {
+        shown = box.windowTitle();
+        ShotOf(box, Q("online-status"));
     });
-    poll.start();
     ClickOnlineStatus();
     EXPECT_EQ(shown, Q("Online Status"));
     EXPECT_TRUE(UnhandledErrors().empty());

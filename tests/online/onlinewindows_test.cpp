@@ -55,6 +55,7 @@
 #include "table/layoutstate.h"
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
+#include "rawpeer.h"
 #include "ui/menutree.h"
 #include "ui/shots.h"
 #include "ui/toolbar.h"
@@ -319,15 +320,7 @@ private:
     void ShootStatus(bool byToolbar, const QString& shot) {
         SetMessageResponder({});
         QTimer poll;
-        poll.setInterval(20);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            QDialog* box = MessageBoxForm();
-            if (!box || !box->isVisible()) return;
-            poll.stop();
-            Shoot(*box, shot);
-            AnswerMessageBox(1);
-        });
-        poll.start();
+        AnswerRealMessageBox(poll, [&](QDialog& box) { Shoot(box, shot); });
         if (byToolbar) Press("OLStat");
         else Pick("menuonlinestatus");
         SetMessageResponder([this](const MessageRequest& r) { return Answer(r); });

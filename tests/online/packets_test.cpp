@@ -26,15 +26,6 @@ struct Boxes {
     std::vector<MessageRequest> shown;
 };
 
-// What the peer received, once it stopped changing for a few passes.
-QString Settle(RawPeer& peer) {
-    for (int i = 0; i < 30; ++i) {
-        PassEvents(1);
-        ServiceLinkSocket();
-    }
-    return peer.Take();
-}
-
 struct SentBytes {
     int level;
     const char* code;
@@ -64,7 +55,7 @@ TEST(LinkPackets, EveryLevelWritesItsOwnForm) {
             EXPECT_EQ(peer.log.join(QStringLiteral("|")), QString::fromLatin1(c.wire).chopped(2) + Q("|~K2/1%xZ=1"));
             EXPECT_FALSE(onlineLink.AwaitingReceipt);
         } else {
-            EXPECT_EQ(Settle(peer), Q(c.wire));
+            EXPECT_TRUE(peer.Answers(Q(c.wire))) << c.wire;
         }
         EXPECT_EQ(onlineLink.LastSentCode, Q(c.code));
         EXPECT_TRUE(boxes.shown.empty());
@@ -74,18 +65,16 @@ TEST(LinkPackets, EveryLevelWritesItsOwnForm) {
 TEST(LinkPackets, AnAcknowledgementIsNeverWrittenFromLevelTwo) {
     RawPeer peer(2);
     EXPECT_TRUE(IPSend(Q("AK"), Q("OK")));
-    EXPECT_EQ(Settle(peer), QString());
+    EXPECT_TRUE(peer.Answers(QString()));
     EXPECT_EQ(onlineLink.OutPacketSeq, 0);
 }
 
 TEST(LinkPackets, DigitsRunOneToNineAndTheFirstIsOne) {
     RawPeer peer(3);
-    QString wire;
     for (int i = 0; i < 10; ++i) IPSend(Q("MA"), Q("TRUE"));
-    wire = Settle(peer);
     QString expected;
     for (int d : {1, 2, 3, 4, 5, 6, 7, 8, 9, 1}) expected += Q("~K2/") + QString::number(d) + Q("%MA=TRUE\r\n");
-    EXPECT_EQ(wire, expected);
+    EXPECT_TRUE(peer.Answers(expected));
     EXPECT_EQ(IPNextPacketSeq(9), 1);
     EXPECT_EQ(IPPrevPacketSeq(1), 9);
     EXPECT_EQ(IPPrevPacketSeq(5), 4);
@@ -98,7 +87,7 @@ TEST(LinkPackets, DataThatWouldBreakTheFramingNeverTravels) {
         EXPECT_FALSE(IPSend(Q("CV"), Q(data))) << data;
     }
     EXPECT_FALSE(IPSend(Q("CV"), QString(kMaxPacketLength, QLatin1Char('a'))));
-    EXPECT_EQ(Settle(peer), QString());
+    EXPECT_TRUE(peer.Answers(QString()));
     EXPECT_EQ(onlineLink.OutPacketSeq, 0);
 }
 
@@ -118,20 +107,20 @@ TEST(LinkReceipts, EachDataPacketIsReceiptedAndAResendOnlyRepeatsTheReceipt) {
     peer.Send(Q("~K2/1%OR=3C#4D"));
     ASSERT_TRUE(RawPeer::Pump([] { return !onlineLink.ReceivedMoveText.isEmpty(); }));
     EXPECT_EQ(onlineLink.ReceivedMoveText, Q("3C#4D"));
-    EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/1%xR=1")));
     onlineLink.ReceivedMoveText.clear();
 
     peer.Send(Q("~K2/1%OR=3C#4D"));  // the same again: skipped, its receipt goes again
-    EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/1%xR=1")));
     EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty());
 
     peer.Send(Q("~K2/3%OR=5H"));  // a gap: skipped without a word
-    EXPECT_EQ(Settle(peer), QString());
+    EXPECT_TRUE(peer.Answers(QString()));
     EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty());
     EXPECT_EQ(onlineLink.InPacketSeq, 1);
 
     peer.Send(Q("~K2/2%MA=TRUE"));
-    EXPECT_EQ(Settle(peer), Q("~K2/2%xR=2"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/2%xR=2")));
     EXPECT_TRUE(onlineLink.PeerWaitingForMove);
 }
 
@@ -141,7 +130,7 @@ TEST(LinkReceipts, AReceiptClearsTheWaitBelowLevelFourOnlyForTheLastDigit) {
     IPSend(Q("MA"), Q("FALSE"));
     EXPECT_TRUE(onlineLink.AwaitingReceipt);
     peer.Send(Q("~K2/1%xR=1\r\n"));
-    Settle(peer);
+    peer.Settle();
     EXPECT_TRUE(onlineLink.AwaitingReceipt);
     peer.Send(Q("~K2/2%xR=2\r\n"));
     ASSERT_TRUE(RawPeer::Pump([] { return !onlineLink.AwaitingReceipt; }));
@@ -152,14 +141,14 @@ TEST(LinkReceipts, AtLevelFourTheSamePacketTwiceInOneReadIsHandledOnce) {
     peer.AnswerLevel4();
     peer.Send(Q("~K2/1%OR=3C\r\n~K2/1%OR=3C\r\n"));
     ASSERT_TRUE(RawPeer::Pump([] { return !onlineLink.ReceivedMoveText.isEmpty(); }));
-    Settle(peer);
+    peer.Settle();
     EXPECT_EQ(peer.log, QStringList{Q("~K2/1%xR=1")});
     EXPECT_FALSE(onlineLink.AwaitingConfirm);
     onlineLink.ReceivedMoveText.clear();
     // Received again later it is skipped and its receipt goes again.
     peer.Send(Q("~K2/1%OR=3C\r\n"));
     ASSERT_TRUE(RawPeer::Pump([&] { return peer.log.size() == 2; }));
-    Settle(peer);
+    peer.Settle();
     EXPECT_EQ(peer.log.last(), Q("~K2/1%xR=1"));
     EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty());
 }
@@ -169,7 +158,7 @@ TEST(LinkReceipts, ARepeatedReceiptIsConfirmedAgainAndNotDispatched) {
     onlineLink.OutPacketSeq = 1;
     onlineLink.ResendCodes[1] = Q("OR");
     peer.Send(Q("~K2/1%xR=1\r\n"));
-    EXPECT_EQ(Settle(peer), Q("~K2/1%xZ=1\r\n"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/1%xZ=1\r\n")));
     EXPECT_FALSE(onlineLink.DataArrived);
 }
 
@@ -180,7 +169,7 @@ TEST(LinkReceipts, AReceiverAtLevelZeroTakesTheLevelTheSequencedPacketShows) {
         ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PeerWaitingForMove; }));
         EXPECT_EQ(onlineLink.LinkLevel, 3);
         EXPECT_EQ(onlineLink.InPacketSeq, 1);
-        EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1"));  // no terminator until the first deal sets it
+        EXPECT_TRUE(peer.Answers(Q("~K2/1%xR=1")));  // no terminator until the first deal sets it
     }
     {
         RawPeer peer(0);
@@ -235,7 +224,7 @@ TEST(LinkFraming, EveryPacketOfOneReadIsHandled) {
     ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("9S"); }));
     EXPECT_TRUE(onlineLink.PeerWaitingForMove);
     EXPECT_EQ(game.UpcardOfferState, -1);
-    EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1\r\n~K2/2%xR=2\r\n~K2/3%xR=3\r\n"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/1%xR=1\r\n~K2/2%xR=2\r\n~K2/3%xR=3\r\n")));
     EXPECT_EQ(onlineLink.PacketCarryOver, Q("~K2/4%MA"));
     EXPECT_TRUE(onlineLink.PartialPacketPending);
     peer.Send(Q("=FALSE\r\n"));
@@ -247,7 +236,7 @@ TEST(LinkFraming, UnterminatedPacketsRunTogetherAreCutAtEachMarker) {
     peer.Send(Q("~K2/MA=TRUE~K2/LS=FALSE~K2/OR=7D"));
     ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("7D"); }));
     EXPECT_TRUE(onlineLink.PeerWaitingForMove);
-    EXPECT_EQ(Settle(peer), Q("~K2/AK=OK"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/AK=OK")));
 }
 
 TEST(LinkFraming, WithGraceAnUnterminatedTextIsTakenWholeAndOnlyOnce) {
@@ -269,7 +258,7 @@ TEST(LinkFraming, ASendWaitsWhileAPacketIsHalfReceived) {
     ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PartialPacketPending; }));
     QTimer::singleShot(30, [&] { peer.Send(Q("UE\r\n")); });
     EXPECT_TRUE(IPSend(Q("OR"), Q("4S")));
-    EXPECT_EQ(Settle(peer), Q("~K2/1%xR=1\r\n~K2/1%OR=4S\r\n"));
+    EXPECT_TRUE(peer.Answers(Q("~K2/1%xR=1\r\n~K2/1%OR=4S\r\n")));
 }
 
 TEST(LinkFraming, AHalfPacketThatNeverEndsDropsTheLinkAfterItsTimeLimit) {

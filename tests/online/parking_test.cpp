@@ -147,6 +147,30 @@ TEST_F(Parking, ATableAtTheStartButtonIsBackThereWithEmptyHands) {
     EXPECT_EQ(boxes, QStringList{Q("Rev Orari - Resuming Offline Game: Your offline game has been restored.")});
 }
 
+TEST_F(Parking, AnOnlineGameLeftInTheOpponentsTurnLeavesNoWaitOnATableThatHadNothingDealt) {
+    // The table had no round when it was parked, or the parked game cannot be read back: either way no round is
+    // in play afterwards, whatever the online round's status was when the link ended.
+    for (bool damaged : {false, true}) {
+        if (damaged) {
+            OfflineGameInPlay();
+        } else {
+            game.StartButtonArmed = true;
+            game.RoundIdle = true;
+            game.PlayStatus = psDealing;
+        }
+        OfflineGameState(1, 800);
+        if (damaged) {
+            ASSERT_TRUE(WriteFileWhole(DataFolder() + Q("/player.tbkoff"), "not a backup\r\n"));
+        }
+        PlayOnline();
+        game.PlayStatus = psOpponentsTurn;  // the link ended while this side waited for the peer's move
+        OfflineGameState(3, 803);
+        EXPECT_TRUE(game.StartButtonArmed) << damaged;
+        EXPECT_EQ(game.PlayStatus, psNoRound) << damaged;
+        EXPECT_TRUE(OnlineStatusText().endsWith(Q("\r\n\r\nStatus: Ready"))) << damaged;
+    }
+}
+
 TEST_F(Parking, MinimalDialogsParkAndRestoreTheSameWithoutBoxes) {
     onlineSettings.OnlineMinDialog = true;
     OfflineGameInPlay();

@@ -1,11 +1,15 @@
 #pragma once
 // The far end of the game link in the test's own process: a plain socket that connects to the link's port and
 // speaks the protocol by hand, so a test sees the exact bytes the link writes and sends exactly what it likes.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStringList>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -32,6 +36,9 @@ public:
             received += QString::fromLatin1(socket->readAll());
             if (answer) answer(*this);
         });
+        previousWatch = SetLinkPacketWatch([this](bool sent, const QString&, const QString&) {
+            if (!sent) ++handled;
+        });
         socket->connectToHost(QStringLiteral("127.0.0.1"), port);
         Pump([&] { return GameSocket().State() == sckConnected && socket->state() == QAbstractSocket::ConnectedState; });
         onlineLink.OnlineGame = true;
@@ -43,6 +50,7 @@ public:
     ~RawPeer() {
         IPReset();
         socket.reset();
+        SetLinkPacketWatch(std::move(previousWatch));
     }
     void Send(const QString& text) {
         socket->write(text.toLatin1());
@@ -62,6 +70,25 @@ public:
     }
     // Takes what the peer received so far.
     QString Take() { return std::exchange(received, QString()); }
+    // Spins until the link has handled `packets` more of this peer's packets (counted from the last settling) and
+    // this peer has received at least `length` characters, each bounded only for a fault, then a few passes more
+    // so that anything further is caught too; gives back what came.
+    QString Settle(int packets = 0, qsizetype length = 0) {
+        Pump([&] { return handled >= settled + packets && received.size() >= length; });
+        for (int i = 0; i < 30; ++i) {
+            PassEvents(1);
+            ServiceLinkSocket();
+        }
+        settled = handled;
+        return Take();
+    }
+    // Whether what this peer receives, once settled, is exactly the answer.
+    ::testing::AssertionResult Answers(const QString& answer, int packets = 0) {
+        const QString got = Settle(packets, answer.size());
+        if (got == answer) return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "received \"" << got.toStdString() << "\", expected \""
+                                             << answer.toStdString() << "\"";
+    }
 
     std::unique_ptr<QTcpSocket> socket;
     QString received;
@@ -69,6 +96,10 @@ public:
     std::function<void(RawPeer&)> answer;
     // The packets AnswerLevel4 took, without their terminators.
     QStringList log;
+    // The packets of this peer the link has handled, and how many of them a settling waited for.
+    int handled = 0;
+    int settled = 0;
+    LinkPacketWatch previousWatch;
 
     // Answers like a level-4 peer: every data packet with its receipt, every receipt with its confirmation.
     void AnswerLevel4() {
@@ -87,6 +118,20 @@ public:
         };
     }
 };
+
+// Watches for the real message box (no responder set): once it shows, shown gets it and the box is closed with
+// its first button. The watch ends when poll is stopped or goes.
+inline void AnswerRealMessageBox(QTimer& poll, const std::function<void(QDialog&)>& shown) {
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, shown] {
+        QDialog* box = MessageBoxForm();
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        shown(*box);
+        AnswerMessageBox(1);
+    });
+    poll.start();
+}
 
 #ifdef LINK_PEER
 // Starts the other player's copy of the link (tests/support/linkpeer) with the options after its port, and makes

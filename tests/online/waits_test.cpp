@@ -4,6 +4,8 @@
 
 #include <QTimer>
 
+#include "game/gamestate.h"
+#include "game/moves/tableinputstate.h"
 #include "platform/errors.h"
 #include "rawpeer.h"
 
@@ -227,4 +229,33 @@ TEST_F(Waits, TheTimedWaitEndsOnItsModesEvent) {
     start = now;
     IPWaitAMoment(0, 5000);
     EXPECT_LT(now - start, 50);
+}
+
+TEST_F(Waits, APeerThatStallsAtADealsMeetingIsGivenUpWithOneNotice) {
+    // The guest's side of the meeting after a deal: the host's "Dp" comes, and then nothing; the wait for its
+    // receipt's confirmation gives up. The leaving waits for the deal's end, whose own "Dp" still goes: the
+    // player hears of the lost link once, and no second minute is spent waiting on it.
+    RawPeer peer(4);
+    Clock(peer);
+    onlineLink.OnlineSide = 2;
+    tableInput.MouseInhibited = true;  // the deal is an action: the leaving waits for its end
+    game.PlayStatus = psDealing;
+    peer.Send(Q("~K2/1%Dp=0\r\n"));
+    const qint64 start = now;
+    while (!onlineLink.PeerDealDone)
+        if (DoIPActionsAndDropPending()) break;
+    if (onlineLink.PeerDealDone) IPSend(Q("Dp"), Q("0"));
+    const qint64 waited = now - start;
+    ClearMustWait();  // the deal's end
+    int timedOut = 0;
+    for (const MessageRequest& r : shown) timedOut += r.title == Q("Connection Timed Out");
+    EXPECT_EQ(timedOut, 1);
+    EXPECT_LT(waited, 61000);  // the one minute of the first wait
+    EXPECT_FALSE(onlineLink.OnlineGame);
+    EXPECT_EQ(GameSocket().State(), sckClosed);
+    RawPeer::Pump([&] { return !arrivals.empty() && arrivals.back().first.contains(Q("%EX=")); });
+    int exits = 0;
+    for (const auto& [packet, at] : arrivals) exits += packet.contains(Q("%EX="));
+    EXPECT_EQ(exits, 1);
+    tableInput.MouseInhibited = false;
 }

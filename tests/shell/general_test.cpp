@@ -13,6 +13,9 @@
 #include "platform/errors.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/runstate.h"
+#include "prefs/options.h"
+#include "prefs/optionsstate.h"
 #include "support/test_env.h"
 #include "table/layout.h"
 #include "ui/mainwindow.h"
@@ -103,6 +106,18 @@ TEST_F(General, TheProgramFolderOfAnInstalledProgramIsItsInstalledOne) {
     qputenv("TAVOLINE_PROGRAM_FOLDER", other.toUtf8());
     EXPECT_EQ(ProgramFolderOf(build), other);  // the build tree's may be pointed elsewhere
     qunsetenv("TAVOLINE_PROGRAM_FOLDER");
+}
+
+// The update manager's fetched copy runs from the data folder, and finds its help pages where the game that
+// fetched it has them.
+TEST_F(General, AFetchedCompanionTakesTheProgramFolderTheGameRecorded) {
+    const QString data = QFileInfo(DataFolder()).canonicalFilePath();
+    const QString usual = QDir::cleanPath(data + "/../share/tavoline");
+    EXPECT_EQ(ProgramFolderOf(data), usual);  // no game recorded yet
+    WriteStartValues();  // as the game does at every start
+    EXPECT_EQ(ProgramFolderOf(data), QDir::cleanPath(ProgramFolder()));
+    IniWriteString(kBaseSection, runstate::RunPath, testenv::Home() + "/gone/", QString());
+    EXPECT_EQ(ProgramFolderOf(data), usual);  // a folder that is no longer there
 }
 
 TEST_F(General, PathHalves) {

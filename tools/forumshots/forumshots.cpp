@@ -33,6 +33,10 @@ void Shot(const QString& file) {
     for (int i = 0; i < 20; ++i) GoDoEvents();
     CommFormWindow()->grab().save(file);
 }
+// Keeps the windows up a while for a screen picture. Not by the application's quit, which would close them.
+void Hold(bool hold) {
+    if (hold) ForceWait(4000);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -74,10 +78,7 @@ int main(int argc, char** argv) {
     ButtButton_Click();
     HostListSelect(2.5 * LogBox()->TextHeight(QStringLiteral("H")));
     Shot(out + QStringLiteral("/hosts.png"));
-    if (hold) {
-        QTimer::singleShot(4000, &app, &QApplication::quit);
-        app.exec();
-    }
+    Hold(hold);
     onlineLink.Hosting = true;
     ButtButton_Click();
     Shot(out + QStringLiteral("/hosting.png"));
@@ -91,10 +92,7 @@ int main(int argc, char** argv) {
     CommFormWindow()->show();
     CommFormCenter();
     Shot(out + QStringLiteral("/direct.png"));
-    if (hold) {
-        QTimer::singleShot(4000, &app, &QApplication::quit);
-        app.exec();
-    }
+    Hold(hold);
     CloseCommForm();
     // The chat mode's layout.
     CommFormSetup(3);
