@@ -11,6 +11,7 @@
 #include "game/moves/moves.h"
 #include "game/turnfiles.h"
 #include "media/soundstate.h"
+#include "online/link.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"
@@ -133,7 +134,7 @@ void ExecutePlayerSequence() {
 
             const ScenarioStep& step = autoPlay.FinalScenario[s];
             switch (step.Kind) {
-            case stepTakeStock:
+            case stepTakeStock: {
                 if (game.TurnNo == 1 && game.UpcardOfferState != 0 && !prefs.NoStartChoice) {
                     // The plan declines the up-card and the opponent takes it.
                     if (!automatic) {
@@ -154,13 +155,23 @@ void ExecutePlayerSequence() {
                 SetTrackedCard(game.Deck[game.StockPtr]);
                 SetPlayStatus(psMustTake);
                 TurnFile();
-                if (prefs.NoAnimation) {
+                // Online, the first take from the stock offers the up-card to the peer: a press on the stock, with
+                // animation or without.
+                const bool offer =
+                    onlineLink.OnlineGame && game.TurnNo == 1 && !game.PeerTurnMark && !prefs.NoStartChoice;
+                const int turnNo = game.TurnNo;
+                if (prefs.NoAnimation && !offer) {
                     ShowDeckFace();
                     StepPause();
                     MouseOnDeck(1, 1, 1);
                 } else {
                     ShowDeck();
                     DeckMouseDown(1, 0, 1, 1);
+                    // The offer may have ended in the peer's turn (which may have ended the round), or with the
+                    // link going: this turn is over.
+                    if (offer && (!OnlinePlayGoesOn() || game.TurnNo != turnNo || game.GameNo != gameNo ||
+                                  game.RoundNo != roundNo || game.DealsMade != deal))
+                        return;
                     DeckMouseUp(1, 0, 1, 1);
                 }
                 if (onlineLink.OnlineGame && game.PeerTurnMark) {
@@ -171,6 +182,7 @@ void ExecutePlayerSequence() {
                 SetPlayStatus(psHoldsExtra);
                 hints.HintContinues = true;  // the rest of the turn needs a new plan
                 break;
+            }
             case stepTakeDiscard:
                 AddScenarioTrack(100, s);
                 SetTrackedCard(game.DiscardPile[game.DiscardTop]);

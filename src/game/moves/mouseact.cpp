@@ -158,7 +158,13 @@ void DeckMouseDown(int button, int shift, double x, double y) {
                     if (DoIPActionsAndDropPending()) break;
                 }
                 CloseMessageBox();
-                if (onlineLink.DropPending != 0 || !onlineLink.OnlineGame) {
+                if (!onlineLink.OnlineGame) {
+                    // The link ended inside the wait and was taken down there, the player told: the table holds
+                    // the offline game again.
+                    SetMousePointer(ptNormal);
+                    return;
+                }
+                if (onlineLink.DropPending != 0) {
                     // The box's Disconnect is this player's drop; it and the peer's complete once the action
                     // is over.
                     if (onlineLink.DropPending == -1) {
