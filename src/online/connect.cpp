@@ -408,7 +408,8 @@ void Winsock_Close() {
         // A packet half received when the peer left never comes in full.
         l.PacketCarryOver.clear();
         l.PartialPacketPending = false;
-        if (l.LinkDropped) return;
+        // A close while this side ends the link (the peer closing on this side's "EX") is part of that end.
+        if (l.LinkDropped || LinkTearingDown()) return;
         // A guest that goes before the game begins (declined, or leaving at the agreement) leaves the host
         // waiting as it was.
         if (l.Hosting && !l.OnlineGame) {
@@ -435,7 +436,7 @@ void Winsock_Error(int number, const QString& description) {
     Guard("Icons:Winsock_Error", [&] {
         if (PutOffLinkEnd([number, description] { Winsock_Error(number, description); })) return;
         OnlineLinkState& l = onlineLink;
-        if (l.LinkDropped) return;
+        if (l.LinkDropped || LinkTearingDown()) return;
         if (l.OnlineSide == 2 && !l.OnlineGame) {
             if (number == sckRefused) {
                 l.ConnectRefused = true;

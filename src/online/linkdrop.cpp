@@ -112,8 +112,11 @@ void CompleteOwnDrop(bool showNotice) {
         if (l.OnlineGame && !l.LinkDropped) {
             // Leaving waits on no receipt: a peer that stopped answering would hold the player a minute more.
             l.AwaitingReceipt = l.AwaitingConfirm = false;
-            IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
+            // The peer may close as soon as it has the word, while the send still serves events: that close is
+            // this drop's own, not the peer leaving.
             l.LinkCloseState = 1;
+            TearDown sending;
+            IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
         }
         l.LinkDropped = true;
         l.DropPending = 0;

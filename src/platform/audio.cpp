@@ -55,13 +55,16 @@ bool HaveOutput() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 // ---------------------------------------------------------------- effects
 
+// A played effect is never started again: Qt's effect replayed over a PulseAudio stream falls silent for good
+// after a few plays while it says it plays. Each play starts a new one; the decoded file is shared between them.
 struct Wave {
-    QPointer<QSoundEffect> effect;
+    QPointer<QSoundEffect> effect;  // the last one started
     QDateTime modified;
     qint64 size = -1;
     qint64 lengthMs = 0;
+    bool bad = false;  // the file as it is on disk is no wave the player reads
 };
-// cache: a file's effect and length, read again when the file changes
+// cache: a file's last effect and its length, read again when the file changes
 QHash<QString, Wave> waves;
 // handle: the effect now sounding, with when it started and how long it lasts
 QPointer<QSoundEffect> sounding;
@@ -116,24 +119,35 @@ qint64 WaveLengthMs(const QString& file) {
 
 namespace {
 
+// A new effect of the file, loaded, in place of the one started before (which it stops).
 QSoundEffect* LoadWave(const QString& file) {
     const QFileInfo info(file);
     if (!info.isFile() || !info.isReadable() || info.size() == 0) return nullptr;
-    Wave& w = waves[info.absoluteFilePath()];
-    if (w.effect && w.modified == info.lastModified() && w.size == info.size()) {
-        return w.effect->status() == QSoundEffect::Ready ? w.effect.data() : nullptr;
-    }
-    w.lengthMs = WaveLengthMs(info.absoluteFilePath());
+    const QString path = info.absoluteFilePath();
+    Wave& w = waves[path];
+    const bool same = w.size >= 0 && w.modified == info.lastModified() && w.size == info.size();
+    if (same && w.bad) return nullptr;
     QObject* holder = Holder();
     if (!holder) return nullptr;
-    delete w.effect;
-    w.effect = new QSoundEffect(holder);
-    w.modified = info.lastModified();
-    w.size = info.size();
-    w.effect->setSource(QUrl::fromLocalFile(info.absoluteFilePath()));
-    QPointer<QSoundEffect> effect = w.effect;
+    if (!same) {
+        // A file changed on disk is decoded again: nothing may hold its old samples.
+        delete w.effect;
+        w.lengthMs = WaveLengthMs(path);
+        w.modified = info.lastModified();
+        w.size = info.size();
+    }
+    QPointer<QSoundEffect> effect = new QSoundEffect(holder);
+    effect->setSource(QUrl::fromLocalFile(path));
     SpinUntil(3000, [&] { return !effect || effect->status() != QSoundEffect::Loading; });
-    if (!effect || effect->status() != QSoundEffect::Ready) return nullptr;
+    // Events served while it loaded may have played other files: the cache is looked up again.
+    Wave& loaded = waves[path];
+    loaded.bad = effect && effect->status() == QSoundEffect::Error;
+    if (!effect || effect->status() != QSoundEffect::Ready) {
+        delete effect;
+        return nullptr;
+    }
+    delete loaded.effect;
+    loaded.effect = effect;
     return effect;
 }
 
@@ -411,7 +425,6 @@ bool PlayWave(const QString& file, bool wait) {
     if (!HaveOutput()) return false;
     QSoundEffect* effect = LoadWave(file);
     if (!effect) return false;
-    effect->stop();
     effect->play();
     sounding = effect;
     soundingFor = waves.value(QFileInfo(file).absoluteFilePath()).lengthMs + kStartLatencyMs;

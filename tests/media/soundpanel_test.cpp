@@ -77,7 +77,7 @@ TEST_F(SoundPanelTest, EachEventIsBrowsedTestedAndClearedAndApplyTakesTheFiles) 
             // Test plays the box's file at once.
             ClickOn(Event(d, 8));
             QTest::mouseClick(Button(d, "Command15"), Qt::LeftButton);
-            EXPECT_GT(soundserver::RecordPeak(700), 0.05);
+            EXPECT_TRUE(soundserver::HeardWithin(5000, 0.05));
             // Clear: no sound for that event.
             ClickOn(Event(d, 10));
             QTest::mouseClick(Button(d, "Command16"), Qt::LeftButton);
@@ -125,7 +125,7 @@ TEST_F(SoundPanelTest, BrowseCancelledKeepsTheFileAndASameNameInOtherLettersArms
             }
             EXPECT_EQ(s.Label2->text(), Effect("knock.wav"));
             EXPECT_EQ(s.cmdPlay->text(), Q("Replay"));
-            EXPECT_GT(soundserver::RecordPeak(700), 0.05);
+            EXPECT_TRUE(soundserver::HeardWithin(5000, 0.05));
             ClickOn(s.cmdCancel);
         });
     EXPECT_EQ(prefs.SoundShuffle, Effect("shuffle.wav"));
@@ -142,7 +142,7 @@ TEST_F(SoundPanelTest, MusicTestStopClearAndNoPreviewOutlivesTheWindow) {
         QTest::mouseClick(d.Command19, Qt::LeftButton);
         EXPECT_EQ(d.Command19->text(), Q("Stop"));
         EXPECT_EQ(music.NowPlaying, prefs.MusicFile);  // played with music off
-        EXPECT_GT(soundserver::RecordPeak(1500), 0.01);
+        EXPECT_TRUE(soundserver::HeardWithin(5000, 0.01));
         QTest::mouseClick(d.Command19, Qt::LeftButton);
         EXPECT_EQ(d.Command19->text(), Q("Test"));
         EXPECT_TRUE(music.NowPlaying.isEmpty());

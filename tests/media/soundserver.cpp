@@ -311,6 +311,11 @@ double RecordPeak(int ms) {
     return server->PeakBetween(from, to);
 }
 
+bool HeardWithin(int ms, double level) {
+    const auto from = std::chrono::steady_clock::now();
+    return SpinUntil(ms, [&] { return server->PeakBetween(from, std::chrono::steady_clock::now()) > level; });
+}
+
 Heard Listen(int ms, const std::function<bool()>& done, double level) {
     const auto from = std::chrono::steady_clock::now();
     if (done) {

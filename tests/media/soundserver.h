@@ -29,6 +29,9 @@ struct Heard {
     int SpanMs() const { return firstMs < 0 ? 0 : lastMs - firstMs; }
 };
 Heard Listen(int ms, const std::function<bool()>& done = {}, double level = 0.02);
+// Serves events until the sink plays a block above the level (true) or the time is up (false): for a sound that
+// is due, the time only bounds a fault.
+bool HeardWithin(int ms, double level);
 // Starts the server (the test programs' environment does it before the first test; other programs call it).
 bool Start();
 // Stops it (the test programs' end does it; other programs call it before they end).

@@ -384,7 +384,7 @@ TEST_F(TwoCopies, ThisSideLeavingIsToldToTheOtherCopyOnce) {
     EXPECT_EQ(Told(), QStringList{Q("Rev Orari - Offline")});
     EXPECT_EQ(other.exitCode(), 0);
     ExpectOffline();
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(Q(" | ")).toStdString();
 }
 
 TEST_F(TwoCopies, TheOtherCopyLeavingDuringAWaitEndsTheWaitAndIsToldOnce) {

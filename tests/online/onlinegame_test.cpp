@@ -14,6 +14,59 @@ QString Mirrored(const QString& line) {
     std::swap(f[f.size() - 1], f[f.size() - 2]);
     return f.join(QLatin1Char(' '));
 }
+
+// One move text as a side printed it: "SENT|GOT game round deal first text".
+struct Move {
+    bool sent = false;
+    QString deal;        // "game round deal"
+    bool first = false;  // the side that printed it started the round
+    QString text;
+};
+// A side's moves, sent and received, in their order.
+QList<Move> Moves(const GamePeers& play, int side) {
+    QList<Move> moves;
+    for (const QString& line : play.lines[side]) {
+        const QStringList f = line.split(QLatin1Char(' '));
+        if (f[0] != QLatin1String("SENT") && f[0] != QLatin1String("GOT")) continue;
+        if (f.size() != 6) {
+            ADD_FAILURE() << line.toStdString();
+            continue;
+        }
+        moves << Move{f[0] == QLatin1String("SENT"), f.mid(1, 3).join(QLatin1Char(' ')), f[4] == QLatin1String("1"),
+                      f[5]};
+    }
+    return moves;
+}
+QStringList Texts(const QList<Move>& moves, bool sent) {
+    QStringList texts;
+    for (const Move& m : moves)
+        if (m.sent == sent) texts << m.text;
+    return texts;
+}
+
+// Both copies ended well, got their offline games back, dealt alike, scored every round and game alike (each from
+// its own side), and each took in every move the other sent, in the same order (the last may have been under way
+// when the link ended).
+void ExpectPlayedAlike(const GamePeers& play, qsizetype rounds) {
+    for (int side : {0, 1}) {
+        EXPECT_EQ(play.peers[side].exitCode(), 0) << side;
+        EXPECT_EQ(play.Lines(side, Q("OFFLINE")), QStringList{Q("OFFLINE same")}) << side;
+        const QStringList sent = Texts(Moves(play, side), true), got = Texts(Moves(play, 1 - side), false);
+        EXPECT_LE(got.size(), sent.size()) << side;
+        EXPECT_GE(got.size(), sent.size() - 1) << side;
+        for (qsizetype i = 0; i < std::min(got.size(), sent.size()); ++i) EXPECT_EQ(sent[i], got[i]) << side << " move " << i;
+    }
+    const QStringList hostRounds = play.Lines(0, Q("ROUND")), guestRounds = play.Lines(1, Q("ROUND"));
+    EXPECT_GE(std::min(hostRounds.size(), guestRounds.size()), rounds);
+    for (qsizetype i = 0; i < std::min(hostRounds.size(), guestRounds.size()); ++i)
+        EXPECT_EQ(Mirrored(hostRounds[i]), guestRounds[i]) << i;
+    const QStringList hostDeals = play.Lines(0, Q("DEAL")), guestDeals = play.Lines(1, Q("DEAL"));
+    for (qsizetype i = 0; i < std::min(hostDeals.size(), guestDeals.size()); ++i)
+        EXPECT_EQ(hostDeals[i], guestDeals[i]) << i;
+    const QStringList hostGames = play.Lines(0, Q("GAME")), guestGames = play.Lines(1, Q("GAME"));
+    for (qsizetype i = 0; i < std::min(hostGames.size(), guestGames.size()); ++i)
+        EXPECT_EQ(Mirrored(hostGames[i]), guestGames[i]) << i;
+}
 }  // namespace
 
 TEST(OnlineGame, TwoCopiesDealAndScoreAlikeAndGetTheirOfflineGamesBack) {
@@ -37,4 +90,36 @@ TEST(OnlineGame, TwoCopiesDealAndScoreAlikeAndGetTheirOfflineGamesBack) {
     const QStringList hostGames = play.Lines(0, Q("GAME")), guestGames = play.Lines(1, Q("GAME"));
     const qsizetype games = std::min(hostGames.size(), guestGames.size());
     for (qsizetype i = 0; i < games; ++i) EXPECT_EQ(Mirrored(hostGames[i]), guestGames[i]) << i;
+}
+
+// The side that starts a round and takes from the stock first offers the up-card to the peer ("OD"), also with
+// the AutoPilot and no animation; the peer takes it or declines, and both go on from there alike.
+TEST(OnlineGame, TheFirstTakeFromTheStockOffersTheUpcardToThePeerFirst) {
+    const int rounds = 4;
+    GamePeers play;
+    play.options[0] = play.options[1] = QStringList{Q("seed"), Q("1234.5")};
+    ASSERT_TRUE(play.Play(rounds, 240000)) << play.lines[0].join(Q("\n")).toStdString();
+    int offers = 0, taken = 0, declined = 0;
+    for (int side : {0, 1}) {
+        QStringList dealsStarted;
+        const QList<Move> moves = Moves(play, side);
+        for (qsizetype i = 0; i < moves.size(); ++i) {
+            const Move& m = moves[i];
+            if (!m.sent || !m.first || dealsStarted.contains(m.deal)) continue;
+            dealsStarted << m.deal;
+            // The starter's first move: the up-card taken, or offered to the peer.
+            EXPECT_TRUE(m.text.startsWith(Q("TD")) || m.text.startsWith(Q("OD")))
+                << side << " deal " << m.deal.toStdString() << ": " << m.text.toStdString();
+            if (!m.text.startsWith(Q("OD")) || i + 1 == moves.size() || moves[i + 1].deal != m.deal) continue;
+            ++offers;
+            // Then the peer's take of the up-card, or this side's own take from the stock.
+            const Move& next = moves[i + 1];
+            if (!next.sent && next.text.startsWith(Q("TD"))) ++taken;
+            if (next.sent && next.text.startsWith(Q("TS"))) ++declined;
+        }
+    }
+    EXPECT_GE(offers, 2);
+    EXPECT_GE(taken, 1);
+    EXPECT_GE(declined, 1);
+    ExpectPlayedAlike(play, rounds);
 }

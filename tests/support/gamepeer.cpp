@@ -2,11 +2,14 @@
 // own rules, first deal and AutoPilot, over the real link on 127.0.0.1. The host listens on PORT, the guest
 // connects to it; the handshake's outcome (the same rules, minimal dialogs) is set directly. An offline game is
 // dealt first and parked by the first deal; after ROUNDS rounds the AutoPilot stops and the link ends.
-//   gamepeer host|guest PORT ROUNDS
+//   gamepeer host|guest PORT ROUNDS [seed S]
 //   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
 // then the finished games ("GAME player opponent"), the game in play's scores ("SCORES player opponent") and
-// whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs").
+// whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every move text as it is
+// sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first: 1
+// when this side started the round). "seed S" runs the online session on a seed clock fixed at S, so the deals
+// and every decision are the same in every run.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -243,6 +246,9 @@ int main(int argc, char** argv) {
     const bool host = std::strcmp(argv[1], "host") == 0;
     const quint16 port = static_cast<quint16>(QByteArray(argv[2]).toUInt());
     const int rounds = QByteArray(argv[3]).toInt();
+    double seed = 0;
+    for (int i = 4; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "seed") == 0) seed = QByteArray(argv[i + 1]).toDouble();
     InstallOnlineRules();
     // GAMEPEER_TRACE: the link's trace of its last packets goes to the error stream at the end.
     const bool trace = qEnvironmentVariableIsSet("GAMEPEER_TRACE");
@@ -265,6 +271,7 @@ int main(int argc, char** argv) {
     InitiateRedeal(selNormal, false);
     SetOpponentTurnStandIn({});
     SetSeedClock({});
+    if (seed != 0) SetSeedClock([seed] { return seed; });
     const QByteArray offline = OfflineSnapshot();
     if (argc >= 8 && std::strcmp(argv[4], "drop") == 0) {
         DropCase c;
@@ -298,6 +305,17 @@ int main(int argc, char** argv) {
     onlineLink.HandshakeDone = true;
     onlineLink.OnlineGame = true;
 
+    // Every move text, as it goes out and as it comes in.
+    SetLinkPacketWatch([](bool sent, const QString& code, const QString& data) {
+        if (code != QLatin1String("OR")) return;
+        Print(QStringLiteral("%1 %2 %3 %4 %5 ")
+                  .arg(sent ? QStringLiteral("SENT") : QStringLiteral("GOT"))
+                  .arg(game.GameNo)
+                  .arg(game.RoundNo)
+                  .arg(game.DealsMade)
+                  .arg(game.RoundStarter == SeatPlayer ? 1 : 0) +
+              data);
+    });
     // What the game does, sampled as it runs.
     QString lastDeal;
     int roundsSeen = 0, lastGame = 0, lastRoundCount = 0, gamesPrinted = 0, playerScore = 0, oppScore = 0;

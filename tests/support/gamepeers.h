@@ -35,7 +35,9 @@ struct GamePeers {
             peers[i].setProcessEnvironment(GamePeerEnvironment(homes[i].path()));
             peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
             peers[i].start(QStringLiteral(GAME_PEER),
-                           {i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port, QString::number(rounds)});
+                           QStringList{i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port,
+                                       QString::number(rounds)} +
+                               options[i]);
             if (!peers[i].waitForStarted(10000)) return false;
         }
         bool ended = true;
@@ -59,6 +61,7 @@ struct GamePeers {
         }
     }
 
+    QStringList options[2];  // each side's options after its rounds ("seed S": tests/support/gamepeer)
     QTemporaryDir homes[2];
     QProcess peers[2];
     QStringList lines[2];

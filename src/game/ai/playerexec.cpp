@@ -133,7 +133,7 @@ void ExecutePlayerSequence() {
 
             const ScenarioStep& step = autoPlay.FinalScenario[s];
             switch (step.Kind) {
-            case stepTakeStock:
+            case stepTakeStock: {
                 if (game.TurnNo == 1 && game.UpcardOfferState != 0 && !prefs.NoStartChoice) {
                     // The plan declines the up-card and the opponent takes it.
                     if (!automatic) {
@@ -154,13 +154,23 @@ void ExecutePlayerSequence() {
                 SetTrackedCard(game.Deck[game.StockPtr]);
                 SetPlayStatus(psMustTake);
                 TurnFile();
-                if (prefs.NoAnimation) {
+                // Online, the first take from the stock offers the up-card to the peer: a press on the stock, with
+                // animation or without.
+                const bool offer =
+                    onlineLink.OnlineGame && game.TurnNo == 1 && !game.PeerTurnMark && !prefs.NoStartChoice;
+                const int turnNo = game.TurnNo;
+                if (prefs.NoAnimation && !offer) {
                     ShowDeckFace();
                     StepPause();
                     MouseOnDeck(1, 1, 1);
                 } else {
                     ShowDeck();
                     DeckMouseDown(1, 0, 1, 1);
+                    // The offer may have ended in the peer's turn (which may have ended the round), or with the
+                    // link, the table holding the offline game again: this turn is over.
+                    if (offer && (!onlineLink.OnlineGame || game.TurnNo != turnNo || game.GameNo != gameNo ||
+                                  game.RoundNo != roundNo || game.DealsMade != deal))
+                        return;
                     DeckMouseUp(1, 0, 1, 1);
                 }
                 if (onlineLink.OnlineGame && game.PeerTurnMark) {
@@ -171,6 +181,7 @@ void ExecutePlayerSequence() {
                 SetPlayStatus(psHoldsExtra);
                 hints.HintContinues = true;  // the rest of the turn needs a new plan
                 break;
+            }
             case stepTakeDiscard:
                 AddScenarioTrack(100, s);
                 SetTrackedCard(game.DiscardPile[game.DiscardTop]);

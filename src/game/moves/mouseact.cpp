@@ -158,8 +158,14 @@ void DeckMouseDown(int button, int shift, double x, double y) {
                     if (DoIPActionsAndDropPending()) break;
                 }
                 CloseMessageBox();
-                if (onlineLink.DropPending != 0 || !onlineLink.OnlineGame) {
-                    if (onlineLink.OnlineGame) IPSend(QStringLiteral("EX"), QString());
+                if (!onlineLink.OnlineGame) {
+                    // The link ended inside the wait and was taken down there, the player told: the table holds
+                    // the offline game again.
+                    SetMousePointer(ptNormal);
+                    return;
+                }
+                if (onlineLink.DropPending != 0) {
+                    IPSend(QStringLiteral("EX"), QString());
                     onlineLink.DropPending = 0;
                     IPLinkDisconnect(true);
                     return;
