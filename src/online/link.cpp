@@ -246,9 +246,11 @@ void DataArrival() {
         if (l.PacketCarryOver.isEmpty()) break;
         QString text;
         QString all = l.PacketCarryOver;
+        bool terminated = false;  // the text was cut at a terminator
         if (l.LinkLevel >= 3) {
             if (l.LinkLevel == 4) all = IPDupStrip(all, l.PacketTerminator);
             Frame f = TakeFrame(all, l.PacketTerminator, l.FramingGrace);
+            terminated = f.taken && f.text.size() + f.carryOver.size() < all.size();
             l.PacketCarryOver = f.carryOver;
             if (!f.taken) {
                 if (!l.PartialPacketPending) l.PartialSinceMs = ProgramMs();
@@ -263,6 +265,12 @@ void DataArrival() {
                 if (l.PacketCarryOver.size() > kMaxPacketLength) IPProtocolError(QStringLiteral("an oversized packet"));
                 break;
             }
+        }
+        // One packet at a time: the rest goes back in front of the carry-over, so a packet read inside this
+        // one's handling (in one of its waits) is the one the peer sent next, never one sent after the rest.
+        if (const qsizetype next = text.indexOf(kLinkMagic, kLinkMagic.size()); next > 0) {
+            l.PacketCarryOver = text.mid(next) + (terminated ? l.PacketTerminator : QString()) + l.PacketCarryOver;
+            text.truncate(next);
         }
         l.PartialPacketPending = false;
         if (text.size() > kMaxPacketLength && l.LinkLevel >= 3) {
@@ -311,6 +319,7 @@ bool IPSend(const QString& code, const QString& data) {
         OnlineLinkState& l = onlineLink;
         // Data that would start a packet of its own or end this one early never travels.
         if (!UnsendableData(code, data).isEmpty()) return false;
+        const int epoch = l.LinkEpoch;
         if (l.LinkLevel == 4 && l.ConfirmWaitCount == 0) {
             if (l.AwaitingReceipt) IPAwaitingReceipt();
             if (l.AwaitingConfirm) IPAwaitingConfirm();
@@ -322,7 +331,7 @@ bool IPSend(const QString& code, const QString& data) {
         }
         // No sending while a packet is half received; a peer that never sends the rest is dropped.
         while (l.PartialPacketPending) {
-            if (!SocketOpen()) {
+            if (!SocketOpen() || GameSocket().PeerGone()) {
                 l.PartialPacketPending = false;
                 break;
             }
@@ -377,8 +386,12 @@ bool IPSend(const QString& code, const QString& data) {
                         IPAwaitingReceipt();
                 }
             }
-            if (IPNeedsAck(code, l.LinkLevel)) l.AwaitingReply = true;
-            l.LastSentCode = code;
+            // A link torn down in this send's waits (a drop that waited for them) is a new one: nothing of this
+            // packet is awaited on it.
+            if (epoch == l.LinkEpoch) {
+                if (IPNeedsAck(code, l.LinkLevel)) l.AwaitingReply = true;
+                l.LastSentCode = code;
+            }
         }
         l.Transmitting = false;
         if (l.ChatPending) ClickOnlineChat();
@@ -748,7 +761,7 @@ bool DoIPActionsAndDropPending() {
         ServiceLinkSocket();
         if (!gone && Connected()) ProbeQuietPeer();
         // A socket that closed without its event yet ends the wait as well.
-        return gone || !Connected();
+        return gone || !Connected() || GameSocket().PeerGone();
     });
 }
 

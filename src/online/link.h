@@ -49,7 +49,7 @@ int IPResendTries();
 void IPWaitForAck();
 // Waits up to ms, ending early on the mode's event: 1 the receipt arrived, 2 the confirmation arrived, 3 the peer
 // waits for this copy's move and holds none of it yet; 0 waits the time out. Every mode ends once the link is
-// gone or a drop waits for the running action.
+// gone.
 void IPWaitAMoment(int mode, int ms);
 // A wait's own stopwatch: mode 1 starts it (start := now) and gives 0, any other mode the ms since its start.
 // Every call first spins the event loop once.

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "fastclock.h"
+#include "peermeeting.h"
 #include "game/endroundstate.h"
 #include "game/onlinegamestate.h"
 #include "online/commform.h"
@@ -331,6 +332,8 @@ int main(int argc, char** argv) {
     // What the game does, sampled as it runs.
     QString lastDeal;
     int roundsSeen = 0, lastGame = 0, lastRoundCount = 0, gamesPrinted = 0, playerScore = 0, oppScore = 0;
+    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
+    bool played = false;
     // The games the session finished, from its list, as they come.
     const auto printGames = [&] {
         QFile list(FinishedGamesListPath());
@@ -366,15 +369,22 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(lastRoundCount).arg(r.PlayerValue).arg(r.OppValue));
             if (++roundsSeen >= rounds) autoPlay.OnlineAutopilot = false;
         }
-        // Past its rounds this copy stops; the peer may stop first, inside a wait for this copy's next deal or
-        // move: after three quiet seconds this copy leaves the link itself.
-        static QElapsedTimer pastLimit;
-        if (roundsSeen >= rounds && !pastLimit.isValid()) pastLimit.start();
-        if (pastLimit.isValid() && pastLimit.elapsed() > 3000 && onlineLink.OnlineGame) IPLinkDisconnect(false);
+        // Past its rounds this copy stops and says so.
+        if (roundsSeen >= rounds && !played) {
+            peermeeting::Played(side);
+            played = true;
+        }
     });
     watch.start(2);
     if (host) DoFirstOnlineDeal();
     OnlineAutoLoop(true);
+    // The link ends once the peer is past its rounds too: until then it may still play or score the last one (a
+    // peer that stopped first, inside a wait for this copy's next deal or move, is let go by this copy's leaving).
+    for (QElapsedTimer meeting; onlineLink.OnlineGame && !peermeeting::OtherPlayed(side);) {
+        if (!meeting.isValid()) meeting.start();
+        if (meeting.elapsed() > 60000) break;
+        PassEvents(2);
+    }
     watch.stop();
 
     if (trace) std::fprintf(stderr, "TRACE\n%s\n", CommStackString(30).toLatin1().constData());
