@@ -226,6 +226,7 @@ void ReplicateGame(double seed) {
 
 void NewDeal() {
     Guard("Gamectrl:NewDeal", [] {
+        GameAction action;
         ++game.DealsMade;
         // Entry and reset of the table.
         const bool wasOnline = onlineLink.OnlineGame;
@@ -444,6 +445,7 @@ void NewDeal() {
             if (!Rendezvous(QStringLiteral("Dp"), onlineLink.PeerDealDone)) return;
             onlineLink.PeerDealRequest = false;
         }
+        if (wasOnline && !OnlinePlayGoesOn()) return;  // the link went during the deal: no turn is played
 
         // The first turn.
         const bool tenCards = GetDealSize() == 10;
@@ -471,7 +473,7 @@ void NewDeal() {
             }
             if (SavingTurns()) WriteBackup(bkTurnFile);
         }
-        if (wasOnline && !onlineLink.OnlineGame) return;
+        if (wasOnline && !OnlinePlayGoesOn()) return;
         if (game.PlayStatus == psMustTake) {
             if (game.UpcardOffer != -1) AutoMouseToDeck();
         } else if (game.PlayStatus == psHoldsExtra) {

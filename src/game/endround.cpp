@@ -15,6 +15,7 @@
 #include "game/turnfiles.h"
 #include "media/sound.h"
 #include "online/linkstate.h"
+#include "online/link.h"
 #include "online/online.h"
 #include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
@@ -71,6 +72,8 @@ RoundScoreView ViewOf(const RoundScoreResult& r, int roundNo) {
 
 // Steps 24 on: the next round, or the end of the game.
 void AfterRound() {
+    // The link went during the round's end: no further deal or game of the online session.
+    if (onlineLink.OnlineGame && !OnlinePlayGoesOn()) return;
     RedrawScoresheet(selNormal);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
@@ -134,6 +137,7 @@ void AfterRound() {
         const int answer = ShowMessage(question, 2, QStringLiteral("Yes"), QStringLiteral("No"), QStringLiteral("Scores"),
                                        {}, 1, QStringLiteral("END OF GAME ") + SignPlace(game.GameNo));
         endround.GameOverPrompt = false;
+        if (onlineLink.OnlineGame && !OnlinePlayGoesOn()) return;
         if (answer == 2) {
             if (onlineLink.OnlineGame) {
                 IPLinkPrepareDrop(true);
@@ -183,12 +187,15 @@ void AfterRound() {
 
 void EndRound() {
     Guard("Gamectrl:EndRound", [] {
+        GameAction action;
         const bool noAnimation = prefs.NoAnimation, quickDeal = prefs.QuickDeal, quickDisplay = prefs.QuickDisplay;
         BeforeRound before{endround.LastRoundWinner, scoring.GameSkill, game.PlayerRoundsWon, game.OppRoundsWon,
                            game.PlayerStats, game.OppStats};
         game.DealStarted = false;
         if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
+        const bool online = onlineLink.OnlineGame;
         TransmitPlayerActions();
+        if (online && !OnlinePlayGoesOn()) return;  // the round's last move did not reach the peer: not scored
         SetCanUndo(false);
         if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
             SortOpponent();
@@ -262,6 +269,10 @@ void EndRound() {
             view.Command2 = onlineLink.OnlineGame ? QStringLiteral("Disconnect") : QStringLiteral("Replay");
             view.UndoVisible = SavingTurns() && !onlineLink.OnlineGame && game.ReturnTurn != -99;
             ShowRoundScore(view);
+            if (online && !OnlinePlayGoesOn()) {
+                shell.DialogOpen = false;
+                return;
+            }
             if (endround.ReplayRequested || endround.UndoRequested) {
                 if (onlineLink.OnlineGame) {
                     endround.OnlineRoundEnded = true;

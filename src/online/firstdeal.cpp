@@ -106,10 +106,12 @@ void DoFirstOnlineDeal() {
     // event loop, where the peer's packets reach it. A pass of the event loop inside that packet's handling
     // (its last sends spin it) is too early: the packets that come meanwhile would wait for the whole game.
     QMetaObject::invokeMethod(QCoreApplication::instance(), [] {
-        if (onlineLink.DispatchDepth > 0)
+        if (onlineLink.DispatchDepth > 0) {
             DoFirstOnlineDeal();
-        else
+        } else {
+            GameAction action;
             RunFirstOnlineDeal();
+        }
     }, Qt::QueuedConnection);
 }
 

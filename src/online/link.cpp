@@ -78,7 +78,7 @@ bool WriteToSocket(const QString& text) { return GameSocket().SendData(text); }
 // Receiving, step 9: the peer's drop that waited for this copy to be free.
 void CompletePeerDrop() {
     if (onlineLink.DropPending == 2) {
-        ClearMustWait();
+        if (!GameActionRunning()) ClearMustWait();  // else the action's end does it
         onlineLink.InputProcessing = false;
     }
 }
@@ -170,9 +170,16 @@ bool HandleText(const QString& text, bool remembered) {
     return true;
 }
 
-// Levels below 3 take the arrival's text whole, except that a last packet whose head has not come in full yet
-// (no "=" after its magic) waits for the rest.
+// Levels below 3 take the arrival's text whole, except that a packet ends where the next one's magic begins (no
+// data holds the magic: the host's seed, unterminated, can come in one arrival with the first packet of the level
+// fixed after it), and a last packet whose head has not come in full yet (no "=" after its magic) waits for the
+// rest.
 QString TakeUnterminated(QString& carry) {
+    if (const qsizetype next = carry.indexOf(kLinkMagic, 1); next > 0 && carry.startsWith(kLinkMagic)) {
+        const QString text = carry.left(next);
+        carry = carry.mid(next);
+        return text;
+    }
     const qsizetype last = carry.lastIndexOf(kLinkMagic);
     if (last >= 0 && carry.size() - last < 10 && carry.indexOf(QLatin1Char('='), last) < 0) {
         const QString text = carry.left(last);
@@ -239,9 +246,11 @@ void DataArrival() {
         if (l.PacketCarryOver.isEmpty()) break;
         QString text;
         QString all = l.PacketCarryOver;
+        bool terminated = false;  // the text was cut at a terminator
         if (l.LinkLevel >= 3) {
             if (l.LinkLevel == 4) all = IPDupStrip(all, l.PacketTerminator);
             Frame f = TakeFrame(all, l.PacketTerminator, l.FramingGrace);
+            terminated = f.taken && f.text.size() + f.carryOver.size() < all.size();
             l.PacketCarryOver = f.carryOver;
             if (!f.taken) {
                 if (!l.PartialPacketPending) l.PartialSinceMs = ProgramMs();
@@ -256,6 +265,12 @@ void DataArrival() {
                 if (l.PacketCarryOver.size() > kMaxPacketLength) IPProtocolError(QStringLiteral("an oversized packet"));
                 break;
             }
+        }
+        // One packet at a time: the rest goes back in front of the carry-over, so a packet read inside this
+        // one's handling (in one of its waits) is the one the peer sent next, never one sent after the rest.
+        if (const qsizetype next = text.indexOf(kLinkMagic, kLinkMagic.size()); next > 0) {
+            l.PacketCarryOver = text.mid(next) + (terminated ? l.PacketTerminator : QString()) + l.PacketCarryOver;
+            text.truncate(next);
         }
         l.PartialPacketPending = false;
         if (text.size() > kMaxPacketLength && l.LinkLevel >= 3) {
@@ -304,6 +319,7 @@ bool IPSend(const QString& code, const QString& data) {
         OnlineLinkState& l = onlineLink;
         // Data that would start a packet of its own or end this one early never travels.
         if (!UnsendableData(code, data).isEmpty()) return false;
+        const int epoch = l.LinkEpoch;
         if (l.LinkLevel == 4 && l.ConfirmWaitCount == 0) {
             if (l.AwaitingReceipt) IPAwaitingReceipt();
             if (l.AwaitingConfirm) IPAwaitingConfirm();
@@ -315,7 +331,7 @@ bool IPSend(const QString& code, const QString& data) {
         }
         // No sending while a packet is half received; a peer that never sends the rest is dropped.
         while (l.PartialPacketPending) {
-            if (!SocketOpen()) {
+            if (!SocketOpen() || GameSocket().PeerGone()) {
                 l.PartialPacketPending = false;
                 break;
             }
@@ -370,8 +386,12 @@ bool IPSend(const QString& code, const QString& data) {
                         IPAwaitingReceipt();
                 }
             }
-            if (IPNeedsAck(code, l.LinkLevel)) l.AwaitingReply = true;
-            l.LastSentCode = code;
+            // A link torn down in this send's waits (a drop that waited for them) is a new one: nothing of this
+            // packet is awaited on it.
+            if (epoch == l.LinkEpoch) {
+                if (IPNeedsAck(code, l.LinkLevel)) l.AwaitingReply = true;
+                l.LastSentCode = code;
+            }
         }
         l.Transmitting = false;
         if (l.ChatPending) ClickOnlineChat();
@@ -732,14 +752,16 @@ bool DoIPActionsAndDropPending() {
             SetMousePointer(ptNormal);
             // The held action's drop completes here, unless this wait runs inside the tear-down itself.
             // While a box is open its closing completes it instead.
-            if (tableInput.MouseInhibited && !LinkTearingDown() && !message.MessageShowing) ClearMustWait();
+            // Inside a game action the wait only ends: the action unwinds and its end completes the drop.
+            if (tableInput.MouseInhibited && !LinkTearingDown() && !message.MessageShowing && !GameActionRunning())
+                ClearMustWait();
             gone = true;
         }
         GoDoEvents();
         ServiceLinkSocket();
         if (!gone && Connected()) ProbeQuietPeer();
         // A socket that closed without its event yet ends the wait as well.
-        return gone || !Connected();
+        return gone || !Connected() || GameSocket().PeerGone();
     });
 }
 

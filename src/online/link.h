@@ -49,7 +49,7 @@ int IPResendTries();
 void IPWaitForAck();
 // Waits up to ms, ending early on the mode's event: 1 the receipt arrived, 2 the confirmation arrived, 3 the peer
 // waits for this copy's move and holds none of it yet; 0 waits the time out. Every mode ends once the link is
-// gone or a drop waits for the running action.
+// gone.
 void IPWaitAMoment(int mode, int ms);
 // A wait's own stopwatch: mode 1 starts it (start := now) and gives 0, any other mode the ms since its start.
 // Every call first spins the event loop once.
@@ -77,6 +77,15 @@ void CompleteBoxDrop();
 void CompleteOwnDrop(bool showNotice);
 // A tear-down is running.
 bool LinkTearingDown();
+// A drop waits for the running action to end (this player's, the peer's, or one noticed while a box was open).
+bool LinkDropHeld();
+// The link's end while a drop waits and no game action is on the stack any more (the action's end calls it):
+// this player's drop, the peer's, or the box's, with the notice each gives. Nothing while an action runs, a
+// tear-down runs, or the box whose closing completes it is open.
+void CompleteHeldDrop();
+// The online game goes on: false once its link is dropped or a drop waits, so the action that unwinds plays
+// nothing more into it.
+bool OnlinePlayGoesOn();
 // Ends the handling of a received packet.
 void CompleteInputProcessing();
 // One tick of the timer that keeps the link serviced while a box is open in an online game: false when the
@@ -110,8 +119,8 @@ struct LinkPort {
 LinkPort SetLinkPort(LinkPort port);
 const LinkPort& CurrentLinkPort();
 // The poll of every wait for the peer: true when the wait must end because the link is gone or going (the
-// status bar's prompt and the pointer are put back, and a held action's pending drop completes). Spins the event
-// loop once.
+// status bar's prompt and the pointer are put back; outside a GameAction a held action's pending drop
+// completes). Spins the event loop once.
 bool DoIPActionsAndDropPending();
 void ClickOnlineChat();
 // Ends the online game or the wait as host.

@@ -90,12 +90,36 @@ struct TearDown {
 
 bool LinkTearingDown() { return onlineLink.TearDownDepth > 0; }
 
+bool LinkDropHeld() {
+    const OnlineLinkState& l = onlineLink;
+    return l.DropPending != 0 || (l.LinkCloseState == 2 && l.LinkDropped);
+}
+
+bool OnlinePlayGoesOn() { return onlineLink.OnlineGame && !onlineLink.LinkDropped && onlineLink.DropPending == 0; }
+
+void CompleteHeldDrop() {
+    Guard("Commcode:CompleteHeldDrop", [] {
+        OnlineLinkState& l = onlineLink;
+        if (GameActionRunning() || LinkTearingDown()) return;
+        if (l.DropPending == 1)
+            CompleteOwnDrop(l.DropMessagePending);
+        else if (l.LinkCloseState == 2 && message.MessageShowing)
+            return;  // the open box completes it as it closes
+        else if (l.LinkCloseState == 2 && l.LinkDropped)
+            CompleteBoxDrop();  // the box closed while the action ran: told now
+        else if (l.DropPending != 0)
+            IPLinkDisconnect(false);
+    });
+}
+
 void IPLinkPrepareDrop(bool showNotice) {
     Guard("Commcode:IPLinkPrepareDrop", [&] {
         OnlineLinkState& l = onlineLink;
         if (GameSocket().State() != sckConnected) tableInput.MouseInhibited = false;
         SpeakOut(0, QStringLiteral("Disconnecting"));
-        if (tableInput.MouseInhibited && game.PlayStatus != psOpponentsTurn) {
+        // Deferred while an action runs: the table's (not the opponent's turn, whose wait the drop ends at
+        // once) or any game action still on the stack, the opponent's turn included.
+        if ((tableInput.MouseInhibited && game.PlayStatus != psOpponentsTurn) || GameActionRunning()) {
             Hurry();
             l.DropPending = 1;
             l.DropMessagePending = showNotice;
@@ -142,12 +166,12 @@ void IPLinkDroppedByThem(const QString& code) {
             l.BoxDropCode = code == QLatin1String("WG") ? code + data : code;
             l.DropPending = 2;
             l.LinkCloseState = 2;
-            if (tableInput.MouseInhibited) Hurry();
+            if (tableInput.MouseInhibited || GameActionRunning()) Hurry();
             return;
         }
         TellPeerDrop(code, data);
         if (!l.LinkDropped) return;  // the box's wait completed the drop already
-        if (tableInput.MouseInhibited) {
+        if (tableInput.MouseInhibited || GameActionRunning()) {
             Hurry();
             l.DropPending = 2;
         } else {

@@ -137,6 +137,7 @@ QString LinkSocket::GetData() {
 }
 
 qint64 LinkSocket::BytesAvailable() const { return socket ? socket->bytesAvailable() : 0; }
+bool LinkSocket::PeerGone() const { return socket && closePending && socket->bytesAvailable() == 0; }
 quint16 LinkSocket::LocalPort() const {
     if (socket && socket->state() != QAbstractSocket::UnconnectedState) return socket->localPort();
     return server->isListening() ? server->serverPort() : 0;

@@ -46,6 +46,9 @@ public:
     // The bytes received and not read yet, as text; and how many there are.
     QString GetData();
     qint64 BytesAvailable() const;
+    // The peer has closed and everything it sent has been taken: nothing more can come, though its close
+    // event is still to run (the state reads connected until then, for its last packets to be handled as sent).
+    bool PeerGone() const;
     quint16 LocalPort() const;
     QString RemoteHost() const;
     quint16 RemotePort() const;

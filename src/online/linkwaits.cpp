@@ -13,9 +13,10 @@
 #include "shell/message.h"
 
 namespace {
+// The link is gone, or the peer has closed and nothing more of it can come: no answer is to be waited for.
 bool LinkGone() {
     const int s = GameSocket().State();
-    return s != sckConnected || onlineLink.LinkDropped;
+    return s != sckConnected || onlineLink.LinkDropped || GameSocket().PeerGone();
 }
 
 // One pass of a wait: the event loop (sleeping up to a few ms while nothing comes) and the socket drained.
@@ -47,13 +48,15 @@ void IPWaitAMoment(int mode, int ms) {
     Guard("Commcode:IPWaitAMoment", [&] {
         const OnlineLinkState& l = onlineLink;
         const qint64 start = ProgramMs();
-        for (;;) {
+        // Not one pass once the link is gone or going: what the peer sent before it went waits for the packet
+        // in hand.
+        const auto gone = [&l] { return LinkGone() || !l.OnlineGame; };
+        while (!gone()) {
             const qint64 passed = ProgramMs() - start;
             LinkPass(ms - passed);
             if (mode == 2 && !l.AwaitingConfirm) return;
             if (mode == 1 && !l.AwaitingReceipt) return;
             if (mode == 3 && l.PeerWaitingForMove && !l.DataArrived) return;
-            if (l.LinkDropped || !l.OnlineGame || l.DropPending != 0) return;
             if (ProgramMs() - start > ms) return;
         }
     }, mode, ms);
@@ -99,9 +102,12 @@ void IPAwaitingReceipt() {
 void IPAwaitingConfirm() {
     Guard("Commcode:IPAwaitingConfirm", [] {
         OnlineLinkState& l = onlineLink;
+        if (l.DropPending != 0) return;
         // A link that is gone, or going once the running action ends, confirms nothing more: the wait ends.
         Level4Wait(2, l.ConfirmWaitCount, l.AwaitingConfirm, [] { return LinkGone() || onlineLink.DropPending != 0; },
                    [&l] { IPSend(QStringLiteral("xR"), QString::number(l.InPacketSeq)); }, true);
+        // A peer that has closed confirms nothing more, nor sends again what came after: that is handled as it is.
+        if (GameSocket().PeerGone()) l.AwaitingConfirm = false;
     });
 }
 
@@ -134,7 +140,7 @@ void IPWaitForAck() {
             }
             const int state = GameSocket().State();
             if (state == sckClosed || state == sckClosing) l.LinkDropped = true;
-            if (!l.AwaitingReply || l.LinkDropped || !l.OnlineGame) {
+            if (!l.AwaitingReply || l.LinkDropped || !l.OnlineGame || GameSocket().PeerGone()) {
                 l.AwaitingReply = false;
                 return;
             }
@@ -161,6 +167,8 @@ void IPWaitForAck() {
 
 void IPGiveUpWait() {
     Guard("Commcode:IPGiveUpWait", [] {
+        // A wait of the action that unwinds from a drop under way only leaves.
+        if (onlineLink.LinkDropped || onlineLink.DropPending != 0) return;
         // Told once a link, like every notice of its end: a second wait that gives up only leaves.
         if (std::exchange(onlineLink.DropNoticeShown, true)) {
             ClickOnlineDisconnect();

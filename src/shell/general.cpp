@@ -519,15 +519,14 @@ void TrapDoubleClick() {
     });
 }
 
+GameAction::~GameAction() {
+    // The outermost action is over: the drop it was hurried for completes, and the table is given back.
+    if (--general.actionDepth == 0 && LinkDropHeld()) ClearMustWait();
+}
+
 void ClearMustWait() {
     Guard("General:ClearMustWait", [] {
-        // The drop that waited for the action completes; not while a tear-down runs, nor under the box whose
-        // closing completes it.
-        const bool boxDrop = onlineLink.LinkCloseState == 2 && message.MessageShowing;
-        if (onlineLink.DropPending == 1 && !LinkTearingDown())
-            CompleteOwnDrop(onlineLink.DropMessagePending);
-        else if (onlineLink.DropPending != 0 && !LinkTearingDown() && !boxDrop)
-            IPLinkDisconnect(false);
+        CompleteHeldDrop();
         if (autoPlay.AutoPlayActive) return;
         tableInput.MouseInhibited = false;
         menus.MenuBusy = false;

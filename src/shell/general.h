@@ -83,6 +83,18 @@ public:
     EventHold& operator=(const EventHold&) = delete;
 };
 inline bool EventsHeld() { return general.eventHolds > 0; }
+// A game action (a turn, a deal, the replay of the peer's move, a command of the table or the menus) runs while
+// one of these lives; nested ones count as one. A drop of the link that comes meanwhile is only noted: the action
+// unwinds, and the outermost one's end completes the drop, so nothing of the action plays into the offline game
+// the drop puts back.
+class GameAction {
+public:
+    GameAction() { ++general.actionDepth; }
+    ~GameAction();
+    GameAction(const GameAction&) = delete;
+    GameAction& operator=(const GameAction&) = delete;
+};
+inline bool GameActionRunning() { return general.actionDepth > 0; }
 // The program's monotonic ms clock; tests put their own in (an empty function restores the real one).
 using MsClock = std::function<qint64()>;
 MsClock SetMsClock(MsClock clock);
@@ -103,8 +115,8 @@ void WaitAMoment(qint64 ms);
 void WaitForSilence();
 void WaitforLinkedProgram();
 void TrapDoubleClick();
-// The end of an action: a deferred disconnection is completed, then (outside automatic play) table input and
-// the menus are released.
+// The end of an action: a deferred disconnection is completed (not while a GameAction is still on the stack:
+// the outermost one's end does it), then (outside automatic play) table input and the menus are released.
 void ClearMustWait();
 
 // ---- Numbers, texts and sound ----

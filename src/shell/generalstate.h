@@ -38,6 +38,7 @@ struct GeneralState {
     bool WaitInterrupted = false;
     qint64 stopwatchStart = 0;  // ms on the monotonic clock
     qint64 lastSlicedPass = -1000000;  // ms of the last event-loop pass (long before the start: the first is due)
+    int actionDepth = 0;        // open GameAction scopes
     int eventHolds = 0;         // open EventHold scopes: no event is dispatched while above 0
     int doubleClickCount = 0;
 };

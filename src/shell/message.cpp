@@ -170,7 +170,8 @@ int ShowBox(QString text, int style, const QStringList& captions, int defaultBut
     message.MessageShowing = false;
     showing.armed = false;
     // 13. The opponent dropped the link while the box was open.
-    if (onlineLink.LinkCloseState == 2 && onlineLink.LinkDropped) CompleteBoxDrop();
+    // A box of a running game action leaves it to the action's end.
+    if (onlineLink.LinkCloseState == 2 && onlineLink.LinkDropped && !GameActionRunning()) CompleteBoxDrop();
     return result;
 }
 }  // namespace

@@ -99,6 +99,15 @@ QTimer* MakeTimer(QObject* parent, const char* name, int interval) {
 
 // ---------------------------------------------------------------- building blocks of the table routing
 
+// A handler of the window run as a game action: a drop of the link that comes inside it completes at its end.
+template <typename... Args>
+auto AsGameAction(MainForm* form, void (MainForm::*handler)(Args...)) {
+    return [form, handler](Args... args) {
+        GameAction action;
+        (form->*handler)(args...);
+    };
+}
+
 using MouseProc = void (*)(int, int, double, double);
 
 bool LeftOrBoth(int button) { return button == vbLeftButton || button == (vbLeftButton | vbRightButton); }
@@ -369,8 +378,8 @@ void MainForm::ConnectControls() {
     Toolbar->setMouseTracking(true);
     Toolbar->installEventFilter(this);
     connect(Toolbar, &QToolBar::actionTriggered, this, &MainForm::Toolbar_ButtonClick);
-    // Each box's events reach the handler named after the box and the event.
-#define TAVOLINE_MOUSE(box, event) connect(box, &PictureBox::event, this, &MainForm::box##_##event)
+    // Each box's events reach the handler named after the box and the event, each one a game action.
+#define TAVOLINE_MOUSE(box, event) connect(box, &PictureBox::event, this, AsGameAction(this, &MainForm::box##_##event))
     TAVOLINE_MOUSE(DeckBox, MouseDown);
     TAVOLINE_MOUSE(DeckBox, MouseMove);
     TAVOLINE_MOUSE(DeckBox, MouseUp);
@@ -413,10 +422,16 @@ void MainForm::ConnectControls() {
     }
     for (int i = 0; i < 3; ++i) {
         Command1[i]->installEventFilter(this);
-        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] {
+            GameAction command;
+            Command1_Click(i);
+        });
     }
-    connect(Timer1, &QTimer::timeout, this, &MainForm::Timer1_Timer);
-    connect(MouseTimer, &QTimer::timeout, this, [] { ::MouseTimer_Timer(); });
+    connect(Timer1, &QTimer::timeout, this, AsGameAction(this, &MainForm::Timer1_Timer));
+    connect(MouseTimer, &QTimer::timeout, this, [] {
+        GameAction tick;
+        ::MouseTimer_Timer();
+    });
     connect(MusicTimer, &QTimer::timeout, this, &MainForm::MusicTimer_Timer);
 }
 

@@ -82,7 +82,10 @@ QMenu* AddMenu(MainForm& form, QMenu* menu, const char* name, const char* captio
         action->setVisible(!(line.initially & kHidden));
         action->setEnabled(!(line.initially & kDisabled));
         action->setProperty("itemEnabled", !(line.initially & kDisabled));
-        if (line.click) QObject::connect(action, &QAction::triggered, &form, line.click);
+        if (line.click) QObject::connect(action, &QAction::triggered, &form, [click = line.click] {
+            GameAction command;
+            click();
+        });
         registry.items.insert(line.name, action);
     }
     if (opening) QObject::connect(menu, &QMenu::aboutToShow, &form, opening);

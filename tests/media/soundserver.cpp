@@ -102,7 +102,7 @@ public:
                     int peak = 0;
                     for (size_t i = used; i < used + kBlock; ++i) peak = std::max(peak, std::abs(int(pending[i])));
                     std::lock_guard<std::mutex> lock(mutex_);
-                    blocks_.emplace_back(std::chrono::steady_clock::now(), peak);
+                    blocks_.push_back({std::chrono::steady_clock::now(), peak, ++played_});
                     if (blocks_.size() > 30000) blocks_.erase(blocks_.begin(), blocks_.begin() + 15000);
                 }
                 pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
@@ -110,19 +110,23 @@ public:
         });
     }
 
+    // The blocks that came in between the two times, their times counted on the sink's own clock (20 ms a block
+    // from the first), so that a listener that runs late or in bursts on a busy machine measures what was played.
     Heard HeardBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
                        double level) {
         std::lock_guard<std::mutex> lock(mutex_);
         Heard h;
         const int threshold = int(level * 32768);
-        for (const auto& [at, p] : blocks_) {
-            if (at <= from || at > to) continue;
-            h.peak = std::max(h.peak, p / 32768.0);
-            if (p < threshold) continue;
-            const int ms = int(std::chrono::duration_cast<std::chrono::milliseconds>(at - from).count());
-            if (h.firstMs < 0) h.firstMs = ms - 20;  // the block's start
+        qint64 first = 0;
+        for (const Block& b : blocks_) {
+            if (b.at <= from || b.at > to) continue;
+            if (first == 0) first = b.number;
+            h.peak = std::max(h.peak, b.peak / 32768.0);
+            if (b.peak < threshold) continue;
+            const int ms = int(b.number - first + 1) * kBlockMs;
+            if (h.firstMs < 0) h.firstMs = ms - kBlockMs;  // the block's start
             h.lastMs = ms;
-            h.audibleMs += 20;
+            h.audibleMs += kBlockMs;
         }
         return h;
     }
@@ -130,10 +134,22 @@ public:
     double PeakBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
         std::lock_guard<std::mutex> lock(mutex_);
         int peak = 0;
-        for (const auto& [at, p] : blocks_) {
-            if (at > from && at <= to) peak = std::max(peak, p);
+        for (const Block& b : blocks_) {
+            if (b.at > from && b.at <= to) peak = std::max(peak, b.peak);
         }
         return peak / 32768.0;
+    }
+
+    // The time, on the sink's clock, the blocks that came in since the time have been below the level at their end.
+    int QuietSinceMs(std::chrono::steady_clock::time_point since, double level) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const int threshold = int(level * 32768);
+        int quiet = 0;
+        for (const Block& b : blocks_) {
+            if (b.at <= since) continue;
+            quiet = b.peak < threshold ? quiet + kBlockMs : 0;
+        }
+        return quiet;
     }
 
     void Stop() {
@@ -163,6 +179,7 @@ public:
 
 private:
     static constexpr size_t kBlock = 160;  // 20 ms at 8 kHz
+    static constexpr int kBlockMs = 20;
 
     // The end of the test program ends a child however it ends: the kernel kills it when its parent goes, and a
     // parent already gone before the request is seen at once.
@@ -260,7 +277,14 @@ private:
     std::thread listener_;
     std::atomic<bool> listening_{false};
     std::mutex mutex_;
-    std::vector<std::pair<std::chrono::steady_clock::time_point, int>> blocks_;
+    // Each block as it came in: when, its peak, and its number in the stream (from 1).
+    struct Block {
+        std::chrono::steady_clock::time_point at;
+        int peak;
+        qint64 number;
+    };
+    std::vector<Block> blocks_;
+    qint64 played_ = 0;
 };
 
 struct ProgramEnd : ::testing::EmptyTestEventListener {
@@ -320,7 +344,10 @@ Heard Listen(int ms, const std::function<bool()>& done, double level) {
     const auto from = std::chrono::steady_clock::now();
     if (done) {
         SpinUntil(ms, done);
-        SpinUntil(300, [] { return false; });
+        // What was on its way when done() came is heard to its end: the sink's blocks that come in after it are
+        // below the level for 300 ms of the sink's own time (ten seconds bound a listener that stopped).
+        const auto ended = std::chrono::steady_clock::now();
+        SpinUntil(10000, [&] { return server->QuietSinceMs(ended, level) >= 300; });
     } else {
         SpinUntil(ms, [] { return false; });
     }

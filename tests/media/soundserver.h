@@ -18,9 +18,10 @@ bool Pactl(const QStringList& args);
 QString PactlOutput(const QStringList& args);
 // Records the sink's monitor for the given time while serving events; answers the peak level (0 to 1).
 double RecordPeak(int ms);
-// What the sink played while events were served for the given time (or until done() holds, and a moment more for
-// what was on its way): the peak level (0 to 1), the time from the start to the first and to the end of the last
-// block above the level (-1 when none was), and the time of all blocks above it, in milliseconds.
+// What the sink played while events were served for the given time (or until done() holds, and then until the sink
+// has been quiet for a moment, for what was on its way): the peak level (0 to 1), the time from the start to the
+// first and to the end of the last block above the level (-1 when none was), and the time of all blocks above it,
+// in milliseconds of the sink's own clock.
 struct Heard {
     double peak = 0;
     int firstMs = -1;

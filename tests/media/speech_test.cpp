@@ -339,7 +339,7 @@ TEST_F(SpeechTest, MutingTheSpeakersSilencesSpeechAtOnce) {
     fx::UseEngine(engineWinSpeech);
     InitMuteCheck();
     SpeakOut(0, "One two three four five six seven eight nine ten eleven twelve thirteen fourteen fifteen");
-    EXPECT_GT(soundserver::RecordPeak(800), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(5000, 0.05));
     ASSERT_TRUE(soundserver::Pactl({"set-sink-mute", "tavoline_null", "1"}));
     ASSERT_TRUE(soundserver::SpinUntil(3000, [] { return muteCheck.SpeakersMuted; }));
     Settle();

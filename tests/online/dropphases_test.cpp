@@ -1,4 +1,5 @@
-// One side of an online game goes away at many points, in every way a side can go: it leaves (its Disconnect),
+// One side of an online game goes away at many points (the agreement, the first deal, a move in flight, the deal
+// barrier, the Round Score view, the end of a game), in every way a side can go: it leaves (its Disconnect),
 // closes its window, is killed, or the network between the two is lost (the test's relay closes both ends, or
 // stalls and passes nothing). Two real game processes (tests/support/gamepeer) connect through the relay. The side
 // left is told once in the right words, its offline game is back exactly as it was parked (or untouched when
@@ -111,7 +112,6 @@ struct DropCase {
     const char* phase;
     Way way;
     int leaver;  // 0 the host, 1 the guest
-    bool keepsGame = true;  // the offline game is checked
 };
 
 // One case under way: the two copies, their homes, the relay, what each printed.
@@ -266,9 +266,7 @@ protected:
             ASSERT_EQ(notices.size(), 1) << context;
             EXPECT_TRUE(allowed.contains(notices[0])) << context;
         }
-        if (r.c.keepsGame) {
-            EXPECT_TRUE(Has(lines, Q("OFFLINE same"))) << context;
-        }
+        EXPECT_TRUE(Has(lines, Q("OFFLINE same"))) << context;
         EXPECT_TRUE(Has(lines, Q("PARKED 0"))) << context;
         EXPECT_TRUE(Has(lines, Q("OPTIONS same"))) << context;
         EXPECT_TRUE(Has(lines, Q("ERRORS 0"))) << context;
@@ -278,37 +276,56 @@ protected:
         EXPECT_TRUE(Has(lines, Q("GUEST"))) << context;
     }
 
+    // Runs the cases (DROPPHASES_ONLY=text runs only those whose name holds it: "turn kill", "by the host") and
+    // checks every side that was left, and both when the network was lost.
+    void RunAndCheck(const std::vector<DropCase>& table) {
+        std::vector<std::unique_ptr<Running>> cases;
+        const QString only = qEnvironmentVariable("DROPPHASES_ONLY");
+        for (const DropCase& c : table) {
+            auto r = std::make_unique<Running>();
+            r->c = c;
+            const QString name = QStringLiteral("%1 %2 by the %3").arg(Q(c.phase), Q(kWayNames[c.way]),
+                                                                      c.leaver == 0 ? Q("host") : Q("guest"));
+            if (!only.isEmpty() && !name.contains(only)) continue;
+            cases.push_back(std::move(r));
+        }
+        RunAll(cases, 10, 40000);
+        for (const auto& r : cases) {
+            const bool net = r->c.way == kNetClose || r->c.way == kNetStall;
+            for (int side : {0, 1}) {
+                if (side == r->c.leaver && !net) continue;
+                CheckLeft(*r, side);
+            }
+        }
+    }
+
     std::set<quint16> taken;
 };
 }  // namespace
 
 TEST_F(DropPhases, TheSideLeftIsToldOnceKeepsItsGameAndHostsAgain) {
     // A stall at the agreement has no time limit of the link's: the copies wait for a player's answer there, and
-    // the player ends the wait. Known and not mended yet, so not in the table: a drop that completes inside a
-    // wait of an action still under way (the player's discard, the deal, the replay of the peer's move) puts the
-    // offline game back under that action, and the rest of the action plays on into it (keepsGame false where the
-    // row shows it only that way); a close that comes behind data held while a packet is handled is not seen.
+    // the player ends the wait. Known and not mended yet, so not in the table: a close that comes behind data
+    // held while a packet is handled is not seen.
     const DropCase table[] = {
-        {"agree", kLeave, 0}, {"agree", kClose, 1}, {"agree", kKill, 0},     {"agree", kNetClose, 1},
-        {"deal", kLeave, 0},  {"deal", kClose, 1},  {"deal", kNetStall, 0, false},
+        {"agree", kLeave, 0}, {"agree", kClose, 1}, {"agree", kKill, 0},    {"agree", kNetClose, 1},
+        {"deal", kLeave, 0},  {"deal", kClose, 1},  {"deal", kNetStall, 0},
     };
-    std::vector<std::unique_ptr<Running>> cases;
-    // DROPPHASES_ONLY=text runs only the cases whose name holds it ("turn kill", "by the host").
-    const QString only = qEnvironmentVariable("DROPPHASES_ONLY");
-    for (const DropCase& c : table) {
-        auto r = std::make_unique<Running>();
-        r->c = c;
-        const QString name = QStringLiteral("%1 %2 by the %3").arg(Q(c.phase), Q(kWayNames[c.way]),
-                                                                  c.leaver == 0 ? Q("host") : Q("guest"));
-        if (!only.isEmpty() && !name.contains(only)) continue;
-        cases.push_back(std::move(r));
-    }
-    RunAll(cases, 10, 40000);
-    for (const auto& r : cases) {
-        const bool net = r->c.way == kNetClose || r->c.way == kNetStall;
-        for (int side : {0, 1}) {
-            if (side == r->c.leaver && !net) continue;
-            CheckLeft(*r, side);
-        }
-    }
+    RunAndCheck(std::vector<DropCase>(std::begin(table), std::end(table)));
 }
+
+// In the middle of play: a move sent and not yet receipted, the deal barrier, the Round Score view, the end of a
+// game. The drop comes inside a wait of an action under way (the discard, the replay of the peer's move, the
+// deal, the view); that action unwinds first, and only then does the offline game come back, as it was parked.
+// Every way, by either side.
+class DropInPlay : public DropPhases, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DropInPlay, TheSideLeftIsToldOnceKeepsItsGameAndHostsAgain) {
+    std::vector<DropCase> table;
+    for (Way way : {kLeave, kClose, kKill, kNetClose, kNetStall})
+        for (int leaver : {0, 1}) table.push_back({GetParam(), way, leaver});
+    RunAndCheck(table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, DropInPlay, ::testing::Values("turn", "barrier", "score", "gameend"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });

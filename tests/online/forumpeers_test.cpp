@@ -155,6 +155,7 @@ struct ForumGame {
             env.insert("XDG_CONFIG_HOME", h + "/.config");
             env.insert("XDG_DATA_HOME", h + "/.local/share");
             env.insert("XDG_RUNTIME_DIR", h + "/run");
+            env.insert("PEER_MEETING", meeting.path());
             QDir().mkpath(h + "/run");
             QFile::setPermissions(h + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
             peers[i].setProcessEnvironment(env);
@@ -213,6 +214,7 @@ struct ForumGame {
 
     int port = 0;
     QTemporaryDir homes[2];
+    QTemporaryDir meeting;  // where each copy says it is past its rounds
     QProcess peers[2];
     QStringList lines[2];
 };

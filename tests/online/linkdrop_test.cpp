@@ -170,6 +170,70 @@ TEST_F(Drop, LeavingAPeerThatStoppedAnsweringWaitsOnNoReceipt) {
     SetMsClock({});
 }
 
+TEST_F(Drop, ADropInsideAGameActionCompletesOnlyAsTheOutermostActionEnds) {
+    // However the drop comes, neither the polls of the action's waits, nor the end of an inner action (the
+    // opponent's turn inside the player's discard), nor the close of a box under way complete it: the game in play
+    // stays as it is until the outermost action is over, and only then is the offline game put back.
+    enum Trigger { kOwn, kOwnInTheOpponentsTurn, kPeersExit, kSocketFails, kUnderABox };
+    const char* const names[] = {"own", "own in the opponent's turn", "peer's EX", "socket fails", "under a box"};
+    for (Trigger how : {kOwn, kOwnInTheOpponentsTurn, kPeersExit, kSocketFails, kUnderABox}) {
+        RawPeer peer(4);
+        peer.AnswerLevel4();
+        boxes.clear();
+        restores.clear();
+        onlineLink.disconnects = 0;
+        game.PlayStatus = how == kOwnInTheOpponentsTurn ? psOpponentsTurn : psHoldsExtra;
+        {
+            GameAction discard;
+            tableInput.MouseInhibited = true;
+            {
+                GameAction opponentsTurn;
+                const auto drop = [&] {
+                    if (how == kOwn || how == kOwnInTheOpponentsTurn) {
+                        IPLinkPrepareDrop(true);
+                    } else {
+                        if (how == kPeersExit)
+                            peer.Send(Q("~K2/1%EX=OK\r\n"));
+                        else
+                            peer.socket->abort();
+                        ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.LinkDropped; }));
+                    }
+                    Settle();
+                };
+                if (how == kUnderABox) {
+                    during = [&] {
+                        peer.Send(Q("~K2/1%EX=OK\r\n"));
+                        ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.LinkDropped; }));
+                        Settle();
+                    };
+                    ShowMessage(Q("Take it?"), 2, Q("Yes"), Q("No"), {}, {}, 1, Q("Offer"));
+                } else {
+                    drop();
+                }
+                EXPECT_TRUE(DoIPActionsAndDropPending()) << names[how] << ": the action's wait ends";
+                EXPECT_FALSE(OnlinePlayGoesOn()) << names[how];
+                ClearMustWait();  // the inner action's end
+            }
+            EXPECT_TRUE(restores.isEmpty()) << names[how] << ": nothing is put back under the action";
+            EXPECT_EQ(onlineLink.disconnects, 0) << names[how];
+            EXPECT_TRUE(onlineLink.OnlineGame) << names[how];
+            EXPECT_TRUE(LinkDropHeld()) << names[how];
+        }
+        EXPECT_EQ(restores, QStringList{kRestore}) << names[how];
+        EXPECT_EQ(onlineLink.disconnects, 1) << names[how];
+        ExpectOffline();
+        EXPECT_FALSE(tableInput.MouseInhibited) << names[how] << ": the table is given back";
+        if (how == kOwn || how == kOwnInTheOpponentsTurn) {
+            ASSERT_TRUE(PeerClosed(peer)) << names[how];
+            EXPECT_EQ(Sent(peer, "EX"), 1) << names[how];
+            EXPECT_TRUE(boxes.isEmpty()) << names[how] << ": the restore tells of itself";
+        } else {
+            EXPECT_EQ(boxes.filter(Q("Rev Orari - Offline")), QStringList{kGone}) << names[how] << ": told once";
+        }
+    }
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
 TEST_F(Drop, ThePeerLeavingIsToldInItsOwnWords) {
     const std::pair<const char*, const char*> table[] = {
         {"~K2/EX=OK", "Rev Orari - Offline: Your opponent has disconnected.\r\n\r\nYou are no longer online."},

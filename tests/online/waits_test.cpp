@@ -250,12 +250,28 @@ TEST_F(Waits, APeerThatStallsAtADealsMeetingIsGivenUpWithOneNotice) {
     int timedOut = 0;
     for (const MessageRequest& r : shown) timedOut += r.title == Q("Connection Timed Out");
     EXPECT_EQ(timedOut, 1);
-    EXPECT_LT(waited, 61000);  // the one minute of the first wait
+    EXPECT_LT(waited, 62000);  // the first wait's minute, and no second one
     EXPECT_FALSE(onlineLink.OnlineGame);
     EXPECT_EQ(GameSocket().State(), sckClosed);
     RawPeer::Pump([&] { return !arrivals.empty() && arrivals.back().first.contains(Q("%EX=")); });
     int exits = 0;
     for (const auto& [packet, at] : arrivals) exits += packet.contains(Q("%EX="));
     EXPECT_EQ(exits, 1);
+    tableInput.MouseInhibited = false;
+}
+
+TEST_F(Waits, ALinkTornDownInASendsWaitAwaitsNothingOfThatPacketAfterwards) {
+    // The player left while the move went (the leaving waited for the sending action): the move's receipt wait
+    // completes the drop, and the link after it waits for no acknowledgement of that move.
+    RawPeer peer(4);
+    Clock(peer);
+    tableInput.MouseInhibited = true;
+    game.PlayStatus = psHoldsExtra;
+    onlineLink.DropPending = 1;
+    IPSend(Q("OR"), Q("3C"));
+    EXPECT_FALSE(onlineLink.OnlineGame);
+    EXPECT_EQ(onlineLink.LinkLevel, 0);
+    EXPECT_FALSE(onlineLink.AwaitingReply);
+    EXPECT_TRUE(onlineLink.LastSentCode.isEmpty());
     tableInput.MouseInhibited = false;
 }

@@ -34,6 +34,7 @@
 #include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "peermeeting.h"
 
 namespace {
 void Print(const QString& line) {
@@ -110,7 +111,8 @@ int main(int argc, char** argv) {
 
     int lastRoundCount = 0;
     int roundsSeen = 0;
-    QElapsedTimer pastLimit;
+    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
+    bool played = false;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         while (scoring.RoundCount > lastRoundCount) {
@@ -118,13 +120,17 @@ int main(int argc, char** argv) {
             Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(lastRoundCount).arg(row.PlayerValue).arg(row.OppValue));
             if (++roundsSeen >= rounds) autoPlay.OnlineAutopilot = false;
         }
-        // Past its rounds this copy stops; the peer may stop first, inside a wait for this copy's next deal or
-        // move: after three quiet seconds this copy leaves the link itself.
-        if (roundsSeen >= rounds && !pastLimit.isValid()) pastLimit.start();
-        if (pastLimit.isValid() && pastLimit.elapsed() > 3000 && onlineLink.OnlineGame) IPLinkDisconnect(false);
+        // Past its rounds this copy stops and says so.
+        if (roundsSeen >= rounds && !played) {
+            peermeeting::Played(side);
+            played = true;
+        }
     });
     watch.start(2);
     OnlineAutoLoop(true);
+    // The link ends once the peer is past its rounds too: until then it may still play or score the last one (a
+    // peer that stopped first, inside a wait for this copy's next deal or move, is let go by this copy's leaving).
+    Await([&side] { return !onlineLink.OnlineGame || peermeeting::OtherPlayed(side); }, 60000);
     watch.stop();
     if (onlineLink.OnlineGame) IPLinkPrepareDrop(false);
     Await([] { return GameSocket().State() == sckClosed; }, 2000);

@@ -25,6 +25,7 @@
 #include <cstring>
 
 #include "fastclock.h"
+#include "peermeeting.h"
 #include "game/endroundstate.h"
 #include "game/onlinegamestate.h"
 #include "online/commform.h"
@@ -133,6 +134,9 @@ int RunDropCase(DropCase& c, const QByteArray& offline) {
     const bool leaving = c.way != QLatin1String("none");
     const bool asHuman = leaving && (c.phase == QLatin1String("score") || c.phase == QLatin1String("gameend"));
     onlineSettings.OnlineMinDialog = true;
+    // At the end of a game both copies play to a few points (a setting the link does not agree), so that the
+    // first game's end comes after a round or two.
+    if (c.phase == QLatin1String("gameend")) prefs.PointsPerGame = 5;
     onlineSettings.OnlineName = c.host ? QStringLiteral("Hostess") : QStringLiteral("Visitor");
     onlineSettings.OnlineIPPort = c.port;
     onlinePrefs.SavedOnlinePrefs = OnlinePrefsEncode();
@@ -224,15 +228,24 @@ int RunDropCase(DropCase& c, const QByteArray& offline) {
     if (c.rehost == 0) return 0;
     // Hosting again: a host that still waits goes on waiting; else Direct Host on the port given.
     if (!onlineLink.Hosting) {
+        bool portTaken = false;
+        SetMessageResponder([&portTaken](const MessageRequest& r) {
+            portTaken = portTaken || r.title == QLatin1String("Initialization Failed");
+            return r.title.endsWith(QLatin1String(" Guest (Direct)")) ? 2 : r.defaultButton;
+        });
         onlineSettings.OnlineIPPort = c.rehost;
-        SetMessageResponder([](const MessageRequest& r) { return r.title.endsWith(QLatin1String(" Guest (Direct)")) ? 2 : r.defaultButton; });
         ClickOnlineDirectConnect();
+        // The port given went to another connection of the machine meanwhile: one the system picks.
+        if (portTaken && !onlineLink.Hosting) {
+            onlineSettings.OnlineIPPort = 0;
+            ClickOnlineDirectConnect();
+        }
     }
     if (!onlineLink.Hosting || GameSocket().State() != sckListening) {
         Print(QStringLiteral("HOSTING none"));
         return 0;
     }
-    Print(QStringLiteral("HOSTING %1").arg(onlineLink.LinkPort));
+    Print(QStringLiteral("HOSTING %1").arg(GameSocket().LocalPort()));
     for (real.restart(); real.elapsed() < 10000 && GameSocket().State() != sckConnected;) PassEvents(2);
     if (GameSocket().State() == sckConnected) Print(QStringLiteral("GUEST"));
     IPClose();
@@ -331,6 +344,8 @@ int main(int argc, char** argv) {
     int roundsSeen = 0, lastGame = 0, lastRoundCount = 0, gamesPrinted = 0, playerScore = 0, oppScore = 0;
     qint64 listSize = -1;
     bool enough = false;  // the rounds or games asked for are played
+    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
+    bool played = false;
     // The games the session finished, from its list, as they come.
     const auto printGames = [&] {
         const QFileInfo info(FinishedGamesListPath());
@@ -379,11 +394,11 @@ int main(int argc, char** argv) {
         printRounds();
         playerScore = game.PlayerGameScore;
         oppScore = game.OppGameScore;
-        // Past its rounds this copy stops; the peer may stop first, inside a wait for this copy's next deal or
-        // move: after three quiet seconds this copy leaves the link itself.
-        static QElapsedTimer pastLimit;
-        if (enough && !pastLimit.isValid()) pastLimit.start();
-        if (pastLimit.isValid() && pastLimit.elapsed() > 3000 && onlineLink.OnlineGame) IPLinkDisconnect(false);
+        // Past its rounds this copy stops and says so.
+        if (enough && !played) {
+            peermeeting::Played(side);
+            played = true;
+        }
     });
     watch.start(2);
     if (host) DoFirstOnlineDeal();
@@ -391,6 +406,13 @@ int main(int argc, char** argv) {
         gamepeer::PlayByHand([&] { return enough; });
     else
         OnlineAutoLoop(true);
+    // The link ends once the peer is past its rounds too: until then it may still play or score the last one (a
+    // peer that stopped first, inside a wait for this copy's next deal or move, is let go by this copy's leaving).
+    for (QElapsedTimer meeting; onlineLink.OnlineGame && !peermeeting::OtherPlayed(side);) {
+        if (!meeting.isValid()) meeting.start();
+        if (meeting.elapsed() > 60000) break;
+        PassEvents(2);
+    }
     watch.stop();
 
     if (trace) std::fprintf(stderr, "TRACE\n%s\n", CommStackString(30).toLatin1().constData());

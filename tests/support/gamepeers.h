@@ -32,7 +32,9 @@ struct GamePeers {
         const QString port = QString::number(probe.serverPort());
         probe.close();
         for (int i = 0; i < 2; ++i) {
-            peers[i].setProcessEnvironment(GamePeerEnvironment(homes[i].path()));
+            QProcessEnvironment env = GamePeerEnvironment(homes[i].path());
+            env.insert(QStringLiteral("PEER_MEETING"), meeting.path());
+            peers[i].setProcessEnvironment(env);
             peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
             peers[i].start(QStringLiteral(GAME_PEER),
                            QStringList{i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port,
@@ -63,6 +65,7 @@ struct GamePeers {
 
     QStringList options[2];  // each side's options after its rounds ("seed S": tests/support/gamepeer)
     QTemporaryDir homes[2];
+    QTemporaryDir meeting;  // where each copy says it is past its rounds
     QProcess peers[2];
     QStringList lines[2];
 

@@ -755,6 +755,14 @@ void OnlineAutoLoop(bool start) {
             autoPlay.OnlineAutopilot = autoPlay.AutoPlayActive = autoPlay.AutoPlayerMode = true;
             autoPlay.AutoSessionActive = autoPlay.FastAutoDisplay = true;
             while (onlineLink.OnlineGame && autoPlay.OnlineAutopilot) {
+                if (LinkDropHeld()) {
+                    // Between the turns no action is on the stack: the drop completes here. A loop started
+                    // inside an action's wait leaves it to that action.
+                    if (GameActionRunning()) break;
+                    CompleteHeldDrop();
+                    if (LinkDropHeld()) SleepInEvents(5);
+                    continue;
+                }
                 // The loop plays the local side's turns; between them (the peer's turn ran inside the discard, a
                 // round waits for its next deal) it waits, and until the first online deal has parked it the table
                 // still holds the offline game, which is not played (the link's level may be fixed before).
@@ -765,6 +773,7 @@ void OnlineAutoLoop(bool start) {
                     SleepInEvents(5);
                     continue;
                 }
+                GameAction turn;
                 autoPlay.AutoPlayerSkill = 5;
                 game.DecisionSkill = 5;
                 if (autoPlay.AutoPlayerMode)
@@ -773,7 +782,7 @@ void OnlineAutoLoop(bool start) {
                 ShowStatusDisplay(0);
                 hints.HintContinues = false;
                 DoHint();
-                if (hints.HintContinues && onlineLink.OnlineGame) {
+                if (hints.HintContinues && OnlinePlayGoesOn()) {
                     SetPlayStatus(psHoldsExtra);
                     DoHint();
                 }

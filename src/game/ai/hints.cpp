@@ -196,6 +196,7 @@ const QString& HintText() {
 
 void DoHint() {
     Guard("Autoplay:DoHint", [] {
+        GameAction action;
         MouseInhibit(true);
         // An error part-way must not leave waits skipped, a dialog marked open or the table blocked.
         struct Unwind {

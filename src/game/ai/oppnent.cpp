@@ -1742,7 +1742,7 @@ bool ReceivePeerMove() {
             }
             if (text.startsWith(QLatin1String("OD"))) {
                 const bool yes = PlayerTakesDeclinedUpcard();
-                if (!l.OnlineGame) return false;
+                if (!OnlinePlayGoesOn()) return false;
                 if (yes) {
                     IPSend(QStringLiteral("LS"), QStringLiteral("TRUE"));
                     SetPlayStatus(psMustTake);
@@ -1784,6 +1784,7 @@ bool ReceivePeerMove() {
 
 void OpponentsTurn() {
     Guard("Oppnent:OpponentsTurn", [] {
+        GameAction action;
         // A stand-in may play the real turn itself by calling back in: the nested call runs it.
         static bool standingIn = false;
         if (TurnStandIn() && !standingIn) {
@@ -1797,7 +1798,8 @@ void OpponentsTurn() {
         tableInput.MouseInhibited = true;
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);
-        if (onlineLink.OnlineGame) {
+        const bool online = onlineLink.OnlineGame;
+        if (online) {
             ScopedFlag busy(tableInput.ActionBusy, true);
             if (!ReceivePeerMove()) return;
         }
@@ -1819,6 +1821,8 @@ void OpponentsTurn() {
             PlayOpponentTurn();
         }
         onlineLink.Receiving = false;
+        // The link went while the peer's move was replayed: nothing follows it (the round's end, the next turn).
+        if (online && !OnlinePlayGoesOn()) return;
         if (game.OppDiscarded) return;  // the redeal has taken over
         tableInput.MouseInhibited = false;
         if (!autoPlay.AutoPlayActive) SetMousePointer(ptNormal);

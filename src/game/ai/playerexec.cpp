@@ -11,6 +11,7 @@
 #include "game/moves/moves.h"
 #include "game/turnfiles.h"
 #include "media/soundstate.h"
+#include "online/link.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"
@@ -167,8 +168,8 @@ void ExecutePlayerSequence() {
                     ShowDeck();
                     DeckMouseDown(1, 0, 1, 1);
                     // The offer may have ended in the peer's turn (which may have ended the round), or with the
-                    // link, the table holding the offline game again: this turn is over.
-                    if (offer && (!onlineLink.OnlineGame || game.TurnNo != turnNo || game.GameNo != gameNo ||
+                    // link going: this turn is over.
+                    if (offer && (!OnlinePlayGoesOn() || game.TurnNo != turnNo || game.GameNo != gameNo ||
                                   game.RoundNo != roundNo || game.DealsMade != deal))
                         return;
                     DeckMouseUp(1, 0, 1, 1);

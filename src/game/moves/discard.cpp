@@ -26,6 +26,7 @@ int KnockLimitFor(int card) {
 
 void PlayerDiscard() {
     Guard("Playr:PlayerDiscard", [] {
+        GameAction action;
         // Set again only when this discard ends in a redeal; one left from the discard that redealt before (the
         // new round's first take may have come inside that redeal) would stop this turn.
         game.OppDiscarded = false;

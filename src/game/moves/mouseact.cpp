@@ -165,9 +165,13 @@ void DeckMouseDown(int button, int shift, double x, double y) {
                     return;
                 }
                 if (onlineLink.DropPending != 0) {
-                    IPSend(QStringLiteral("EX"), QString());
-                    onlineLink.DropPending = 0;
-                    IPLinkDisconnect(true);
+                    // The box's Disconnect is this player's drop; it and the peer's complete once the action
+                    // is over.
+                    if (onlineLink.DropPending == -1) {
+                        onlineLink.DropPending = 1;
+                        onlineLink.DropMessagePending = true;
+                    }
+                    ClearMustWait();
                     return;
                 }
                 SetMousePointer(ptNormal);

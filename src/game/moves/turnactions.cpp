@@ -59,6 +59,7 @@ QString BuildMoveText() {
 
 void TransmitPlayerActions() {
     Guard("Playr:TransmitPlayerActions", [] {
+        GameAction action;
         if (!onlineLink.OnlineGame || moves.TurnActionCount <= 0) return;
         // The table and the status bar wait for the peer; both are given back however the wait ends (a dropped
         // link included).

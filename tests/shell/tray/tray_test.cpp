@@ -305,7 +305,7 @@ TEST_F(Desk, MinimisingFollowsMinState) {
     window->showMinimized();
     ASSERT_TRUE(Until([] { return tray.InTray; }));
     RestoreFromTray();
-    EXPECT_TRUE(Awake());
+    EXPECT_TRUE(Until([this] { return Awake(); }));
     EXPECT_TRUE(window->Toolbar->isHidden());
     // The sleeping tip stays on a later minimise until the next restore from the tray.
     tray.Tip = kTrayTitle + kTipSleeping;
@@ -472,7 +472,7 @@ TEST_F(Desk, ASwitchGreysTheWindowWhileTheLinkedProgramStarts) {
     EXPECT_EQ(window->picStatusBar->isEnabled(), statusBarEnabled);
     EXPECT_EQ(window->Table->graphicsEffect(), nullptr);
     RestoreFromTray();
-    ASSERT_TRUE(Awake());
+    ASSERT_TRUE(Until([this] { return Awake(); }));  // the window manager shows it in its own time
     EXPECT_TRUE(Until([&] { return !screenGrey(); })) << "the colours are back";
 }
 
