@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include "online/addresses.h"
@@ -41,6 +42,43 @@ void FailListing(int kind) {
         PrintLogLine(opening + kTail);
     }
     SetMousePointer(96);
+}
+
+// A command sent from inside the wait of a conversation further up the stack (a guest taken during a listing, say)
+// finds that conversation's reply still to come: it is taken first and given back afterwards, so each reply
+// reaches the command that asked for it and only one command is ever outstanding.
+class HeldReply {
+public:
+    HeldReply() {
+        if (!localLink.AwaitingReply) return;
+        WaitForForumReply();
+        localLink.AwaitingReply = false;  // not come within the time: the outer conversation gives up by itself
+        held_ = localLink.ForumReply;
+        holding_ = true;
+        localLink.ForumReply.clear();
+    }
+    ~HeldReply() {
+        // A session ended meanwhile has nobody left to answer.
+        if (holding_ && localLink.LocalLinkActive) localLink.ForumReply = held_;
+    }
+    HeldReply(const HeldReply&) = delete;
+    HeldReply& operator=(const HeldReply&) = delete;
+    bool Holding() const { return holding_; }
+
+private:
+    QString held_;
+    bool holding_ = false;
+};
+
+// One command and its reply ("" when none came).
+QString ForumExchange(const QString& command) {
+    HeldReply outer;
+    localLink.ForumReply.clear();
+    LocalIPSend(command);
+    WaitForForumReply();
+    if (!localLink.AwaitingReply) return localLink.ForumReply;
+    localLink.AwaitingReply = false;  // given up: the next command need not wait for it too
+    return {};
 }
 
 // Sends SHUT, waits for its answer and ends the communicator.
@@ -147,6 +185,7 @@ void FTPGetHostList(bool keepLog) {
         if (!keepLog) ClearLogBox();
         hostList.HostCount = -1;
         if (IsFtpEndpoint(forum.ForumEndpoint)) {
+            HeldReply outer;
             if (!forum.ForumSessionOpen) {
                 FTPOpen();
             } else {
@@ -157,6 +196,11 @@ void FTPGetHostList(bool keepLog) {
             qint64 lastReply = start;
             for (;;) {
                 LocalLinkPoll();
+                // Ended by this game from inside the wait (its guest taken, its window closed): nothing to tell.
+                if (!localLink.LocalLinkActive && !localLink.Communicator) {
+                    SetMousePointer(96);
+                    return;
+                }
                 if (commForm.CommFormCancelled) {
                     ShutCommunicator();
                     return;
@@ -177,7 +221,6 @@ void FTPGetHostList(bool keepLog) {
                     LocalIPSend(QStringLiteral("ACK"));
                 } else if (reply == QStringLiteral("ACCS")) {
                     PrintLogLine(QStringLiteral("Accessing server..."));
-                    localLink.AwaitingReply = false;
                     LocalIPSend(QStringLiteral("CONN"));
                 } else if (reply == QStringLiteral("SCAN")) {
                     if (!CommButton(cbSend, buttonEnabled))
@@ -190,7 +233,10 @@ void FTPGetHostList(bool keepLog) {
                 } else if (reply == QStringLiteral("FTPFAIL")) {
                     return FailListing(4);
                 } else if (reply == QStringLiteral("<end filelist>")) {
-                    LocalIPSend(QStringLiteral("ACK"));
+                    // Nothing answers this ACK. Inside another conversation it is not sent at all: Lobbyhost
+                    // would take it for that conversation's answer.
+                    if (!outer.Holding()) LocalIPSend(QStringLiteral("ACK"));
+                    localLink.AwaitingReply = false;
                     if (hostList.HostCount == -1) hostList.HostCount = 0;
                     break;
                 } else {
@@ -243,16 +289,12 @@ bool FTPAddHost() {
                             QStringLiteral("Connection Lost"));
                 return false;
             }
-            localLink.AwaitingReply = false;
             if (!forum.HostRequestPending) {
                 forum.OwnHostFile.clear();
                 return false;
             }
-            localLink.ForumReply.clear();
-            LocalIPSend(QStringLiteral("ADDH") + forum.OwnHostFile);
-            WaitForForumReply();
+            const QString reply = ForumExchange(QStringLiteral("ADDH") + forum.OwnHostFile);
             if (!forum.HostRequestPending) return false;
-            const QString reply = localLink.ForumReply;
             if (reply == QStringLiteral("DONE")) return true;
             if (reply == QStringLiteral("FTPFAIL") || reply == QStringLiteral("FAIL")) {
                 if (reply == QStringLiteral("FTPFAIL")) {  // Lobbyhost has ended
@@ -283,11 +325,7 @@ bool RenameOnForum(const QString& command, const QString& fileName, bool reserve
     if (!IsAnnouncementFile(fileName)) return false;
     if (IsFtpEndpoint(forum.ForumEndpoint)) {
         if (!forum.ForumSessionOpen) return false;
-        localLink.AwaitingReply = false;
-        localLink.ForumReply.clear();
-        LocalIPSend(command + fileName);
-        WaitForForumReply();
-        return localLink.ForumReply == QStringLiteral("DONE");
+        return ForumExchange(command + fileName) == QStringLiteral("DONE");
     }
     const QString twin = FTPBackupName(fileName);
     // A rename never replaces a file: a second guest finds the announcement gone.
@@ -312,10 +350,7 @@ void FTPRemoveHost(const QString& fileName) {
         if (!IsOwnAnnouncement(fileName)) return;
         if (IsFtpEndpoint(forum.ForumEndpoint)) {
             if (!forum.ForumSessionOpen) return;
-            localLink.AwaitingReply = false;
-            localLink.ForumReply.clear();
-            LocalIPSend(QStringLiteral("REMH") + fileName);
-            WaitForForumReply();
+            ForumExchange(QStringLiteral("REMH") + fileName);
             return;
         }
         // Its reserved twin goes with it, so finished sessions leave nothing behind.
@@ -329,9 +364,7 @@ void FTPClose() {
         if (forum.ForumSessionOpen || localLink.LocalLinkActive) {
             if (localLink.LocalLinkActive) {
                 if (onlineLink.Hosting && !forum.OwnHostFile.isEmpty()) {
-                    localLink.AwaitingReply = false;
                     FTPRemoveHost(forum.OwnHostFile);
-                    localLink.AwaitingReply = false;
                     FTPRemoveHost(FTPBackupName(forum.OwnHostFile));
                     GoDoEvents();
                 }

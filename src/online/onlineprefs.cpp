@@ -161,7 +161,6 @@ void GuestAccepted(const QString& data) {
     if (linkHooks.onlineMenusEnable) linkHooks.onlineMenusEnable(false);
     l.HandshakeDone = true;
     if (commForm.GuestConnectMode == 3) {
-        localLink.AwaitingReply = false;
         FTPRemoveHost(hostList.HostFiles[hostList.SelectedHost]);
         FTPClose();
     }

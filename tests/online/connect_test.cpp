@@ -127,7 +127,7 @@ class DirectConnect : public ForumFixture {
 protected:
     void SetUp() override {
         ForumFixture::SetUp();
-        port = FreeLoopbackPortPair();
+        port = testports::FreePort(true);
         ASSERT_GT(port, 0);
         onlineSettings.OnlineName = "Visitor";
         onlineSettings.OnlineMinDialog = true;
@@ -323,7 +323,7 @@ protected:
 };
 
 TEST_F(GuestFailure, RefusedConnection) {
-    const int port = FreeLoopbackPortPair();  // nothing listens there
+    const int port = testports::FreePort(true);  // nothing listens there
     Connect("127.0.0.1", port);
     std::vector<QString> texts;
     for (const auto& b : boxes)
@@ -340,7 +340,7 @@ TEST_F(GuestFailure, RefusedConnection) {
 }
 
 TEST_F(GuestFailure, OwnPortInUse) {
-    const int port = FreeLoopbackPortPair();
+    const int port = testports::FreePort(true);
     QTcpServer hold;
     ASSERT_TRUE(hold.listen(QHostAddress::Any, static_cast<quint16>(port + 1)));
     Connect("localhost", port);
@@ -369,7 +369,7 @@ protected:
     void SetUp() override {
         ForumFixture::SetUp();
         SetMsClock([this] { return now; });
-        port = FreeLoopbackPortPair();
+        port = testports::FreePort(true);
         onlineSettings.OnlineIPPort = port;
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);

@@ -32,15 +32,9 @@ QString Q(const char* s) { return QString::fromLatin1(s); }
 // A port nobody listens on now, and none handed out before in this run.
 quint16 FreePort(std::set<quint16>& taken, bool withNext = false) {
     for (int tries = 0; tries < 200; ++tries) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::Any, 0)) continue;
-        const quint16 port = probe.serverPort();
-        if (port >= 65534 || taken.count(port) || (withNext && taken.count(port + 1))) continue;
-        if (withNext) {
-            QTcpServer next;
-            if (!next.listen(QHostAddress::Any, static_cast<quint16>(port + 1))) continue;
-            taken.insert(port + 1);
-        }
+        const auto port = static_cast<quint16>(testports::FreePort(withNext));
+        if (port == 0 || taken.count(port) || (withNext && taken.count(port + 1))) continue;
+        if (withNext) taken.insert(port + 1);
         taken.insert(port);
         return port;
     }

@@ -2,7 +2,6 @@
 // The forum tests' set-up: the player, the address given to others, a free port for the local link, and the
 // online window's log lines.
 #include <QDir>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include "online/addresses.h"
@@ -11,31 +10,15 @@
 #include "online/hostlist.h"
 #include "online/locallink.h"
 #include "shell/message.h"
+#include "support/freeport.h"
 #include "support/test_env.h"
-
-inline int FreeLoopbackPort() {
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Two free ports in a row: a host's and its guest's own end (the host's + 1).
-inline int FreeLoopbackPortPair() {
-    for (int tries = 0; tries < 50; ++tries) {
-        const int port = FreeLoopbackPort();
-        if (port <= 0 || port >= 65535) continue;
-        QTcpServer next;
-        if (next.listen(QHostAddress::Any, static_cast<quint16>(port + 1))) return port;
-    }
-    return 0;
-}
 
 class ForumFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         onlineSettings.OnlineName = QStringLiteral("Alpha");
         addresses.LocalAddressStandIn = QStringLiteral("192.0.2.7");
-        localLink.LinkPort = FreeLoopbackPort();
+        localLink.LinkPort = testports::FreePort();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
             return 1;

@@ -233,9 +233,10 @@ namespace {
 // A player waiting as host on the FTP forum: Be A Host pressed in the forum window, listening on a free port.
 class HostingOnFtp : public FtpForum {
 protected:
+    explicit HostingOnFtp(const QString& mode = QStringLiteral("normal")) : FtpForum(mode) {}
     void SetUp() override {
         FtpForum::SetUp();
-        forum.LinkPort = FreeLoopbackPort();
+        forum.LinkPort = testports::FreePort();
         OpenForumWindow();
         BeHost_Click();
         ASSERT_TRUE(onlineLink.Hosting);
@@ -268,6 +269,51 @@ TEST_F(HostingOnFtp, ClosingTheMainWindowWithdrawsTheAnnouncementAndEndsTheCommu
     Form_QueryUnload(cancel, crSession);
     EXPECT_FALSE(cancel);
     ExpectWithdrawnAndEnded();
+}
+
+namespace {
+// The same on a server that takes its time over listings and deletions.
+class HostingOnSlowFtp : public HostingOnFtp {
+protected:
+    HostingOnSlowFtp() : HostingOnFtp(QStringLiteral("slow")) {}
+};
+}  // namespace
+
+// The host takes its guest inside a listing's wait, as a guest's packet may come at any moment (here while the
+// server lists, and while names come): the announcement, by now reserved by the guest, goes with its twin
+// before the communicator is ended, and the listing under way ends without a word.
+TEST_F(HostingOnSlowFtp, AGuestTakenWhileAListingRunsLeavesNothingOnTheForum) {
+    for (int i = 1; i <= 30; ++i) Touch(ftp.ForumFolder() + QStringLiteral("/10d0d0d%1c54001XHost%1.tvh").arg(i));
+    for (const int when : {-1, 3}) {
+        SCOPED_TRACE(when);
+        if (!forum.ForumSessionOpen) {
+            FTPGetHostList(false);
+            forum.HostRequestPending = true;
+            ASSERT_TRUE(FTPAddHost());
+            forum.HostRequestPending = false;
+        }
+        ASSERT_TRUE(QFile::rename(ftp.ForumFolder() + "/" + own, ftp.ForumFolder() + "/" + FTPBackupName(own)));
+        commForm.LogLines.clear();
+        bool taken = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (taken || hostList.HostCount < when || !commForm.LogLines.contains("Rescanning...")) return;
+            taken = true;
+            FTPRemoveHost(forum.OwnHostFile);
+            FTPClose();
+        });
+        watch.start(0);
+        FTPGetHostList(true);
+        watch.stop();
+        ASSERT_TRUE(taken);
+        const QStringList left = ftp.ForumFiles();
+        EXPECT_FALSE(left.contains(own)) << left.join(' ').toStdString();
+        EXPECT_FALSE(left.contains(FTPBackupName(own))) << left.join(' ').toStdString();
+        EXPECT_EQ(left.size(), 30);
+        EXPECT_EQ(CountOf(commForm.LogLines, "Lost connection with the Forum Server, please try later."), 0);
+        EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+    }
+    EXPECT_EQ(DeliveredErrorCount(), 0);
 }
 
 namespace {

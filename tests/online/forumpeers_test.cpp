@@ -60,7 +60,7 @@ TEST_F(ForumPeers, MeetOnTheForum) {
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAVOLINE_FORUM_PEER", endpoint);
-    env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(FreeLoopbackPort()));
+    env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(testports::FreePort()));
     env.insert(testenv::kChildHomeVariable, testenv::Home());
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -114,7 +114,7 @@ TEST_F(ForumPeers, LobbyhostEndsWhenTheGameDies) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAVOLINE_FORUM_FTP_PORT", QString::number(ftp.Port()));
     env.insert("TAVOLINE_FORUM_PEER", "ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password());
-    env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(FreeLoopbackPort()));
+    env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(testports::FreePort()));
     env.insert(testenv::kChildHomeVariable, testenv::Home());
     game.setProcessEnvironment(env);
     game.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -145,7 +145,7 @@ namespace {
 struct ForumGame {
     // Starts the host, then the guest, and waits until both end: true when both ended within the time.
     bool Play(const QString& forumEndpoint, int rounds, int limitMs, const QProcessEnvironment& extra = {}) {
-        port = FreeLoopbackPortPair();
+        port = testports::FreePort(true);
         if (port <= 0) return false;
         for (int i = 0; i < 2; ++i) {
             const QString h = homes[i].path();
@@ -161,7 +161,7 @@ struct ForumGame {
             peers[i].setProcessEnvironment(env);
             peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
             peers[i].start(QStringLiteral(FORUM_PEER), {i == 0 ? "host" : "guest", forumEndpoint, QString::number(port),
-                                                        QString::number(FreeLoopbackPort()), QString::number(rounds)});
+                                                        QString::number(testports::FreePort()), QString::number(rounds)});
             if (!peers[i].waitForStarted(10000)) return false;
         }
         bool ended = true;

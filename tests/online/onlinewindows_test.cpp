@@ -23,7 +23,6 @@
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
-#include <QTcpServer>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -56,6 +55,7 @@
 #include "ui/mainwindow.h"
 #include "ui/menuhandlers.h"
 #include "rawpeer.h"
+#include "support/freeport.h"
 #include "ui/menutree.h"
 #include "ui/shots.h"
 #include "ui/toolbar.h"
@@ -87,21 +87,6 @@ bool Pump(const std::function<bool()>& done, qint64 ms = 60000) {
     return true;
 }
 
-// Two free ports in a row: the host's and the guest's own end (the host's + 1).
-int FreePortPair() {
-    for (int tries = 0; tries < 50; ++tries) {
-        QTcpServer probe;
-        if (!probe.listen(QHostAddress::Any, 0)) continue;
-        const int port = probe.serverPort();
-        probe.close();
-        if (port <= 0 || port >= 65535) continue;
-        QTcpServer here, next;
-        if (here.listen(QHostAddress::Any, static_cast<quint16>(port)) &&
-            next.listen(QHostAddress::Any, static_cast<quint16>(port + 1)))
-            return port;
-    }
-    return 0;
-}
 
 const QStringList kOnlineItems = {"menuonlinedirecthost", "menuonlinedirectguest", "menuOnlineSeek",
                                   "menuonlinechat",       "menuonlinestatus",      "menuOnlinePrefs",
@@ -530,7 +515,7 @@ TEST(OnlineWindows, TwoPlayersMeetChatAndPart) {
     const QString markers = testenv::Home() + Q("/markers");
     QDir().mkpath(markers);
     qputenv(kMarkersVariable, markers.toUtf8());
-    const int port = FreePortPair();
+    const int port = testports::FreePort(true);
     ASSERT_GT(port, 0);
 
     // The host: this program again, in a home of its own.

@@ -9,7 +9,7 @@
 
 class TestFtpServer {
 public:
-    // mode: "normal", "paths", "huge", "drop", "nodata" or "tls" (see ftpserver.py).
+    // mode: "normal", "paths", "huge", "drop", "nodata", "slow" or "tls" (see ftpserver.py).
     explicit TestFtpServer(const QString& mode = QStringLiteral("normal"));
     ~TestFtpServer();
     bool Running() const { return port_ > 0; }

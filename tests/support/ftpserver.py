@@ -7,6 +7,7 @@ Usage: ftpserver.py ROOT USER PASSWORD MODE [CERTFILE]
   huge    NLST answers with 200,000 announcement names (several megabytes)
   drop    after the login, RNFR, DELE, STOR and NLST close the connection without an answer
   nodata  passive mode names a port where nothing listens: every data connection fails
+  slow    an ordinary server that takes 300 ms over each NLST, DELE and RNFR
   tls     the server offers TLS (AUTH TLS) with the certificate CERTFILE, for the control connection only
 Every command that reaches the server is written to ROOT/../ftp-commands.log, a password as "PASS ***" (as
 "PASS *** (TLS)" when it came over TLS).
@@ -14,6 +15,7 @@ Every command that reaches the server is written to ROOT/../ftp-commands.log, a 
 import os
 import socket
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, TLS_FTPHandler
@@ -43,6 +45,8 @@ class Handler(base):
         if mode == "drop" and self.authenticated and cmd in ("RNFR", "DELE", "STOR", "NLST"):
             self.close()
             return
+        if mode == "slow" and cmd in ("NLST", "DELE", "RNFR"):
+            time.sleep(0.3)
         return super().pre_process_command(line, cmd, arg)
 
     def ftp_PROT(self, line):

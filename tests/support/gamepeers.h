@@ -6,10 +6,11 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
-#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include "support/freeport.h"
 
 // The environment of a copy of the game whose home is the folder given: its own settings, data and runtime folders.
 inline QProcessEnvironment GamePeerEnvironment(const QString& h) {
@@ -27,10 +28,7 @@ inline QProcessEnvironment GamePeerEnvironment(const QString& h) {
 struct GamePeers {
     // Starts the host, then the guest, and waits until both end (or limitMs passes): true when both ended.
     bool Play(int rounds, int limitMs) {
-        QTcpServer probe;
-        probe.listen(QHostAddress::LocalHost, 0);
-        const QString port = QString::number(probe.serverPort());
-        probe.close();
+        const QString port = QString::number(testports::FreePort());
         for (int i = 0; i < 2; ++i) {
             QProcessEnvironment env = GamePeerEnvironment(homes[i].path());
             env.insert(QStringLiteral("PEER_MEETING"), meeting.path());
