@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <cstdio>
+
 #include "support/gamepeers.h"
 
 namespace {
@@ -186,6 +188,9 @@ TEST(OnlineGame, EveryKindOfTurnIsPlayedAndReplayedAlike) {
         ASSERT_TRUE(play.Play(1, 240000)) << c.what << "\n" << play.lines[0].join(Q("\n")).toStdString();
         SCOPED_TRACE(c.what);
         ExpectPlayedAlike(play, 1);
+        if (::testing::Test::HasFailure())
+            std::fprintf(stderr, "host:\n%s\nguest:\n%s\n", qPrintable(play.lines[0].join(Q("\n"))),
+                         qPrintable(play.lines[1].join(Q("\n"))));
         for (int side : {0, 1}) {
             const QStringList kinds = KindsPlayed(play, side);
             for (const QString& k : side == 0 ? c.hostKinds : c.guestKinds)

@@ -327,9 +327,15 @@ int main(int argc, char** argv) {
     onlineLink.HandshakeDone = true;
     onlineLink.OnlineGame = true;
 
-    // Every move text, as it goes out and as it comes in.
-    SetLinkPacketWatch([](bool sent, const QString& code, const QString& data) {
+    // Every move text, as it goes out and as it comes in. A packet sent again for want of its receipt (the same
+    // digit and text as the last move sent) is the same move: the peer takes it once.
+    SetLinkPacketWatch([lastDigit = -1, lastText = QString()](bool sent, const QString& code, const QString& data) mutable {
         if (code != QLatin1String("OR")) return;
+        if (sent) {
+            if (onlineLink.LinkLevel >= 2 && onlineLink.OutPacketSeq == lastDigit && data == lastText) return;
+            lastDigit = onlineLink.OutPacketSeq;
+            lastText = data;
+        }
         Print(QStringLiteral("%1 %2 %3 %4 %5 ")
                   .arg(sent ? QStringLiteral("SENT") : QStringLiteral("GOT"))
                   .arg(game.GameNo)
