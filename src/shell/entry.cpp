@@ -276,6 +276,7 @@ int Main(int argc, char** argv) {
         }
         // The one running copy: what an earlier run left half-written goes before anything is written.
         CleanupStaleTemporaries();
+        InstallProgramFonts(ProgramFontsFolder());
         MainForm window;
         QObject::connect(window.Timer2, &QTimer::timeout, &window, [] { Timer2_Timer(); });
         InstallShutdownSignals();

@@ -1,6 +1,7 @@
 #include "shell/fonter.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -8,6 +9,7 @@
 #include "platform/canvas.h"
 #include "platform/errors.h"
 #include "prefs/prefsstate.h"
+#include "shell/general.h"
 
 FonterState fonter;
 
@@ -41,6 +43,22 @@ QStringList FontSubstitutes(const QString& name) {
 void InstallFontSubstitutions() {
     for (const Substitution& s : kSubstitutions) QFont::insertSubstitutions(QString::fromUtf8(s.name), s.families);
     FontsChanged();
+}
+
+QString ProgramFontsFolder() { return ProgramFolder() + QStringLiteral("/Fonts"); }
+
+QStringList InstallProgramFonts(const QString& folder) {
+    return GuardOr("Fonter:InstallProgramFonts", QStringList(), [&] {
+        QStringList families;
+        const QFileInfoList files = QDir(folder).entryInfoList({QStringLiteral("*.ttf"), QStringLiteral("*.otf")},
+                                                               QDir::Files | QDir::Readable, QDir::Name);
+        for (const QFileInfo& file : files) {
+            const int id = QFontDatabase::addApplicationFont(file.filePath());
+            if (id >= 0) families << QFontDatabase::applicationFontFamilies(id);
+        }
+        if (!families.isEmpty()) FontsChanged();
+        return families;
+    }, folder);
 }
 
 double FontSizeOfHeight(int height) { return height * -0.75; }

@@ -25,3 +25,9 @@ void LoadFontConfig(QComboBox* cboFont);
 QStringList FontSubstitutes(const QString& name);
 // Teaches the font system the table, so that any widget asking for one of those names gets its substitute.
 void InstallFontSubstitutions();
+
+// The program's own faces, in its folder's Fonts folder (the scoresheet's handwriting face, Velmorand.ttf).
+QString ProgramFontsFolder();
+// Registers every face file of the folder with the font system (at start-up): the families they bring. A file
+// that is missing, cannot be read or holds no face is left out.
+QStringList InstallProgramFonts(const QString& folder);

@@ -1,5 +1,6 @@
-// The one main of every test program: a QApplication on the offscreen platform; before each test a fresh HOME and
-// XDG set, every module's state at its start value and no test stand-ins left from the test before.
+// The one main of every test program: a QApplication on the offscreen platform with the program's own faces;
+// before each test a fresh HOME and XDG set, every module's state at its start value and no test stand-ins left
+// from the test before.
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "online/link.h"
 #include "platform/errors.h"
 #include "shell/entry.h"
+#include "shell/fonter.h"
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "test_env.h"
@@ -53,6 +55,8 @@ int main(int argc, char** argv) {
         ::setenv("SPEECHD_ADDRESS", "unix_socket:/nonexistent/tavoline-tests/speechd.sock", 1);
     testenv::FreshHome();
     QApplication app(argc, argv);
+    // The program's own faces, as the game registers them at start-up.
+    InstallProgramFonts(ProgramFontsFolder());
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshStartListener);
     const int rc = RUN_ALL_TESTS();

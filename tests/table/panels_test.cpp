@@ -3,12 +3,16 @@
 #include "table_fixture.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPalette>
 
 #include "game/endroundstate.h"
 #include "table/rulespanelstate.h"
 #include "game/scoring/scoresheet.h"
 #include "game/scoring/scoringstate.h"
+#include "platform/errors.h"
+#include "shell/fonter.h"
 #include "support/dealtround.h"
 #include "table/images/colorset.h"
 #include "ui/menus.h"
@@ -174,6 +178,72 @@ TEST_F(PanelsTest, SheetIsPaintedInsideItsFrame) {
             EXPECT_LE(i.x + w, lw + k * cw + 1) << qPrintable(i.text);
         }
     }
+}
+
+// With HandwriteScores the rows and totals are written in the shipped face in dark blue, each row's ink clear of
+// the next; with the option off, or without the face, in the sheet font.
+TEST_F(PanelsTest, HandwrittenScoresAreInkedInTheShippedFace) {
+    for (int i = 1; i <= 4; ++i) scoring.RoundsTable[i] = RoundRow{2, 0, i % 2 ? 20 + i : 0, i % 2 ? 0 : 30 + i};
+    scoring.RoundCount = 4;
+    const PictureBox& sheet = *form->picScoresheet;
+    const auto item = [](const QString& text) {
+        for (const CanvasItem& i : scoresheet.Sheet)
+            if (i.kind == CanvasItem::Text && i.text == text) return i;
+        ADD_FAILURE() << qPrintable(text);
+        return CanvasItem{};
+    };
+    // The lines of the sheet above the totals with blue ink on them, in runs of touching lines.
+    const auto inkedRows = [&] {
+        std::vector<std::pair<int, int>> runs;
+        for (int y = 1; y < scoresheet.sheetTotalsY; ++y) {
+            bool blue = false;
+            for (int x = 1; x < sheet.width() - 1 && !blue; ++x) {
+                const QRgb p = sheet.Point(x, y);
+                blue = qBlue(p) > qRed(p) + 30 && qBlue(p) > qGreen(p) + 30;
+            }
+            if (!blue) continue;
+            if (!runs.empty() && runs.back().second == y - 1) runs.back().second = y;
+            else runs.push_back({y, y});
+        }
+        return runs;
+    };
+
+    prefs.HandwriteScores = true;
+    RedrawScoresheet(800);
+    for (const char* text : {"21", "23", "32", "34", "44", "66"}) {
+        const CanvasItem i = item(QString::fromLatin1(text));
+        EXPECT_EQ(i.font.Name, kHandwritingFont) << text;
+        EXPECT_EQ(i.colour, kDarkBlue) << text;
+        EXPECT_EQ(QFontInfo(QFont(i.font.Name)).family(), kHandwritingFont) << text;
+    }
+    EXPECT_EQ(item("GB").font.Name, scoresheet.SheetFontName);
+    const auto rows = inkedRows();
+    ASSERT_EQ(rows.size(), 2u);  // two rows of figures, a blank line at least between them
+    for (const auto& [top, bottom] : rows) EXPECT_GE(bottom - top + 1, 6) << top;
+    EXPECT_GE(rows[0].first, item("21").y);  // under the headings' rule
+
+    prefs.HandwriteScores = false;
+    RedrawScoresheet(800);
+    EXPECT_EQ(item("21").font.Name, scoresheet.SheetFontName);
+    EXPECT_TRUE(inkedRows().empty());
+
+    // The face gone: the sheet font, and no error.
+    prefs.HandwriteScores = true;
+    const quint64 errors = DeliveredErrorCount();
+    int id = 0;
+    while (id < 256 && !QFontDatabase::applicationFontFamilies(id).contains(kHandwritingFont)) ++id;
+    ASSERT_TRUE(QFontDatabase::removeApplicationFont(id));
+    FontsChanged();
+    RedrawScoresheet(800);
+    const CanvasItem without = item("21");
+    const auto inkedWithout = inkedRows();
+    EXPECT_EQ(InstallProgramFonts(ProgramFontsFolder()), QStringList{kHandwritingFont});
+    EXPECT_EQ(without.font.Name, scoresheet.SheetFontName);
+    EXPECT_NE(without.colour, kDarkBlue);
+    EXPECT_TRUE(inkedWithout.empty());
+    EXPECT_EQ(DeliveredErrorCount(), errors);
+    RedrawScoresheet(800);
+    EXPECT_EQ(item("21").font.Name, kHandwritingFont);
 }
 
 TEST_F(PanelsTest, HandCountersFollowTheHand) {

@@ -1,9 +1,10 @@
 // Pictures of the real main window with cards on the table, drawn by the card display itself: a dealt table, a
 // table with four melds and a split hand, and the end of a round with the opponent's hand shown; then the
-// scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times).
+// scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times), in the
+// sheet font and handwritten.
 // Usage: tableshots OUTPUT_DIR [CARD_SIZE] [dark]   (dark: under a dark desktop palette; writes dealt.png,
 // dealt-tip.png, dealt-plain.png, melds.png, melds-tip.png, melds-fifth.png and melds-undone.png (a fifth meld
-// laid, then undone), roundend.png, sheet-*.png)
+// laid, then undone), roundend.png, sheet-*.png and sheet-*-handwritten*.png)
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
@@ -25,6 +26,7 @@
 #include "game/scoring/scoring.h"
 #include "platform/picturebox.h"
 #include "prefs/prefs.h"
+#include "shell/fonter.h"
 #include "shell/programstate.h"
 #include "table/cards/cardcell.h"
 #include "table/cards/carddisp.h"
@@ -72,7 +74,7 @@ struct SheetShot {
     bool banners = false;  // the games won in the banners instead of on the sheet
 };
 
-bool ShootSheet(MainForm& f, const QString& out, const SheetShot& shot) {
+bool ShootSheet(MainForm& f, const QString& out, const SheetShot& shot, const QString& suffix) {
     prefs.HollywoodScoring = shot.type == stHollywood;
     prefs.SeriesScoring = shot.type == stSeries;
     prefs.ScoringType = shot.type;
@@ -84,7 +86,7 @@ bool ShootSheet(MainForm& f, const QString& out, const SheetShot& shot) {
     for (const auto& [p, o] : shot.rounds) scoring.RoundsTable[++scoring.RoundCount] = RoundRow{2, 0, p, o};
     game.ScorePanelShown = shot.type == stStandard && !shot.banners;
     DrawAll(f);
-    const QString name = out + QStringLiteral("/sheet-") + QString::fromLatin1(shot.name);
+    const QString name = out + QStringLiteral("/sheet-") + QString::fromLatin1(shot.name) + suffix;
     bool ok = Save(f, name + QStringLiteral(".png"));
     const QPixmap sheet = f.picScoresheet->grab();
     ok = sheet.scaled(sheet.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
     }
     const QString out = QString::fromLocal8Bit(argv[1]);
     QDir().mkpath(out);
+    InstallProgramFonts(ProgramFontsFolder());
     const int size = argc > 2 ? std::atoi(argv[2]) : 72;
     if (argc > 3 && QString::fromLocal8Bit(argv[3]) == QStringLiteral("dark")) {
         SetDarkDesktopPalette();
@@ -239,6 +242,10 @@ int main(int argc, char** argv) {
         {"series", stSeries, {{60, 0}, {0, 2030}, {45, 0}, {0, 11}, {2026, 0}, {0, 1008}}},
         {"banners", stStandard, {{25, 0}, {0, 12}}, true},
     };
-    for (const SheetShot& shot : shots) ok = ShootSheet(window, out, shot) && ok;
+    for (const bool handwritten : {false, true}) {
+        prefs.HandwriteScores = handwritten;
+        for (const SheetShot& shot : shots)
+            ok = ShootSheet(window, out, shot, handwritten ? QStringLiteral("-handwritten") : QString()) && ok;
+    }
     return ok ? 0 : 1;
 }
