@@ -52,7 +52,7 @@ public:
     HeldReply() {
         if (!localLink.AwaitingReply) return;
         WaitForForumReply();
-        localLink.AwaitingReply = false;  // not come within the time: the outer conversation gives up by itself
+        localLink.AwaitingReply = false;  // come, or given up on: the outer conversation then times out by itself
         held_ = localLink.ForumReply;
         holding_ = true;
         localLink.ForumReply.clear();
