@@ -87,7 +87,6 @@ bool Pump(const std::function<bool()>& done, qint64 ms = 60000) {
     return true;
 }
 
-
 const QStringList kOnlineItems = {"menuonlinedirecthost", "menuonlinedirectguest", "menuOnlineSeek",
                                   "menuonlinechat",       "menuonlinestatus",      "menuOnlinePrefs",
                                   "menuolprefpanel",      "menuonlinedisconnect"};
