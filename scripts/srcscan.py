@@ -1,6 +1,17 @@
 """Reading the C++ sources as code: comments and literals blanked, the comments kept by line. Used by
-scripts/check-rules and scripts/ownership."""
+scripts/check-rules, scripts/include-figures and scripts/ownership."""
 import re
+
+# The lower modules: they reach the rules and the window (src/game, src/ui) only through state headers, the code
+# headers, the table's surface and the calls header.
+LOWER_DIRS = ("table", "prefs", "media", "online", "shell")
+# The shell's wiring builds, starts, reports on and ends the whole program, puts it to sleep and greys it for a
+# switch: it reaches every layer.
+SHELL_WIRING = frozenset({"shell/main.cpp", "shell/entry.cpp", "shell/startup.cpp", "shell/shutdown.cpp",
+                          "shell/diagnostic.cpp", "shell/tray.cpp", "shell/monochrome.cpp"})
+# Headers of src/game that hold only codes and include nothing of the project.
+CODE_HEADERS = frozenset({"game/seats.h", "game/cardcodes.h", "game/scoring/scoringtypes.h",
+                          "game/scoring/skillnames.h"})
 
 
 def strip_code(text):

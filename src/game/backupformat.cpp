@@ -73,16 +73,16 @@ bool Reachable(const GameState& g) {
     if (g.Knocker == SeatNone) {
         if (g.MeldCount != 0 || g.KnockMeldCount != 0) return false;
         switch (g.PlayStatus) {
-            case 2: return player == 10 && opp == 10;
-            case 3: return player == 11 && opp == 10;
-            case 5: return player == 10 && (opp == 10 || opp == 11);
+            case psMustTake: return player == 10 && opp == 10;
+            case psHoldsExtra: return player == 11 && opp == 10;
+            case psOpponentsTurn: return player == 10 && (opp == 10 || opp == 11);
             default: return true;
         }
     }
-    if (g.MeldCount < 1 || g.PlayStatus == 2) return false;
+    if (g.MeldCount < 1 || g.PlayStatus == psMustTake) return false;
     if (g.KnockMeldCount > 0 && (g.Knocker == SeatPlayer ? player : opp) != 0) return false;
-    if (g.PlayStatus == 3) return opp <= 10 && (g.Knocker == SeatPlayer || player <= 10);
-    if (g.PlayStatus == 5) return player <= 10 && (g.Knocker == SeatOpponent || opp <= 10);
+    if (g.PlayStatus == psHoldsExtra) return opp <= 10 && (g.Knocker == SeatPlayer || player <= 10);
+    if (g.PlayStatus == psOpponentsTurn) return player <= 10 && (g.Knocker == SeatOpponent || opp <= 10);
     return true;
 }
 

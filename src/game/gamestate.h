@@ -72,7 +72,7 @@ struct GameState {
     int PlayerMeldedPoints = 0, OppMeldedPoints = 0;
 
     // Turn and round control.
-    int PlayStatus = 1;          // 0 reading preferences, 1 dealing/idle, 2 take a card, 3 play, 5 opponent, 6 over
+    int PlayStatus = psDealing;  // 0 reading preferences, 1 dealing/idle, 2 take a card, 3 play, 5 opponent, 6 over
     int TurnOwner = SeatNone;
     int GameStarter = SeatPlayer;
     int RoundStarter = SeatPlayer;

@@ -335,7 +335,7 @@ void DescribeScenarioTrack(int selector) {
 }
 
 QString DescribeDigit(int number) {
-    static const char* digits[10] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
+    static const char* const digits[10] = {"", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine"};
     if (number >= 1 && number <= 9) return QString::fromLatin1(digits[number]);
     return Num(number);
 }

@@ -22,6 +22,7 @@ std::function<qint64()> soundClock;
 
 qint64 SoundNow() {
     if (soundClock) return soundClock();
+    // handle: the process's monotonic clock, started once.
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();

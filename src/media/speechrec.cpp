@@ -139,7 +139,7 @@ void ConstructCommands() {
 bool CardExistOK() {
     return GuardOr("Speechrec:CardExistOK", true, [] {
         QList<int> cards;
-        if (game.PlayStatus == 2) {
+        if (game.PlayStatus == psMustTake) {
             if (game.DiscardTop > 0) cards.append(game.DiscardPile[game.DiscardTop]);
         } else {
             for (int s = 1; s <= game.PlayerSlots; ++s) cards.append(game.PlayerHand[s]);
@@ -177,20 +177,20 @@ bool ValidSoFar() {
         }
         if (verbAt > 0) {
             if (verbAt != 1 && verbAt != count) return false;
-            if (verb == QLatin1String("Take") && game.PlayStatus != 2) return false;
-            if ((verb == QLatin1String("Discard") || verb == QLatin1String("Meld")) && game.PlayStatus != 3) return false;
+            if (verb == QLatin1String("Take") && game.PlayStatus != psMustTake) return false;
+            if ((verb == QLatin1String("Discard") || verb == QLatin1String("Meld")) && game.PlayStatus != psHoldsExtra) return false;
         }
         int ranks = 0, suits = 0, stocks = 0;
         for (int i = 1; i <= count; ++i) {
             const int t = sr.SpokenWordTypes[i];
             if (t == swGame && i != 1) return false;
-            if (t == swDone && (i != 1 || game.PlayStatus != 3 || !tableInput.TableEnabled)) return false;
+            if (t == swDone && (i != 1 || game.PlayStatus != psHoldsExtra || !tableInput.TableEnabled)) return false;
             if (t == swRank) ++ranks;
             if (t == swSuit) {
                 ++suits;
                 if (sr.SpokenWords[i] == QLatin1String("Stock")) {
                     ++stocks;
-                    if (game.PlayStatus != 2) return false;
+                    if (game.PlayStatus != psMustTake) return false;
                 }
             }
         }

@@ -34,6 +34,7 @@ LinkHooks linkHooks;
 
 namespace {
 LinkPort& Port() {
+    // test hook: the port the link listens and calls on.
     static LinkPort port;
     return port;
 }
@@ -296,6 +297,7 @@ void DataArrival() {
 
 LinkSocket& GameSocket() {
     // Made after the application and never deleted: the program's end takes the connection down with it.
+    // handle: the one connection of the process.
     static LinkSocket* link = [] {
         auto* s = new LinkSocket;
         s->onArrival = [] { Winsock_DataArrival(); };
@@ -562,7 +564,7 @@ void HandleLead(const QString& data) {
             ShowMessage(QStringLiteral("The opponent has reverted the lead."), 1, QStringLiteral("OK"), {}, {}, {}, 1,
                         QStringLiteral("Reverting Lead"));
         }
-        SetPlayStatus(2);
+        SetPlayStatus(psMustTake);
         game.PeerTurnMark = -1;
         ClearMustWait();
         AutoMouseToDeck();

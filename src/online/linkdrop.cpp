@@ -17,6 +17,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/pointers.h"
+#include "shell/selectors.h"
 #include "table/statusbar.h"
 
 namespace {
@@ -214,7 +215,7 @@ void IPLinkDisconnect(bool showNotice) {
         if (players.PlayerName != kShutdownMarker) {
             if (wasOnline) {
                 l.OnlineGame = false;
-                OfflineGameState(3, 803);
+                OfflineGameState(3, selAlternative);
                 restored = true;
                 RedrawOffline();
             } else if (l.Hosting) {

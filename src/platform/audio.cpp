@@ -5,7 +5,6 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -28,21 +27,23 @@
 namespace audio {
 namespace {
 
-// Serves events until done() holds or the time is up; sleeps in the event loop between passes.
+// handle: the shell's wait, lent once at start-up.
+EventWait eventWait = nullptr;
+
+// Serves events until done() holds or the time is up (real time: sound plays in it), through the lent wait.
 bool SpinUntil(int ms, const std::function<bool()>& done) {
     QElapsedTimer clock;
     clock.start();
     while (!done()) {
-        if (clock.elapsed() > ms || !QCoreApplication::instance()) return false;
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
+        if (clock.elapsed() > ms || !QCoreApplication::instance() || !eventWait) return false;
+        if (!eventWait(5)) return done();
     }
     return true;
 }
 
 // The objects live under the application object, so they go when it goes.
 QObject* Holder() {
+    // handle: the parent of the sound objects, under the application.
     static QPointer<QObject> holder;
     if (!holder && QCoreApplication::instance()) {
         holder = new QObject(QCoreApplication::instance());
@@ -76,6 +77,8 @@ qint64 soundingFor = 0;
 constexpr qint64 kStartLatencyMs = 60;
 
 }  // namespace
+
+void SetEventWait(EventWait wait) { eventWait = wait; }
 
 // The playing time of a PCM wave file: the data chunk's size over the format's bytes per second, the chunks walked
 // by their sizes within the file (metadata chunks may come before either).
@@ -170,9 +173,10 @@ struct FluidCalls {
 
 // The library's calls, or null when it cannot be opened (no music then, as without a sound font).
 const FluidCalls* Fluid() {
-    static const FluidCalls* calls = []() -> const FluidCalls* {
+    static const FluidCalls* const calls = []() -> const FluidCalls* {
         void* lib = dlopen(TAVOLINE_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
         if (!lib) return nullptr;
+        // handle: the library's calls, filled once when it is opened.
         static FluidCalls loaded;
         bool complete = true;
 #define TAVOLINE_FLUID_LOOKUP(name)                                        \

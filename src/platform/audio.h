@@ -11,6 +11,12 @@
 
 namespace audio {
 
+// The wait of the calls below that wait (an effect loading, a wave played to its end): one event-loop pass that
+// sleeps until an event comes or ms pass, false when no event may be dispatched now. The shell's wait helpers
+// lend it; until then such a call does not wait.
+using EventWait = bool (*)(int ms);
+void SetEventWait(EventWait wait);
+
 // True when a sound server answers and has an output (its default sink). Asks at most about one second.
 bool OutputPresent();
 

@@ -48,6 +48,7 @@ bool SameFont(const CanvasFont& a, const CanvasFont& b) {
 
 // The measures of the font, the fonts last asked for kept at the front.
 FontMeasures& MeasuresOf(const CanvasFont& font) {
+    // cache: measures of the fonts last asked for, dropped when the fonts change.
     static std::vector<FontMeasures> fonts;
     static quint64 generation = 0;
     if (generation != FontsGeneration()) {  // installed or substituted faces measure anew
@@ -88,6 +89,7 @@ quint64 fontsGeneration = 0;
 }
 
 quint64 FontsGeneration() {
+    // handle: the watch on the font database is set up once.
     static bool watching = false;
     if (!watching && qApp) {
         QObject::connect(qApp, &QGuiApplication::fontDatabaseChanged, [] { FontsChanged(); });

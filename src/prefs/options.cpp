@@ -767,7 +767,6 @@ void PutPrefsInForce(const PrefsReread& reread) {
     if (reread.safe) options.SafeModeActive = true;
 }
 
-void PutPrefsInForce() { PutPrefsInForce({options.SafeModeActive, options.MenuReread, layout.DisplayFrozen}); }
 
 // ---------------------------------------------------------------- safe mode and backup
 

@@ -73,12 +73,13 @@ struct PrefsReread {
     bool frozen = false;
 };
 PrefsReread BeginPrefsReread();
-// Puts the preferences in force: the toolbar shown again when it is enabled, the table laid out, the music
-// started, the table laid out again and redrawn. A re-read ends inside it: its first layout still runs frozen,
-// then MenuReread and DisplayFrozen get back what they held before the music and the redraw, and safe mode last.
-// Without one (after the preferences window's OK or Apply) the flags stay as they are.
+// Puts the preferences of a re-read (the restore and the reset of the Options menu) in force: the toolbar shown
+// again when it is enabled, the table laid out, the music started, the table laid out again and redrawn. The
+// re-read ends inside it: its first layout still runs frozen, then MenuReread and DisplayFrozen get back what they
+// held before the music and the redraw, and safe mode last. A re-read may change every preference and keeps no
+// copy of the old ones, so it puts everything in force; the preferences window's OK and Apply know what changed
+// and go the other road (PlanRefresh, RunConfigRefresh), which puts in force only that, in its order.
 void PutPrefsInForce(const PrefsReread& reread);
-void PutPrefsInForce();
 
 // Safe mode and backup. CheckSafeMode asks after a run that did not end in order; when the player chooses
 // "Quit" it sets options.SafeModeQuit and the caller ends the program at once.

@@ -26,6 +26,7 @@
 #include "game/moves/tableinputstate.h"
 #include "media/sound.h"
 #include "online/link.h"
+#include "platform/audio.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
 #include "shell/message.h"
@@ -49,12 +50,14 @@ const QString kMakerFolder = QStringLiteral("Velmorand Games");
 const QString kGameFolder = QStringLiteral("Rev Orari");
 
 MsClock& InjectedClock() {
+    // test hook: the clock a test puts in place of the real one.
     static MsClock clock;
     return clock;
 }
 
 // One clock for the whole program: monotonic, 64 bits, never wraps.
 qint64 NowMs() {
+    // handle: the program's monotonic clock, started once.
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
         t.start();
@@ -373,12 +376,9 @@ MsClock SetMsClock(MsClock clock) {
     return old;
 }
 
-void SleepInEvents(qint64 ms) {
-    if (EventsHeld()) return;
-    if (InjectedClock() || ms <= 0) {
-        GoDoEvents();
-        return;
-    }
+namespace {
+// A pass with InDoEvents set that sleeps until an event comes or ms of real time pass.
+void SleepUntilEvent(qint64 ms) {
     QTimer wake;
     wake.setSingleShot(true);
     wake.setTimerType(Qt::PreciseTimer);
@@ -386,6 +386,24 @@ void SleepInEvents(qint64 ms) {
     general.InDoEvents = true;
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     general.InDoEvents = false;
+}
+
+// The sound's waits run in real time, whatever clock a test puts in.
+bool SoundEventWait(int ms) {
+    if (EventsHeld()) return false;
+    SleepUntilEvent(ms);
+    return true;
+}
+[[maybe_unused]] const bool kSoundWaitLent = (audio::SetEventWait(&SoundEventWait), true);
+}  // namespace
+
+void SleepInEvents(qint64 ms) {
+    if (EventsHeld()) return;
+    if (InjectedClock() || ms <= 0) {
+        GoDoEvents();
+        return;
+    }
+    SleepUntilEvent(ms);
 }
 
 void PassEvents(qint64 sleepMs) {

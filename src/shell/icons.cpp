@@ -19,6 +19,7 @@ PictureBox* HiddenBox(const char* name, const QColor& back) {
 }  // namespace
 
 IconsForm& Icons() {
+    // handle: the hidden form of the toolbar's and menus' icons, made once.
     static IconsForm form = [] {
         IconsForm f;
         const QColor window = ColorFromValue(static_cast<int>(0x80000005u));

@@ -52,6 +52,7 @@ int Short(double v) {
 // The smallest point size the box's font can show (what asking for size 1 gives back). The font system's
 // answer for the last font asked about is kept while the same font is asked about and the fonts are unchanged.
 double SmallestFontSize(const QFont& font) {
+    // cache: the font system's answer for the font last asked about.
     static QFont asked;
     static quint64 generation = 0;
     static double answer = -1;
@@ -281,7 +282,7 @@ QFont ShrinkNamesFont() {
 
 bool CanShrinkNames(double size) {
     return GuardOr("Layout:CanShrinkNames", false, [&] {
-        // The sheet's font with the master face, made again only when either changed.
+        // cache: the sheet's font with the master face, made again only when either changed.
         static bool made = false;
         static QFont base;
         static QString face;

@@ -126,7 +126,7 @@ int ButtonX(int button) { return sb.ButtonsLeft + (button - 1) * (sb.ButtonSize 
 
 bool AutoPlayOffline() { return autoPlay.AutoPlayerMode && autoPlay.AutoPlayActive && !onlineLink.OnlineGame; }
 bool OnlineOpponentsTurn() {
-    return onlineLink.OnlineGame && (game.PlayStatus == 5 || game.TurnOwner == SeatOpponent);
+    return onlineLink.OnlineGame && (game.PlayStatus == psOpponentsTurn || game.TurnOwner == SeatOpponent);
 }
 
 // A text field of the bar between x1 and x2.
@@ -308,7 +308,7 @@ void DrawButtonDown(int id) {
         if (id >= 1 && id <= sb.ButtonCount) {
             if (!sb.ButtonDown[id]) return;
             if (id == sidHint && autoPlay.StepRequested && autoPlay.AutoStepWaiting) return;
-            if (id < sb.ButtonCount && game.PlayStatus == 5 && onlineLink.OnlineGame) return;
+            if (id < sb.ButtonCount && game.PlayStatus == psOpponentsTurn && onlineLink.OnlineGame) return;
         }
         PictureBox* barp = Bar();
         if (!barp) return;
@@ -547,7 +547,7 @@ void ShowButtons(int which) {
         if (which == 0 || which == 1) DrawButtonUp(sidStagger);
         if (which == 0 || which == 2) DrawButtonUp(sidSort);
         if (which == 0 || which == 3) DrawButtonUp(sidSixth);
-        if (which == 0 && game.PlayStatus != 1) DrawButtonDown(sidStock);
+        if (which == 0 && game.PlayStatus != psDealing) DrawButtonDown(sidStock);
         if (bar) bar->Refresh();
         sb.ButtonsRepainting = false;
     }, which);
@@ -604,7 +604,7 @@ void ClearCounters() {
 
 void DisplayGameCounter() {
     Guard("Layout:DisplayGameCounter", [] {
-        if (game.PlayStatus == 0 || game.PlayStatus == 1 || game.PlayStatus == 6) return;
+        if (game.PlayStatus == psNoRound || game.PlayStatus == psDealing || game.PlayStatus == psRoundOver) return;
         DrawButtonDown(sidRound);
         DrawButtonDown(sidTurn);
     });

@@ -25,6 +25,7 @@
 
 namespace {
 QPointer<HelpWindow>& Current() {
+    // handle: the help window while it is open.
     static QPointer<HelpWindow> window;
     return window;
 }

@@ -117,7 +117,7 @@ void CheckOnlineMenu() {
         SetMenuEnabled(S("menuolprefpanel"), true);
         if ((onlineLink.Transmitting || onlineLink.Receiving) && online) SetMenuEnabled(S("menuAutopilot"), false);
         if (online) {
-            if (MenuCaption(S("menuAutopilot")) == S("&AutoPilot") && game.PlayStatus == 5)
+            if (MenuCaption(S("menuAutopilot")) == S("&AutoPilot") && game.PlayStatus == psOpponentsTurn)
                 SetMenuEnabled(S("menuAutopilot"), false);
         } else {
             SetEach({"menuAutopilot", "menuonlinechat", "menuonlinedisconnect"}, false);
@@ -410,7 +410,7 @@ void ClickmenuHint() {
         if (hints.HintContinues) {
             sound.SpeechSpeaker = 0;
             sound.SpeechText = GetRandomText(21);
-            SetPlayStatus(3);
+            SetPlayStatus(psHoldsExtra);
             DoHint();
         }
     });

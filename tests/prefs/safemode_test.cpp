@@ -175,14 +175,6 @@ TEST_F(SafeModeTest, PuttingThePreferencesInForceEndsAMenuReread) {
     EXPECT_TRUE(options.SafeModeActive);
     EXPECT_EQ(music.starts, 1);
     EXPECT_EQ(music.requested, prefs.MusicFile);
-
-    // After the preferences window's Apply there is no re-read: the flags stay as they are.
-    prefs.MusicEnabled = false;
-    PutPrefsInForce();
-    EXPECT_FALSE(options.MenuReread);
-    EXPECT_FALSE(layout.DisplayFrozen);
-    EXPECT_TRUE(options.SafeModeActive);
-    EXPECT_EQ(music.starts, 1);
 }
 
 TEST_F(SafeModeTest, BackupDoesNothingUnderTheShutdownMarker) {

@@ -166,6 +166,7 @@ HelpState help;
 
 namespace {
 HelpViewer& Viewer() {
+    // handle: the window that shows help pages, lent by the window at start-up.
     static HelpViewer viewer;
     return viewer;
 }

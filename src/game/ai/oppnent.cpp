@@ -369,7 +369,7 @@ struct GridBits {
 [[gnu::always_inline]] inline int WorthOfScore(const CardScore& card, int mode) {
     if (card.value == 0) return 0;
     const int score = card.score;
-    if (mode == 999) {
+    if (mode == selNone) {
         if (card.value == 14) return 0;
         if (score == 102) return 2;
         if (score == 44 || score == 58) return 1;
@@ -696,6 +696,7 @@ bool BuildOpponentScenario() {
             passes = oppnent.MeldComboCount;
             withheldRounds = game.OppSlots;
         }
+        // scratch: reset before each use; static so its room is made once.
         static WithheldPasses skips;
         skips.Reset();
         for (int w = 0; w <= withheldRounds; ++w) {
@@ -1052,7 +1053,7 @@ void ScoreKeeps(int skill, const HeldSlots& held) {
         held.Ascending([&](int i) {
             if (keep[i] != 0) return;
             const CardScore card = ScoreCard(bits, game.OppHand[i]);
-            if (WorthOfScore(card, 999) == 2)
+            if (WorthOfScore(card, selNone) == 2)
                 keep[i] = -3000;
             else if (top > 1 && WorthOfScore(card, selNormal) >= 200)
                 keep[i] = -2000;
@@ -1624,6 +1625,7 @@ void PlayOpponentTurn() {
 
 namespace {
 OpponentTurnStandIn& TurnStandIn() {
+    // test hook: what plays the opponent's turn in its place.
     static OpponentTurnStandIn standIn;
     return standIn;
 }
@@ -1786,6 +1788,7 @@ void OpponentsTurn() {
     Guard("Oppnent:OpponentsTurn", [] {
         GameAction action;
         // A stand-in may play the real turn itself by calling back in: the nested call runs it.
+        // scratch: set only while a stand-in's nested call runs.
         static bool standingIn = false;
         if (TurnStandIn() && !standingIn) {
             standingIn = true;

@@ -464,6 +464,7 @@ void BuildPlayerScenario() {
 
         if (game.PlayStatus == psHoldsExtra) {
             const bool knocked = game.Knocker == SeatOpponent;
+            // scratch: loaded before each use; static so its room is made once.
             static PlanFloors floors;  // a count's
             const bool floorsLoaded =
                 playerSide.DeadwoodCounting && skill == 5 && autoPlay.Scenario[1].Kind >= stepTakeMade;
@@ -497,6 +498,7 @@ void BuildPlayerScenario() {
                 withheldRounds = game.OppSlots;
             }
             int bound = 999;
+            // scratch: reset before each use; static so its room is made once.
             static WithheldPasses skips;
             skips.Reset();
             for (int w = 0; w <= withheldRounds; ++w) {

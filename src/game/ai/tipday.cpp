@@ -21,6 +21,7 @@ TipDayState tipDay;
 
 namespace {
 std::function<void()>& StandIn() {
+    // test hook: what shows the tip of the day in its place.
     static std::function<void()> standIn;
     return standIn;
 }

@@ -1047,7 +1047,7 @@ void UndoButton(int button) {
         turnfiles.RestartMode = 1;
         ShowRestartForm();
     } else {
-        ErrorMessage(game.PlayStatus == 2 ? 10 : 17);
+        ErrorMessage(game.PlayStatus == psMustTake ? 10 : 17);
     }
     ClearMustWait();
 }

@@ -20,11 +20,11 @@ inline void RecordPointer(int button, int x, int y) {
 // A take is refused unless the player has yet to take a card: a second take, the opponent's turn, a finished
 // round.
 inline bool TakeRefused() {
-    if (game.PlayStatus == 3) {
+    if (game.PlayStatus == psHoldsExtra) {
         Refuse(2);
         return true;
     }
-    if (game.PlayStatus != 2) {
+    if (game.PlayStatus != psMustTake) {
         Refuse(1);
         return true;
     }

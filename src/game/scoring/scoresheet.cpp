@@ -394,6 +394,7 @@ struct KeptSheet {
 };
 
 KeptSheet& Kept() {
+    // cache: the sheet last composed, kept while its inputs match.
     static KeptSheet kept;
     return kept;
 }

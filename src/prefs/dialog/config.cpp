@@ -119,6 +119,7 @@ QString GroupText(const QString& caption) {
 }
 
 std::map<int, std::vector<std::function<void(QWidget&)>>>& PanelBuilders() {
+    // handle: the panels' builders, registered once for the process.
     static std::map<int, std::vector<std::function<void(QWidget&)>>> builders;
     return builders;
 }
