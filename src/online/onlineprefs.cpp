@@ -14,36 +14,14 @@
 #include "online/online.h"
 #include "online/prefneg.h"
 #include "platform/errors.h"
+#include "prefs/catalogue.h"
 #include "prefs/prefsstate.h"
+#include "game/scoring/scoringtypes.h"
 #include "shell/general.h"
 #include "shell/message.h"
 
 
 namespace {
-// The Boolean options of the rule word with their bits, in bit order.
-struct BoolRule {
-    bool PrefsState::*option;
-    int bit;
-};
-constexpr BoolRule boolRules[] = {
-    {&PrefsState::Deal11, ruleDeal11},
-    {&PrefsState::NoStartChoice, ruleNoStartChoice},
-    {&PrefsState::NoRediscard, ruleNoRediscard},
-    {&PrefsState::AceCanMeldHigh, ruleAceCanMeldHigh},
-    {&PrefsState::SameRankMeldsOnly, ruleSameRankMeldsOnly},
-    {&PrefsState::RunMeldsOnly, ruleRunMeldsOnly},
-    {&PrefsState::Oklahoma, ruleOklahoma},
-    {&PrefsState::DoubleGin, ruleDoubleGin},
-    {&PrefsState::VantryGin, ruleVantryGin},
-    {&PrefsState::HollywoodScoring, ruleHollywoodScoring},
-    {&PrefsState::HollywoodDoubling, ruleHollywoodDoubling},
-    {&PrefsState::SeriesScoring, ruleSeriesScoring},
-    {&PrefsState::MustGin, ruleMustGin},
-    {&PrefsState::LayoffOnGin, ruleLayoffOnGin},
-    {&PrefsState::TwoClubs, ruleTwoClubs},
-    {&PrefsState::OklaAceGin, ruleOklaAceGin},
-    {&PrefsState::DoubleSpade, ruleDoubleSpade},
-};
 const QString kCrLfText = QStringLiteral("\r\n");
 
 // The identity and the online name this copy sends in "HC", "NG" and "OK".
@@ -170,11 +148,15 @@ void GuestAccepted(const QString& data) {
 int OnlinePrefsEncode() {
     int word = 0;
     Guard("Options:OnlinePrefsEncode", [&] {
-        for (const auto& r : boolRules) {
-            if (prefs.*r.option) word |= r.bit;
+        for (const RuleOption& o : CatalogueOptions(prefOnline)) {
+            if (const auto* b = std::get_if<bool PrefsState::*>(&o.field)) {
+                if (prefs.**b) word |= o.bit;
+            } else {
+                const int value = prefs.*std::get<int PrefsState::*>(o.field);
+                if (value >= 1) word |= o.bit;
+                if (value == 2) word |= o.bit << 1;
+            }
         }
-        if (prefs.ExtraBoxes >= 1) word |= ruleExtraBoxes;
-        if (prefs.ExtraBoxes == 2) word |= ruleGinOffBoxes;
     });
     return word;
 }
@@ -183,9 +165,14 @@ void OnlinePrefsDecode(int word) {
     Guard(
         "Options:OnlinePrefsDecode",
         [&] {
-            for (const auto& r : boolRules) prefs.*r.option = (word & r.bit) != 0;
-            prefs.ExtraBoxes = (word & ruleGinOffBoxes) ? 2 : (word & ruleExtraBoxes) ? 1 : 0;
-            prefs.ScoringType = prefs.HollywoodScoring ? 1 : prefs.SeriesScoring ? 2 : 0;
+            for (const RuleOption& o : CatalogueOptions(prefOnline)) {
+                if (!o.bit) continue;
+                if (const auto* b = std::get_if<bool PrefsState::*>(&o.field))
+                    prefs.**b = (word & o.bit) != 0;
+                else
+                    prefs.*std::get<int PrefsState::*>(o.field) = (word & (o.bit << 1)) ? 2 : (word & o.bit) ? 1 : 0;
+            }
+            prefs.ScoringType = ScoringTypeOf(prefs.HollywoodScoring, prefs.SeriesScoring);
         },
         word);
 }
@@ -193,16 +180,9 @@ void OnlinePrefsDecode(int word) {
 int CountSetOptions() {
     int count = 0;
     Guard("Options:CountSetOptions", [&] {
-        const bool set[] = {
-            prefs.TournamentSequenceCode > 0,  // -1 is no tournament dealing
-            prefs.Deal11, prefs.HollywoodScoring, prefs.HollywoodDoubling, prefs.SeriesScoring,
-            prefs.NoStartChoice, prefs.DoubleGin, prefs.LayoffOnGin, prefs.MustGin, prefs.VantryGin,
-            prefs.Oklahoma, prefs.SameRankMeldsOnly, prefs.RunMeldsOnly, prefs.NoRediscard,
-            prefs.AceCanMeldHigh, prefs.TwoClubs, prefs.DoubleSpade, prefs.OklaAceGin, prefs.ExtraBoxes > 0,
-            prefs.QuickDisplay, prefs.NoAnimation, prefs.QuickDeal, prefs.ShowOpponent, prefs.NewGameDealCut,
-            prefs.LoserStarts,
-        };
-        for (bool s : set) count += s ? 1 : 0;
+        // Set: a Boolean on, a number above 0 (-1 is no tournament dealing).
+        for (const RuleOption& o : CatalogueOptions(prefOnline))
+            std::visit([&](auto field) { count += prefs.*field > 0 ? 1 : 0; }, o.field);
     });
     return count;
 }

@@ -28,13 +28,13 @@ const PrefRow kCatalogue[] = {
     {PREF(CardLang), Text, Txt("Anglo-American (A/K/Q/J)"), Txt(""), panelCards, 7, 3, 10},
     {PREF(CardBackDesign), Text, Txt("Standard"), Txt(""), panelCardBack, 7, 3, 12},
     {PREF(CardDeckDesign), Text, Txt("Standard"), Txt(""), panelCards, 7, 3, 11},
-    {PREF(ShowOpponent), Boolean, Flag(false), Same, panelOpponent, 8, 11, 6},
+    {PREF(ShowOpponent), Boolean, Flag(false), Same, panelOpponent, 8, 11, 6, prefOnline},
     {PREF(QuickPeek), Boolean, Flag(false), Same, panelOpponent, 8, 11, 9},
     {PREF(ShowRemaining), Boolean, Flag(false), Same, panelOpponent, 8, 11, 7},
-    {PREF(AceCanMeldHigh), Boolean, Flag(false), Same, panelRules, 8, 11, 13},
+    {PREF(AceCanMeldHigh), Boolean, Flag(false), Same, panelRules, 8, 11, 13, OnlineRule(ruleAceCanMeldHigh) | prefTutorial},
     {PREF(SortBySuit), Boolean, Flag(false), Same, panelPlayer, 8, 11, 14},
     {PREF(NoPlayerSort), Boolean, Flag(false), Same, panelPlayer, 8, 11, 15},
-    {PREF(QuickDisplay), Boolean, Flag(false), Same, panelOpponent, 8, 11, 8},
+    {PREF(QuickDisplay), Boolean, Flag(false), Same, panelOpponent, 8, 11, 8, prefOnline},
     {PREF(ColorOppMelds), Boolean, Flag(false), Same, panelOpponent, 8, 11, 3},
     {PREF(DeadwoodSelected), Boolean, Flag(false), Same, panelPlayer, 8, 11, 4},
     {PREF(ScoresheetYouMe), Boolean, Flag(false), Same, panelScreen, 9, 7, 14},
@@ -55,43 +55,45 @@ const PrefRow kCatalogue[] = {
     // Automatic play against itself runs at 500, which is not stored.
     {PREF(AutoPlaySpeed), Integer, Num(1000), Num(500), panelNone, 12, 12, 2, prefPlain, 0, 2000},
     {PREF(DoubleAutoStep), Boolean, Flag(false), Same, panelGame, 12, 12, 1},
-    {PREF(LayoffOnGin), Boolean, Flag(false), Same, panelRules, 12, 12, 10},
-    {PREF(SeriesScoring), Boolean, Flag(false), Same, panelScoring, 12, 12, 12},
-    {PREF(HollywoodScoring), Boolean, Flag(false), Same, panelScoring, 12, 12, 13},
-    {PREF(HollywoodDoubling), Boolean, Flag(false), Same, panelScoring, 12, 12, 14},
-    {PREF(TournamentSequenceCode), Integer, Num(-1), Num(999), panelDealing, 13, 7, 25, prefPlain, -1, 100},
-    {PREF(DoubleSpade), Boolean, Flag(false), Same, panelScoring, 14, 12, 17},
+    {PREF(LayoffOnGin), Boolean, Flag(false), Same, panelRules, 12, 12, 10, OnlineRule(ruleLayoffOnGin) | prefTutorial},
+    {PREF(SeriesScoring), Boolean, Flag(false), Same, panelScoring, 12, 12, 12, OnlineRule(ruleSeriesScoring) | prefTutorial},
+    {PREF(HollywoodScoring), Boolean, Flag(false), Same, panelScoring, 12, 12, 13, OnlineRule(ruleHollywoodScoring) | prefTutorial},
+    {PREF(HollywoodDoubling), Boolean, Flag(false), Same, panelScoring, 12, 12, 14, OnlineRule(ruleHollywoodDoubling) | prefTutorial},
+    {PREF(TournamentSequenceCode), Integer, Num(-1), Num(999), panelDealing, 13, 7, 25, prefOnline | prefTutorial,
+     -1, 100},
+    {PREF(DoubleSpade), Boolean, Flag(false), Same, panelScoring, 14, 12, 17, OnlineRule(ruleDoubleSpade) | prefTutorial},
     {PREF(NoMultiSelect), Boolean, Flag(false), Same, panelPlayer, 14, 12, 3},
     {PREF(NoAutoMeld), Boolean, Flag(false), Same, panelPlayer, 14, 12, 4},
     // 1 melds of the same rank only (SameRankMeldsOnly), 2 runs only (RunMeldsOnly).
-    {"RestrictMelds", kNoField, Integer, Num(0), Num(0), panelRules, 14, 13, 1, prefOwnRead | prefOwnSave},
+    {"RestrictMelds", kNoField, Integer, Num(0), Num(0), panelRules, 14, 13, 1,
+     prefOwnRead | prefOwnSave | OnlineRule(ruleSameRankMeldsOnly) | prefTutorial},
     {PREF(EnableToolbar), Boolean, Flag(true), Same, panelScreen, 15, 6, 14, prefOwnRead},
     {PREF(FullToolbar), Boolean, Flag(false), Same, panelScreen, 16, 6, 15},
     {PREF(LeftToolbar), Boolean, Flag(false), Same, panelScreen, 16, 6, 16},
     {PREF(CardFrame), Boolean, Flag(true), Same, panelCardBack, 16, 7, 9},
     {PREF(ButtonNavigator), Boolean, Flag(false), Num(999), panelFrame, 16, 3, 1},
-    {PREF(TwoClubs), Boolean, Flag(false), Same, panelScoring, 16, 12, 18},
+    {PREF(TwoClubs), Boolean, Flag(false), Same, panelScoring, 16, 12, 18, OnlineRule(ruleTwoClubs) | prefTutorial},
     {PREF(CheckMissedLayoff), Boolean, Flag(false), Same, panelPlayer, 16, 12, 15},
     {PREF(NoTips), Boolean, Flag(false), Same, panelMessages, 16, 12, 16},
-    {PREF(NoStartChoice), Boolean, Flag(false), Same, panelRules, 16, 12, 11},
-    {PREF(VantryGin), Boolean, Flag(false), Same, panelRules, 16, 12, 19},
-    {PREF(Oklahoma), Boolean, Flag(false), Same, panelRules, 16, 12, 20},
-    {PREF(OklaAceGin), Boolean, Flag(false), Same, panelRules, 16, 12, 21},
-    {PREF(MustGin), Boolean, Flag(false), Same, panelRules, 16, 12, 22},
-    {PREF(DoubleGin), Boolean, Flag(false), Same, panelRules, 16, 12, 23},
+    {PREF(NoStartChoice), Boolean, Flag(false), Same, panelRules, 16, 12, 11, OnlineRule(ruleNoStartChoice) | prefTutorial},
+    {PREF(VantryGin), Boolean, Flag(false), Same, panelRules, 16, 12, 19, OnlineRule(ruleVantryGin) | prefTutorial},
+    {PREF(Oklahoma), Boolean, Flag(false), Same, panelRules, 16, 12, 20, OnlineRule(ruleOklahoma) | prefTutorial},
+    {PREF(OklaAceGin), Boolean, Flag(false), Same, panelRules, 16, 12, 21, OnlineRule(ruleOklaAceGin) | prefTutorial},
+    {PREF(MustGin), Boolean, Flag(false), Same, panelRules, 16, 12, 22, OnlineRule(ruleMustGin) | prefTutorial},
+    {PREF(DoubleGin), Boolean, Flag(false), Same, panelRules, 16, 12, 23, OnlineRule(ruleDoubleGin) | prefTutorial},
     {PREF(No3D), Boolean, Flag(false), Same, panelScreen, 16, 3, 16},
     {PREF(HandwriteScores), Boolean, Flag(false), Same, panelScreen, 16, 7, 8},
-    {PREF(NoRediscard), Boolean, Flag(true), Same, panelRules, 16, 7, 20},
+    {PREF(NoRediscard), Boolean, Flag(true), Same, panelRules, 16, 7, 20, OnlineRule(ruleNoRediscard) | prefTutorial},
     {PREF(NoDiscardHilite), Boolean, Flag(false), Same, panelOpponent, 16, 11, 1},
     {PREF(NoStockHilite), Boolean, Flag(false), Same, panelOpponent, 16, 11, 2},
     {PREF(NoTakeHilite), Boolean, Flag(false), Same, panelPlayer, 16, 12, 5},
     {PREF(NoStartReminder), Boolean, Flag(false), Same, panelMessages, 16, 7, 22},
-    {PREF(QuickDeal), Boolean, Flag(false), Same, panelDealing, 16, 7, 23},
+    {PREF(QuickDeal), Boolean, Flag(false), Same, panelDealing, 16, 7, 23, prefOnline},
     {PREF(QuietDeal), Boolean, Flag(false), Same, panelDealing, 16, 7, 24},
-    {PREF(LoserStarts), Boolean, Flag(true), Same, panelDealing, 16, 7, 21},
+    {PREF(LoserStarts), Boolean, Flag(true), Same, panelDealing, 16, 7, 21, prefOnline | prefTutorial},
     {PREF(DealIndicator), Boolean, Flag(true), Same, panelDealing, 16, 12, 9},
-    {PREF(Deal11), Boolean, Flag(false), Same, panelDealing, 16, 7, 19},
-    {PREF(ExtraBoxes), Integer, Num(0), Same, panelScoring, 16, 9, 17, prefPlain, 0, 2},
+    {PREF(Deal11), Boolean, Flag(false), Same, panelDealing, 16, 7, 19, OnlineRule(ruleDeal11) | prefTutorial},
+    {PREF(ExtraBoxes), Integer, Num(0), Same, panelScoring, 16, 9, 17, OnlineRule(ruleExtraBoxes), 0, 2},
     {PREF(NoBell), Boolean, Flag(false), Same, panelMessages, 16, 7, 18},
     {PREF(NoStatus), Boolean, Flag(false), Same, panelMessages, 16, 7, 17},
     // 99 follows the colour count; the reading turns it into -1 or 0.
@@ -103,7 +105,7 @@ const PrefRow kCatalogue[] = {
     {PREF(TitlebarScores), Boolean, Flag(false), Same, panelScreen, 20, 7, 11},
     {PREF(StatusScores), Boolean, Flag(false), Same, panelScreen, 20, 7, 12},
     {PREF(DisplayErrorBox), Boolean, Flag(false), Same, panelMessages, 20, 9, 18},
-    {PREF(NewGameDealCut), Boolean, Flag(false), Same, panelDealing, 20, 7, 30},
+    {PREF(NewGameDealCut), Boolean, Flag(false), Same, panelDealing, 20, 7, 30, prefOnline},
     {PREF(AutoStart), Boolean, Flag(false), Same, panelGame, 20, 3, 13},
     {PREF(StaggerHand), Boolean, Flag(false), Same, panelPlayer, 20, 11, 12},
     {PREF(TrueCorners), Boolean, Flag(true), Num(99), panelCards, 20, 7, 26},
@@ -113,7 +115,7 @@ const PrefRow kCatalogue[] = {
     {PREF(ConfirmDiscard), Boolean, Flag(false), Same, panelPlayer, 20, 11, 10},
     {PREF(CheckMeldableDiscard), Boolean, Flag(false), Same, panelPlayer, 20, 11, 11},
     {PREF(NoCardDrag), Boolean, Flag(false), Same, panelAnimation, 20, 7, 10},
-    {PREF(NoAnimation), Boolean, Flag(false), Same, panelAnimation, 20, 7, 1},
+    {PREF(NoAnimation), Boolean, Flag(false), Same, panelAnimation, 20, 7, 1, prefOnline},
     {PREF(NoFlip), Boolean, Flag(false), Same, panelAnimation, 20, 7, 2},
     {PREF(NoSuperSlide), Boolean, Flag(false), Same, panelAnimation, 20, 7, 3},
     {PREF(TrueSlide), Boolean, Flag(false), Same, panelAnimation, 20, 7, 4},
@@ -184,6 +186,18 @@ const PrefRow kCatalogue[] = {
 
 #undef PREF
 
+// The globals of a row without one of its own, read into by its own line of the reading.
+struct RowParts {
+    const char* name;
+    bool PrefsState::*parts[2];
+};
+const RowParts kRowParts[] = {{"RestrictMelds", {&PrefsState::SameRankMeldsOnly, &PrefsState::RunMeldsOnly}}};
+
+int RowRuleBit(const PrefRow& row) {
+    const unsigned k = row.rules >> kRuleBitShift;
+    return k ? 1 << (k - 1) : 0;
+}
+
 }  // namespace
 
 IniValue PrefValue::Value() const {
@@ -199,6 +213,26 @@ const PrefRow* FindPref(const QString& name) {
     for (const PrefRow& row : kCatalogue)
         if (name == QLatin1String(row.name)) return &row;
     return nullptr;
+}
+
+std::vector<RuleOption> CatalogueOptions(unsigned rules) {
+    std::vector<RuleOption> out;
+    for (const PrefRow& row : kCatalogue) {
+        if ((row.rules & rules) != rules) continue;
+        const int bit = RowRuleBit(row);
+        if (const auto* b = std::get_if<bool PrefsState::*>(&row.field)) {
+            out.push_back({&row, *b, bit});
+        } else if (const auto* i = std::get_if<int PrefsState::*>(&row.field)) {
+            out.push_back({&row, *i, bit});
+        } else if (std::holds_alternative<std::monostate>(row.field)) {
+            for (const RowParts& p : kRowParts) {
+                if (QLatin1String(p.name) != QLatin1String(row.name)) continue;
+                out.push_back({&row, p.parts[0], bit});
+                out.push_back({&row, p.parts[1], bit << 1});
+            }
+        }
+    }
+    return out;
 }
 
 IniValue PrefDefault(const PrefRow& row) { return row.def.Value(); }

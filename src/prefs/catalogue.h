@@ -4,12 +4,15 @@
 // here and one control in the window.
 #include <QString>
 
+#include <bit>
 #include <span>
 #include <variant>
+#include <vector>
 
 #include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
+#include "prefs/rulebits.h"
 
 // How a preference is stored, read and written.
 enum class PrefType {
@@ -48,7 +51,17 @@ enum PrefRule : unsigned {
     prefOwnSave = 2,  // written by its own line of the saving (a value worked out from others)
     prefKept = 4,     // the saving writes the value the section held before it was deleted
     prefTop = 8,      // lies in the program-wide section "Rev Orari", not the player's
+    prefOnline = 16,    // an online session may change it: parked while one runs (OfflineOptions)
+    prefTutorial = 32,  // the tutorial's standard rules switch it off (ClearOptions)
 };
+// An online rule: a row an online session may change that carries a bit of the rule word (prefs/rulebits.h),
+// kept in the row's rules above the PrefRule bits. An Integer row (the extra boxes) takes its bit for a value of
+// 1 or more and the next bit for 2; a row with no global of its own (RestrictMelds) gives its bit to its first
+// part and the next bit to its second.
+inline constexpr unsigned kRuleBitShift = 8;
+constexpr unsigned OnlineRule(int bit) {
+    return prefOnline | (static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(bit))) + 1) << kRuleBitShift;
+}
 
 struct PrefRow {
     const char* name;   // the stored value's name (the global's name unless the field says otherwise)
@@ -69,6 +82,17 @@ struct PrefRow {
 std::span<const PrefRow> PrefsCatalogue();
 // The row of a stored name; nullptr when there is none.
 const PrefRow* FindPref(const QString& name);
+
+// An option of the rows: the global a row is read into (a row with none of its own stands for its parts, as
+// RestrictMelds for SameRankMeldsOnly and RunMeldsOnly) and its bit of the rule word (0 for none).
+struct RuleOption {
+    const PrefRow* row;
+    std::variant<bool PrefsState::*, int PrefsState::*> field;
+    int bit;
+};
+// The options of the rows that have every one of the given PrefRule bits (0: of every row), in the catalogue's
+// order; a row of text has none.
+std::vector<RuleOption> CatalogueOptions(unsigned rules);
 
 // The read default of a row, and the skip value its writes compare with.
 IniValue PrefDefault(const PrefRow& row);

@@ -874,34 +874,9 @@ void ExportReg(int selector) {
 }
 
 namespace {
-// The 25 options an online session may change, in their stored order, between the live ones and the parked set.
-template <class A, class B>
-void CopyParkedOptions(A& to, const B& from) {
-    to.Deal11 = from.Deal11;
-    to.HollywoodScoring = from.HollywoodScoring;
-    to.TournamentSequenceCode = from.TournamentSequenceCode;
-    to.HollywoodDoubling = from.HollywoodDoubling;
-    to.SeriesScoring = from.SeriesScoring;
-    to.NoStartChoice = from.NoStartChoice;
-    to.DoubleGin = from.DoubleGin;
-    to.LayoffOnGin = from.LayoffOnGin;
-    to.MustGin = from.MustGin;
-    to.VantryGin = from.VantryGin;
-    to.Oklahoma = from.Oklahoma;
-    to.SameRankMeldsOnly = from.SameRankMeldsOnly;
-    to.RunMeldsOnly = from.RunMeldsOnly;
-    to.NoRediscard = from.NoRediscard;
-    to.AceCanMeldHigh = from.AceCanMeldHigh;
-    to.TwoClubs = from.TwoClubs;
-    to.DoubleSpade = from.DoubleSpade;
-    to.OklaAceGin = from.OklaAceGin;
-    to.ExtraBoxes = from.ExtraBoxes;
-    to.QuickDisplay = from.QuickDisplay;
-    to.NoAnimation = from.NoAnimation;
-    to.QuickDeal = from.QuickDeal;
-    to.ShowOpponent = from.ShowOpponent;
-    to.NewGameDealCut = from.NewGameDealCut;
-    to.LoserStarts = from.LoserStarts;
+// The options an online session may change (the catalogue's online rows), from one set to another.
+void CopyParkedOptions(PrefsState& to, const PrefsState& from) {
+    for (const RuleOption& o : CatalogueOptions(prefOnline)) std::visit([&](auto field) { to.*field = from.*field; }, o.field);
 }
 }  // namespace
 
@@ -913,6 +888,6 @@ void OfflineOptions(int mode) {
         }
         CopyParkedOptions(prefs, options.ParkedOptions);
         prefs.OppFaceUp = prefs.ShowOpponent && !prefs.ShowRemaining;
-        prefs.ScoringType = prefs.HollywoodScoring ? 1 : prefs.SeriesScoring ? 2 : 0;
+        prefs.ScoringType = ScoringTypeOf(prefs.HollywoodScoring, prefs.SeriesScoring);
     }, mode);
 }

@@ -9,6 +9,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/scoreboardstate.h"
 #include "game/scoring/scoresheet.h"
+#include "game/scoring/scoringtypes.h"
 #include "game/scoring/scoring.h"
 #include "game/seats.h"
 #include "game/turnfiles.h"
@@ -201,7 +202,7 @@ void Run(RefreshAction a) {
         ShowAllMelds(selAlternative);
         break;
     case Scoresheet:
-        prefs.ScoringType = prefs.HollywoodScoring ? 1 : prefs.SeriesScoring ? 2 : 0;
+        prefs.ScoringType = ScoringTypeOf(prefs.HollywoodScoring, prefs.SeriesScoring);
         RedrawScoresheet(selNormal);
         if (HollywoodDouble() && !game.DoublingAnnounced) WarnHollyDouble();
         if (game.RoundNo != 1) ShowGameCounters();

@@ -14,6 +14,7 @@
 #include "online/online.h"
 #include "online/onlineprefs.h"
 #include "platform/errors.h"
+#include "prefs/catalogue.h"
 #include "prefs/optionsstate.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
@@ -39,14 +40,10 @@ QByteArray Snapshot() {
              QByteArray::number(scoring.RoundsTable[i].OppValue);
     s += "\nwon " + QByteArray::number(endround.PlayerGamesWon) + ":" + QByteArray::number(endround.OppGamesWon);
     s += "\nlist " + FileBytes(FinishedGamesListPath());
-    const PrefsState& p = prefs;
-    for (int v : {int(p.Deal11), int(p.HollywoodScoring), p.TournamentSequenceCode, int(p.HollywoodDoubling),
-                  int(p.SeriesScoring), int(p.NoStartChoice), int(p.DoubleGin), int(p.LayoffOnGin), int(p.MustGin),
-                  int(p.VantryGin), int(p.Oklahoma), int(p.SameRankMeldsOnly), int(p.RunMeldsOnly),
-                  int(p.NoRediscard), int(p.AceCanMeldHigh), int(p.TwoClubs), int(p.DoubleSpade), int(p.OklaAceGin),
-                  p.ExtraBoxes, int(p.QuickDisplay), int(p.NoAnimation), int(p.QuickDeal), int(p.ShowOpponent),
-                  int(p.NewGameDealCut), int(p.LoserStarts), p.ScoringType})
-        s += " " + QByteArray::number(v);
+    // every option of the catalogue, and the scoring type derived from them
+    for (const RuleOption& o : CatalogueOptions(0))
+        std::visit([&](auto field) { s += " " + QByteArray::number(static_cast<int>(prefs.*field)); }, o.field);
+    s += " " + QByteArray::number(prefs.ScoringType);
     return s;
 }
 

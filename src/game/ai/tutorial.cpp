@@ -4,6 +4,8 @@
 #include "media/narration.h"
 #include "media/soundstate.h"
 #include "platform/errors.h"
+#include "game/scoring/scoringtypes.h"
+#include "prefs/catalogue.h"
 #include "prefs/prefsstate.h"
 #include "shell/message.h"
 #include "table/tutorialbar.h"
@@ -50,42 +52,29 @@ int CheckSetOptions() {
     Guard("Autoplay:CheckSetOptions", [&] {
         // Only what ClearOptions changes, and only where the player chose it: the defaults are no choice.
         const PrefsState standard;
-        const auto chosen = [&](bool now, bool byDefault) {
-            if (now && !byDefault) ++count;
-        };
-        if (prefs.TournamentSequenceCode > 0) ++count;
-        chosen(prefs.Deal11, standard.Deal11);
-        chosen(prefs.LoserStarts, standard.LoserStarts);
-        chosen(prefs.HollywoodScoring, standard.HollywoodScoring);
-        chosen(prefs.HollywoodDoubling, standard.HollywoodDoubling);
-        chosen(prefs.SeriesScoring, standard.SeriesScoring);
+        for (const RuleOption& o : CatalogueOptions(prefTutorial)) {
+            if (const auto* b = std::get_if<bool PrefsState::*>(&o.field)) {
+                if (prefs.**b && !(standard.**b)) ++count;
+            } else if (prefs.*std::get<int PrefsState::*>(o.field) > 0) {
+                ++count;  // tournament dealing
+            }
+        }
         if (prefs.ScoringType != 0 && !prefs.HollywoodScoring && !prefs.SeriesScoring) ++count;
-        for (const auto& [now, byDefault] :
-             {std::pair{prefs.NoStartChoice, standard.NoStartChoice}, std::pair{prefs.DoubleGin, standard.DoubleGin},
-              std::pair{prefs.LayoffOnGin, standard.LayoffOnGin}, std::pair{prefs.MustGin, standard.MustGin},
-              std::pair{prefs.VantryGin, standard.VantryGin}, std::pair{prefs.Oklahoma, standard.Oklahoma},
-              std::pair{prefs.OklaAceGin, standard.OklaAceGin},
-              std::pair{prefs.SameRankMeldsOnly, standard.SameRankMeldsOnly},
-              std::pair{prefs.RunMeldsOnly, standard.RunMeldsOnly}, std::pair{prefs.NoRediscard, standard.NoRediscard},
-              std::pair{prefs.AceCanMeldHigh, standard.AceCanMeldHigh}, std::pair{prefs.TwoClubs, standard.TwoClubs},
-              std::pair{prefs.DoubleSpade, standard.DoubleSpade}})
-            chosen(now, byDefault);
     });
     return count;
 }
 
 void ClearOptions() {
     Guard("Autoplay:ClearOptions", [] {
-        prefs.Deal11 = false;
-        if (prefs.TournamentSequenceCode > 0) prefs.TournamentSequenceCode = -prefs.TournamentSequenceCode;
-        prefs.LoserStarts = false;
-        prefs.HollywoodScoring = false;
-        prefs.HollywoodDoubling = false;
-        prefs.SeriesScoring = false;
-        prefs.ScoringType = 0;
-        prefs.NoStartChoice = prefs.DoubleGin = prefs.LayoffOnGin = prefs.MustGin = prefs.VantryGin = false;
-        prefs.Oklahoma = prefs.OklaAceGin = prefs.SameRankMeldsOnly = prefs.RunMeldsOnly = false;
-        prefs.NoRediscard = prefs.AceCanMeldHigh = prefs.TwoClubs = prefs.DoubleSpade = false;
+        for (const RuleOption& o : CatalogueOptions(prefTutorial)) {
+            if (const auto* b = std::get_if<bool PrefsState::*>(&o.field)) {
+                prefs.**b = false;
+            } else {
+                int& code = prefs.*std::get<int PrefsState::*>(o.field);
+                if (code > 0) code = -code;  // tournament dealing off, its sequence kept
+            }
+        }
+        prefs.ScoringType = ScoringTypeOf(prefs.HollywoodScoring, prefs.SeriesScoring);
     });
 }
 
