@@ -85,7 +85,7 @@ void ShowStandardBack(int n) {
                 const int x = k <= 2 ? w * (k + 1) : w * (k - 3), y = k <= 2 ? h * 4 : h * 5;
                 box.StretchBlt(0, 0, 71, 96, sheet, MakeCards.DeviceCardBackImages, x, y, w, h, SRCCOPY);
             }
-            box.Box(0, 0, 70, 95, Qt::black, false);
+            box.Box(boxAutoSave, 0, 70, 95, Qt::black, false);
             box.Refresh();
         },
         n);
@@ -171,12 +171,12 @@ void optCardBack_Click(int index) {
         [&] {
             ConfigDialog* f = F();
             if (index == 1) {
-                const int on = (f->optCardBack[1]->isChecked() ? 1 : 0) + (f->optnum[1]->isChecked() ? 1 : 0) +
-                               (f->optnum[2]->isChecked() ? 1 : 0);
+                const int on = (f->optCardBack[1]->isChecked() ? 1 : 0) + (f->optnum[boxTableEffect]->isChecked() ? 1 : 0) +
+                               (f->optnum[boxMatEffect]->isChecked() ? 1 : 0);
                 if (!config.ConfigChecking && on >= 2) CheckResWarning();
             }
             c.Command5->setEnabled(index == 1);
-            f->optnum[72]->setEnabled(index == 1);
+            f->optnum[boxCardFrame]->setEnabled(index == 1);
             c.Combo1->setEnabled(index == 0);
         },
         index);
@@ -206,7 +206,7 @@ void cboCardDesign_Click() {
         CheckDeckmoreCards(prefs.CardDeckDesign);
         f->cboCardSize->setEnabled(layout.DesignResizable);
         SetCardSizeControl(selAlternative);
-        if (f->optnum[91]->isChecked() && prefs.CardBackDesign != prefs.CardDeckDesign) {
+        if (f->optnum[boxAutoCardBack]->isChecked() && prefs.CardBackDesign != prefs.CardDeckDesign) {
             prefs.CardBackDesign = prefs.CardDeckDesign;
             {
                 const QSignalBlocker quiet(f->cboCardBack);
@@ -261,7 +261,7 @@ void BuildCardPanels(ConfigDialog& f) {
     // and "Browse..." below the right one; "Link Deck Design to Card Preferences" last.
     QGroupBox* sel = PanelFrame(panelCardBack, QStringLiteral("Selection"));
     auto* frame = static_cast<QVBoxLayout*>(sel->layout());
-    frame->removeWidget(f.optnum[72]);
+    frame->removeWidget(f.optnum[boxCardFrame]);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(12);
     for (int k = 0; k <= 1; ++k) {
@@ -282,13 +282,13 @@ void BuildCardPanels(ConfigDialog& f) {
     left->addWidget(caption);
     left->addWidget(c.Combo1);
     auto* right = new QVBoxLayout;
-    right->addWidget(f.optnum[72]);
+    right->addWidget(f.optnum[boxCardFrame]);
     right->addWidget(c.Command5);
     grid->addLayout(left, 2, 0, Qt::AlignTop);
     grid->addLayout(right, 2, 1, Qt::AlignTop);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
-    frame->insertLayout(frame->indexOf(f.optnum[91]), grid);
+    frame->insertLayout(frame->indexOf(f.optnum[boxAutoCardBack]), grid);
 
     QObject::connect(c.Combo1, &QComboBox::currentIndexChanged, &f, [](int i) { Combo1_Click(i); });
     QObject::connect(c.Command5, &QPushButton::clicked, &f, [] { Command5_Click(); });
@@ -300,7 +300,7 @@ void BuildCardPanels(ConfigDialog& f) {
     QObject::connect(f.cboCardDesign, &QComboBox::currentIndexChanged, &f, [] { cboCardDesign_Click(); });
     QObject::connect(f.cboCardBack, &QComboBox::currentIndexChanged, &f, [] { cboCardBack_Click(); });
     // "With frame" redraws the custom back at once.
-    QObject::connect(f.optnum[72], &QCheckBox::toggled, &f, [] {
+    QObject::connect(f.optnum[boxCardFrame], &QCheckBox::toggled, &f, [] {
         if (!config.ConfigChecking && ConfigWindow() && ConfigWindow()->isVisible()) ShowCustomBack();
     });
 }

@@ -913,19 +913,19 @@ void MachineParts() {
     for (QWidget* w : {static_cast<QWidget*>(form->spFrame3)}) w->setVisible(engine);
     form->Label8->setVisible(!engine);
     const bool rec = speech.SpeechRecReady;
-    form->optnum[93]->setVisible(rec);
+    form->optnum[boxSpeechRecBeta]->setVisible(rec);
     for (int k = 1; k <= 3; ++k) form->sprecframe[k]->setVisible(rec);
     form->nospreclab->setVisible(!rec);
     const bool wave = sound.WavePresent;
     form->soundFrame->setVisible(wave);
-    form->optnum[5]->setVisible(wave);
-    if (!wave) form->optnum[5]->setChecked(false);
+    form->optnum[boxSoundEnabled]->setVisible(wave);
+    if (!wave) form->optnum[boxSoundEnabled]->setChecked(false);
     form->Label7->setVisible(!wave);
     const bool midi = general.MidiPresent;
     form->musicMethodFrame->setVisible(midi);
     form->musicFileFrame->setVisible(midi);
-    form->optnum[4]->setVisible(midi);
-    if (!midi) form->optnum[4]->setChecked(false);
+    form->optnum[boxMusicEnabled]->setVisible(midi);
+    if (!midi) form->optnum[boxMusicEnabled]->setChecked(false);
     form->Label9->setVisible(!midi);
 }
 
@@ -1033,7 +1033,7 @@ void cmdOK_Click() {
         EndPreviews(true);
         RestoreStatusButtons();
         if (config.ConfigStartPage == panelColors) {
-            prefs.DeadwoodSelected = TrueFalse(form->optnum[33]->isChecked() ? 1 : 0) != 0;
+            prefs.DeadwoodSelected = TrueFalse(form->optnum[boxDeadwoodSelected]->isChecked() ? 1 : 0) != 0;
             statusField.StatusMessage.clear();
             if (!game.StartButtonArmed) RepaintCounterZone();
         }

@@ -43,111 +43,111 @@ namespace {
 using enum BoxSense;
 
 const OptBoxRow kBoxes[kOptBoxes] = {
-    {0, panelFrame, "", "Save Preferences", "AutoSave"},
-    {1, panelScreen, "Appearance", "Enable Table effect", "TableEffect"},
-    {2, panelScreen, "Appearance", "Enable Mat effect", "MatEffect"},
-    {3, panelScreen, "Appearance", "Suppress 3D effect", "No3D"},
-    {4, panelMusic, "", "Enable", "MusicEnabled"},
-    {5, panelSound, "", "Enable", "SoundEnabled"},
-    {6, panelScreen, "Scoresheet Headings", "...and shrink to fit", "ShrinkScoresheetNames"},
-    {7, panelDealing, "Cut For Deal", "Cut at the start of each game", "NewGameDealCut"},
-    {8, panelDealing, "Quicker Deal", "Do not deal cards individually", "QuickDeal"},
-    {9, panelMessages, "Display Error Box", "Display errors as dialog boxes", "DisplayErrorBox"},
-    {10, panelMessages, "No Messages", "Suppress status messages (except errors) ", "NoStatus"},
-    {11, panelMessages, "No Start Reminders", "Suppress reminders of who starts each round ", "NoStartReminder"},
-    {12, panelMessages, "No Bell", "Do not sound the bell (or beep) ", "NoBell"},
-    {13, panelGame, "AutoDeal", "Start dealing automatically (no \"Deal\" buttons)", "AutoStart"},
-    {14, panelGame, "AutoResume", "Resume for the previous player when starting Rev Orari", "AutoResume"},
-    {15, panelMouse, "AutoMouse", "Cards - Move the mouse pointer with the cards", "AutoMouse"},
-    {16, panelMouse, "AutoMouse", "Dialogs - Move the mouse pointer to message boxes", "AutoDialog"},
-    {17, panelCards, "Card Display", "Draw rounded \"True Corners\" on cards", "TrueCorners"},
-    {18, panelScoring, "Box Bonus", "Score extra box bonuses", "ExtraBoxes", ExtraBoxes},
-    {19, panelAnimation, "Drag and Drop", "Suppress card display when dragging", "NoCardDrag"},
-    {20, panelAnimation, "Animation Control", "Suppress card animation", "NoAnimation"},
-    {21, panelPlayer, "Discard Options", "Discard protect (confirm from popup menu)", "ConfirmDiscard"},
-    {22, panelPlayer, "Discard Options", "Warn if card is meldable", "CheckMeldableDiscard"},
-    {23, panelPlayer, "Sorting", "Do not sort player's hand", "NoPlayerSort"},
-    {24, panelRules, "Melding", "Ace can meld high", "AceCanMeldHigh"},
-    {25, panelPlayer, "Sorting", "When sorting, sort within suits", "SortBySuit"},
-    {26, panelPlayer, "Display Options", "Display suit groups at staggered height levels", "StaggerHand"},
-    {27, panelOpponent, "Display", "Quick display (do not pause)", "QuickDisplay"},
-    {28, panelOpponent, "Display", "Suppress highlighting when discards are taken", "NoDiscardHilite"},
-    {29, panelOpponent, "Display", "Suppress highlighting when stock card is taken", "NoStockHilite"},
-    {30, panelOpponent, "Show Cards", "Display cards face up...", "ShowOpponent"},
-    {31, panelOpponent, "Show Cards", "...but only at the end of a round (when player knocks)", "ShowRemaining"},
-    {32, panelOpponent, "End Of Round", "Show final discard", "ColorOppMelds"},
-    {33, panelPlayer, "Display Options", "Display deadwood counter", "DeadwoodSelected"},
-    {34, panelScoring, "Alternative Scoresheets", "Hollywood scoring", "HollywoodScoring"},
-    {35, panelScoring, "Alternative Scoresheets", "Series scoring", "SeriesScoring"},
-    {36, panelRules, "Starting", "Do not offer exchange of lead when declining opening discard", "NoStartChoice"},
-    {37, panelRules, "Gin Variations", "Double Gin (all eleven cards)", "DoubleGin"},
-    {38, panelRules, "Gin Options", "May layoff on other's gin", "LayoffOnGin"},
-    {39, panelRules, "Gin Options", "Must gin (no deadwood)", "MustGin"},
-    {40, panelRules, "Gin Variations", "Vantry Gin (single suit bonus)", "VantryGin"},
-    {41, panelRules, "Gin Variations", "Oklahoma Gin (variable knock)", "Oklahoma"},
-    {42, panelRules, "Melding", "Melds of same rank only", "SameRankMeldsOnly"},
-    {43, panelRules, "Melding", "Melds of runs only", "RunMeldsOnly"},
-    {44, panelScoring, "", "Double scoring when spade", "DoubleSpade"},
-    {45, panelScoring, "Box Bonus", "Include bonuses in shutout", "TwoClubs"},
-    {46, panelMessages, "No Messages", "Suppress Tool Tips", "NoTips"},
-    {47, panelPlayer, "End of Round", "Warn if missed layoff", "CheckMissedLayoff"},
-    {48, panelScreen, "Alternative Game Scores Display Location", "In the title bar", "TitlebarScores"},
-    {49, panelScreen, "Alternative Game Scores Display Location", "In the status bar (and suppress status messages)",
+    {boxAutoSave, panelFrame, "", "Save Preferences", "AutoSave"},
+    {boxTableEffect, panelScreen, "Appearance", "Enable Table effect", "TableEffect"},
+    {boxMatEffect, panelScreen, "Appearance", "Enable Mat effect", "MatEffect"},
+    {boxNo3D, panelScreen, "Appearance", "Suppress 3D effect", "No3D"},
+    {boxMusicEnabled, panelMusic, "", "Enable", "MusicEnabled"},
+    {boxSoundEnabled, panelSound, "", "Enable", "SoundEnabled"},
+    {boxShrinkScoresheetNames, panelScreen, "Scoresheet Headings", "...and shrink to fit", "ShrinkScoresheetNames"},
+    {boxNewGameDealCut, panelDealing, "Cut For Deal", "Cut at the start of each game", "NewGameDealCut"},
+    {boxQuickDeal, panelDealing, "Quicker Deal", "Do not deal cards individually", "QuickDeal"},
+    {boxDisplayErrorBox, panelMessages, "Display Error Box", "Display errors as dialog boxes", "DisplayErrorBox"},
+    {boxNoStatus, panelMessages, "No Messages", "Suppress status messages (except errors) ", "NoStatus"},
+    {boxNoStartReminder, panelMessages, "No Start Reminders", "Suppress reminders of who starts each round ", "NoStartReminder"},
+    {boxNoBell, panelMessages, "No Bell", "Do not sound the bell (or beep) ", "NoBell"},
+    {boxAutoStart, panelGame, "AutoDeal", "Start dealing automatically (no \"Deal\" buttons)", "AutoStart"},
+    {boxAutoResume, panelGame, "AutoResume", "Resume for the previous player when starting Rev Orari", "AutoResume"},
+    {boxAutoMouse, panelMouse, "AutoMouse", "Cards - Move the mouse pointer with the cards", "AutoMouse"},
+    {boxAutoDialog, panelMouse, "AutoMouse", "Dialogs - Move the mouse pointer to message boxes", "AutoDialog"},
+    {boxTrueCorners, panelCards, "Card Display", "Draw rounded \"True Corners\" on cards", "TrueCorners"},
+    {boxExtraBoxes, panelScoring, "Box Bonus", "Score extra box bonuses", "ExtraBoxes", ExtraBoxes},
+    {boxNoCardDrag, panelAnimation, "Drag and Drop", "Suppress card display when dragging", "NoCardDrag"},
+    {boxNoAnimation, panelAnimation, "Animation Control", "Suppress card animation", "NoAnimation"},
+    {boxConfirmDiscard, panelPlayer, "Discard Options", "Discard protect (confirm from popup menu)", "ConfirmDiscard"},
+    {boxCheckMeldableDiscard, panelPlayer, "Discard Options", "Warn if card is meldable", "CheckMeldableDiscard"},
+    {boxNoPlayerSort, panelPlayer, "Sorting", "Do not sort player's hand", "NoPlayerSort"},
+    {boxAceCanMeldHigh, panelRules, "Melding", "Ace can meld high", "AceCanMeldHigh"},
+    {boxSortBySuit, panelPlayer, "Sorting", "When sorting, sort within suits", "SortBySuit"},
+    {boxStaggerHand, panelPlayer, "Display Options", "Display suit groups at staggered height levels", "StaggerHand"},
+    {boxQuickDisplay, panelOpponent, "Display", "Quick display (do not pause)", "QuickDisplay"},
+    {boxNoDiscardHilite, panelOpponent, "Display", "Suppress highlighting when discards are taken", "NoDiscardHilite"},
+    {boxNoStockHilite, panelOpponent, "Display", "Suppress highlighting when stock card is taken", "NoStockHilite"},
+    {boxShowOpponent, panelOpponent, "Show Cards", "Display cards face up...", "ShowOpponent"},
+    {boxShowRemaining, panelOpponent, "Show Cards", "...but only at the end of a round (when player knocks)", "ShowRemaining"},
+    {boxColorOppMelds, panelOpponent, "End Of Round", "Show final discard", "ColorOppMelds"},
+    {boxDeadwoodSelected, panelPlayer, "Display Options", "Display deadwood counter", "DeadwoodSelected"},
+    {boxHollywoodScoring, panelScoring, "Alternative Scoresheets", "Hollywood scoring", "HollywoodScoring"},
+    {boxSeriesScoring, panelScoring, "Alternative Scoresheets", "Series scoring", "SeriesScoring"},
+    {boxNoStartChoice, panelRules, "Starting", "Do not offer exchange of lead when declining opening discard", "NoStartChoice"},
+    {boxDoubleGin, panelRules, "Gin Variations", "Double Gin (all eleven cards)", "DoubleGin"},
+    {boxLayoffOnGin, panelRules, "Gin Options", "May layoff on other's gin", "LayoffOnGin"},
+    {boxMustGin, panelRules, "Gin Options", "Must gin (no deadwood)", "MustGin"},
+    {boxVantryGin, panelRules, "Gin Variations", "Vantry Gin (single suit bonus)", "VantryGin"},
+    {boxOklahoma, panelRules, "Gin Variations", "Oklahoma Gin (variable knock)", "Oklahoma"},
+    {boxSameRankMeldsOnly, panelRules, "Melding", "Melds of same rank only", "SameRankMeldsOnly"},
+    {boxRunMeldsOnly, panelRules, "Melding", "Melds of runs only", "RunMeldsOnly"},
+    {boxDoubleSpade, panelScoring, "", "Double scoring when spade", "DoubleSpade"},
+    {boxTwoClubs, panelScoring, "Box Bonus", "Include bonuses in shutout", "TwoClubs"},
+    {boxNoTips, panelMessages, "No Messages", "Suppress Tool Tips", "NoTips"},
+    {boxCheckMissedLayoff, panelPlayer, "End of Round", "Warn if missed layoff", "CheckMissedLayoff"},
+    {boxTitlebarScores, panelScreen, "Alternative Game Scores Display Location", "In the title bar", "TitlebarScores"},
+    {boxStatusScores, panelScreen, "Alternative Game Scores Display Location", "In the status bar (and suppress status messages)",
      "StatusScores"},
-    {50, panelMouse, "MousePointers", "Use Windows mouse pointers", "StandardPointers"},
-    {51, panelScreen, "Alternative Game Scores Display Location", "Top of the scoresheet", "SheetScores"},
-    {52, panelDealing, "Quicker Deal", "Deal cards silently", "QuietDeal"},
-    {53, panelScoring, "Box Bonus", "3 extra boxes for Gin Off ", "ExtraBoxes", ExtraBoxes},
-    {54, panelScreen, "Appearance", "Hide Rules/Points panel", "NoRulesPanel"},
-    {55, panelAnimation, "Animation Control", "Suppress animated card twisting", "NoFlip"},
-    {56, panelAnimation, "Card Animation Speed", "Constant travel time (distance independent)", "ConstantSpeed"},
-    {57, panelScoring, "Alternative Scoresheets", "...with accelerated doubling", "HollywoodDoubling"},
-    {58, panelDealing, "Tournament Play", "Tournament dealing:", "TournamentSequenceCode", Tournament},
-    {59, panelGame, "AutoStep", "Full cycle step (Player turn to player turn, no pause for opponent)",
+    {boxStandardPointers, panelMouse, "MousePointers", "Use Windows mouse pointers", "StandardPointers"},
+    {boxSheetScores, panelScreen, "Alternative Game Scores Display Location", "Top of the scoresheet", "SheetScores"},
+    {boxQuietDeal, panelDealing, "Quicker Deal", "Deal cards silently", "QuietDeal"},
+    {boxGinOffBoxes, panelScoring, "Box Bonus", "3 extra boxes for Gin Off ", "ExtraBoxes", ExtraBoxes},
+    {boxNoRulesPanel, panelScreen, "Appearance", "Hide Rules/Points panel", "NoRulesPanel"},
+    {boxNoFlip, panelAnimation, "Animation Control", "Suppress animated card twisting", "NoFlip"},
+    {boxConstantSpeed, panelAnimation, "Card Animation Speed", "Constant travel time (distance independent)", "ConstantSpeed"},
+    {boxHollywoodDoubling, panelScoring, "Alternative Scoresheets", "...with accelerated doubling", "HollywoodDoubling"},
+    {boxTournamentSequenceCode, panelDealing, "Tournament Play", "Tournament dealing:", "TournamentSequenceCode", Tournament},
+    {boxDoubleAutoStep, panelGame, "AutoStep", "Full cycle step (Player turn to player turn, no pause for opponent)",
      "DoubleAutoStep"},
-    {60, panelDealing, "Starter of Game or Round", "Loser of previous ", "LoserStarts"},
-    {61, panelDealing, "Starter of Game or Round", "Alternating", "", Opposite},
-    {62, panelDealing, "Dealing Method", "Deal 11/10.  Non-dealer starts by discarding (or going out)", "Deal11"},
-    {63, panelRules, "Discarding", "May re-discard a card just taken from the discard pile", "NoRediscard",
+    {boxLoserStarts, panelDealing, "Starter of Game or Round", "Loser of previous ", "LoserStarts"},
+    {boxAlternatingStarts, panelDealing, "Starter of Game or Round", "Alternating", "", Opposite},
+    {boxDeal11, panelDealing, "Dealing Method", "Deal 11/10.  Non-dealer starts by discarding (or going out)", "Deal11"},
+    {boxNoRediscard, panelRules, "Discarding", "May re-discard a card just taken from the discard pile", "NoRediscard",
      Inverted},
-    {64, panelGame, "AutoRestore", "Always save and restore the state of a game in progress", "AutoRestore"},
-    {65, panelScreen, "Scoresheet Headings", "Use \"You\"/\"Me\"", "ScoresheetYouMe"},
-    {66, panelScreen, "Scoresheet Headings", "Use Player/Skill names", "ScoresheetNames"},
-    {67, panelMouse, "MousePointers", "Use Velmorand Games mouse pointers", "", Opposite},
-    {68, panelMouse, "MousePointers", "... in black && white", "MonoMouse"},
-    {69, panelMouse, "MousePointers", "... without online indicators", "NoOnlineMouse"},
-    {70, panelScreen, "Scoresheet Headings", "Handwritten Scores", "HandwriteScores"},
-    {71, panelCards, "Card && Font Size", "Apply to dialog font size", "DialogResize"},
-    {72, panelCardBack, "Selection", "With frame", "CardFrame"},
-    {73, panelScreen, "Main Window", "Remember position", "HoldWindowPos"},
-    {74, panelMessages, "No Messages", "Suppress \"Are You Sure?\" for Game Menu items", "NoRUSure"},
-    {75, panelOpponent, "Show Cards", "Permit quick peek", "QuickPeek"},
-    {76, panelScreen, "Appearance", "... show on left side", "LeftToolbar"},
-    {77, panelScreen, "Appearance", "Enable Toolbar", "EnableToolbar"},
-    {78, panelScreen, "Appearance", "... with all buttons", "FullToolbar"},
-    {79, panelPlayer, "Advanced Features", "Disable MultiSelect", "NoMultiSelect"},
-    {80, panelPlayer, "Advanced Features", "Disable AutoMeld", "NoAutoMeld"},
-    {81, panelPlayer, "Card Tinting", "Suppress tinting of cards taken from the stock", "NoTakeHilite"},
-    {82, panelAnimation, "Card Interleaving", "Suppress card interleaving", "NoSuperSlide"},
-    {83, panelAnimation, "Card Interleaving", "Enable TrueSlide", "TrueSlide"},
-    {84, panelMouse, "Drag And Drop", "Disable card drag and drop", "NoDragDrop"},
-    {85, panelCards, "Card Display", "Wider hand spreads", "DoubleSpread"},
-    {86, panelSpeech, "", "Stop when interrupted", "SpeechInterrupt"},
-    {87, panelFrame, "", "Button Navigator", "ButtonNavigator"},
-    {88, panelSpeech, "", "Enabled", "", SpeechSign},
-    {89, panelPlayer, "Advanced Features", "Disable Undo Turn", "NoTurnSave"},
-    {90, panelDealing, "Dealer Indicator", "Show who dealt (left side of status bar)", "DealIndicator"},
-    {91, panelCardBack, "Selection", "Link Deck Design to Card Preferences", "AutoCardBack"},
-    {92, panelPlayer, "Sorting", "When sorting, sort high to low", "SortHighLow"},
-    {93, panelMicrophone, "", "Enable", "SpeechRecBeta"},
-    {94, panelMicrophone, "Confirmation", "Confirm Play Actions with \"OK\"", "SRConfAct"},
-    {95, panelMicrophone, "Advanced Options", "Use Personal Grammar File", "SRCustGram"},
-    {96, panelMicrophone, "Advanced Options", "Use Personal Training File", "SRCustTrain"},
-    {97, panelMicrophone, "Invalid Word Audio Notification", "Speak \"Say Again\" (if Speech enabled) ",
+    {boxAutoRestore, panelGame, "AutoRestore", "Always save and restore the state of a game in progress", "AutoRestore"},
+    {boxScoresheetYouMe, panelScreen, "Scoresheet Headings", "Use \"You\"/\"Me\"", "ScoresheetYouMe"},
+    {boxScoresheetNames, panelScreen, "Scoresheet Headings", "Use Player/Skill names", "ScoresheetNames"},
+    {boxOwnPointers, panelMouse, "MousePointers", "Use Velmorand Games mouse pointers", "", Opposite},
+    {boxMonoMouse, panelMouse, "MousePointers", "... in black && white", "MonoMouse"},
+    {boxNoOnlineMouse, panelMouse, "MousePointers", "... without online indicators", "NoOnlineMouse"},
+    {boxHandwriteScores, panelScreen, "Scoresheet Headings", "Handwritten Scores", "HandwriteScores"},
+    {boxDialogResize, panelCards, "Card && Font Size", "Apply to dialog font size", "DialogResize"},
+    {boxCardFrame, panelCardBack, "Selection", "With frame", "CardFrame"},
+    {boxHoldWindowPos, panelScreen, "Main Window", "Remember position", "HoldWindowPos"},
+    {boxNoRUSure, panelMessages, "No Messages", "Suppress \"Are You Sure?\" for Game Menu items", "NoRUSure"},
+    {boxQuickPeek, panelOpponent, "Show Cards", "Permit quick peek", "QuickPeek"},
+    {boxLeftToolbar, panelScreen, "Appearance", "... show on left side", "LeftToolbar"},
+    {boxEnableToolbar, panelScreen, "Appearance", "Enable Toolbar", "EnableToolbar"},
+    {boxFullToolbar, panelScreen, "Appearance", "... with all buttons", "FullToolbar"},
+    {boxNoMultiSelect, panelPlayer, "Advanced Features", "Disable MultiSelect", "NoMultiSelect"},
+    {boxNoAutoMeld, panelPlayer, "Advanced Features", "Disable AutoMeld", "NoAutoMeld"},
+    {boxNoTakeHilite, panelPlayer, "Card Tinting", "Suppress tinting of cards taken from the stock", "NoTakeHilite"},
+    {boxNoSuperSlide, panelAnimation, "Card Interleaving", "Suppress card interleaving", "NoSuperSlide"},
+    {boxTrueSlide, panelAnimation, "Card Interleaving", "Enable TrueSlide", "TrueSlide"},
+    {boxNoDragDrop, panelMouse, "Drag And Drop", "Disable card drag and drop", "NoDragDrop"},
+    {boxDoubleSpread, panelCards, "Card Display", "Wider hand spreads", "DoubleSpread"},
+    {boxSpeechInterrupt, panelSpeech, "", "Stop when interrupted", "SpeechInterrupt"},
+    {boxButtonNavigator, panelFrame, "", "Button Navigator", "ButtonNavigator"},
+    {boxSpeechEnabled, panelSpeech, "", "Enabled", "", SpeechSign},
+    {boxNoTurnSave, panelPlayer, "Advanced Features", "Disable Undo Turn", "NoTurnSave"},
+    {boxDealIndicator, panelDealing, "Dealer Indicator", "Show who dealt (left side of status bar)", "DealIndicator"},
+    {boxAutoCardBack, panelCardBack, "Selection", "Link Deck Design to Card Preferences", "AutoCardBack"},
+    {boxSortHighLow, panelPlayer, "Sorting", "When sorting, sort high to low", "SortHighLow"},
+    {boxSpeechRecBeta, panelMicrophone, "", "Enable", "SpeechRecBeta"},
+    {boxSRConfAct, panelMicrophone, "Confirmation", "Confirm Play Actions with \"OK\"", "SRConfAct"},
+    {boxSRCustGram, panelMicrophone, "Advanced Options", "Use Personal Grammar File", "SRCustGram"},
+    {boxSRCustTrain, panelMicrophone, "Advanced Options", "Use Personal Training File", "SRCustTrain"},
+    {boxSRSayAgain, panelMicrophone, "Invalid Word Audio Notification", "Speak \"Say Again\" (if Speech enabled) ",
      "SRSayAgain"},
-    {98, panelMicrophone, "Invalid Word Audio Notification", "Beep", "SRBeep"},
-    {99, panelMicrophone, "Confirmation", "Confirm Game Actions with \"OK\"", "SRConfGame"},
-    {100, panelMicrophone, "Confirmation", "Confirm Dialog Actions with \"OK\"", "SRConfDialog"},
+    {boxSRBeep, panelMicrophone, "Invalid Word Audio Notification", "Beep", "SRBeep"},
+    {boxSRConfGame, panelMicrophone, "Confirmation", "Confirm Game Actions with \"OK\"", "SRConfGame"},
+    {boxSRConfDialog, panelMicrophone, "Confirmation", "Confirm Dialog Actions with \"OK\"", "SRConfDialog"},
 };
 
 const CountBar kBars[7] = {
@@ -188,7 +188,7 @@ PrefRef RefOf(const OptBoxRow& row) {
 }  // namespace
 
 const OptBoxRow& OptBoxRowOf(int index) {
-    static const OptBoxRow none{-1, panelNone, "", "", ""};
+    static const OptBoxRow none{static_cast<BoxName>(-1), panelNone, "", "", ""};
     if (index < 0 || index >= kOptBoxes) return none;
     return kBoxes[index];
 }
@@ -267,9 +267,9 @@ void ResetPoints() {
         const int standard[6] = {100, 100, 25, 25, 25, 25};
         for (int k = 0; k <= 5; ++k) SetBar(k, standard[k]);
         F()->Opt1->setChecked(true);
-        Set(44, true);
-        Set(45, false);
-        Set(18, false);
+        Set(boxDoubleSpade, true);
+        Set(boxTwoClubs, false);
+        Set(boxExtraBoxes, false);
     });
 }
 
@@ -362,7 +362,7 @@ void LoadDesignLists() {
 
 void SetTournament(int code) {
     const int magnitude = static_cast<int>(CheckLimits(code < 0 ? -code : code, 1, 100));
-    Set(58, code >= 0);
+    Set(boxTournamentSequenceCode, code >= 0);
     SetBar(6, magnitude);
 }
 
@@ -385,13 +385,13 @@ void LoadConfigOptions() {
             }
         }
         if (prefs.ExtraBoxes >= 1) {
-            Set(18, true);
-            Set(53, prefs.ExtraBoxes == 2);
+            Set(boxExtraBoxes, true);
+            Set(boxGinOffBoxes, prefs.ExtraBoxes == 2);
         } else {
-            Set(18, false);
+            Set(boxExtraBoxes, false);
         }
         SetTournament(prefs.TournamentSequenceCode);
-        Set(61, !On(60));
+        Set(boxAlternatingStarts, !On(boxLoserStarts));
         (prefs.OklaAceGin ? f->Opt1 : f->Opt2)->setChecked(true);
         const int resize = cardsize.CardAutoSizeLargest ? 3 : cardsize.CardAutoSize ? 2 : 1;
         f->optCardResize[resize]->setChecked(true);
@@ -427,16 +427,16 @@ void ApplyConfigOptions() {
             case Inverted: SetBoxPrefValue(row, Val(row.index) == 1 ? 0 : -1); break;
             default: break;
             }
-            if (row.index == 77) menus.menuenabletoolbar = prefs.EnableToolbar;
-            if (row.index == 26) {
+            if (row.index == boxEnableToolbar) menus.menuenabletoolbar = prefs.EnableToolbar;
+            if (row.index == boxStaggerHand) {
                 if (config.StaggerChanged) prefs.StaggerActive = prefs.StaggerHand;
                 if (config.SuitSortChanged) prefs.SuitSortActive = prefs.SortBySuit;
                 if (config.NoSortChanged) prefs.NoSortActive = prefs.NoPlayerSort;
             }
         }
-        prefs.ExtraBoxes = !On(18) ? 0 : On(53) ? 2 : 1;
+        prefs.ExtraBoxes = !On(boxExtraBoxes) ? 0 : On(boxGinOffBoxes) ? 2 : 1;
         const int code = static_cast<int>(f->CountLabel[6]->text().toDouble());
-        prefs.TournamentSequenceCode = On(58) ? code : -code;
+        prefs.TournamentSequenceCode = On(boxTournamentSequenceCode) ? code : -code;
         if (configHooks.checkGameMenu) configHooks.checkGameMenu();
         prefs.OklaAceGin = f->Opt1->isChecked();
         cardsize.CardAutoSize = f->optCardResize[2]->isChecked();
@@ -600,130 +600,130 @@ void RunRules(int index) {
         return false;
     };
     // 1
-    if (runs({7}))
-        f->Frame40->setTitle(On(7) ? QStringLiteral("Starter of Subsequent Rounds")
+    if (runs({boxNewGameDealCut}))
+        f->Frame40->setTitle(On(boxNewGameDealCut) ? QStringLiteral("Starter of Subsequent Rounds")
                                    : QStringLiteral("Starter of Game or Round"));
     // 2
-    if (runs({30})) {
-        if (On(30)) Set(75, false), Enable(75, false);
-        else Enable(75, true);
+    if (runs({boxShowOpponent})) {
+        if (On(boxShowOpponent)) Set(boxQuickPeek, false), Enable(boxQuickPeek, false);
+        else Enable(boxQuickPeek, true);
     }
     // 3
-    if (runs({77})) {
-        Enable(78, On(77));
-        Enable(76, On(77));
-        if (!On(77)) Set(78, false), Set(76, false);
+    if (runs({boxEnableToolbar})) {
+        Enable(boxFullToolbar, On(boxEnableToolbar));
+        Enable(boxLeftToolbar, On(boxEnableToolbar));
+        if (!On(boxEnableToolbar)) Set(boxFullToolbar, false), Set(boxLeftToolbar, false);
     }
     // 4
-    if (runs({18})) {
-        Enable(53, On(18));
-        if (!On(18)) Set(53, false);
+    if (runs({boxExtraBoxes})) {
+        Enable(boxGinOffBoxes, On(boxExtraBoxes));
+        if (!On(boxExtraBoxes)) Set(boxGinOffBoxes, false);
     }
     // 5
-    if (runs({34}) && On(34)) Set(35, false);
+    if (runs({boxHollywoodScoring}) && On(boxHollywoodScoring)) Set(boxSeriesScoring, false);
     // 6: only for its own box
-    if (index == 34) {
-        Enable(57, On(34));
-        if (!On(34)) Set(57, false);
+    if (index == boxHollywoodScoring) {
+        Enable(boxHollywoodDoubling, On(boxHollywoodScoring));
+        if (!On(boxHollywoodScoring)) Set(boxHollywoodDoubling, false);
     }
     // 7
-    if (runs({35}) && On(35)) {
-        Set(34, false);
-        Set(57, false);
-        Enable(57, false);
+    if (runs({boxSeriesScoring}) && On(boxSeriesScoring)) {
+        Set(boxHollywoodScoring, false);
+        Set(boxHollywoodDoubling, false);
+        Enable(boxHollywoodDoubling, false);
     }
     // 8
-    if (runs({34, 35})) {
-        Enable(34, On(34) || ScoresOK(1));
-        Enable(35, On(35) || ScoresOK(2));
+    if (runs({boxHollywoodScoring, boxSeriesScoring})) {
+        Enable(boxHollywoodScoring, On(boxHollywoodScoring) || ScoresOK(1));
+        Enable(boxSeriesScoring, On(boxSeriesScoring) || ScoresOK(2));
         if (!ScoresOK(0)) {
-            if (On(34)) Enable(34, false);
-            if (On(35)) Enable(35, false);
+            if (On(boxHollywoodScoring)) Enable(boxHollywoodScoring, false);
+            if (On(boxSeriesScoring)) Enable(boxSeriesScoring, false);
         }
     }
     // 9
-    if (runs({30})) {
-        Enable(31, On(30));
-        if (!On(30)) Set(31, false);
+    if (runs({boxShowOpponent})) {
+        Enable(boxShowRemaining, On(boxShowOpponent));
+        if (!On(boxShowOpponent)) Set(boxShowRemaining, false);
     }
     // 10, 11
-    if (runs({42}) && On(42) && On(43)) Set(43, false);
-    if (runs({43}) && On(42) && On(43)) Set(42, false);
+    if (runs({boxSameRankMeldsOnly}) && On(boxSameRankMeldsOnly) && On(boxRunMeldsOnly)) Set(boxRunMeldsOnly, false);
+    if (runs({boxRunMeldsOnly}) && On(boxSameRankMeldsOnly) && On(boxRunMeldsOnly)) Set(boxSameRankMeldsOnly, false);
     // 12, 13, 14
-    if (runs({48}) && On(48) && (On(49) || On(51))) Set(49, false), Set(51, false);
-    if (runs({49}) && On(49) && (On(48) || On(51))) Set(48, false), Set(51, false);
-    if (runs({51}) && On(51) && (On(48) || On(49))) Set(48, false), Set(49, false);
+    if (runs({boxTitlebarScores}) && On(boxTitlebarScores) && (On(boxStatusScores) || On(boxSheetScores))) Set(boxStatusScores, false), Set(boxSheetScores, false);
+    if (runs({boxStatusScores}) && On(boxStatusScores) && (On(boxTitlebarScores) || On(boxSheetScores))) Set(boxTitlebarScores, false), Set(boxSheetScores, false);
+    if (runs({boxSheetScores}) && On(boxSheetScores) && (On(boxTitlebarScores) || On(boxStatusScores))) Set(boxTitlebarScores, false), Set(boxStatusScores, false);
     // 15: every index
-    Enable(10, !On(49));
-    f->Label6->setVisible(On(49));
+    Enable(boxNoStatus, !On(boxStatusScores));
+    f->Label6->setVisible(On(boxStatusScores));
     // 16, 17, 18
-    if (runs({65}) && On(65) && On(66)) Set(66, false);
-    if (runs({66}) && On(65) && On(66)) Set(65, false);
-    if (runs({65, 66})) {
-        Enable(6, On(66));
-        if (!On(66)) Set(6, false);
+    if (runs({boxScoresheetYouMe}) && On(boxScoresheetYouMe) && On(boxScoresheetNames)) Set(boxScoresheetNames, false);
+    if (runs({boxScoresheetNames}) && On(boxScoresheetYouMe) && On(boxScoresheetNames)) Set(boxScoresheetYouMe, false);
+    if (runs({boxScoresheetYouMe, boxScoresheetNames})) {
+        Enable(boxShrinkScoresheetNames, On(boxScoresheetNames));
+        if (!On(boxScoresheetNames)) Set(boxShrinkScoresheetNames, false);
     }
     // 19, 20
-    if (runs({8}) && On(8) && On(52)) Set(52, false);
-    if (runs({52}) && On(8) && On(52)) Set(8, false);
+    if (runs({boxQuickDeal}) && On(boxQuickDeal) && On(boxQuietDeal)) Set(boxQuietDeal, false);
+    if (runs({boxQuietDeal}) && On(boxQuickDeal) && On(boxQuietDeal)) Set(boxQuickDeal, false);
     // 21, 22: at load only while their own box is ticked
-    if ((index == 39 || (all && On(39))) && On(41)) Set(41, false);
-    if ((index == 41 || (all && On(41))) && On(39)) Set(39, false);
+    if ((index == boxMustGin || (all && On(boxMustGin))) && On(boxOklahoma)) Set(boxOklahoma, false);
+    if ((index == boxOklahoma || (all && On(boxOklahoma))) && On(boxMustGin)) Set(boxMustGin, false);
     // 23: only for its own box
-    if (index == 41) Set(44, On(41));
+    if (index == boxOklahoma) Set(boxDoubleSpade, On(boxOklahoma));
     // 24
-    if (runs({20})) {
-        if (On(20)) {
-            Set(55, true), Enable(55, false);
-            Set(82, true), Enable(82, false);
-            Set(83, false), Enable(83, false);
+    if (runs({boxNoAnimation})) {
+        if (On(boxNoAnimation)) {
+            Set(boxNoFlip, true), Enable(boxNoFlip, false);
+            Set(boxNoSuperSlide, true), Enable(boxNoSuperSlide, false);
+            Set(boxTrueSlide, false), Enable(boxTrueSlide, false);
         } else {
-            Enable(55, true), Enable(82, true), Enable(83, true);
-            if (index == 20) Set(82, false), Set(55, false);
+            Enable(boxNoFlip, true), Enable(boxNoSuperSlide, true), Enable(boxTrueSlide, true);
+            if (index == boxNoAnimation) Set(boxNoSuperSlide, false), Set(boxNoFlip, false);
         }
     }
     // 25
-    if (runs({82})) {
-        if (On(82)) Set(83, false), Enable(83, false);
+    if (runs({boxNoSuperSlide})) {
+        if (On(boxNoSuperSlide)) Set(boxTrueSlide, false), Enable(boxTrueSlide, false);
         else {
-            Enable(83, true);
-            if (index == 82) Set(83, false);
+            Enable(boxTrueSlide, true);
+            if (index == boxNoSuperSlide) Set(boxTrueSlide, false);
         }
     }
     // 26
-    if (runs({56})) f->Label5->setVisible(On(56));
+    if (runs({boxConstantSpeed})) f->Label5->setVisible(On(boxConstantSpeed));
     // 27
-    if (runs({58})) {
+    if (runs({boxTournamentSequenceCode})) {
         for (QWidget* w : {static_cast<QWidget*>(f->Label16), static_cast<QWidget*>(f->CountLabel[6]),
                            static_cast<QWidget*>(f->CountScroll[6]), static_cast<QWidget*>(f->Label18_7),
                            static_cast<QWidget*>(f->Label19_6)})
-            w->setEnabled(On(58));
+            w->setEnabled(On(boxTournamentSequenceCode));
     }
     // 28
-    if (runs({58})) {
-        if (On(58)) {
-            Enable(7, false), Set(7, false);
-            Enable(60, false), Enable(61, false);
+    if (runs({boxTournamentSequenceCode})) {
+        if (On(boxTournamentSequenceCode)) {
+            Enable(boxNewGameDealCut, false), Set(boxNewGameDealCut, false);
+            Enable(boxLoserStarts, false), Enable(boxAlternatingStarts, false);
         } else {
-            Enable(7, true), Enable(60, true), Enable(61, true);
+            Enable(boxNewGameDealCut, true), Enable(boxLoserStarts, true), Enable(boxAlternatingStarts, true);
         }
     }
     // 29
-    if (runs({60})) Set(61, !On(60));
-    else if (index == 61) Set(60, !On(61));
+    if (runs({boxLoserStarts})) Set(boxAlternatingStarts, !On(boxLoserStarts));
+    else if (index == boxAlternatingStarts) Set(boxLoserStarts, !On(boxAlternatingStarts));
     // 30
-    if (runs({62})) Enable(36, !On(62));
+    if (runs({boxDeal11})) Enable(boxNoStartChoice, !On(boxDeal11));
     // 31
-    if (runs({50})) {
-        Set(67, !On(50));
-        Enable(68, !On(50)), Enable(69, !On(50));
-        if (On(50)) Set(68, false), Set(69, false);
+    if (runs({boxStandardPointers})) {
+        Set(boxOwnPointers, !On(boxStandardPointers));
+        Enable(boxMonoMouse, !On(boxStandardPointers)), Enable(boxNoOnlineMouse, !On(boxStandardPointers));
+        if (On(boxStandardPointers)) Set(boxMonoMouse, false), Set(boxNoOnlineMouse, false);
     }
     // 32
-    if (runs({67})) {
-        Set(50, !On(67));
-        Enable(68, On(67)), Enable(69, On(67));
-        if (!On(67)) Set(68, false), Set(69, false);
+    if (runs({boxOwnPointers})) {
+        Set(boxStandardPointers, !On(boxOwnPointers));
+        Enable(boxMonoMouse, On(boxOwnPointers)), Enable(boxNoOnlineMouse, On(boxOwnPointers));
+        if (!On(boxOwnPointers)) Set(boxMonoMouse, false), Set(boxNoOnlineMouse, false);
     }
 }
 
@@ -745,35 +745,35 @@ void optNum_Click(int index) {
             if (config.ConfigChecking) return;
             ConfigDialog* f = F();
             if (!f) return;
-            if (index == 88) {
-                SetSpeechEnabled(On(88));
-                Enable(86, speechPanel.InterruptEnabled);
+            if (index == boxSpeechEnabled) {
+                SetSpeechEnabled(On(boxSpeechEnabled));
+                Enable(boxSpeechInterrupt, speechPanel.InterruptEnabled);
                 speechPanel.ApplyEnabled = false;
                 ArmApply();
                 return;
             }
             const QString music = f->txtMusicFileName->text().trimmed();
-            if ((index == 1 || index == 2) && On(index) &&
-                (On(1) + On(2) + f->optCardBack[1]->isChecked()) >= 2) {
+            if ((index == boxTableEffect || index == boxMatEffect) && On(index) &&
+                (On(boxTableEffect) + On(boxMatEffect) + f->optCardBack[1]->isChecked()) >= 2) {
                 ArmApply();  // the colour-depth warning: a display of fewer colours has no place here
-            } else if (index == 4 && On(4) && (music.isEmpty() || music == QLatin1String("[none]"))) {
+            } else if (index == boxMusicEnabled && On(boxMusicEnabled) && (music.isEmpty() || music == QLatin1String("[none]"))) {
                 SoundBell();
                 ShowMessage(QStringLiteral("Select music file before enabling music."), 1, QStringLiteral("OK"),
                             QString(), QString(), QString(), 1, QStringLiteral("Cannot Enable Music"));
                 config.ConfigChecking = true;
-                Set(4, false);
+                Set(boxMusicEnabled, false);
                 config.ConfigChecking = false;
-            } else if (index == 87) {
-                SwitchNavigator(On(87));
-            } else if (index == 91 && On(91) && f->cboCardBack->currentIndex() != f->cboCardDesign->currentIndex()) {
+            } else if (index == boxButtonNavigator) {
+                SwitchNavigator(On(boxButtonNavigator));
+            } else if (index == boxAutoCardBack && On(boxAutoCardBack) && f->cboCardBack->currentIndex() != f->cboCardDesign->currentIndex()) {
                 prefs.CardBackDesign = prefs.CardDeckDesign;
                 f->cboCardBack->setCurrentIndex(f->cboCardDesign->currentIndex());
                 cardimages.AltBackPending = 0;
             } else {
-                if (index == 72) prefs.CardFrame = On(72);
-                if (index == 23) config.NoSortChanged = true;
-                if (index == 25) config.SuitSortChanged = true;
-                if (index == 26) config.StaggerChanged = true;
+                if (index == boxCardFrame) prefs.CardFrame = On(boxCardFrame);
+                if (index == boxNoPlayerSort) config.NoSortChanged = true;
+                if (index == boxSortBySuit) config.SuitSortChanged = true;
+                if (index == boxStaggerHand) config.StaggerChanged = true;
                 ArmApply();
             }
             CheckEnabled(index);
@@ -798,10 +798,10 @@ void aupreset_Click(int index) {
         [&] {
             if (index != 0 && index != 1) return;
             const bool all = index == 0;
-            Preset(4, all);
-            Preset(5, all);
+            Preset(boxMusicEnabled, all);
+            Preset(boxSoundEnabled, all);
             if (speech.EnginePresent[0]) {
-                Preset(88, all, true);
+                Preset(boxSpeechEnabled, all, true);
                 if (all) F()->spchmode->setCurrentIndex(1);
                 speech.CurrentSpeechSettings.SpeechModeType = all ? 2 : 0;
             }
@@ -815,20 +815,20 @@ void vispreset_Click(int index) {
         "Conf:vispreset_Click",
         [&] {
             if (index == 0) {
-                Preset(3, false);
-                Preset(17, true);
-                Preset(66, true);
-                Preset(6, true);
-                Preset(51, true);
-                Preset(77, true);
-                if (FileExists(prefs.TableEffectFile)) Preset(1, true, true);
-                if (FileExists(prefs.MatEffectFile)) Preset(2, true, true);
+                Preset(boxNo3D, false);
+                Preset(boxTrueCorners, true);
+                Preset(boxScoresheetNames, true);
+                Preset(boxShrinkScoresheetNames, true);
+                Preset(boxSheetScores, true);
+                Preset(boxEnableToolbar, true);
+                if (FileExists(prefs.TableEffectFile)) Preset(boxTableEffect, true, true);
+                if (FileExists(prefs.MatEffectFile)) Preset(boxMatEffect, true, true);
                 if (FileExists(prefs.CustomCardFile)) {
                     F()->optCardBack[1]->setChecked(true);
-                    Preset(72, true, true);
+                    Preset(boxCardFrame, true, true);
                 }
             } else if (index == 1) {
-                Preset(3, true);
+                Preset(boxNo3D, true);
                 for (int i : {17, 66, 72, 6, 51, 1, 2, 77}) Preset(i, false, true);
                 F()->optCardBack[0]->setChecked(true);
                 prefs.MasterFontName = reporter.DefaultFontName;
@@ -849,11 +849,11 @@ void effpreset_Click(int index) {
         [&] {
             if (index != 0 && index != 1) return;
             const bool all = index == 0;
-            Preset(20, !all);
-            Preset(19, !all);
-            Preset(15, all);
-            Preset(16, all);
-            Preset(50, !all);
+            Preset(boxNoAnimation, !all);
+            Preset(boxNoCardDrag, !all);
+            Preset(boxAutoMouse, all);
+            Preset(boxAutoDialog, all);
+            Preset(boxStandardPointers, !all);
             ArmApply();
         },
         index);
@@ -865,9 +865,9 @@ void respreset_Click(int index) {
         [&] {
             if (index != 0 && index != 1) return;
             const bool all = index == 0;
-            Preset(13, all);
-            Preset(14, all);
-            Preset(64, all);
+            Preset(boxAutoStart, all);
+            Preset(boxAutoResume, all);
+            Preset(boxAutoRestore, all);
             ArmApply();
         },
         index);
@@ -972,7 +972,7 @@ void LoadControlHandlers(ConfigDialog* f) {
         Guard("Conf:cboFont_Click", [] {
             if (F()->isVisible()) ArmApply();
             if (F()->cboFont->currentIndex() >= 0) prefs.MasterFontName = F()->cboFont->currentText();
-            Enable(6, CanShrinkNames(4) && On(66));
+            Enable(boxShrinkScoresheetNames, CanShrinkNames(4) && On(boxScoresheetNames));
         });
     });
     QObject::connect(f->cboCardLang, &QComboBox::currentIndexChanged, f, [] {

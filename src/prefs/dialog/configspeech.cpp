@@ -17,6 +17,7 @@
 #include "platform/errors.h"
 #include "prefs/dialog/config.h"
 #include "prefs/dialog/configform.h"
+#include "prefs/dialog/configoptions.h"
 
 namespace {
 
@@ -164,11 +165,11 @@ void ShowSpeechPanel() {
                 text->setText(speechPanel.spchtext[n]);
             }
         }
-        if (QCheckBox* enabled = f->optnum[88]) {
+        if (QCheckBox* enabled = f->optnum[boxSpeechEnabled]) {
             const QSignalBlocker quiet(enabled);
             enabled->setChecked(speechPanel.Enabled);
         }
-        if (QCheckBox* interrupt = f->optnum[86]) interrupt->setEnabled(speechPanel.InterruptEnabled);
+        if (QCheckBox* interrupt = f->optnum[boxSpeechInterrupt]) interrupt->setEnabled(speechPanel.InterruptEnabled);
         // Without a usable engine the label stands in for the frames.
         const bool engine = speech.EnginePresent[0];
         for (const char* frame : {"spFrame4", "spFrame1", "spFrame2"}) {

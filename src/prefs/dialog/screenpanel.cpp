@@ -16,6 +16,7 @@
 #include "prefs/dialog/panels.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "prefs/dialog/configoptions.h"
 
 namespace {
 
@@ -85,8 +86,8 @@ void BuildScreenPanel(ConfigDialog& f) {
     };
     c.Command6 = button("Command6");
     c.Command7 = button("Command7");
-    BesideBox(f.optnum[1], c.Command6);
-    BesideBox(f.optnum[2], c.Command7);
+    BesideBox(f.optnum[boxTableEffect], c.Command6);
+    BesideBox(f.optnum[boxMatEffect], c.Command7);
     QObject::connect(c.Command6, &QPushButton::clicked, &f, [] {
         EffectDefine("Options:MainEffectDefine", QStringLiteral("Main Effect"), prefs.TableEffectFile);
     });

@@ -35,6 +35,7 @@
 #include "shell/message.h"
 #include "table/cards/cardbackstate.h"
 #include "table/tablesurface.h"
+#include "prefs/dialog/configoptions.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ void LockConfig(bool locked) {
     } else {
         c->cmdApply->setEnabled(form->HeldApplyEnabled);
     }
-    c->optnum[0]->setEnabled(!locked);
+    c->optnum[boxAutoSave]->setEnabled(!locked);
 }
 
 void Close(const QString& result, bool accepted) {

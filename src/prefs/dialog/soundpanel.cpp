@@ -21,6 +21,7 @@
 #include "prefs/dialog/panels.h"
 #include "prefs/prefs.h"
 #include "shell/general.h"
+#include "prefs/dialog/configoptions.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void Command17_Click() {
         f->Command19->setEnabled(false);
         config.PendingMusicFile.clear();
         ArmApply();
-        f->optnum[4]->setChecked(false);
+        f->optnum[boxMusicEnabled]->setChecked(false);
     });
 }
 
