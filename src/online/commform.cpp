@@ -467,9 +467,7 @@ void StopDiscon_Click() {
             // answered first, so nothing is left behind), and the forum session ends.
             const bool settingUp = forum.HostRequestPending;
             forum.HostRequestPending = false;
-            if (localLink.LocalLinkActive && (!onlineLink.Hosting || settingUp)) {
-                FTPClose();
-            }
+            if (localLink.LocalLinkActive && (!onlineLink.Hosting || settingUp)) FTPClose();
             CloseCommForm();
         } else if (caption == QLatin1String("Withdraw")) {
             // The waiting host leaves the forum: its announcement goes, and nothing listens any more.
