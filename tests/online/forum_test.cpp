@@ -19,6 +19,7 @@
 #include "platform/savefile.h"
 #include "support/ftpserver.h"
 #include "support/test_env.h"
+#include "ui/shots.h"
 
 namespace {
 void Touch(const QString& path) { ASSERT_TRUE(WriteFileWhole(path, "x")); }
@@ -90,6 +91,8 @@ TEST_F(PlainFtpForum, AServerWithoutTlsHearsNoPasswordAndThePlayerIsTold) {
     Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
     OpenForumWindow();
     EXPECT_EQ(commForm.LogLines.value(0), kNoTlsLine);
+    ASSERT_NE(CommFormWindow(), nullptr);
+    ShotOf(*CommFormWindow(), "forum-notls");
     EXPECT_LE(hostList.HostCount, 0);
     const QStringList commands = ftp.Commands();
     EXPECT_TRUE(commands.contains("AUTH TLS") || commands.contains("AUTH SSL")) << commands.join(" | ").toStdString();
