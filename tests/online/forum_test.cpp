@@ -311,12 +311,13 @@ TEST_F(SlowPostingFtp, CancelDuringBeAHostLeavesNoAnnouncement) {
     OpenForumWindow();
     ASSERT_TRUE(LocalLinkConnected());
     QPointer<QProcess> communicator = localLink.Communicator.data();
-    bool cancelled = false;
+    bool cancelled = false, unanswered = false;
     QStringList printed;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (cancelled || ftp.ForumFiles().isEmpty() || !CommFormWindow()) return;
         cancelled = true;
+        unanswered = localLink.AwaitingReply;  // the posting is on the server, its answer still to come
         QTest::mouseClick(CommFormWindow()->Buttons[cbCancel], Qt::LeftButton);
         printed = commForm.LogLines;
     });
@@ -324,6 +325,7 @@ TEST_F(SlowPostingFtp, CancelDuringBeAHostLeavesNoAnnouncement) {
     BeHost_Click();
     watch.stop();
     ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(unanswered);
     EXPECT_EQ(printed, QStringList{"Cancelling forum interaction.  This make take a brief moment."});
     EXPECT_TRUE(ftp.ForumFiles().isEmpty()) << ftp.ForumFiles().join(' ').toStdString();
     EXPECT_FALSE(onlineLink.Hosting);
