@@ -96,6 +96,7 @@ bool CurlForum::Perform(const std::string& url, const std::function<void()>& set
     curl_easy_setopt(curl_, CURLOPT_WRITEDATA, nullptr);
     setup();
     const CURLcode code = curl_easy_perform(curl_);
+    lastCode_ = code;
     broken_ = code != CURLE_OK && !IsRefusal(code);
     return code == CURLE_OK;
 }
@@ -114,8 +115,6 @@ bool CurlForum::Open(const ForumAccount& account) {
     // The account goes in its own fields, never into an address, a log or an error text.
     curl_easy_setopt(curl_, CURLOPT_USERNAME, account.user.c_str());
     curl_easy_setopt(curl_, CURLOPT_PASSWORD, account.password.c_str());
-    // TLS where the server offers it; a server that offers it must pass the certificate check.
-    curl_easy_setopt(curl_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     // The authorities are the system's, unless a test or a developer names the one file to trust.
     if (const char* authority = std::getenv("TAVOLINE_FORUM_CA_FILE"); authority && *authority)
         curl_easy_setopt(curl_, CURLOPT_CAINFO, authority);
@@ -129,7 +128,19 @@ bool CurlForum::Open(const ForumAccount& account) {
     curl_easy_setopt(curl_, CURLOPT_XFERINFOFUNCTION, WatchGame);
     curl_easy_setopt(curl_, CURLOPT_XFERINFODATA, &watch_);
     current_ = FolderUrl({});
-    return Perform(current_, [this] { curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L); });
+    tlsRefused_ = false;
+    // The login only over TLS, and the server's certificate must hold: a server that offers no TLS hears no
+    // account at all. The data connections are protected too where the server can; where it cannot, the listings
+    // and postings (names the forum shows anyone) go in the clear after a second login, again over TLS.
+    auto login = [this](long tls) {
+        curl_easy_setopt(curl_, CURLOPT_USE_SSL, tls);
+        return Perform(current_, [this] { curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L); });
+    };
+    if (login(CURLUSESSL_ALL)) return true;
+    if (lastCode_ != CURLE_USE_SSL_FAILED) return false;
+    if (login(CURLUSESSL_CONTROL)) return true;
+    tlsRefused_ = lastCode_ == CURLE_USE_SSL_FAILED;
+    return false;
 }
 
 bool CurlForum::EnterFolder() {

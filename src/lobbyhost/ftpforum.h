@@ -1,6 +1,7 @@
 #pragma once
-// The FTP forum through libcurl: one control connection kept for the session, passive mode, TLS where the server
-// offers it (and then its certificate must hold), the account never in an address.
+// The FTP forum through libcurl: one control connection kept for the session, passive mode, the login only over
+// TLS with a certificate that holds (data connections protected where the server can), the account never in an
+// address.
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ public:
     bool Remove(const std::string& name) override;
     void Close() override;
     bool Broken() const override { return broken_; }
+    bool TlsRefused() const override { return tlsRefused_; }
 
     // A listing stops after this many bytes.
     static constexpr size_t kMostListingBytes = 1 << 20;
@@ -41,6 +43,8 @@ private:
     std::string folder_;   // the forum folder as given
     std::string current_;  // the address of the folder the commands work in
     bool broken_ = false;
+    bool tlsRefused_ = false;
+    int lastCode_ = 0;  // the CURLcode of the last transfer
 };
 
 }  // namespace lobby

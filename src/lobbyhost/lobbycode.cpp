@@ -1,5 +1,7 @@
 #include "lobbyhost/lobbycode.h"
 
+#include "online/forumnames.h"
+
 #include <algorithm>
 #include <cstring>
 #include <set>
@@ -15,33 +17,6 @@ constexpr GameCodeRow kGameCodes[] = {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-// The online name's characters: ASCII letters, digits, blank, "-", "_", and letters beyond ASCII as well-formed
-// UTF-8 (never a control character, a slash or a dot). Counts the characters; -1 when one is not allowed.
-int NameLength(const std::string& s) {
-    int count = 0;
-    for (size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c < 0x80) {
-            if (!IsAsciiLetter(static_cast<char>(c)) && !IsDigit(static_cast<char>(c)) && c != ' ' && c != '-' &&
-                c != '_') {
-                return -1;
-            }
-            ++i;
-        } else {
-            const int more = c >= 0xC2 && c <= 0xDF ? 1 : c >= 0xE0 && c <= 0xEF ? 2 : c >= 0xF0 && c <= 0xF4 ? 3 : -1;
-            if (more < 0 || i + static_cast<size_t>(more) >= s.size()) return -1;
-            for (int k = 1; k <= more; ++k) {
-                if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return -1;
-            }
-            // the C1 controls, U+0080 to U+009F, written C2 80 to C2 9F
-            if (c == 0xC2 && static_cast<unsigned char>(s[i + 1]) < 0xA0) return -1;
-            i += static_cast<size_t>(more) + 1;
-        }
-        ++count;
-    }
-    return count;
-}
 }  // namespace
 
 std::optional<GameCodeRow> FindGameCode(const std::string& code) {
@@ -90,23 +65,7 @@ bool IsForumHost(const std::string& host) {
 }
 
 bool IsAnnouncementName(const std::string& name, const std::string& extension) {
-    if (name.size() <= extension.size() || name.compare(name.size() - extension.size(), std::string::npos,
-                                                        extension) != 0) {
-        return false;
-    }
-    const std::string stem = name.substr(0, name.size() - extension.size());
-    const auto x = stem.find('X');
-    if (x == std::string::npos) return false;
-    const std::string address = stem.substr(0, x);
-    const auto c = address.find('c');
-    if (c == std::string::npos || c == 0 || c > 15 || address.size() - c - 1 < 1 || address.size() - c - 1 > 5)
-        return false;
-    if (!std::all_of(address.begin(), address.begin() + static_cast<long>(c),
-                     [](char ch) { return IsDigit(ch) || ch == 'd'; }))
-        return false;
-    if (!std::all_of(address.begin() + static_cast<long>(c) + 1, address.end(), IsDigit)) return false;
-    const int length = NameLength(stem.substr(x + 1));
-    return length >= 1 && length <= 20;
+    return forumnames::IsAnnouncementName(name, extension);
 }
 
 std::string TwinName(const std::string& name, const std::string& reservedExtension) {
@@ -139,7 +98,8 @@ Outcome LobbyCode::OpenForum(const std::string& text) {
     game_.SendToGame("ICON");
     game_.SendToGame("SERV");
     if (!IsForumHost(account.host) || !forum_.Open(account)) {
-        game_.SendToGame("FTPFAIL");
+        // A server without TLS would have had the password in the clear: it heard none, and the game says why.
+        game_.SendToGame(forum_.TlsRefused() ? "NOTLS" : "FTPFAIL");
         return Outcome::Ends;
     }
     sessionOpen_ = true;

@@ -34,8 +34,8 @@ ForumAccount SplitAccount(const std::string& text);
 // A host name or address that may go into an FTP address: letters, digits, "." and "-".
 bool IsForumHost(const std::string& host);
 
-// An announcement file name: the address with "." written as "d", "c", the port, "X", the online name (1 to 20
-// letters, digits, blanks, "-" or "_") and the extension. Nothing else is sent to the server or back to the game.
+// An announcement file name by the game's own rule (online/forumnames.h), so that every name listed is one the
+// game shows. Nothing else is sent to the server or back to the game.
 bool IsAnnouncementName(const std::string& name, const std::string& extension);
 // The reserved twin: the name with its extension replaced.
 std::string TwinName(const std::string& name, const std::string& reservedExtension);
@@ -60,6 +60,8 @@ public:
     virtual void Close() = 0;
     // The last failure was not the server's refusal but a broken connection or transfer.
     virtual bool Broken() const = 0;
+    // The last Open failed because the server offers no TLS: nothing of the account was sent.
+    virtual bool TlsRefused() const { return false; }
 };
 
 // How a command ended.

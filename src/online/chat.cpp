@@ -6,6 +6,7 @@
 #include "game/gamestate.h"
 #include "online/commform.h"
 #include "online/link.h"
+#include "online/linkpacket.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -43,6 +44,15 @@ void RetryChatLater() {
     });
 }
 
+// Why a line marked unsent did not go: what the link refuses in it, or nothing when the link itself was gone.
+QString UnsentNote(const QString& line) {
+    const QString why = UnsendableData(QStringLiteral("CV"), ChatEscaped(line));
+    if (why == QLatin1String("holds a control character")) return QStringLiteral("  (not sent: it holds a control character)");
+    if (why == QLatin1String("holds a character the link cannot carry"))
+        return QStringLiteral("  (not sent: the link cannot carry one of its characters)");
+    return QStringLiteral("  (not sent)");
+}
+
 const QColor kReceivedInk(128, 0, 128);
 const QColor kSentInk(0, 0, 255);
 
@@ -65,13 +75,36 @@ bool DrawHistory(PictureBox& box, int first, QStringList& shown) {
         box.Print(label, false);
         box.CurrentX = column;
         QString text = QLatin1Char('"') + l.ChatText[i] + QLatin1Char('"');
-        if (l.ChatUnsent[i]) text += QStringLiteral("  (not sent)");
+        if (l.ChatUnsent[i]) text += UnsentNote(l.ChatText[i]);
         PrintWrapped(&box, text);
         shown << label + text;
     }
     return box.CurrentY <= box.ScaleHeight();
 }
 }  // namespace
+
+QString ChatEscaped(const QString& line) {
+    QString out;
+    out.reserve(line.size() + 2);
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        out += line[i];
+        if (i >= 1 && line[i] == QLatin1Char('K') && line[i - 1] == QLatin1Char('~') && i + 1 < line.size() &&
+            (line[i + 1] == QLatin1Char('2') || line[i + 1] == kChatEscape))
+            out += kChatEscape;
+    }
+    return out;
+}
+
+QString ChatUnescaped(const QString& data) {
+    QString out;
+    out.reserve(data.size());
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (i >= 2 && data[i] == kChatEscape && data[i - 1] == QLatin1Char('K') && data[i - 2] == QLatin1Char('~'))
+            continue;
+        out += data[i];
+    }
+    return out;
+}
 
 void ChatUpdate(int direction, const QString& text) {
     Guard(
@@ -120,7 +153,8 @@ bool ChatSendLine(const QString& text) {
         const int added = onlineLink.ChatLinesAdded;
         const int drops = onlineLink.disconnects;
         // A link that ended during the send (the peer gone before its receipt came) took the line with it.
-        const bool sent = IPSend(QStringLiteral("CV"), line) && onlineLink.disconnects == drops && !onlineLink.LinkDropped;
+        const bool sent =
+            IPSend(QStringLiteral("CV"), ChatEscaped(line)) && onlineLink.disconnects == drops && !onlineLink.LinkDropped;
         const int at = onlineLink.ChatCount - (onlineLink.ChatLinesAdded - added);
         if (at >= 1 && onlineLink.disconnects == drops) onlineLink.ChatUnsent[at] = !sent;
         ChatShow();
@@ -130,7 +164,7 @@ bool ChatSendLine(const QString& text) {
 
 void ChatReceived(const QString& text) {
     Guard("Commcode:ChatReceived", [&] {
-        ChatUpdate(2, text);
+        ChatUpdate(2, ChatUnescaped(text));
         if (ChatWindowShown())
             ChatShow();
         else

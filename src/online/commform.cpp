@@ -457,11 +457,17 @@ void StopDiscon_Click() {
                 FTPGetHostList(true);
                 return;
             }
+            SetCommButton(cbCancel, buttonEnabled, false);
             commForm.CommFormCancelled = true;
-            forum.HostRequestPending = false;
+            ClearLogBox();
+            if (PictureBox* box = LogBox()) box->ForeColor = QColor(0, 0, 255);
+            PrintLogLine(QStringLiteral("Cancelling forum interaction.  This make take a brief moment."));
             SetMousePointer(ptNormal);
-            // A listing under way ends its own dialogue with the communicator; otherwise the session ends here.
-            if (commForm.CommFormMode == 2 && hostList.HostCount != -1) FTPClose();
+            // Be A Host still setting up, or no hosting at all: what was announced goes (a posting under way is
+            // answered first, so nothing is left behind), and the forum session ends.
+            const bool settingUp = forum.HostRequestPending;
+            forum.HostRequestPending = false;
+            if (localLink.LocalLinkActive && (!onlineLink.Hosting || settingUp)) FTPClose();
             CloseCommForm();
         } else if (caption == QLatin1String("Withdraw")) {
             // The waiting host leaves the forum: its announcement goes, and nothing listens any more.
@@ -517,6 +523,13 @@ void BeHost_Click() {
         SetCommButton(cbSend, buttonVisible, false);
         ConnectAsHost();
         if (!forum.HostRequestPending) {
+            // Cancelled during the set-up: nothing is announced (the Cancel removed it from an FTP forum; a shared
+            // folder has no session to end) and nothing listens.
+            if (!forum.OwnHostFile.isEmpty()) FTPRemoveHost(forum.OwnHostFile);
+            if (onlineLink.Hosting || GameSocket().State() == sckListening) {
+                RunHostWaitingTimer(false);
+                IPClose();
+            }
             onlineLink.Hosting = false;
             if (linkHooks.checkOnlineButtons) linkHooks.checkOnlineButtons();
             SetButtonPositions();

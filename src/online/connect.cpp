@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QHostAddress>
 #include <QHostInfo>
+#include <QNetworkInterface>
 #include <QPointer>
 #include <QTimer>
 
@@ -262,6 +263,19 @@ void RunHostWaitingTimer(bool run) {
 
 // ---------------------------------------------------------------- the guest
 
+bool InternetAttemptConnect() {
+    if (connection.InternetCheck) return connection.InternetCheck();
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack))
+            continue;
+        for (const QNetworkAddressEntry& e : i.addressEntries())
+            if (!e.ip().isLinkLocal() && !e.ip().isLoopback()) return true;
+    }
+    return false;
+}
+
 void ConnectAsGuest(const QString& address, const QString& port) {
     Guard("Commcode:ConnectAsGuest", [&] {
         OnlineLinkState& l = onlineLink;
@@ -295,6 +309,14 @@ void ConnectAsGuest(const QString& address, const QString& port) {
                 ClearLogBox();
                 FTPGetHostList(true);
             }
+            return;
+        }
+        // A host beyond this machine needs a network to reach it by.
+        if (!QHostAddress(remote).isLoopback() && !InternetAttemptConnect()) {
+            if (commForm.CommFormMode == 1) CloseCommForm();
+            SetMousePointer(ptNormal);
+            Box(QStringLiteral("Cannot connect to the Internet."), QStringLiteral("Connection Failure"));
+            if (fromForum && CommFormWindow()) HostListDisplay();
             return;
         }
         l.OnlineSide = 2;

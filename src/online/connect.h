@@ -12,6 +12,11 @@ void ConnectAsHost();
 // forum announcement's name and an empty port. Returns when connected or given up.
 void ConnectAsGuest(const QString& address, const QString& port);
 
+// This machine has a network to reach other machines by: an interface up and running, not the loopback, with an
+// address beyond its own link (what connecting to a host beyond this machine needs). ConnectState::InternetCheck
+// answers in its place when set.
+bool InternetAttemptConnect();
+
 // The game socket's events.
 void Winsock_Connect();
 // A guest asks to connect while this copy listens; true accepts it.

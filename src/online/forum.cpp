@@ -4,10 +4,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QRegularExpression>
 
 #include "online/addresses.h"
 #include "online/commform.h"
+#include "online/forumnames.h"
 #include "online/hostlist.h"
 #include "online/linkstate.h"
 #include "online/locallink.h"
@@ -25,6 +25,9 @@ const QString kTail = QStringLiteral(" the Forum Server, please try later.");
 // A reply that does not come within this time counts as a lost link.
 constexpr qint64 kReplyLimitMs = 90000;
 
+// The failure of a forum server that offers no TLS: Lobbyhost sent nothing of the account.
+constexpr int kNoTls = 5;
+
 QString InFolder(const QString& name) { return forum.ForumEndpoint + QLatin1Char('/') + name; }
 
 // This player's own announcement or its twin: the only names a removal may touch.
@@ -33,7 +36,10 @@ bool IsOwnAnnouncement(const QString& name) {
 }
 
 void FailListing(int kind) {
-    if (commForm.CommFormActive) {
+    if (commForm.CommFormActive && kind == kNoTls) {
+        ClearLogBox();
+        PrintLogLine(kNoTlsLine);
+    } else if (commForm.CommFormActive) {
         ClearLogBox();
         const QString opening = kind == 4   ? QStringLiteral("Error returned from")
                                 : kind == 3 ? QStringLiteral("Could not access")
@@ -100,15 +106,10 @@ QString DefaultForumEndpoint() {
 
 QString ChooseForumEndpoint() { return onlineSettings.OnlinePrivate ? onlineSettings.PrivateServer : DefaultForumEndpoint(); }
 
-bool IsValidOnlineName(const QString& name) {
-    static const QRegularExpression rule(QStringLiteral("^[\\p{L}\\p{Nd} _-]{1,20}$"));
-    return rule.match(name).hasMatch();
-}
+bool IsValidOnlineName(const QString& name) { return forumnames::IsOnlineName(name.toUtf8().toStdString()); }
 
 bool IsAnnouncementFile(const QString& name, const QString& extension) {
-    static const QRegularExpression rule(QStringLiteral("^[0-9d]{1,15}c[0-9]{1,5}X([\\p{L}\\p{Nd} _-]{1,20})$"));
-    if (!name.endsWith(extension) || name.size() <= extension.size()) return false;
-    return rule.match(name.left(name.size() - extension.size())).hasMatch();
+    return forumnames::IsAnnouncementName(name.toUtf8().toStdString(), extension.toUtf8().toStdString());
 }
 
 QString FTPBackupName(const QString& fileName) {
@@ -232,6 +233,8 @@ void FTPGetHostList(bool keepLog) {
                     LocalIPSend(QStringLiteral("LIST"));
                 } else if (reply == QStringLiteral("FTPFAIL")) {
                     return FailListing(4);
+                } else if (reply == QStringLiteral("NOTLS")) {
+                    return FailListing(kNoTls);
                 } else if (reply == QStringLiteral("<end filelist>")) {
                     // Nothing answers this ACK. Inside another conversation it is not sent at all: Lobbyhost
                     // would take it for that conversation's answer.
@@ -361,9 +364,12 @@ void FTPRemoveHost(const QString& fileName) {
 
 void FTPClose() {
     Guard("Commcode:FTPClose", [] {
+        // This player's announcement goes with the session, also once hosting has ended: a game begun from it
+        // leaves its reserved twin, and a set-up cancelled midway the posting it had made.
+        const bool own = !forum.OwnHostFile.isEmpty();
         if (forum.ForumSessionOpen || localLink.LocalLinkActive) {
             if (localLink.LocalLinkActive) {
-                if (onlineLink.Hosting && !forum.OwnHostFile.isEmpty()) {
+                if (own) {
                     FTPRemoveHost(forum.OwnHostFile);
                     FTPRemoveHost(FTPBackupName(forum.OwnHostFile));
                     GoDoEvents();
@@ -371,7 +377,7 @@ void FTPClose() {
                 ShutCommunicator();
             }
             forum.ForumSessionOpen = false;
-        } else if (!IsFtpEndpoint(forum.ForumEndpoint) && onlineLink.Hosting && !forum.OwnHostFile.isEmpty()) {
+        } else if (!IsFtpEndpoint(forum.ForumEndpoint) && own) {
             FTPRemoveHost(forum.OwnHostFile);
         }
     });

@@ -19,7 +19,8 @@ bool FTPReserveHost(const QString& fileName);
 bool FTPReInstateHost(const QString& fileName);
 // Removes this player's own announcement or its twin (and on every forum the twin as well).
 void FTPRemoveHost(const QString& fileName);
-// Withdraws this player's announcement when hosting, closes the session and ends Lobbyhost.
+// Withdraws this player's announcement (and its reserved twin) when it has one, closes the session and ends
+// Lobbyhost.
 void FTPClose();
 // The name with its last four characters replaced by ".tvp".
 QString FTPBackupName(const QString& fileName);
@@ -36,9 +37,14 @@ inline constexpr const char* kBuiltInForumEndpoint = "ftp.velmorand.net/forum/ta
 QString DefaultForumEndpoint();
 // The endpoint names an FTP forum: it begins with "ftp." exactly.
 bool IsFtpEndpoint(const QString& endpoint);
-// An online name that may go into an announcement: 1 to 20 letters, digits, blanks, "-" or "_".
+// An online name that may go into an announcement: 1 to 20 letters, digits, blanks, "-" or "_" (the rule of
+// online/forumnames.h, which Lobbyhost keeps too).
 bool IsValidOnlineName(const QString& name);
 // An announcement file name of this game: "<address>c<port>X<online name>" and the extension (".tvh", ".tvp").
 bool IsAnnouncementFile(const QString& name, const QString& extension = QStringLiteral(".tvh"));
+// The line a listing prints when the FTP server offers no TLS for the login (the password is then never sent).
+inline const QString kNoTlsLine = QStringLiteral(
+    "The Forum Server offers no encrypted connection (TLS), so your forum password was not sent. Please ask its "
+    "keeper to offer TLS, or choose another forum.");
 // Waits for Lobbyhost's reply to the last command (the online window's Cancel and a lost link end it too).
 void WaitForForumReply();

@@ -39,6 +39,12 @@ void ChatUpdate(int direction, const QString& text);
 void ChatShow();
 // The longest chat line: what the line to send takes, and where a peer's longer line is cut.
 inline constexpr int kMaxChatText = 200;
+// A chat line that holds the packet marker "~K2" goes whole: a soft hyphen after each "~K" that a "2" (or a soft
+// hyphen) follows, taken out again on arrival. A copy without the escape shows the line with an invisible soft
+// hyphen in the marker.
+inline constexpr QChar kChatEscape{0x00AD};
+QString ChatEscaped(const QString& line);
+QString ChatUnescaped(const QString& data);
 // Sends a line typed in the chat window and records it (marked unsent when it could not go out); false when it
 // did not go out. An empty line does nothing.
 bool ChatSendLine(const QString& text);

@@ -6,12 +6,20 @@
 #include "platform/errors.h"
 #include "platform/secretkeeper.h"
 #include "prefs/options.h"
+#include "prefs/optionsstate.h"
 #include "shell/secrets.h"
 
 OnlineSettingsState onlineSettings;
 
 namespace {
 const QString kPasswordValue = QStringLiteral("PrivateServerPassword");
+
+const QString kPreSafe = QStringLiteral("-PreSafe");
+
+// The player whose password a section holds: a preferences backup ("<player>-PreSafe") keeps none of its own.
+QString PasswordOwner(const QString& section) {
+    return section.endsWith(kPreSafe) ? section.chopped(kPreSafe.size()) : section;
+}
 
 // The keeper's name for a player's forum password.
 QString KeeperName(const QString& player) { return QStringLiteral("PrivateServer/") + player; }
@@ -25,35 +33,67 @@ void ShowAutopilotItem() {
     if (linkHooks.showAutopilotItem) linkHooks.showAutopilotItem(onlineSettings.OnlineAutoPilotEnable);
 }
 
+// Takes the copies out of the settings store: the player's own and its backup's (older runs wrote both).
+void DropStoredPasswords(const QString& owner, bool ownToo = true) {
+    for (const QString& section : {owner, owner + kPreSafe}) {
+        if (!ownToo && section == owner) continue;
+        if (!IniReadString(section, kPasswordValue, QString()).isEmpty())
+            IniDeleteValue(kBaseSection, section, kPasswordValue);
+    }
+}
+
+bool KeepForumPassword(const QString& owner, const QString& password) {
+    if (KeepSecret(KeeperName(owner), QStringLiteral("Rev Orari: forum password of ") + owner, password) !=
+        SecretAnswer::Done)
+        return false;
+    onlineSettings.ForumPasswordKept = password;
+    DropStoredPasswords(owner);
+    return true;
+}
+
 // The password of the player's forum: from the Secret Service, else from the player's own section (the store is
-// readable by the user alone).
-QString ReadForumPassword(const QString& player) {
+// readable by the user alone). A password the store still holds moves to the Secret Service when one answers.
+// location: the forum location read, for a backup read back in place of the player's section.
+QString ReadForumPassword(const QString& section, const QString& location) {
+    OnlineSettingsState& s = onlineSettings;
+    const QString owner = PasswordOwner(section);
     QString password;
-    const SecretAnswer a = LookUpSecret(KeeperName(player), password);
-    onlineSettings.ForumPasswordKept = a == SecretAnswer::Done ? password : QString();
-    if (a == SecretAnswer::Done) return password;
-    password = IniReadString(player, kPasswordValue, QString());
-    onlineSettings.ForumPasswordUnread = a == SecretAnswer::NoKeeper && password.isEmpty();
+    const SecretAnswer a = LookUpSecret(KeeperName(owner), password);
+    s.ForumPasswordKept = a == SecretAnswer::Done ? password : QString();
+    if (a == SecretAnswer::Done) {
+        DropStoredPasswords(owner);
+        return password;
+    }
+    password = IniReadString(owner, kPasswordValue, QString());
+    if (password.isEmpty() && owner != section) password = IniReadString(section, kPasswordValue, QString());
+    // The backup read back while the player's section is being replaced: the password this run holds for it.
+    if (password.isEmpty() && owner != section && ForumLocationWithoutPassword(s.PrivateServer) == location)
+        password = ForumLocationPassword(s.PrivateServer);
+    if (!password.isEmpty() && a == SecretAnswer::NotFound && KeepForumPassword(owner, password)) return password;
+    s.ForumPasswordUnread = a == SecretAnswer::NoKeeper && password.isEmpty();
     return password;
 }
 
-void SaveForumPassword(const QString& player, const QString& password) {
+void SaveForumPassword(const QString& section, const QString& password) {
     OnlineSettingsState& s = onlineSettings;
+    // A backup keeps no copy: the player's own (in the Secret Service or in the player's section) is the one.
+    if (PasswordOwner(section) != section) return;
     if (password.isEmpty()) {
+        DropStoredPasswords(section);
         // A keeper that could not be asked at reading may hold one still: it stays for a run that reaches it.
         if (s.ForumPasswordUnread) return;
-        if (!s.ForumPasswordKept.isEmpty() && ForgetSecret(KeeperName(player)) == SecretAnswer::Done)
+        if (!s.ForumPasswordKept.isEmpty() && ForgetSecret(KeeperName(section)) == SecretAnswer::Done)
             s.ForumPasswordKept.clear();
         return;
     }
-    if (password == s.ForumPasswordKept) return;
-    if (KeepSecret(KeeperName(player), QStringLiteral("Rev Orari: forum password of ") + player, password) ==
-        SecretAnswer::Done) {
-        s.ForumPasswordKept = password;
+    if (password == s.ForumPasswordKept) {
+        DropStoredPasswords(section);
         return;
     }
+    if (KeepForumPassword(section, password)) return;
     s.ForumPasswordKept.clear();
-    IniWriteString(player, kPasswordValue, password, password + QStringLiteral("X"));
+    IniWriteString(section, kPasswordValue, password, password + QStringLiteral("X"));
+    DropStoredPasswords(section, false);
 }
 }  // namespace
 
@@ -91,7 +131,7 @@ void OnlineOptionsRead() {
         // the password to its keeper.
         s.ForumPasswordUnread = false;
         s.ForumPasswordKept.clear();
-        s.PrivateServer = NamesAccount(server) ? ForumLocationWithPassword(server, ReadForumPassword(P)) : server;
+        s.PrivateServer = NamesAccount(server) ? ForumLocationWithPassword(server, ReadForumPassword(P, server)) : server;
     });
 }
 

@@ -65,7 +65,8 @@ TEST(LobbyAccount, HostsThatCannotGoIntoAnAddress) {
 
 TEST(LobbyNames, AnnouncementPattern) {
     for (const char* good : {"192d0d2d7c54001XAlpha.tvh", "10d0d0d1c1XA b-c_d.tvh", "1c54001XAbcdefghijklmnopqrst.tvh",
-                             "10d0d0d1c54001X\xc3\x89lodie.tvh", "10d0d0d1c54001XNameXWithX.tvh"}) {
+                             "10d0d0d1c54001X\xc3\x89lodie.tvh", "10d0d0d1c54001XNameXWithX.tvh",
+                             "10d0d0d1c54001X\xe5\xa4\xaa\xe9\x83\x8e.tvh", "10d0d0d1c54001X\xd9\xa3.tvh"}) {
         EXPECT_TRUE(IsAnnouncementName(good, ".tvh")) << good;
     }
     for (const char* bad : {"readme.tvh", "192d0d2d7c54001XAlpha.tvp", "192d0d2d7c54001XAlpha", "../x.tvh",
@@ -73,7 +74,12 @@ TEST(LobbyNames, AnnouncementPattern) {
                             "192d0d2d7c54001X.tvh", "192.0.2.7c54001XAlpha.tvh", "192d0d2d7XAlpha.tvh",
                             "c54001XAlpha.tvh", "192d0d2d7c540011XAlpha.tvh", "192d0d2d7c54001XAbcdefghijklmnopqrstu.tvh",
                             "192d0d2d7c54001XA\x1b.tvh", "192d0d2d7c54001XA\r\nDELE x.tvh", "192d0d2d7c54001XA\xc3.tvh",
-                            "192d0d2d7c54001XA\xc2\x85.tvh", "192d0d2d7c54001XA:b.tvh"}) {
+                            "192d0d2d7c54001XA\xc2\x85.tvh", "192d0d2d7c54001XA:b.tvh",
+                            // beyond ASCII only letters and digits: no slash, dot, direction mark, space or sign
+                            "192d0d2d7c54001XA\xe2\x88\x95up.tvh", "192d0d2d7c54001XA\xc2\xb7.tvh",
+                            "192d0d2d7c54001XA\xe2\x80\xae" "evil.tvh", "192d0d2d7c54001XA\xc2\xa0" "b.tvh",
+                            "192d0d2d7c54001X\xe2\x98\x83.tvh", "192d0d2d7c54001XA\xed\xa0\x80.tvh",
+                            "192d0d2d7c54001XA\xc0\xaf.tvh"}) {
         EXPECT_FALSE(IsAnnouncementName(bad, ".tvh")) << bad;
     }
     EXPECT_EQ(TwinName("192d0d2d7c54001XAlpha.tvh", ".tvp"), "192d0d2d7c54001XAlpha.tvp");

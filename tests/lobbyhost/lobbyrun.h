@@ -9,17 +9,22 @@
 
 #include <sys/wait.h>
 
+#include "support/ftpserver.h"
+
 struct LobbyRun {
     QTcpServer server;
     QProcess process;
     QTcpSocket* link = nullptr;
     QString token;
+    QString trust;  // when set, the certificates Lobbyhost trusts in place of the server's own
 
-    // Starts Lobbyhost for the FTP server's port; the argument replaces "TV<port>" when given.
-    void Launch(int ftpPort, const QStringList& arguments = {}, bool giveToken = true) {
+    // Starts Lobbyhost for the FTP server (its port, its certificate trusted); the argument replaces "TV<port>"
+    // when given.
+    void Launch(const TestFtpServer& ftp, const QStringList& arguments = {}, bool giveToken = true) {
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TAVOLINE_FORUM_FTP_PORT"), QString::number(ftpPort));
+        ftp.AddTo(env);
+        if (!trust.isEmpty()) env.insert(QStringLiteral("TAVOLINE_FORUM_CA_FILE"), trust);
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(QStringLiteral(LOBBYHOST_EXE),
@@ -34,8 +39,8 @@ struct LobbyRun {
         process.closeWriteChannel();
     }
     // Starts it and takes its connection with the token's proof.
-    void Start(int ftpPort) {
-        Launch(ftpPort);
+    void Start(const TestFtpServer& ftp) {
+        Launch(ftp);
         ASSERT_TRUE(server.waitForNewConnection(10000));
         link = server.nextPendingConnection();
         ASSERT_EQ(Receive(), QStringLiteral("HELO") + token);

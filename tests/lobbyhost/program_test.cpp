@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <utility>
 
 #include "support/ftpserver.h"
 #include "lobbyhost/lobbyrun.h"
@@ -47,14 +48,14 @@ TEST_F(LobbyProgram, BadStartsEndAtOnceWithoutConnecting) {
     }
     // Without its token it does not connect either.
     LobbyRun untold;
-    untold.Launch(ftp.Port(), {}, false);
+    untold.Launch(ftp, {}, false);
     EXPECT_TRUE(untold.Ended());
     EXPECT_FALSE(untold.server.waitForNewConnection(200));
 }
 
 TEST_F(LobbyProgram, NothingListeningEndsIt) {
     LobbyRun run2;
-    run2.Launch(ftp.Port());
+    run2.Launch(ftp);
     const quint16 port = run2.server.serverPort();
     run2.server.close();
     run2.process.kill();
@@ -74,7 +75,7 @@ TEST_F(LobbyProgram, WholeDialogueOnTheForum) {
     Touch(ftp.ForumFolder() + QStringLiteral("/192d0d2d10c54001XTaken.tvp"));
     Touch(ftp.ForumFolder() + QStringLiteral("/readme.tvh"));
     Touch(ftp.Root() + QStringLiteral("/10d0d0d1c54001XOutside.tvh"));
-    run.Start(ftp.Port());
+    run.Start(ftp);
     EXPECT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     QStringList names = run.List();
     names.sort();
@@ -123,12 +124,13 @@ TEST_F(LobbyProgram, WholeDialogueOnTheForum) {
 }
 
 TEST_F(LobbyProgram, AccountStaysOutOfTheAddressAndPassive) {
-    run.Start(ftp.Port());
+    run.Start(ftp);
     EXPECT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     run.List();
     const QStringList commands = ftp.Commands();
     EXPECT_TRUE(commands.contains(QStringLiteral("USER forumuser")));
-    EXPECT_TRUE(commands.contains(QStringLiteral("PASS ***")));
+    EXPECT_TRUE(commands.contains(QStringLiteral("PASS *** (TLS)")));
+    EXPECT_FALSE(commands.contains(QStringLiteral("PASS ***")));
     EXPECT_TRUE(commands.contains(QStringLiteral("CWD forum")));
     EXPECT_TRUE(commands.contains(QStringLiteral("EPSV")) || commands.contains(QStringLiteral("PASV")));
     EXPECT_FALSE(commands.join('\n').contains(QStringLiteral("PORT ")));
@@ -136,12 +138,12 @@ TEST_F(LobbyProgram, AccountStaysOutOfTheAddressAndPassive) {
 }
 
 TEST_F(LobbyProgram, RefusedLoginAndBadHostsAnswerFtpFail) {
-    run.Start(ftp.Port());
+    run.Start(ftp);
     EXPECT_EQ(run.Open(QStringLiteral("127.0.0.1/forum:forumuser:wrong")), QStringLiteral("FTPFAIL"));
     EXPECT_TRUE(run.Ended());
     for (const QString& account : {QStringLiteral("user@127.0.0.1/forum:a:b"), QStringLiteral("127.0.0.1#x:a:b")}) {
         LobbyRun bad;
-        bad.Start(ftp.Port());
+        bad.Start(ftp);
         EXPECT_EQ(bad.Open(account), QStringLiteral("FTPFAIL"));
         EXPECT_TRUE(bad.Ended());
     }
@@ -149,13 +151,13 @@ TEST_F(LobbyProgram, RefusedLoginAndBadHostsAnswerFtpFail) {
 
 TEST_F(LobbyProgram, MissingForumFolderListsTheLoginFolder) {
     Touch(ftp.Root() + QStringLiteral("/10d0d0d1c54001XTop.tvh"));
-    run.Start(ftp.Port());
+    run.Start(ftp);
     EXPECT_EQ(run.Open(QStringLiteral("127.0.0.1/nowhere:") + ftp.User() + QLatin1Char(':') + ftp.Password()),
               QStringLiteral("ACCS"));
     EXPECT_EQ(run.List(), QStringList{QStringLiteral("10d0d0d1c54001XTop.tvh")});
     // Without a folder the listing runs in the login folder too.
     LobbyRun plain;
-    plain.Start(ftp.Port());
+    plain.Start(ftp);
     EXPECT_EQ(plain.Open(QStringLiteral("127.0.0.1:") + ftp.User() + QLatin1Char(':') + ftp.Password()),
               QStringLiteral("ACCS"));
     EXPECT_EQ(plain.List(), QStringList{QStringLiteral("10d0d0d1c54001XTop.tvh")});
@@ -164,7 +166,7 @@ TEST_F(LobbyProgram, MissingForumFolderListsTheLoginFolder) {
 TEST_F(LobbyProgram, ArgumentsOutsideTheAnnouncementPatternTouchNothing) {
     Touch(ftp.Root() + QStringLiteral("/10d0d0d1c54001XTop.tvh"));
     Touch(ftp.ForumFolder() + QStringLiteral("/10d0d0d2c54001XHere.tvh"));
-    run.Start(ftp.Port());
+    run.Start(ftp);
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     run.List();
     for (const QString& command :
@@ -187,13 +189,13 @@ TEST_F(LobbyProgram, ArgumentsOutsideTheAnnouncementPatternTouchNothing) {
 }
 
 TEST_F(LobbyProgram, EndsWhenTheGameClosesItsEnd) {
-    run.Start(ftp.Port());
+    run.Start(ftp);
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     run.link->close();
     EXPECT_TRUE(run.Ended(2000));
     // Also before any command.
     LobbyRun idle;
-    idle.Start(ftp.Port());
+    idle.Start(ftp);
     idle.link->abort();
     EXPECT_TRUE(idle.Ended(2000));
 }
@@ -203,7 +205,7 @@ TEST_F(LobbyProgram, EndsWhenTheGameDies) {
     ASSERT_TRUE(run.server.listen(QHostAddress::LocalHost, 0));
     QProcess game;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TAVOLINE_FORUM_FTP_PORT"), QString::number(ftp.Port()));
+    ftp.AddTo(env);
     game.setProcessEnvironment(env);
     game.start(QStringLiteral("/bin/sh"),
                {QStringLiteral("-c"), QStringLiteral("exec 3<&0; \"$0\" \"$1\" <&3 & echo $!; wait"), QStringLiteral(LOBBYHOST_EXE),
@@ -233,33 +235,71 @@ TEST_F(LobbyProgram, EndsWhenTheGameDies) {
     EXPECT_TRUE(gone);
 }
 
-TEST_F(LobbyProgram, TlsOfferedWithAnUntrustedCertificateSendsNoPassword) {
-    TestFtpServer tls(QStringLiteral("tls"));
-    ASSERT_TRUE(tls.Running());
-    run.Start(tls.Port());
-    EXPECT_EQ(run.Open(tls.Account()), QStringLiteral("FTPFAIL"));
-    EXPECT_TRUE(run.Ended());
-    const QStringList commands = tls.Commands();
-    EXPECT_TRUE(commands.contains(QStringLiteral("AUTH TLS")) || commands.contains(QStringLiteral("AUTH SSL")));
-    EXPECT_FALSE(commands.contains(QStringLiteral("PASS ***")));
-    EXPECT_FALSE(commands.join('\n').contains(tls.Password()));
+// The login goes only over TLS to a certificate that holds: a server without TLS, or with a certificate nobody
+// vouches for, never hears the account. Without TLS the game is told so ("NOTLS"), not merely that it failed.
+TEST_F(LobbyProgram, TheLoginGoesOnlyOverTls) {
+    struct Case {
+        const char* mode;
+        bool trusted;
+        const char* reply;
+    };
+    for (const Case& c : {Case{"plain", true, "NOTLS"}, Case{"tls", false, "FTPFAIL"}}) {
+        SCOPED_TRACE(c.mode);
+        TestFtpServer server(QString::fromLatin1(c.mode));
+        ASSERT_TRUE(server.Running());
+        LobbyRun one;
+        if (!c.trusted) one.trust = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+        one.Start(server);
+        EXPECT_EQ(one.Open(server.Account()), QString::fromLatin1(c.reply));
+        EXPECT_TRUE(one.Ended());
+        const QStringList commands = server.Commands();
+        EXPECT_TRUE(commands.contains(QStringLiteral("AUTH TLS")) || commands.contains(QStringLiteral("AUTH SSL")));
+        for (const QString& line : commands) {
+            EXPECT_FALSE(line.startsWith(QStringLiteral("USER")) || line.startsWith(QStringLiteral("PASS")))
+                << line.toStdString();
+        }
+        EXPECT_FALSE(commands.join('\n').contains(server.Password()));
+    }
 }
 
-TEST(LobbyHostile, PathLikeNamesAreNotPassedOn) {
-    TestFtpServer ftp(QStringLiteral("paths"));
-    ASSERT_TRUE(ftp.Running());
-    LobbyRun run;
-    run.Start(ftp.Port());
+// Protected data where the server offers it: this one protects none (PROT refused), so the data connections go in
+// the clear after a second login, that one over TLS too.
+TEST_F(LobbyProgram, DataInTheClearOnlyWhereTheServerProtectsNone) {
+    Touch(ftp.ForumFolder() + QStringLiteral("/10d0d0d2c54001XHere.tvh"));
+    run.Start(ftp);
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
-    EXPECT_EQ(run.List(), QStringList{QStringLiteral("10d0d0d1c54001XGood.tvh")});
+    EXPECT_EQ(run.List(), QStringList{QStringLiteral("10d0d0d2c54001XHere.tvh")});
+    const QStringList commands = ftp.Commands();
+    EXPECT_TRUE(commands.contains(QStringLiteral("PROT P")));
+    EXPECT_TRUE(commands.contains(QStringLiteral("PROT C")));
+    EXPECT_EQ(commands.filter(QStringLiteral("PASS ")), (QStringList{QStringLiteral("PASS *** (TLS)"), QStringLiteral("PASS *** (TLS)")}));
     EXPECT_EQ(run.Ask(QStringLiteral("SHUT")), QStringLiteral("ACK"));
+}
+
+// A hostile server's listing: path-like and malformed names, and names the game would not show, are not passed on.
+// Those are left out before the listing is cut at a hundred, so a flood of them hides no host.
+TEST(LobbyHostile, NamesOutsideTheRuleAreNotPassedOn) {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"paths", {QStringLiteral("10d0d0d1c54001XGood.tvh")}},
+        {"junk", {QStringLiteral("10d0d0d1c54001XGood.tvh"), QString::fromUtf8("10d0d0d2c54001X\u00c9lodie.tvh")}},
+    };
+    for (const auto& [mode, names] : cases) {
+        SCOPED_TRACE(mode);
+        TestFtpServer ftp(QString::fromLatin1(mode));
+        ASSERT_TRUE(ftp.Running());
+        LobbyRun run;
+        run.Start(ftp);
+        ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
+        EXPECT_EQ(run.List(), names);
+        EXPECT_EQ(run.Ask(QStringLiteral("SHUT")), QStringLiteral("ACK"));
+    }
 }
 
 TEST(LobbyHostile, HugeListingGivesAtMostAHundredNames) {
     TestFtpServer ftp(QStringLiteral("huge"));
     ASSERT_TRUE(ftp.Running());
     LobbyRun run;
-    run.Start(ftp.Port());
+    run.Start(ftp);
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     const QStringList names = run.List();
     EXPECT_EQ(names.size(), 100);
@@ -278,7 +318,7 @@ QString StartListing(LobbyRun& run) {
 // A fresh Lobbyhost, logged in: the command ("" a listing) is answered FTPFAIL, and the program ends.
 void ExpectBrokenCommand(TestFtpServer& ftp, const QString& command) {
     LobbyRun run;
-    run.Start(ftp.Port());
+    run.Start(ftp);
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     EXPECT_EQ(command.isEmpty() ? StartListing(run) : run.Ask(command), QStringLiteral("FTPFAIL")) << command.toStdString();
     EXPECT_TRUE(run.Ended()) << command.toStdString();

@@ -113,6 +113,53 @@ TEST_F(ChatTest, TheGuestLabelsTheHostsLines) {
     EXPECT_EQ(Shown(), (QStringList{Q("Host: \"Welcome\""), Q("Sent: \"Thanks\"")}));
 }
 
+// A line that holds the packet marker goes whole: escaped on the wire (no second packet starts in it, and a copy
+// without the escape shows it with an invisible soft hyphen), whole again on the other side.
+TEST_F(ChatTest, ALineWithThePacketMarkerGoesWhole) {
+    const QString shy(kChatEscape);
+    struct Case {
+        QString typed, wire;
+    };
+    const Case cases[] = {
+        {Q("hi ~K2/1%EX=OK"), Q("hi ~K") + shy + Q("2/1%EX=OK")},
+        {Q("~K2~K2"), Q("~K") + shy + Q("2~K") + shy + Q("2")},
+        {Q("~K") + shy + Q("2 typed"), Q("~K") + shy + shy + Q("2 typed")},
+        {Q("~K ~2 K2~"), Q("~K ~2 K2~")},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChatEscaped(c.typed), c.wire) << c.typed.toStdString();
+        EXPECT_FALSE(ChatEscaped(c.typed).contains(Q("~K2")));
+        EXPECT_EQ(ChatUnescaped(c.wire), c.typed) << c.typed.toStdString();
+    }
+    // Between two sides: the raw bytes a peer receives, and the real link of another process, which answers each
+    // line with "Echo: " and the line as it arrived.
+    {
+        RawPeer peer(4);
+        peer.AnswerLevel4();
+        CommFormSetup(3);
+        ASSERT_TRUE(ChatSendLine(cases[0].typed));
+        ASSERT_TRUE(RawPeer::Pump([&] { return !peer.log.filter(Q("%CV=")).isEmpty(); }));
+        EXPECT_EQ(peer.log.filter(Q("%CV=")), QStringList{Q("~K2/1%CV=") + cases[0].wire});
+        EXPECT_EQ(onlineLink.ChatText[1], cases[0].typed);
+        EXPECT_FALSE(onlineLink.ChatUnsent[1]);
+        ChatShow();
+        EXPECT_EQ(Shown().value(0), Q("Sent: \"") + cases[0].typed + Q("\""));
+        IPReset();
+    }
+    QProcess other;
+    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    ASSERT_TRUE(StartLinkPeer(other));
+    onWindow = [](CommForm&) {};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ChatSendLine(c.typed));
+        ASSERT_TRUE(RawPeer::Pump([&] { return onlineLink.ChatText[onlineLink.ChatCount] == Q("Echo: ") + c.typed; }))
+            << c.typed.toStdString() << " came back as " << onlineLink.ChatText[onlineLink.ChatCount].toStdString();
+    }
+    IPSend(Q("OR"), Q("END"));
+    EXPECT_TRUE(other.waitForFinished(10000));
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
 TEST_F(ChatTest, TheRealLinkOfAnotherProcessAnswersEachLine) {
     QProcess other;
     other.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -193,13 +240,13 @@ TEST_F(ChatTest, AWindowAskedForDuringTheReplayOpensOnceItEnds) {
     ASSERT_TRUE(RawPeer::Pump([this] { return windowsOpened == 2; }, 3000));
 }
 
-TEST_F(ChatTest, ALineThatCannotGoOutIsMarkedUnsent) {
+TEST_F(ChatTest, ALineThatCannotGoOutIsMarkedUnsentAndSaysWhy) {
     RawPeer peer(4);
     peer.AnswerLevel4();
     CommFormSetup(3);
-    // A line that would start a packet of its own, or carries a control character, never travels.
-    EXPECT_FALSE(ChatSendLine(Q("hi ~K2/1%EX=OK")));
+    // A control character, or a character beyond what the link carries, never travels; the line says why.
     EXPECT_FALSE(ChatSendLine(Q("bell\x07")));
+    EXPECT_FALSE(ChatSendLine(Q("5 \u20ac")));
     ASSERT_TRUE(ChatSendLine(Q("plain")));
     ASSERT_TRUE(RawPeer::Pump([&] { return !peer.log.isEmpty(); }));
     RawPeer::Pump([] { return false; }, 100);
@@ -208,6 +255,9 @@ TEST_F(ChatTest, ALineThatCannotGoOutIsMarkedUnsent) {
     EXPECT_TRUE(onlineLink.ChatUnsent[1]);
     EXPECT_TRUE(onlineLink.ChatUnsent[2]);
     EXPECT_FALSE(onlineLink.ChatUnsent[3]);
+    ChatShow();
+    EXPECT_EQ(Shown().value(0), Q("Sent: \"bell\x07\"  (not sent: it holds a control character)"));
+    EXPECT_EQ(Shown().value(1), Q("Sent: \"5 \u20ac\"  (not sent: the link cannot carry one of its characters)"));
     // The peer is gone: the line is kept, marked.
     peer.socket->abort();
     ASSERT_TRUE(RawPeer::Pump([] { return GameSocket().State() != sckConnected; }));

@@ -362,6 +362,30 @@ TEST_F(GuestFailure, NamesThatAreNoHost) {
     }
 }
 
+// A host beyond this machine needs a network to reach it by: without one the guest is told and nothing is tried;
+// the loopback needs none. The check is answered here in place of the machine's interfaces.
+TEST_F(GuestFailure, NoNetworkForAHostBeyondThisMachine) {
+    int asked = 0;
+    connection.InternetCheck = [&] {
+        ++asked;
+        return false;
+    };
+    Connect("192.0.2.99", 54001);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Cannot connect to the Internet.");
+    EXPECT_EQ(boxes[0].title, "Connection Failure");
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(CommFormWindow(), nullptr);
+    EXPECT_EQ(GameSocket().State(), sckClosed);
+    EXPECT_NE(onlineLink.OnlineSide, 2);
+    boxes.clear();
+    Connect("localhost", testports::FreePort(true));
+    EXPECT_EQ(Titled(boxes, "Connection Failure"), nullptr);
+    EXPECT_NE(Titled(boxes, "Connection Timed Out"), nullptr);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+}
+
 // ---- Hosting, in this process ----
 
 class Hosting : public ForumFixture {

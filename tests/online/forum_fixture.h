@@ -6,6 +6,7 @@
 
 #include "online/addresses.h"
 #include "online/commform.h"
+#include "online/connectstate.h"
 #include "online/forum.h"
 #include "online/hostlist.h"
 #include "online/locallink.h"
@@ -27,6 +28,7 @@ protected:
     void TearDown() override {
         CloseCommForm();
         ResetLocalLink();
+        connection.InternetCheck = nullptr;
     }
     bool BoxTitled(const QString& title) const {
         for (const auto& b : boxes)

@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QProcess>
 #include <QTcpSocket>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "forum_fixture.h"
@@ -11,11 +13,13 @@
 #include "shell/selectors.h"
 #include "shell/entrystate.h"
 #include "shell/shutdown.h"
+#include "online/linksocket.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/savefile.h"
 #include "support/ftpserver.h"
 #include "support/test_env.h"
+#include "ui/shots.h"
 
 namespace {
 void Touch(const QString& path) { ASSERT_TRUE(WriteFileWhole(path, "x")); }
@@ -24,21 +28,21 @@ int CountOf(const QStringList& lines, const QString& line) {
     return static_cast<int>(std::count(lines.begin(), lines.end(), line));
 }
 
-// The forum on a real FTP server: the endpoint names it by a host name that begins "ftp." and reaches
-// 127.0.0.1, and its own port.
+// The forum on a real FTP server that offers TLS: the endpoint names it by a host name that begins "ftp." and
+// reaches 127.0.0.1, and its own port; Lobbyhost trusts the server's certificate.
 class FtpForum : public ForumFixture {
 protected:
     explicit FtpForum(const QString& mode = QStringLiteral("normal")) : ftp(mode) {}
     void SetUp() override {
         ForumFixture::SetUp();
         ASSERT_TRUE(ftp.Running());
-        qputenv("TAVOLINE_FORUM_FTP_PORT", QByteArray::number(ftp.Port()));
+        ftp.Export();
         onlineSettings.OnlinePrivate = true;
         onlineSettings.PrivateServer = Endpoint(ftp.Password());
     }
     void TearDown() override {
         ForumFixture::TearDown();
-        qunsetenv("TAVOLINE_FORUM_FTP_PORT");
+        TestFtpServer::Unexport();
     }
     QString Endpoint(const QString& password) const {
         return QStringLiteral("ftp.localhost/forum:") + ftp.User() + QLatin1Char(':') + password;
@@ -51,23 +55,7 @@ protected:
 };
 }  // namespace
 
-namespace {
-// The same forum where the server offers TLS, with a certificate Lobbyhost is given to trust.
-class FtpsForum : public FtpForum {
-protected:
-    FtpsForum() : FtpForum(QStringLiteral("tls")) {}
-    void SetUp() override {
-        FtpForum::SetUp();
-        qputenv("TAVOLINE_FORUM_CA_FILE", QFile::encodeName(ftp.CertificateFile()));
-    }
-    void TearDown() override {
-        FtpForum::TearDown();
-        qunsetenv("TAVOLINE_FORUM_CA_FILE");
-    }
-};
-}  // namespace
-
-TEST_F(FtpsForum, ListsPostsAndWithdrawsOverTls) {
+TEST_F(FtpForum, ListsPostsAndWithdrawsOverTls) {
     Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
     OpenForumWindow();
     ASSERT_EQ(hostList.HostCount, 1) << ftp.Commands().join(" | ").toStdString();
@@ -80,13 +68,39 @@ TEST_F(FtpsForum, ListsPostsAndWithdrawsOverTls) {
     EXPECT_FALSE(ftp.ForumFiles().contains("192d0d2d7c54001XAlpha.tvh"));
     const QStringList commands = ftp.Commands();
     EXPECT_TRUE(commands.contains("AUTH TLS") || commands.contains("AUTH SSL"));
-    // The password came over the protected control connection; protected data was asked for (the test's
-    // server offers none, and a client that only tries TLS goes on).
-    EXPECT_TRUE(commands.contains("PASS *** (TLS)"));
-    EXPECT_FALSE(commands.contains("PASS ***"));
+    // Every login came over the protected control connection; protected data was asked for first (the test's
+    // server offers none, so the data went in the clear after a second login).
+    EXPECT_FALSE(commands.filter("PASS").isEmpty());
+    for (const QString& pass : commands.filter("PASS")) EXPECT_EQ(pass, "PASS *** (TLS)");
     EXPECT_TRUE(commands.contains("PROT P"));
     EXPECT_FALSE(commands.join('\n').contains(ftp.Password()));
     EXPECT_EQ(DeliveredErrorCount(), 0);
+}
+
+namespace {
+// A forum server that offers no TLS.
+class PlainFtpForum : public FtpForum {
+protected:
+    PlainFtpForum() : FtpForum(QStringLiteral("plain")) {}
+};
+}  // namespace
+
+// The password never goes to a server that offers no TLS: the listing says why, and the server's log shows no
+// account at all.
+TEST_F(PlainFtpForum, AServerWithoutTlsHearsNoPasswordAndThePlayerIsTold) {
+    Touch(ftp.ForumFolder() + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    EXPECT_EQ(commForm.LogLines.value(0), kNoTlsLine);
+    ASSERT_NE(CommFormWindow(), nullptr);
+    ShotOf(*CommFormWindow(), "forum-notls");
+    EXPECT_LE(hostList.HostCount, 0);
+    const QStringList commands = ftp.Commands();
+    EXPECT_TRUE(commands.contains("AUTH TLS") || commands.contains("AUTH SSL")) << commands.join(" | ").toStdString();
+    EXPECT_TRUE(commands.filter("PASS").isEmpty()) << commands.join(" | ").toStdString();
+    EXPECT_TRUE(commands.filter("USER").isEmpty()) << commands.join(" | ").toStdString();
+    EXPECT_FALSE(commands.join('\n').contains(ftp.Password()));
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+    EXPECT_TRUE(CommunicatorEnds());
 }
 
 TEST(ForumEndpoint, WhichKind) {
@@ -121,9 +135,11 @@ TEST_F(FtpForum, ListsPostsReservesReinstatesAndRemoves) {
     EXPECT_EQ(forum.OwnHostFile, "192d0d2d7c54001XAlpha.tvh");
 
     // A second listing in the same session: no new login, the dialogue starts at CONN.
+    const int logins = CountOf(ftp.Commands(), QStringLiteral("USER forumuser"));
+    EXPECT_GE(logins, 1);
     ClearLogBox();
     FTPGetHostList(true);
-    EXPECT_EQ(CountOf(ftp.Commands(), QStringLiteral("USER forumuser")), 1);
+    EXPECT_EQ(CountOf(ftp.Commands(), QStringLiteral("USER forumuser")), logins);
     ASSERT_EQ(hostList.HostCount, 3);
     EXPECT_EQ(hostList.HostNames[3], "Alpha");
     EXPECT_EQ(hostList.HostStates[3], -2);  // the own announcement: listed, never selectable
@@ -271,6 +287,76 @@ TEST_F(HostingOnFtp, ClosingTheMainWindowWithdrawsTheAnnouncementAndEndsTheCommu
     ExpectWithdrawnAndEnded();
 }
 
+// The guest has reserved the announcement (renamed it to its twin) and the host has taken it: hosting has ended
+// before the forum session closes, and the reserved twin goes all the same.
+TEST_F(HostingOnFtp, TheReservedAnnouncementGoesOnceTheGameHasBegun) {
+    ASSERT_TRUE(QFile::rename(ftp.ForumFolder() + "/" + own, ftp.ForumFolder() + "/" + FTPBackupName(own)));
+    onlineLink.Hosting = false;
+    FTPClose();
+    ExpectWithdrawnAndEnded();
+}
+
+namespace {
+// A server whose answer to a finished upload comes late: the announcement is there before Lobbyhost answers.
+class SlowPostingFtp : public FtpForum {
+protected:
+    SlowPostingFtp() : FtpForum(QStringLiteral("slowpost")) {}
+};
+}  // namespace
+
+// Cancel while Be A Host waits for that answer: the announcement goes once the answer is in, the window says it is
+// cancelling, nothing listens, no box asks to try again and the communicator has ended.
+TEST_F(SlowPostingFtp, CancelDuringBeAHostLeavesNoAnnouncement) {
+    forum.LinkPort = testports::FreePort();
+    OpenForumWindow();
+    ASSERT_TRUE(LocalLinkConnected());
+    QPointer<QProcess> communicator = localLink.Communicator.data();
+    bool cancelled = false, unanswered = false;
+    QStringList printed;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cancelled || ftp.ForumFiles().isEmpty() || !CommFormWindow()) return;
+        cancelled = true;
+        unanswered = localLink.AwaitingReply;  // the posting is on the server, its answer still to come
+        QTest::mouseClick(CommFormWindow()->Buttons[cbCancel], Qt::LeftButton);
+        printed = commForm.LogLines;
+    });
+    watch.start(5);
+    BeHost_Click();
+    watch.stop();
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(unanswered);
+    EXPECT_EQ(printed, QStringList{"Cancelling forum interaction.  This make take a brief moment."});
+    EXPECT_TRUE(ftp.ForumFiles().isEmpty()) << ftp.ForumFiles().join(' ').toStdString();
+    EXPECT_FALSE(onlineLink.Hosting);
+    EXPECT_NE(GameSocket().State(), sckListening);
+    EXPECT_FALSE(BoxTitled("Problem Initiating Connection"));
+    EXPECT_EQ(CommFormWindow(), nullptr);
+    EXPECT_EQ(localLink.CommunicatorProcessId, 0);
+    EXPECT_TRUE(!communicator || communicator->state() == QProcess::NotRunning || communicator->waitForFinished(3000));
+    EXPECT_EQ(DeliveredErrorCount(), 0);
+}
+
+// In a shared folder too: Cancel during the set-up (here once the file is written) leaves no file.
+TEST_F(SharedFolderForum, CancelDuringBeAHostLeavesNoAnnouncement) {
+    forum.LinkPort = testports::FreePort();
+    OpenForumWindow();
+    bool cancelled = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (cancelled || Files().isEmpty() || !CommFormWindow()) return;
+        cancelled = true;
+        QTest::mouseClick(CommFormWindow()->Buttons[cbCancel], Qt::LeftButton);
+    });
+    watch.start(0);
+    BeHost_Click();
+    watch.stop();
+    ASSERT_TRUE(cancelled);
+    EXPECT_TRUE(Files().isEmpty()) << Files().join(' ').toStdString();
+    EXPECT_FALSE(onlineLink.Hosting);
+    EXPECT_NE(GameSocket().State(), sckListening);
+}
+
 namespace {
 // The same on a server that takes its time over listings and deletions.
 class HostingOnSlowFtp : public HostingOnFtp {
@@ -331,6 +417,11 @@ TEST_P(HostileFtp, IsHarmless) {
         EXPECT_EQ(hostList.HostNames[1], "Good");
     } else if (mode == "huge") {
         EXPECT_EQ(hostList.HostCount, 100);
+    } else if (mode == "junk") {
+        // 150 names the game would drop come first: they are left out before the hundred, so the hosts show.
+        ASSERT_EQ(hostList.HostCount, 2);
+        EXPECT_EQ(hostList.HostNames[1], "Good");
+        EXPECT_EQ(hostList.HostNames[2], QString::fromUtf8("\u00c9lodie"));
     } else {
         // A forum that cannot be listed says so: it is never shown as a forum without hosts.
         EXPECT_LE(hostList.HostCount, 0);
@@ -344,7 +435,7 @@ TEST_P(HostileFtp, IsHarmless) {
     FTPClose();
     EXPECT_TRUE(CommunicatorEnds());
 }
-INSTANTIATE_TEST_SUITE_P(Servers, HostileFtp, ::testing::Values("paths", "huge", "drop", "nodata"));
+INSTANTIATE_TEST_SUITE_P(Servers, HostileFtp, ::testing::Values("paths", "huge", "junk", "drop", "nodata"));
 
 TEST_F(SharedFolderForum, PostListReserveReinstateRemove) {
     Touch(folder + "/10d0d0d2c54001XBeta.tvh");
@@ -367,6 +458,21 @@ TEST_F(SharedFolderForum, PostListReserveReinstateRemove) {
     FTPRemoveHost("192d0d2d7c54001XAlpha.tvh");
     FTPRemoveHost("10d0d0d2c54001XBeta.tvh");
     EXPECT_EQ(Files(), QStringList{"10d0d0d2c54001XBeta.tvh"});
+}
+
+// A listed host without a network to reach it by: the player is told, the list stays with Connect, and the
+// host's announcement is left alone.
+TEST_F(SharedFolderForum, AListedHostWithoutANetwork) {
+    Touch(folder + "/10d0d0d2c54001XBeta.tvh");
+    OpenForumWindow();
+    ASSERT_EQ(hostList.SelectedHost, 1);
+    connection.InternetCheck = [] { return false; };
+    Request_Click();
+    EXPECT_TRUE(BoxTitled("Connection Failure"));
+    ASSERT_NE(CommFormWindow(), nullptr);
+    EXPECT_TRUE(CommButton(cbConnect, buttonVisible));
+    EXPECT_EQ(Files(), QStringList{"10d0d0d2c54001XBeta.tvh"});
+    EXPECT_NE(GameSocket().State(), sckConnecting);
 }
 
 TEST_F(SharedFolderForum, FailuresAreReported) {

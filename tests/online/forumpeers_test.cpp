@@ -55,7 +55,7 @@ class ForumPeers : public ForumFixture {};
 TEST_F(ForumPeers, MeetOnTheForum) {
     TestFtpServer ftp;
     ASSERT_TRUE(ftp.Running());
-    qputenv("TAVOLINE_FORUM_FTP_PORT", QByteArray::number(ftp.Port()));
+    ftp.Export();
     const QString endpoint = "ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password();
     QProcess host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -92,7 +92,7 @@ TEST_F(ForumPeers, MeetOnTheForum) {
     EXPECT_EQ(host.exitCode(), 0);
     EXPECT_TRUE(ftp.ForumFiles().isEmpty());
     FTPClose();
-    qunsetenv("TAVOLINE_FORUM_FTP_PORT");
+    TestFtpServer::Unexport();
 }
 
 // A game's process that opens the forum and then waits to be killed; skipped when run on its own.
@@ -112,7 +112,7 @@ TEST_F(ForumPeers, LobbyhostEndsWhenTheGameDies) {
     ASSERT_TRUE(ftp.Running());
     QProcess game;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TAVOLINE_FORUM_FTP_PORT", QString::number(ftp.Port()));
+    ftp.AddTo(env);
     env.insert("TAVOLINE_FORUM_PEER", "ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password());
     env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(testports::FreePort()));
     env.insert(testenv::kChildHomeVariable, testenv::Home());
@@ -227,7 +227,7 @@ TEST(ForumGames, MeetOnTheFtpForumAndPlayARound) {
     TestFtpServer ftp;
     ASSERT_TRUE(ftp.Running());
     QProcessEnvironment extra;
-    extra.insert("TAVOLINE_FORUM_FTP_PORT", QString::number(ftp.Port()));
+    ftp.AddTo(extra);
     ForumGame game;
     ASSERT_TRUE(game.Play("ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password(), 1, 100000, extra))
         << game.lines[0].join(" | ").toStdString() << " || " << game.lines[1].join(" | ").toStdString();

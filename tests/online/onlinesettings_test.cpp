@@ -147,6 +147,27 @@ TEST_F(OnlineSettings, ThePasswordNeverGoesIntoTheForumLocationNorTheExport) {
     EXPECT_FALSE(StoreFileBytes().contains(kPassword.toUtf8()));
 }
 
+// Without a Secret Service the store holds the password once: in the player's section, never in its preferences
+// backup ("-PreSafe"), which reads the player's own copy back; a backup an older run wrote loses its copy.
+TEST_F(OnlineSettings, WithoutASecretServiceThePasswordIsStoredOnce) {
+    RegistryWrite(Section("Alice-PreSafe"), "PrivateServerPassword", kPassword);
+    onlineSettings.PrivateServer = kLocation + ":" + kPassword;
+    SaveFresh();
+    players.PlayerName = "Alice-PreSafe";
+    SaveFresh();
+    EXPECT_EQ(Stored("Alice").value("PrivateServerPassword"), kPassword);
+    EXPECT_FALSE(Stored("Alice-PreSafe").contains("PrivateServerPassword"));
+    EXPECT_EQ(Stored("Alice-PreSafe").value("PrivateServer"), kLocation);
+    EXPECT_EQ(StoreFileBytes().count(kPassword.toUtf8()), 1);
+    onlineSettings = {};
+    OnlineOptionsRead();
+    EXPECT_EQ(onlineSettings.PrivateServer, kLocation + ":" + kPassword);
+    // The backup read back while the player's section is replaced (its values gone): the password stays.
+    IniDelete("Alice");
+    OnlineOptionsRead();
+    EXPECT_EQ(onlineSettings.PrivateServer, kLocation + ":" + kPassword);
+}
+
 TEST_F(OnlineSettings, AnOlderLocationWithItsPasswordIsReadAsItStandsAndMovedOutAtTheNextSave) {
     RegistryWrite(Section("Alice"), "PrivateServer", kLocation + ":" + kPassword);
     OnlineOptionsRead();
@@ -199,6 +220,15 @@ TEST_F(OnlineSettings, ChildKeepsThePasswordInTheSecretService) {
         QString kept;
         EXPECT_EQ(LookUpSecret("PrivateServer/Alice", kept), SecretAnswer::Done);
         EXPECT_EQ(kept, kPassword);
+    } else if (step == "move") {
+        // A store written before the Secret Service was used: reading moves the password over, no save needed.
+        OnlineOptionsRead();
+        EXPECT_EQ(onlineSettings.PrivateServer, kLocation + ":" + kPassword);
+        QString kept;
+        EXPECT_EQ(LookUpSecret("PrivateServer/Alice", kept), SecretAnswer::Done);
+        EXPECT_EQ(kept, kPassword);
+        EXPECT_FALSE(Stored("Alice").contains("PrivateServerPassword"));
+        EXPECT_FALSE(Stored("Alice-PreSafe").contains("PrivateServerPassword"));
     } else if (step == "read") {
         OnlineOptionsRead();
         EXPECT_EQ(onlineSettings.PrivateServer, kLocation + ":" + kPassword);
@@ -218,6 +248,12 @@ TEST_F(OnlineSettings, ThePasswordIsKeptByTheSecretServiceWhereOneAnswers) {
     if (!qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "the parent half";
     TestSecretService service;
     ASSERT_TRUE(service.Running());
+    // An older store: the password in the player's section and in its backup.
+    RegistryWrite(Section("Alice"), "PrivateServer", kLocation);
+    RegistryWrite(Section("Alice"), "PrivateServerPassword", kPassword);
+    RegistryWrite(Section("Alice-PreSafe"), "PrivateServer", kLocation);
+    RegistryWrite(Section("Alice-PreSafe"), "PrivateServerPassword", kPassword);
+    RegistryForget();
     auto child = [&](const char* step) {
         QProcess p;
         QProcessEnvironment env = service.Environment();
@@ -229,6 +265,8 @@ TEST_F(OnlineSettings, ThePasswordIsKeptByTheSecretServiceWhereOneAnswers) {
         EXPECT_TRUE(p.waitForFinished(60000)) << step;
         EXPECT_EQ(p.exitCode(), 0) << step << p.readAllStandardOutput().toStdString();
     };
+    child("move");
+    EXPECT_FALSE(StoreFileBytes().contains(kPassword.toUtf8()));
     child("keep");
     EXPECT_FALSE(StoreFileBytes().contains(kPassword.toUtf8()));
     // A run that reaches no Secret Service (this one) reads the location alone and leaves the kept password be.

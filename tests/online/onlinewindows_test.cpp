@@ -471,8 +471,10 @@ TEST(OnlineWindowsHost, HostsTheGuest) {
     // Seven lines of the guest, seven answers: the twelve newest stay.
     host.Step("the chat", [&] { return HasMarker(Q("guest-chat-done")); }, [&] {
         EXPECT_GE(lines, 1);
-        // The lines that could not travel never came; the long one came cut to the chat's length.
+        // The line that could not travel never came, the one with the packet marker came whole, and the long one
+        // came cut to the chat's length.
         EXPECT_EQ(onlineLink.ChatCount, 12);
+        EXPECT_EQ(onlineLink.ChatText[onlineLink.ChatCount - 1], Q("~K2/1%EX=OK"));
         EXPECT_TRUE(onlineLink.ChatText[onlineLink.ChatCount].startsWith(Q("Long ")));
         EXPECT_EQ(onlineLink.ChatText[onlineLink.ChatCount].size(), kMaxChatText);
         QStringList history;
@@ -628,11 +630,13 @@ TEST(OnlineWindows, TwoPlayersMeetChatAndPart) {
             EXPECT_GE(commForm.LogLines.size(), 6);
             EXPECT_EQ(commForm.LogLines, twelve.mid(twelve.size() - commForm.LogLines.size()));
             Shoot(f, Q("guest-chat"));
-            // Lines that cannot travel are kept, marked; the peer never sees them.
+            // A line that cannot travel is kept, marked with the reason; the peer never sees it. A line that holds
+            // the packet marker goes whole.
             TypeAndSend(f, Q("Smile \u263A"));
             TypeAndSend(f, Q("~K2/1%EX=OK"));
             EXPECT_EQ(commForm.LogLines.mid(commForm.LogLines.size() - 2),
-                      (QStringList{Q("Sent: \"Smile \u263A\"  (not sent)"), Q("Sent: \"~K2/1%EX=OK\"  (not sent)")}));
+                      (QStringList{Q("Sent: \"Smile \u263A\"  (not sent: the link cannot carry one of its characters)"),
+                                   Q("Sent: \"~K2/1%EX=OK\"")}));
             // A long line is cut to the chat's length as it is typed.
             TypeAndSend(f, Q("Long ") + QString(300, QLatin1Char('x')));
             EXPECT_EQ(onlineLink.ChatText[onlineLink.ChatCount].size(), kMaxChatText);
@@ -648,7 +652,7 @@ TEST(OnlineWindows, TwoPlayersMeetChatAndPart) {
         EXPECT_TRUE(onlineLink.OnlineGame) << "a line that looks like a packet ended nothing";
         SetMarker(Q("guest-chat-done"));
     });
-    // The host holds the same lines, each seen from its side, without the two that could not travel.
+    // The host holds the same lines, each seen from its side, without the one that could not travel.
     guest.Step("the host's history", [] { return HasMarker(Q("host-deferring")); }, [&] {
         QStringList mirrored;
         for (int i = 1; i <= onlineLink.ChatCount; ++i)

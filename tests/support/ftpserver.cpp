@@ -2,9 +2,29 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include "test_env.h"
+
+namespace {
+// One certificate for every server of the test's home: made once, with a key that is quick to make.
+QString SharedCertificate() {
+    const QString file = testenv::Home() + QStringLiteral("/ftpserver-certificate.pem");
+    if (QFileInfo(file).size() > 0) return file;
+    QProcess openssl;
+    openssl.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    openssl.setStandardOutputFile(QProcess::nullDevice());
+    openssl.start(QStringLiteral("openssl"),
+                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
+                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
+                   QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
+                   QStringLiteral("subjectAltName=DNS:ftp.localhost,IP:127.0.0.1"), QStringLiteral("-days"),
+                   QStringLiteral("2"), QStringLiteral("-keyout"), file, QStringLiteral("-out"), file});
+    openssl.waitForFinished(30000);
+    return file;
+}
+}  // namespace
 
 TestFtpServer::TestFtpServer(const QString& mode) {
     const QString top = testenv::Home() + QStringLiteral("/ftpserver-") + mode;
@@ -14,19 +34,9 @@ TestFtpServer::TestFtpServer(const QString& mode) {
     secret_ = QString::number(QRandomGenerator::global()->generate64(), 16);
     QStringList arguments{QStringLiteral(TAVOLINE_SOURCE_DIR "/tests/support/ftpserver.py"), root_, User(),
                           Password(), mode};
-    if (mode == QStringLiteral("tls")) {
-        const QString key = top + QStringLiteral("/server.pem");
-        QProcess openssl;
-        openssl.start(QStringLiteral("openssl"),
-                      {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"),
-                       QStringLiteral("rsa:2048"), QStringLiteral("-nodes"), QStringLiteral("-subj"),
-                       QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
-                       QStringLiteral("subjectAltName=DNS:ftp.localhost,IP:127.0.0.1"), QStringLiteral("-days"),
-                       QStringLiteral("1"),
-                       QStringLiteral("-keyout"), key, QStringLiteral("-out"), key});
-        openssl.waitForFinished(30000);
-        arguments << key;
-        certificate_ = key;
+    if (mode != QStringLiteral("plain")) {
+        certificate_ = SharedCertificate();
+        arguments << certificate_;
     }
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
@@ -56,4 +66,20 @@ QStringList TestFtpServer::Commands() const {
 
 QStringList TestFtpServer::ForumFiles() const {
     return QDir(ForumFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+void TestFtpServer::AddTo(QProcessEnvironment& env) const {
+    env.insert(QStringLiteral("TAVOLINE_FORUM_FTP_PORT"), QString::number(port_));
+    if (!certificate_.isEmpty()) env.insert(QStringLiteral("TAVOLINE_FORUM_CA_FILE"), certificate_);
+}
+
+void TestFtpServer::Export() const {
+    qputenv("TAVOLINE_FORUM_FTP_PORT", QByteArray::number(port_));
+    if (!certificate_.isEmpty()) qputenv("TAVOLINE_FORUM_CA_FILE", QFile::encodeName(certificate_));
+    else qunsetenv("TAVOLINE_FORUM_CA_FILE");
+}
+
+void TestFtpServer::Unexport() {
+    qunsetenv("TAVOLINE_FORUM_FTP_PORT");
+    qunsetenv("TAVOLINE_FORUM_CA_FILE");
 }

@@ -1,7 +1,9 @@
 #pragma once
 // A real FTP server (Debian's pyftpdlib) on 127.0.0.1 at a free port, with a login folder and an account of its
-// own below the test's home, for the forum tests. Ended with the object.
+// own below the test's home, for the forum tests. It offers TLS for the login with a self-signed certificate the
+// fixture makes (every mode but "plain"); Lobbyhost is told to trust that one certificate. Ended with the object.
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -9,7 +11,8 @@
 
 class TestFtpServer {
 public:
-    // mode: "normal", "paths", "huge", "drop", "nodata", "slow" or "tls" (see ftpserver.py).
+    // mode: "normal", "plain" (no TLS), "paths", "huge", "junk", "drop", "nodata", "slow", "slowpost" or "tls"
+    // (the same as normal; see ftpserver.py).
     explicit TestFtpServer(const QString& mode = QStringLiteral("normal"));
     ~TestFtpServer();
     bool Running() const { return port_ > 0; }
@@ -24,9 +27,14 @@ public:
     QString Account() const;
     // The commands the server received, in order (a password as "PASS ***").
     QStringList Commands() const;
-    // The tls mode's self-signed certificate for ftp.localhost and 127.0.0.1 (key and certificate in one file),
-    // for a client that trusts it.
+    // The self-signed certificate for ftp.localhost and 127.0.0.1 (key and certificate in one file), made once
+    // for the test's home; "" for a plain server.
     QString CertificateFile() const { return certificate_; }
+    // What Lobbyhost needs to reach this server: its port and the certificate to trust.
+    void AddTo(QProcessEnvironment& env) const;
+    // The same in this process's own environment (for the Lobbyhost it starts), and taken out again.
+    void Export() const;
+    static void Unexport();
     // The names in the forum folder, sorted.
     QStringList ForumFiles() const;
 
