@@ -159,9 +159,11 @@ void Form_QueryUnload(bool& cancel, int reason) {
         }
         if (answer != 2 && !automatic) KeepOrDeleteBackup();
         SpeakOut(1, GetRandomText(12));
-    } else if (reason >= crSession && !onlineLink.OnlineGame && !automatic && game.PlayStatus != psOpponentsTurn) {
+    } else if (reason >= crSession && shell.StartupComplete && !onlineLink.OnlineGame && !automatic &&
+               game.PlayStatus != psOpponentsTurn) {
         // The end from outside keeps the game as the Exit command does: the next start resumes this position,
-        // not an older one. A turn of the opponent still in play is no position (see CloseFromOutside).
+        // not an older one. A start not yet complete has not resumed the backup it would delete; a turn of the
+        // opponent still in play is no position (see CloseFromOutside).
         KeepOrDeleteBackup();
     }
     game.StartButtonArmed = false;
