@@ -133,7 +133,7 @@ TEST_F(SessionEnd, SigtermMidRoundKeepsThePositionForTheNextStart) {
     Launch();
     ASSERT_TRUE(shell.StartupComplete);
     EXPECT_TRUE(startup.GameResumed);
-    EXPECT_EQ(Position(), left);
+    EXPECT_EQ(Position().toStdString(), left.toStdString());
 }
 
 // A backup the start cannot resume is kept beside itself before it goes, and the box says where.

@@ -477,6 +477,11 @@ TEST_F(Players, AFirstStartInAFolderThatCannotBeWrittenPlaysOnAndSaysWhyNoPlayer
         int error;
         const char* why;
     } cases[] = {{EROFS, "The folder is read-only."}, {ENOSPC, "The disk is full."}};
+    // The first start's offer to rename "Player" is skipped: only the form opened below is looked at.
+    answer = [](const MessageRequest& r) {
+        if (r.captions.value(1) == QStringLiteral("Tutorial")) return 1;
+        return r.captions.value(0) == QStringLiteral("Rename") ? 2 : r.defaultButton;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         QDir().mkpath(DocsFolder());
