@@ -10,7 +10,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 
 #include "game/ai/oppnent.h"
@@ -159,4 +161,65 @@ TEST_F(SessionEnd, ADamagedBackupIsKeptAsideAndTheBoxSaysWhere) {
         EXPECT_EQ(r.text, "Cannot resume game in progress\n\nThe backup file is kept as\n" + copy);
     }
     EXPECT_TRUE(told);
+}
+
+namespace {
+QString DiscardFile() { return QDir::homePath() + QStringLiteral("/discard.txt"); }
+
+// The child's session: the signal comes while the opponent holds the card it took, before its discard.
+void RunChild(const char* test) {
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(testenv::kChildHomeVariable), testenv::Home());
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + QString::fromLatin1(test)});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+}
+}  // namespace
+
+// The child half of the next test: SIGTERM in the middle of the opponent's turn, its move half made.
+TEST_F(SessionEnd, ChildSignalledInTheOpponentsTurn) {
+    if (qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "runs only as a child";
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    InstallShutdownSignals();
+    SetOpponentTurnStandIn([] {
+        SetPlayStatus(psOpponentsTurn);
+        const int taken = game.Deck[game.StockPtr++];
+        game.OppHand[11] = taken;
+        game.OppSlots = game.OppHeld = 11;
+        ::kill(::getpid(), SIGTERM);
+        WaitAMoment(300);  // the turn goes on while the close waits
+        game.OppHand[11] = 0;
+        game.OppSlots = game.OppHeld = 10;
+        game.DiscardPile[++game.DiscardTop] = taken;
+        WriteFileWhole(DiscardFile(), QByteArray::number(taken));
+        game.TurnOwner = SeatPlayer;
+        SetPlayStatus(psMustTake);
+    });
+    fx::DealPlainRound();
+    moves.SelSlot = 0;
+    MouseOnDeck(1, 1, 1);
+    moves.SelSlot = 1;
+    PlayerDiscard();
+    QTimer::singleShot(20000, [] { std::_Exit(7); });  // the close never came
+    QEventLoop().exec();
+    std::_Exit(8);
+}
+
+TEST_F(SessionEnd, SigtermInTheOpponentsTurnKeepsThePositionAfterIt) {
+    if (!qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "the parent half";
+    RunChild("SessionEnd.ChildSignalledInTheOpponentsTurn");
+    if (HasFailure()) return;
+    QByteArray discarded;
+    ASSERT_TRUE(ReadFileWhole(DiscardFile(), discarded));
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    ASSERT_TRUE(startup.GameResumed);
+    EXPECT_EQ(game.PlayStatus, psMustTake);
+    EXPECT_EQ(game.OppHeld, 10);
+    EXPECT_EQ(game.DiscardPile[game.DiscardTop], discarded.toInt());
+    EXPECT_TRUE(fx::EveryCardOnce());
 }
