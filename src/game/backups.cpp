@@ -57,6 +57,13 @@ QString BackupPath(int kind, const QString& playerName, int gameNo, int roundNo,
     }
 }
 
+QString UnresumableBackupText(const QString& path) {
+    const QString copy = KeepDamagedCopy(path);
+    QString text = QStringLiteral("Cannot resume game in progress");
+    if (!copy.isEmpty()) text += QStringLiteral("\n\nThe backup file is kept as\n") + copy;
+    return text;
+}
+
 void WriteBackup(int kind) {
     Guard("Backups:WriteBackup", [&] {
         if (kind < bkDiagnostic || kind > bkTurnFile) kind = bkPlayer;

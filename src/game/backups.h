@@ -23,6 +23,10 @@ int ParseBackup(const QByteArray& bytes, bool turnFile, const BackupImage& base,
 QString BackupPath(int kind, const QString& playerName, int gameNo, int roundNo, int turnNo);
 QString TurnFileName(const QString& playerName, int gameNo, int roundNo, int turnNo);
 
+// A backup that cannot be resumed (results 1 to 3) is kept beside itself before it goes: the box's text, which
+// says where the copy is.
+QString UnresumableBackupText(const QString& path);
+
 void WriteBackup(int kind);
 int ReadBackup(int kind);
 // After a read that restored the opponent's turn, plays that turn on instead of leaving the round stuck.

@@ -107,7 +107,7 @@ void FinishLoading() {
         static const char* const kBackupTitles[] = {"", " Backup File Version Mismatch", " Backup File Is Corrupt",
                                                     " Backup And Scoreboard Mismatch"};
         if (startup.BackupError >= 1 && startup.BackupError <= 3)
-            Notice(QStringLiteral("Cannot resume game in progress"),
+            Notice(startup.BackupNotice,
                    kProgramTitle + QString::fromLatin1(kBackupTitles[startup.BackupError]));
         KillFile(StartupLogPath());
         ShowTableBoxes();

@@ -7,6 +7,7 @@
 #include "game/endroundstate.h"
 #include "game/gamectrl.h"
 #include "game/gamestate.h"
+#include "game/scoring/playersstate.h"
 #include "game/scoring/scoreboard.h"
 #include "game/scoring/scoring.h"
 #include "online/onlinesettingsstate.h"
@@ -40,6 +41,9 @@ void ParkOfflineGame(int selector) {
     o.ParkedRoundsRead = scoreboard.ScoreboardRoundsRead;
     o.ParkedRedealUnsaved = scoreboard.RedealUnsaved;
     OfflineOptions(1);
+    // Parked under the player's own rules, so that the parked board names its own scoring type.
+    SaveScoreboard(4);
+    WriteBackup(bkParked);
     if (selector == selNormal && CountSetOptions() > 0) {
         ClearOptions();
         prefs.OppFaceUp = false;
@@ -51,8 +55,6 @@ void ParkOfflineGame(int selector) {
                             QStringLiteral("session has concluded."),
                         1, QStringLiteral("OK"), {}, {}, {}, 1, kProgramTitle + QStringLiteral(" - Default Preferences"));
     }
-    SaveScoreboard(4);
-    WriteBackup(bkParked);
     o.ParkedGame = true;
 }
 
@@ -81,7 +83,10 @@ void RestoreOfflineGame() {
     ReadScoreboard(4);
     // A parked table with nothing dealt, or a parked game that cannot be read back, leaves no online round on
     // the table: the table waits for Start, with no round in play.
-    if (ReadBackup(bkParked) != brRestored) {
+    const int parkedGame = ReadBackup(bkParked);
+    if (parkedGame != brRestored) {
+        if (parkedGame >= brOtherVersion && parkedGame <= brOtherGameOrRound)
+            KeepDamagedCopy(BackupPath(bkParked, players.PlayerName, 0, 0, 0));
         game.RoundIdle = true;
         game.PlayStatus = psNoRound;
         StartButtonTable();
@@ -91,6 +96,8 @@ void RestoreOfflineGame() {
     scoreboard.ScoreboardRoundsRead = o.ParkedRoundsRead;
     scoreboard.RedealUnsaved = o.ParkedRedealUnsaved;
     o.ParkedGame = false;
+    // The game is in play again and the session's list holds the parked games: the copies go.
+    ReleaseParkedCopies(players.PlayerName);
     if (linkHooks.resetAutopilotCaption) linkHooks.resetAutopilotCaption();
     SetPlayStatus(game.PlayStatus);
     game.RoundIdle = o.ParkedRoundIdle;

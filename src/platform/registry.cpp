@@ -131,10 +131,7 @@ QByteArray Serialise(const QList<RegistryKey>& keys) {
 }
 
 void KeepAside(const QString& path, const QString& why) {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
-    QString aside = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFile::exists(aside); ++n)
-        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    const QString aside = DamagedAsideName(path);
     if (QFile::rename(path, aside)) {
         registry.keptAside = aside;
         registry.notice = QStringLiteral("The settings file ") + path + QStringLiteral(" could not be read (") + why +

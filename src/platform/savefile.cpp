@@ -2,6 +2,7 @@
 
 #include "platform/errors.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -128,7 +129,6 @@ void SetRefusedFolder(const QString& folder, int error) {
     refusedError = error;
 }
 
-namespace {
 int SaveErrorNumber() {
     switch (lastWriteError) {
         case ENOSPC:
@@ -142,7 +142,6 @@ int SaveErrorNumber() {
         default: return errPathAccess;
     }
 }
-}  // namespace
 
 void RaiseSaveFailure(const QString& path, std::source_location where) {
     ProcFailure failure(SaveErrorNumber(), {}, where);
@@ -157,6 +156,21 @@ void DeliverSaveFailure(const QString& path, const QString& location) {
     error.location = location;
     error.unsaved = path;
     DeliverError(error);
+}
+
+QString DamagedAsideName(const QString& path) {
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    return aside;
+}
+
+QString KeepDamagedCopy(const QString& path) {
+    if (!QFileInfo(path).isFile()) return {};
+    const QString aside = DamagedAsideName(path);
+    if (::link(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) == 0) return aside;
+    return QFile::copy(path, aside) ? aside : QString();
 }
 
 bool ReadFileWhole(const QString& path, QByteArray& out, bool* complete) {

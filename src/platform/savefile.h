@@ -15,6 +15,8 @@ bool AppendToFile(const QString& path, const QByteArray& bytes);
 
 // Why the last write whole or append that failed did: the system's error number (ENOSPC, EROFS, ...).
 int LastWriteError();
+// The same as the program's error number: errDiskFull, errPermissionDenied, errPathNotFound or errPathAccess.
+int SaveErrorNumber();
 // A save of path that failed, as an error of the procedure that made it: its number tells why (errDiskFull,
 // errPermissionDenied, errPathNotFound, errPathAccess, from LastWriteError) and it names the file. The central
 // reporter tells the player once per folder and the program goes on.
@@ -28,6 +30,12 @@ void SetRefusedFolder(const QString& folder, int error);
 // Reads the file to its end into out, as a read-only file reads it (a folder does not open); false when it could
 // not be opened. A failed read ends the bytes there and clears complete, when given.
 bool ReadFileWhole(const QString& path, QByteArray& out, bool* complete = nullptr);
+
+// A damaged file kept before anything replaces it: path + ".damaged-" + the UTC time (and "-2", "-3", ... when
+// that is taken). DamagedAsideName gives a free name; KeepDamagedCopy gives the file that second name (a hard
+// link, else a copy), so the file itself stays until it is replaced. The copy's path, or "" when none was made.
+QString DamagedAsideName(const QString& path);
+QString KeepDamagedCopy(const QString& path);
 
 // True for the name of a temporary of WriteFileWhole; with ofName, only for a temporary of that file name.
 bool IsSaveTemporaryName(const QString& fileName, const QString& ofName = {});

@@ -81,19 +81,22 @@ QString ReportBoxText(const QString& report, bool continueAfterError) {
     return text;
 }
 
+QString SaveFailureReason(int number) {
+    switch (number) {
+        case errDiskFull: return QStringLiteral("The disk is full.");
+        case errPermissionDenied: return QStringLiteral("The folder is read-only.");
+        case errPathNotFound: return QStringLiteral("The folder does not exist.");
+        default: return QStringLiteral("The folder cannot be written.");
+    }
+}
+
 bool TellSaveFailure(const ProgramError& error) {
     if (error.unsaved.isEmpty()) return false;
     const QString folder = QFileInfo(error.unsaved).absolutePath();
     if (reporter.UnsavableFolders.contains(folder)) return true;
     reporter.UnsavableFolders.append(folder);
     const bool preferences = error.unsaved == RegistryStoreFile();
-    QString why;
-    switch (error.number) {
-        case errDiskFull: why = QStringLiteral("The disk is full."); break;
-        case errPermissionDenied: why = QStringLiteral("The folder is read-only."); break;
-        case errPathNotFound: why = QStringLiteral("The folder does not exist."); break;
-        default: why = QStringLiteral("The folder cannot be written."); break;
-    }
+    const QString why = SaveFailureReason(error.number);
     const QString text =
         QStringLiteral("Rev Orari cannot save ") +
         (preferences ? QStringLiteral("your preferences") : QStringLiteral("its files")) +

@@ -18,6 +18,8 @@ void ReportProgramError(const ProgramError& error);
 // A save that failed (error.unsaved set): the first in its folder tells the player which folder cannot be
 // written and why, in one box; later ones say nothing. False, doing nothing, for any other error.
 bool TellSaveFailure(const ProgramError& error);
+// Why a save failed, in one sentence, from its error number (SaveErrorNumber).
+QString SaveFailureReason(int number);
 // Makes the reporter the sink of every Guard.
 void InstallErrorReporter();
 

@@ -1,6 +1,7 @@
 #include "shell/shutdown.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -158,6 +159,12 @@ void Form_QueryUnload(bool& cancel, int reason) {
         }
         if (answer != 2 && !automatic) KeepOrDeleteBackup();
         SpeakOut(1, GetRandomText(12));
+    } else if (reason >= crSession && shell.StartupComplete && !onlineLink.OnlineGame && !automatic &&
+               game.PlayStatus != psOpponentsTurn) {
+        // The end from outside keeps the game as the Exit command does: the next start resumes this position,
+        // not an older one. A start not yet complete has not resumed the backup it would delete; a turn of the
+        // opponent still in play is no position (see CloseFromOutside).
+        KeepOrDeleteBackup();
     }
     game.StartButtonArmed = false;
     KillFile(FinishedGamesListPath());
@@ -251,7 +258,34 @@ void OnSignal(int signalNumber) {
 // A close request from outside: the main window's close handler with that reason. A close that goes ahead ends
 // the process right after the end procedure, wherever the request was taken: the start-up step or the handler
 // it interrupted must not go on (its next question would wait for nobody, its next write undo the end's).
+void CloseFromOutside(int reason);
+
+// handle: the close that waits for the opponent's turn to end; set once that wait is over
+QTimer* closeWaiting = nullptr;
+bool closeWaited = false;
+
+// The opponent's turn offline plays inside the event loop that took the request, with its move half made: the
+// close waits (a few seconds at most) until the turn has handed over, so that the game backup holds a whole
+// position. A turn that goes on past that closes without a new backup.
+bool WaitForOpponentsTurn(int reason) {
+    if (closeWaited || game.PlayStatus != psOpponentsTurn || onlineLink.OnlineGame || shell.EndingProgram) return false;
+    if (closeWaiting) return true;
+    closeWaiting = new QTimer(qApp);
+    const QDeadlineTimer deadline(3000);
+    QObject::connect(closeWaiting, &QTimer::timeout, qApp, [reason, deadline] {
+        if (game.PlayStatus == psOpponentsTurn && !deadline.hasExpired()) return;
+        closeWaiting->stop();
+        closeWaiting->deleteLater();
+        closeWaiting = nullptr;
+        closeWaited = true;
+        CloseFromOutside(reason);
+    });
+    closeWaiting->start(20);
+    return true;
+}
+
 void CloseFromOutside(int reason) {
+    if (WaitForOpponentsTurn(reason)) return;
     bool cancel = false;
     Guard("Tavoline:Form_QueryUnload", [&] { Form_QueryUnload(cancel, reason); }, cancel, reason);
     if (cancel) return;

@@ -116,6 +116,8 @@ void ResumeGame() {
             layout.Resizing = true;
             if (SavingTurns()) WriteBackup(bkTurnFile);
         } else {
+            if (startup.BackupError >= brOtherVersion && startup.BackupError <= brOtherGameOrRound)
+                startup.BackupNotice = UnresumableBackupText(backup);
             KillFile(backup);
             startup.GameResumed = false;
         }
@@ -279,8 +281,11 @@ void Form_Load() {
             return;
         }
         startup.SafeModeChecked = true;
-        // The last session's finished games are still in its list, not yet on its board.
+        // A rename cut short is finished first. The last session's finished games are still in its list, not yet
+        // on its board; an online session that did not end in the program left the offline game parked.
+        MendRoster();
         if (endedAbnormally) KeepSessionGames();
+        RecoverParkedGames();
         layout.DisplayFrozen = true;
 
         if (!Step(QStringLiteral("Initializing Player"))) return;

@@ -20,6 +20,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "support/dealtround.h"
+#include "support/fixtures.h"
 #include "table/cards/carddispstate.h"
 
 namespace {
@@ -181,7 +182,7 @@ TEST_F(Parking, MinimalDialogsParkAndRestoreTheSameWithoutBoxes) {
 }
 
 TEST_F(Parking, ALinkThatEndsBeforeItsFirstDealRestoresNothing) {
-    // A game parked and restored in an earlier session leaves its files behind; they are not read again.
+    // A game parked and restored earlier in the session is not restored a second time.
     OfflineGameInPlay();
     OfflineGameState(1, 800);
     OfflineGameState(3, 803);
@@ -205,4 +206,160 @@ TEST_F(Parking, AParkedGameThatCannotBeReadLeavesTheTableAtTheStartButton) {
     EXPECT_EQ(game.PlayerHeld, 0);
     EXPECT_TRUE(prefs.Oklahoma);  // the options are the player's own again
     EXPECT_EQ(endround.PlayerGamesWon, 1);
+}
+
+#include <QRandomGenerator>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "game/scoring/playersstate.h"
+#include "platform/registry.h"
+#include "shell/programstate.h"
+
+namespace {
+QString Parked(const char* ext) { return DataFolder() + Q("/player.") + Q(ext); }
+QString Own(const char* ext) { return DocsFolder() + Q("/player.") + Q(ext); }
+
+// A finished game: offline ones carry their number as the seed, online ones 1000 and up.
+void FinishGame(int seed) {
+    game.StockSize = 52;
+    game.DealSeed = seed;
+    WriteGameRec(seed >= 1000 ? 20 : 120, seed >= 1000 ? 105 : 40);
+    game.GameNo += 1;
+}
+
+QList<int> BoardSeeds() {
+    const auto content = ParseScoreboard(FileBytes(Own("tvs")));
+    if (!content) return {-1};
+    QList<int> seeds;
+    for (const GameRecord& g : content->Games) seeds << int(g.Seed);
+    return seeds;
+}
+
+// What the next start does with the player's files before it reads them.
+void NextStart() {
+    registry = {};
+    ResetProgramState();
+    fx::UnattendedPrefs();
+    players.PlayerName = Q("Player");
+    KeepSessionGames();
+    RecoverParkedGames();
+}
+}  // namespace
+
+TEST_F(Parking, TheRestoreRemovesTheParkedCopiesAndACrashAfterItKeepsTheSessionsGames) {
+    ASSERT_TRUE(WriteFileWhole(Own("tvs"), "52,500,0,11000,120,40\r\n" + FormatSeparator(0)));
+    LoadPlayerScoreboard();
+    FinishGame(1);
+    OfflineGameState(1, 800);
+    PlayOnline();
+    OfflineGameState(3, 803);
+    EXPECT_FALSE(QFile::exists(Parked("tvsoff")));
+    EXPECT_FALSE(QFile::exists(Parked("tbkoff")));
+    // The offline session goes on after the online one and is then killed: its games are kept at the next start.
+    FinishGame(2);
+    NextStart();
+    EXPECT_EQ(BoardSeeds(), (QList<int>{500, 1, 2}));
+}
+
+TEST_F(Parking, ACrashDuringTheOnlineGameBringsTheOfflineGameBackAtTheNextStart) {
+    OfflineGameInPlay();
+    ASSERT_TRUE(WriteFileWhole(Own("tvs"), "52,77,0,11000,120,40\r\n" + FormatSeparator(1)));
+    const std::string hand = fx::PlayerHandText(), pile = fx::PileText(), stock = fx::StockText();
+    OfflineGameState(1, 800);
+    const QByteArray parkedBoard = FileBytes(Parked("tvsoff")), parkedGame = FileBytes(Parked("tbkoff"));
+    PlayOnline();  // its finished game is in the list, which the next start must not take
+    NextStart();
+    EXPECT_EQ(FileBytes(Own("tvs")), parkedBoard);
+    EXPECT_EQ(FileBytes(Own("tbk")), parkedGame);
+    EXPECT_FALSE(QFile::exists(Parked("tvsoff")));
+    EXPECT_FALSE(QFile::exists(Parked("tbkoff")));
+    // The board and the game in progress fit each other: the game resumes where it went online.
+    LoadPlayerScoreboard();
+    EXPECT_EQ(game.GameNo, 3);
+    EXPECT_EQ(scoring.RoundCount, 2);
+    ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+    EXPECT_EQ(fx::PlayerHandText(), hand);
+    EXPECT_EQ(fx::PileText(), pile);
+    EXPECT_EQ(fx::StockText(), stock);
+    EXPECT_EQ(game.TurnNo, 4);
+}
+
+TEST_F(Parking, ParkedCopiesOlderThanTheBoardNeverTakeItBack) {
+    // Copies an earlier version left behind: the board has moved on since (more games, or more rounds of the
+    // same game, saved later). Only what the board lacks could come from them; the copies go.
+    const QByteArray game1 = "52,1,0,11000,120,40\r\n", game2 = "52,2,0,11001,30,110\r\n";
+    const QByteArray round = "52,3,0,11002,25,0\r\n";
+    struct Case {
+        QByteArray parked, board, expected;
+    } cases[] = {
+        {game1 + FormatSeparator(0) + round, game1 + game2 + FormatSeparator(0), game1 + game2 + FormatSeparator(0)},
+        {game1 + FormatSeparator(0) + round, game1 + FormatSeparator(0) + round + round,
+         game1 + FormatSeparator(0) + round + round},
+        // An older copy that holds a finished game the board lacks: that game joins the board.
+        {game1 + game2 + FormatSeparator(0), game1 + FormatSeparator(0) + round, game1 + game2 + FormatSeparator(0)},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileWhole(Parked("tvsoff"), c.parked));
+        ASSERT_TRUE(WriteFileWhole(Parked("tbkoff"), "old game\r\n"));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(WriteFileWhole(Own("tvs"), c.board));
+        ASSERT_TRUE(WriteFileWhole(Own("tbk"), "own game\r\n"));
+        NextStart();
+        EXPECT_EQ(FileBytes(Own("tvs")), c.expected);
+        EXPECT_EQ(FileBytes(Own("tbk")), "own game\r\n");
+        EXPECT_FALSE(QFile::exists(Parked("tvsoff")));
+        EXPECT_FALSE(QFile::exists(Parked("tbkoff")));
+    }
+}
+
+// An offline session, an online game, the offline session again, round and round, killed at random moments: at
+// the next start every offline game finished before the kill is on the board, in order, and no online game is.
+TEST_F(Parking, EveryFinishedOfflineGameIsOnTheBoardAfterAKillAtAnyMoment) {
+    const QString count = DataFolder() + Q("/finished.count");
+    ASSERT_TRUE(WriteFileWhole(Own("tvs"), "52,500,0,11000,120,40\r\n" + FormatSeparator(0)));
+    int finished = 0, online = 1000;
+    constexpr int kKills = 40;
+    int onlineKills = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
+        SCOPED_TRACE(kill);
+        LoadPlayerScoreboard();
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            for (int n = finished;;) {
+                for (int k = 0; k < 2; ++k) {
+                    FinishGame(++n);
+                    WriteFileWhole(count, QByteArray::number(n));
+                }
+                if (n % 3 == 0) SaveScoreboard(1);
+                OfflineGameState(1, 800);
+                WriteFileWhole(FinishedGamesListPath(), {});
+                FinishGame(++online);
+                OfflineGameState(3, 803);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(2, 120)));
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+        if (QFile::exists(Parked("tvsoff"))) ++onlineKills;
+        const int marked = FileBytes(count).toInt();
+        NextStart();
+        const QList<int> seeds = BoardSeeds();
+        ASSERT_FALSE(seeds.isEmpty());
+        EXPECT_EQ(seeds.first(), 500);
+        const int last = seeds.size() - 1;  // every game 1..last, once and in order
+        for (int i = 1; i < seeds.size(); ++i) ASSERT_EQ(seeds[i], i) << "seeds " << seeds.size();
+        EXPECT_TRUE(last == marked || last == marked + 1) << last << " on the board, " << marked << " marked";
+        EXPECT_FALSE(QFile::exists(Parked("tvsoff")));
+        finished = last;
+        WriteFileWhole(count, QByteArray::number(finished));
+    }
+    EXPECT_GT(finished, kKills);        // the children got on with their sessions
+    EXPECT_GT(onlineKills, 0);           // and some were killed while a game was parked
 }

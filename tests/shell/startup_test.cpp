@@ -496,7 +496,7 @@ TEST_F(Startup, TheSessionsEndAsksNothing) {
     Form_QueryUnload(cancel, crSession);
     EXPECT_TRUE(boxes.empty());
     EXPECT_FALSE(ScoreSaveOutDated());  // saved silently under AutoRestore
-    EXPECT_FALSE(QFileInfo::exists(DocsFolder() + "/player.tbk"));  // neither written nor kept from before
+    EXPECT_TRUE(QFileInfo::exists(DocsFolder() + "/player.tbk"));  // the game kept, as Exit keeps it
     EXPECT_EQ(ReadLastExitOK(), -1);
     EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
 }

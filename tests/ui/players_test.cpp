@@ -3,6 +3,7 @@
 // preferences, the opponent's skill, and the Player menu's scoreboard commands. TAVOLINE_TEST_SHOTS=folder saves
 // pictures of the form in each use and of the table after a switch.
 #include <QApplication>
+#include <cerrno>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QDialog>
@@ -31,6 +32,10 @@
 #include "game/scoring/scoring.h"
 #include "game/scoring/switchform.h"
 #include "platform/errors.h"
+#include "platform/savefile.h"
+#include "shell/errorreport.h"
+#include "shell/programstate.h"
+#include "support/filelimit.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
 #include "prefs/options.h"
@@ -460,6 +465,62 @@ TEST_F(Players, TheNameChecksRefuseEachBadNameWithItsMessage) {
     EXPECT_EQ(RosterNames(), (QStringList{"Anna", "Bob"}));
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/../x.tvs"));
     EXPECT_FALSE(QFile::exists(DocsFolder() + "/con.tvs"));
+}
+
+// A first start whose documents folder cannot be written: the default player plays on without a saved board
+// (no form without a player), and a player added there is refused with the folder and why, not as a bad name.
+TEST_F(Players, AFirstStartInAFolderThatCannotBeWrittenPlaysOnAndSaysWhyNoPlayerCanBeAdded) {
+    const ErrorSink before = SetErrorSink([](const ProgramError& e) {
+        if (!TellSaveFailure(e)) ADD_FAILURE() << qPrintable(e.location);
+    });
+    const struct {
+        int error;
+        const char* why;
+    } cases[] = {{EROFS, "The folder is read-only."}, {ENOSPC, "The disk is full."}};
+    // The first start's offer to rename "Player" is skipped: only the form opened below is looked at.
+    answer = [](const MessageRequest& r) {
+        if (r.captions.value(1) == QStringLiteral("Tutorial")) return 1;
+        return r.captions.value(0) == QStringLiteral("Rename") ? 2 : r.defaultButton;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QDir().mkpath(DocsFolder());
+        fx::RefusedFolder refused(DocsFolder(), c.error);
+        int formsAtStart = -1;
+        onForm = [&](QDialog& d) {
+            Press(B(d, "cmdAdd"));
+            boxes.clear();
+            Type(d, "ann");
+            Press(B(d, "cmdAddOK"));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].title, "Cannot Add Player");
+            EXPECT_TRUE(boxes[0].text.startsWith("Ann cannot be added: Rev Orari cannot save a scoreboard in the "
+                                                 "folder\n\n" + DocsFolder() + "\n\n" + Q(c.why)))
+                << qPrintable(boxes[0].text);
+            EXPECT_TRUE(C<QGroupBox>(d, "Frame2")->isVisible());
+            Press(B(d, "cmdAddCancel"));
+            Press(B(d, "cmdCancel"));  // back to the game, which goes on
+        };
+        formsShown = 0;
+        Launch();
+        ASSERT_TRUE(shell.StartupComplete);
+        formsAtStart = formsShown;
+        EXPECT_EQ(formsAtStart, 0);  // no form without a player to choose
+        EXPECT_EQ(players.PlayerName, "Player");
+        EXPECT_FALSE(QFile::exists(DocsFolder() + "/player.tvs"));
+        bool seen = false;
+        for (const MessageRequest& r : boxes) seen = seen || r.title == "Rev Orari - Cannot Save";
+        EXPECT_TRUE(seen);
+        ChangePlayers(800);
+        EXPECT_EQ(formsShown, 1);
+        EXPECT_EQ(players.PlayerName, "Player");
+        EXPECT_FALSE(QFile::exists(DocsFolder() + "/ann.tvs"));
+        window.reset();
+        CloseMutex();
+        ResetProgramState();
+        boxes.clear();
+    }
+    SetErrorSink(before);
 }
 
 TEST_F(Players, TheRosterPassesOverFilesThatAreNoPlayers) {

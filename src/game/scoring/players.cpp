@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "game/ai/autoplaystate.h"
 #include "game/backups.h"
 #include "game/gamectrl.h"
@@ -17,6 +20,7 @@
 #include "media/sound.h"
 #include "media/speech.h"
 #include "platform/errors.h"
+#include "platform/registry.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
@@ -48,10 +52,58 @@ const QString kTvs = QStringLiteral(".tvs");
 
 QString BackupFile(const QString& name) { return BackupPath(bkPlayer, name, 0, 0, 0); }
 
+// The top value that holds a rename whose files have not all moved yet: "old|new".
+const QString kRenamePending = QStringLiteral("RenamePending");
+
 // A rename's move: a file that is not there, or a name already taken, is passed over.
 void MoveFile(const QString& from, const QString& to) {
     if (from.isEmpty() || to.isEmpty() || from == to || !QFile::exists(from) || QFile::exists(to)) return;
     QFile::rename(from, to);
+}
+
+// The files of a rename whose store changes are made: the board, then the backup (one left under the new name
+// by a removed player gives way), then the note goes. Each move is one rename, so that repeating the whole after
+// a kill at any point finishes it.
+void FinishRename(const QString& from, const QString& to) {
+    MoveFile(ScoreboardPath(from), ScoreboardPath(to));
+    const QString backup = BackupFile(from), moved = BackupFile(to);
+    if (!backup.isEmpty() && !moved.isEmpty() && backup != moved && QFile::exists(backup))
+        ::rename(QFile::encodeName(backup).constData(), QFile::encodeName(moved).constData());
+    RegistryDeleteValue(kBaseSection, kRenamePending);
+}
+
+bool IsSkillName(const QString& name) {
+    return std::any_of(std::begin(SkillNames), std::end(SkillNames),
+                       [&](const QString& s) { return s.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+// Settings sections and game backups of players whose scoreboard is gone (an add or a removal cut short) go;
+// "Player", the player in force and the automatic players keep theirs.
+void TidyRoster() {
+    // Only against a folder that holds the roster: one that is missing or unreadable for now says nothing.
+    if (RegistryRead(kBaseSection, kRenamePending) || RosterNames().isEmpty()) return;
+    const QString prefix = kBaseSection + QLatin1Char('\\');
+    QStringList orphans;
+    for (const QString& section : RegistrySections()) {
+        if (!section.startsWith(prefix)) continue;
+        const QString name = section.mid(prefix.size());
+        if (!ValidPlayerName(name) || name.compare(kDefaultPlayer, Qt::CaseInsensitive) == 0 || IsSkillName(name) ||
+            name.compare(players.PlayerName, Qt::CaseInsensitive) == 0 || PlayerExists(name))
+            continue;
+        orphans << name;
+    }
+    QDir docs(DocsFolder());
+    docs.setFilter(QDir::Files | QDir::CaseSensitive);
+    for (const QString& file : docs.entryList({QStringLiteral("*.tbk")})) {
+        const QString name = file.chopped(4);
+        if (file.endsWith(QStringLiteral(".tbk")) && ValidPlayerName(name) && !PlayerExists(name) &&
+            name.compare(players.PlayerName, Qt::CaseInsensitive) != 0)
+            KillFile(docs.filePath(file));
+    }
+    if (orphans.isEmpty()) return;
+    RegistryBatch batch;
+    for (const QString& name : orphans) IniDelete(name);
+    batch.Commit();
 }
 
 // The save question of a change of player; true for Yes (or the box closed).
@@ -90,7 +142,7 @@ bool ResumeFromBackup(int mode) {
         static const char* const kTitles[] = {"", " Backup File Version Mismatch", " Backup File Is Corrupt",
                                               " Backup And Scoreboard Mismatch"};
         if (result >= 1 && result <= 3)
-            ShowMessage(QStringLiteral("Cannot resume game in progress"), 1, QStringLiteral("OK"), {}, {}, {}, 1,
+            ShowMessage(UnresumableBackupText(backup), 1, QStringLiteral("OK"), {}, {}, {}, 1,
                         kTitle + QString::fromLatin1(kTitles[result]));
         KillFile(backup);
         return false;
@@ -143,25 +195,46 @@ bool PlayerExists(const QString& name) {
 bool AddPlayer(const QString& name, bool inherit, const QString& inheritFrom) {
     return GuardOr(QStringLiteral("Scoring:AddPlayer (%1)").arg(name).toUtf8().constData(), false, [&] {
         const QString path = ScoreboardPath(name);
-        if (path.isEmpty()) return false;
-        QDir().mkpath(DocsFolder());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) return false;
-        file.close();
+        if (path.isEmpty() || QFile::exists(path)) return false;
+        // The request first: a kill before the board leaves a section of no player, which the roster tidies.
         if (inherit) IniWriteString(name, QStringLiteral("InheritPending"), inheritFrom, QString());
-        return true;
+        QDir().mkpath(DocsFolder());
+        if (WriteFileWhole(path, {})) return true;
+        if (inherit) IniDeleteValue(kBaseSection, name, QStringLiteral("InheritPending"));
+        return false;
     });
 }
 
 void RenamePlayer(const QString& newName) {
     Guard(QStringLiteral("Scoring:RenamePlayer (%1)").arg(newName).toUtf8().constData(), [&] {
         const QString old = players.PlayerName;
-        MoveFile(ScoreboardPath(old), ScoreboardPath(newName));
-        MoveFile(BackupFile(old), BackupFile(newName));
-        IniDelete(old);
-        players.PlayerName = newName;
-        SaveOptions();
-        IniWriteString(kTitle, runstate::LastPlayer, newName, QStringLiteral("@"));
+        if (!ValidPlayerName(old) || !ValidPlayerName(newName)) return;
+        // The store's changes at once, with the note of the moves to come: a kill before it leaves the old player
+        // whole, one after it a rename that the next start finishes.
+        try {
+            RegistryBatch batch;
+            IniDelete(old);
+            players.PlayerName = newName;
+            SaveOptions();
+            IniWriteString(kTitle, runstate::LastPlayer, newName, QStringLiteral("@"));
+            RegistryWrite(kBaseSection, kRenamePending, old + QLatin1Char('|') + newName);
+            batch.Commit();
+        } catch (...) {
+            players.PlayerName = old;
+            throw;
+        }
+        FinishRename(old, newName);
+    });
+}
+
+void MendRoster() {
+    Guard("Scoring:MendRoster", [] {
+        const QStringList pending = RegistryRead(kBaseSection, kRenamePending, QString()).split(QLatin1Char('|'));
+        if (pending.size() == 2 && ValidPlayerName(pending[0]) && ValidPlayerName(pending[1]))
+            FinishRename(pending[0], pending[1]);
+        else if (pending.size() > 1 || !pending[0].isEmpty())
+            RegistryDeleteValue(kBaseSection, kRenamePending);
+        TidyRoster();
     });
 }
 
@@ -178,6 +251,7 @@ void DeletePlayer(const QString& name) {
 void SwitchPlayers(int mode) {
     Guard(QStringLiteral("Scoring:SwitchPlayers (%1)").arg(mode).toUtf8().constData(), [&] {
         const QScopedValueRollback<bool> pending(players.PointToStartPending, true);
+        TidyRoster();
         QStringList roster = RosterNames();
         if (roster.isEmpty()) {
             players.PlayerName = kDefaultPlayer;
@@ -203,6 +277,9 @@ void SwitchPlayers(int mode) {
                 players.PlayerName = roster.first();
                 formNeeded = false;
             }
+            // No board could be made (a read-only or full folder, said already): the default player plays on
+            // without a saved board rather than at a form with no player.
+            if (roster.isEmpty()) formNeeded = false;
         }
         if (formNeeded) {
             players.SwitchFormMode = mode;

@@ -18,12 +18,15 @@ bool PlayerExists(const QString& name);
 
 // The roster's operations, once the form has checked the name (valid, in display form, not in use).
 // Creates the empty scoreboard and, when asked, the request to copy the named player's preferences; false when
-// the file cannot be created.
+// the file cannot be created (SaveErrorNumber then tells why, unless the name is taken).
 bool AddPlayer(const QString& name, bool inherit, const QString& inheritFrom);
 // The player in force takes the new name: its scoreboard and backup move, its preferences go under the new name.
 void RenamePlayer(const QString& newName);
 // Another player's scoreboard, backup and preferences go ("Player" keeps its preferences).
 void DeletePlayer(const QString& name);
+// At a start, before anything reads the roster: a rename cut short is finished, and settings sections of players
+// that no longer exist go.
+void MendRoster();
 
 // Chooses the player: 1 at start-up (the handed-over player, the last one under AutoResume, the only one, or the
 // form), 3 the switch through the form (from ChangePlayers 800 only), 99 the rename of the player in force.

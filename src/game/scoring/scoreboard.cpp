@@ -1,12 +1,14 @@
 #include "game/scoring/scoreboard.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QScopedValueRollback>
 #include <QTextStream>
 
 #include <algorithm>
 
+#include "game/backups.h"
 #include "game/backupsstate.h"
 #include "platform/savefile.h"
 #include "game/gamestate.h"
@@ -113,14 +115,20 @@ QString TypeName(int type) {
     }
 }
 
-// The corrupt-file question: reset the board that was found corrupt, or end the session.
+// The corrupt-file question: reset the board that was found corrupt, or end the session. A reset keeps the
+// damaged file beside itself first, and the question says where.
 void CorruptScoreboard(const QString& name, int mode) {
+    const QString path = mode == 4 ? ParkedScoreboardPath(name) : ScoreboardPath(name);
+    const QString copy = path.isEmpty() ? QString() : KeepDamagedCopy(path);
     SoundBell();
-    const int answer = ShowMessage(QStringLiteral("Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit ") +
-                                       kTitle + QStringLiteral(")"),
-                                   1, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
+    QString text = QStringLiteral("Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit ") + kTitle +
+                   QStringLiteral(")");
+    if (!copy.isEmpty()) text += QStringLiteral("\n\nA copy of the damaged file is kept as\n") + copy;
+    const int answer = ShowMessage(text, 1, QStringLiteral("Yes"), QStringLiteral("No"), {}, {}, 1,
                                    QStringLiteral("Corrupt Scoreboard File for ") + name);
     if (answer == 2) {
+        // The file itself stays as it was: its copy is not needed.
+        if (!copy.isEmpty()) QFile::remove(copy);
         // "No": the session ends at once, with nothing saved over the corrupt board.
         EndSession(selNone);
         shell.ProgramEnded = true;
@@ -330,6 +338,69 @@ void KeepSessionGames() {
         if (!ReadWhole(FinishedGamesListPath(), list) || !ReadWhole(path, board)) return;
         const auto kept = BoardWithSessionGames(board, list);
         if (kept && !WriteFileWhole(path, *kept)) RaiseSaveFailure(path);
+    });
+}
+
+namespace {
+QString ParkedBackupPath(const QString& name) { return BackupPath(bkParked, name, 0, 0, 0); }
+
+qint64 ModifiedNs(const QString& path) { return FileStampOf(path).mtimeNs; }
+
+void RemoveParkedCopies(const QString& name) {
+    KillFile(ParkedBackupPath(name));
+    KillFile(ParkedScoreboardPath(name));
+}
+
+// One player's parked copies back into the player's own files, then gone. A board that cannot be read now, or
+// a save that fails, leaves the copies for the next start.
+void RecoverParkedGame(const QString& name) {
+    const QString parked = ParkedScoreboardPath(name), path = ScoreboardPath(name);
+    if (FileExists(parked) && FileExists(path)) {
+        QByteArray park, board;
+        if (!ReadWhole(parked, park) || !ReadWhole(path, board)) return;
+        if (!ParseScoreboard(park)) {
+            KeepDamagedCopy(parked);
+        } else if (!ParseScoreboard(board)) {
+            return;  // the board's load asks about it first
+        } else if (const auto kept = BoardFromParked(board, park, ModifiedNs(parked) >= ModifiedNs(path))) {
+            if (kept->Board != board && !WriteFileWhole(path, kept->Board)) RaiseSaveFailure(path);
+            const QString parkedBackup = ParkedBackupPath(name), backup = BackupPath(bkPlayer, name, 0, 0, 0);
+            QByteArray game;
+            if (kept->Whole && FileExists(parkedBackup) &&
+                (!FileExists(backup) || ModifiedNs(parkedBackup) >= ModifiedNs(backup)) &&
+                ReadWhole(parkedBackup, game) && !WriteFileWhole(backup, game))
+                RaiseSaveFailure(backup);
+        }
+    }
+    RemoveParkedCopies(name);
+}
+}  // namespace
+
+void RecoverParkedGames() {
+    Guard("Scoring:RecoverParkedGames", [] {
+        QStringList names;
+        const QStringList files =
+            QDir(DataFolder()).entryList({QStringLiteral("*.tvsoff"), QStringLiteral("*.tbkoff")}, QDir::Files);
+        for (const QString& file : files) {
+            const QString stem = file.left(file.indexOf(QLatin1Char('.')));
+            if (ValidPlayerName(stem) && stem == stem.toLower() && !names.contains(stem)) names << stem;
+        }
+        for (const QString& name : names) RecoverParkedGame(name);
+    });
+}
+
+void ReleaseParkedCopies(const QString& playerName) {
+    Guard("Scoring:ReleaseParkedCopies", [&] {
+        const QString parked = ParkedScoreboardPath(playerName);
+        if (parked.isEmpty()) return;
+        QByteArray park, list;
+        if (FileExists(parked)) {
+            if (!ReadWhole(parked, park) || !ReadWhole(FinishedGamesListPath(), list)) return;
+            const auto content = ParseScoreboard(park);
+            const auto games = ParseFinishedGames(list);
+            if (!content || !games || *games != content->Games) return;
+        }
+        RemoveParkedCopies(playerName);
     });
 }
 

@@ -25,6 +25,15 @@ QString SeedText(double seed);
 // over. nullopt when the list adds no game the board can take (none beyond the board's, a list that does not
 // begin with them, a game of automatic play) or either is damaged.
 std::optional<QByteArray> BoardWithSessionGames(const QByteArray& board, const QByteArray& list);
+// The board a start makes of a parked copy that an online session left (a crash or an exit during the online
+// game). Whole: the parked board is the offline game as it went online, taken when it is at least as new as the
+// board and begins with the board's games; its game backup goes with it. Otherwise only the finished games it
+// holds beyond the board's join the board. nullopt when the board stays as it is (either damaged, nothing new).
+struct ParkedBoard {
+    QByteArray Board;
+    bool Whole = false;
+};
+std::optional<ParkedBoard> BoardFromParked(const QByteArray& board, const QByteArray& parked, bool parkedIsNewer);
 
 // ---- Files ----
 // Lower-case file names; the name must pass the player-name rule, else "".
@@ -51,6 +60,12 @@ int DateDecode(int code);
 // At a start after an abnormal end: the games the last session finished, still in its list, go into the board of
 // its player (the last player), which the session's end would have saved.
 void KeepSessionGames();
+// At every start: the offline games parked by an online session that did not end in the program (a crash, an exit
+// during the online game) come back into their players' files, and the parked copies go.
+void RecoverParkedGames();
+// Once the restored offline game is in play again and the finished-games list holds the parked board's games,
+// the parked copies go: from then on a crash keeps the session's games as in any offline session.
+void ReleaseParkedCopies(const QString& playerName);
 void LoadPlayerScoreboard();
 void ResetScoreboard(int selector);
 bool ScoreSaveOutDated();

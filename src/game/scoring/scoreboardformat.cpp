@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -178,4 +179,18 @@ std::optional<QByteArray> BoardWithSessionGames(const QByteArray& board, const Q
     QByteArray bytes;
     for (const GameRecord& g : *games) bytes += FormatGameRecord(g);
     return bytes + FormatSeparator(content->OlderFormat ? 0 : content->SavedScoringType);
+}
+
+std::optional<ParkedBoard> BoardFromParked(const QByteArray& board, const QByteArray& parked, bool parkedIsNewer) {
+    const auto own = ParseScoreboard(board);
+    const auto park = ParseScoreboard(parked);
+    if (!own || !park) return std::nullopt;
+    const bool extends = park->Games.size() >= own->Games.size() &&
+                         std::equal(own->Games.cbegin(), own->Games.cend(), park->Games.cbegin());
+    // The same bytes: a start that wrote the board from the copy and was ended before the copy went.
+    if (extends && (parkedIsNewer || board == parked)) return ParkedBoard{parked, true};
+    QByteArray list;
+    for (const GameRecord& g : park->Games) list += FormatGameRecord(g);
+    if (auto kept = BoardWithSessionGames(board, list)) return ParkedBoard{*kept, false};
+    return std::nullopt;
 }

@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QDialog>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -20,11 +21,13 @@
 #include "platform/checked.h"
 #include "platform/errors.h"
 #include "platform/metrics.h"
+#include "platform/savefile.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
 #include "shell/entrystate.h"
 #include "shell/busygate.h"
 #include "shell/dialog.h"
+#include "shell/errorreport.h"
 #include "shell/general.h"
 #include "shell/intro.h"
 #include "shell/generalstate.h"
@@ -555,7 +558,17 @@ void SwitchForm::cmdAddOK_Click() {
         if (name.contains(QLatin1Char(' '))) return refuse(lettersOnly, invalid);
         if (!ValidPlayerName(name)) return refuse(QStringLiteral("Invalid characters"), kTitle);
         players.NewPlayerName = DisplayPlayerName(name);
-        if (!QDir(DocsFolder()).isReadable()) return refuse(lettersOnly, invalid);
+        // The name is good; the folder is what fails.
+        auto folderFails = [&](const QString& why) {
+            refuse(players.NewPlayerName + QStringLiteral(" cannot be added: ") + kTitle +
+                       QStringLiteral(" cannot save a scoreboard in the folder\n\n") + DocsFolder() +
+                       QStringLiteral("\n\n") + why +
+                       QStringLiteral("\n\nThe game goes on with the players listed; new players can be added once "
+                                      "the folder can be written."),
+                   QStringLiteral("Cannot Add Player"));
+        };
+        if (QFileInfo(DocsFolder()).isDir() && !QDir(DocsFolder()).isReadable())
+            return folderFails(QStringLiteral("The folder cannot be read."));
         if (PlayerExists(players.NewPlayerName)) return refuse(QStringLiteral("Name already in use"), kTitle);
 
         if (use_ == Use::Rename) {
@@ -563,8 +576,10 @@ void SwitchForm::cmdAddOK_Click() {
             Unload();
             return;
         }
-        if (!AddPlayer(players.NewPlayerName, Check1->isChecked(), players.InheritSourceName))
-            return refuse(lettersOnly, invalid);
+        if (!AddPlayer(players.NewPlayerName, Check1->isChecked(), players.InheritSourceName)) {
+            if (PlayerExists(players.NewPlayerName)) return refuse(QStringLiteral("Name already in use"), kTitle);
+            return folderFails(SaveFailureReason(SaveErrorNumber()));
+        }
         GetPlayerNames();
         Frame2->hide();
         SetFormHeight(use_ == Use::Startup ? 3800 : 4365);

@@ -314,27 +314,47 @@ TEST(ScoreboardFiles, OlderFormatNoticeAndNoReconcile) {
     EXPECT_EQ(scoreboard.SavedScoringType, 999);
 }
 
-TEST(ScoreboardFiles, CorruptFilesAskToReset) {
-    for (const QByteArray& bad : {QByteArray("52,1,0,7000,120\r\n"), QByteArray("x,y\r\n-1,-1\r\n"),
-                                  QByteArray("52,1,0,7000,120,10\r\n-1,-1,-1,-1,-1,-10\r\n52,1,0,7001,-4,0\r\n")}) {
+namespace {
+QStringList DamagedCopies(const QString& folder) {
+    return QDir(folder).entryList({"*.damaged-*"}, QDir::Files, QDir::Name);
+}
+}  // namespace
+
+// The reset keeps the damaged board beside itself first (one cut line loses no intact game for good), and the
+// question says where; "No" leaves the board as it is and no copy.
+TEST(ScoreboardFiles, CorruptFilesAskToResetAndKeepACopy) {
+    const QByteArray intact = "52,1,0,7000,120,10\r\n52,2,0,7001,40,110\r\n";
+    const QByteArray cases[] = {"52,1,0,7000,120\r\n", "x,y\r\n-1,-1\r\n",
+                                intact + "-1,-1,-1,-1,-1,-10\r\n52,1,0,7001,-4,0\r\n",
+                                intact + "-1,-1,-1,-1,-1,-10\r\n52,1,0,70"};  // a negative value, a cut line
+    for (const QByteArray& bad : cases) {
         Fresh();
+        for (const QString& old : DamagedCopies(DocsFolder())) QFile::remove(DocsFolder() + "/" + old);
         Boxes boxes;
         WriteFile(DocsFolder() + "/bob.tvs", bad);
         LoadPlayerScoreboard();
+        const QStringList copies = DamagedCopies(DocsFolder());
+        ASSERT_EQ(copies.size(), 1) << bad.toStdString();
+        EXPECT_TRUE(copies[0].startsWith("bob.tvs.damaged-"));
+        const QString copy = DocsFolder() + "/" + copies[0];
+        EXPECT_EQ(ReadFile(copy), bad);
         ASSERT_EQ(boxes.seen.size(), 1u);
         EXPECT_EQ(boxes.seen[0].title, "Corrupt Scoreboard File for Bob");
-        EXPECT_EQ(boxes.seen[0].text, "Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit Rev Orari)");
+        EXPECT_EQ(boxes.seen[0].text, "Do you want to reset this scoreboard?\n(\"Yes\" to reset, \"No\" to exit Rev "
+                                      "Orari)\n\nA copy of the damaged file is kept as\n" + copy);
         EXPECT_EQ(boxes.seen[0].captions, (QStringList{"Yes", "No", "", ""}));
         EXPECT_EQ(ReadFile(DocsFolder() + "/bob.tvs"), "-1,-1,-1,-1,-1,-10\r\n");
         EXPECT_EQ(game.GameNo, 1);
     }
     Fresh();
+    for (const QString& old : DamagedCopies(DocsFolder())) QFile::remove(DocsFolder() + "/" + old);
     Boxes no;
     no.answer = 2;
     WriteFile(DocsFolder() + "/bob.tvs", "garbage");
     LoadPlayerScoreboard();
     EXPECT_TRUE(shell.ProgramEnded);
     EXPECT_EQ(ReadFile(DocsFolder() + "/bob.tvs"), "garbage");
+    EXPECT_TRUE(DamagedCopies(DocsFolder()).isEmpty());
 }
 
 TEST(ScoreboardFiles, ReconcileWithTheSavedScoringType) {
@@ -390,6 +410,9 @@ TEST(ScoreboardFiles, ACorruptParkedCopyIsResetInItsOwnPlace) {
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(ReadFile(DocsFolder() + "/bob.tvs"), own);
     EXPECT_EQ(ReadFile(DataFolder() + "/bob.tvsoff"), "-1,-1,-1,-1,-1,-10\r\n");
+    const QStringList copies = DamagedCopies(DataFolder());
+    ASSERT_EQ(copies.size(), 1);
+    EXPECT_EQ(ReadFile(DataFolder() + "/" + copies[0]), "1,2,3\r\n");
 }
 
 TEST(ScoreboardFiles, ParkedCopyRoundTrip) {
