@@ -2,10 +2,15 @@
 """A small HTTP server on 127.0.0.1 for the download tests: serves ROOT (GET and HEAD with Content-Length),
 prints its port on the first line, logs every request path to ROOT/.requests, and follows the rules in
 ROOT/.rules, one a line:
-  stall NAME BYTES   sends the full Content-Length but only BYTES of the body, then waits without end
-  drop NAME BYTES    sends BYTES of the body, then closes the connection
-  slow NAME MS       waits MS milliseconds between chunks of 1024 bytes
-  nolength NAME      answers HEAD without a Content-Length
+  stall NAME BYTES        sends the full Content-Length but only BYTES of the body, then waits without end
+  drop NAME BYTES         sends BYTES of the body, then closes the connection (a cut transfer)
+  slow NAME MS            waits MS milliseconds between chunks of 1024 bytes
+  nolength NAME           answers HEAD without a Content-Length
+  size NAME BYTES         answers HEAD with a Content-Length of BYTES, whatever the file holds
+  overlong NAME BYTES     answers GET with a Content-Length of BYTES and sends that many: the file, then filler
+  unannounced NAME BYTES  answers GET without a Content-Length: the file, then filler up to BYTES, then closes
+A name may have several rules of different kinds. The filler is generated as it is sent, so BYTES may be far
+larger than memory; the sending ends when the client goes away.
 """
 import http.server
 import os
@@ -16,17 +21,35 @@ import time
 root = os.path.abspath(sys.argv[1])
 
 
-def rules():
+def rules(name):
+    """The rules of NAME, by kind."""
     found = {}
     try:
         with open(os.path.join(root, ".rules")) as f:
             for line in f:
                 parts = line.split()
-                if len(parts) >= 2:
-                    found[parts[1]] = parts
+                if len(parts) >= 2 and parts[1] == name:
+                    found[parts[0]] = parts
     except OSError:
         pass
     return found
+
+
+FILLER = bytes(range(256)) * 256  # 64 KiB
+
+
+def send_stream(out, data, total):
+    """Sends data, then filler, TOTAL bytes in all; quietly stops when the client has gone."""
+    try:
+        out.write(data[:total])
+        sent = min(len(data), total)
+        while sent < total:
+            block = FILLER[: min(len(FILLER), total - sent)]
+            out.write(block)
+            sent += len(block)
+        out.flush()
+    except (BrokenPipeError, ConnectionResetError):
+        pass
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -56,9 +79,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         name, path = self.target()
         if path is None:
             return self.missing()
-        rule = rules().get(name)
+        found = rules(name)
         self.send_response(200)
-        if not (rule and rule[0] == "nolength"):
+        if "size" in found:
+            self.send_header("Content-Length", found["size"][2])
+        elif "nolength" not in found:
             self.send_header("Content-Length", str(os.path.getsize(path)))
         self.end_headers()
 
@@ -68,10 +93,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.missing()
         with open(path, "rb") as f:
             data = f.read()
-        rule = rules().get(name)
+        found = rules(name)
         self.send_response(200)
+        if "overlong" in found:
+            total = int(found["overlong"][2])
+            self.send_header("Content-Length", str(total))
+            self.end_headers()
+            send_stream(self.wfile, data, total)
+            self.close_connection = True
+            return
+        if "unannounced" in found:
+            self.send_header("Connection", "close")
+            self.end_headers()
+            send_stream(self.wfile, data, int(found["unannounced"][2]))
+            self.close_connection = True
+            return
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
+        rule = next((found[k] for k in ("stall", "drop", "slow") if k in found), None)
         if rule and rule[0] in ("stall", "drop"):
             self.wfile.write(data[: int(rule[2])])
             self.wfile.flush()
