@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <memory>
+
 namespace {
 // test hook: the key tests trust in place of the built-in one
 QByteArray trustedOverride;
@@ -13,22 +15,52 @@ const QByteArray kContext = QByteArrayLiteral("Velmorand release 1");
 
 bool SodiumReady() { return sodium_init() >= 0; }
 
-// Feeds the context, the name and the file's bytes into the prehashed signature state.
-bool HashFile(crypto_sign_state& state, const QString& path, const QString& name) {
+// Feeds the file's bytes into the stream; false when it cannot be read whole.
+bool HashFile(SignatureStream& stream, const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
-    crypto_sign_init(&state);
-    const QByteArray head = kContext + '\0' + name.toUtf8() + '\0';
-    crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(head.constData()),
-                       static_cast<unsigned long long>(head.size()));
     QByteArray block;
-    while (!(block = file.read(1 << 16)).isEmpty()) {
-        crypto_sign_update(&state, reinterpret_cast<const unsigned char*>(block.constData()),
-                           static_cast<unsigned long long>(block.size()));
-    }
+    while (!(block = file.read(1 << 16)).isEmpty()) stream.Add(block);
     return file.error() == QFileDevice::NoError;
 }
 }  // namespace
+
+struct SignatureStream::State {
+    crypto_sign_state sign;
+};
+
+SignatureStream::SignatureStream(const QString& name) : state_(std::make_unique<State>()) {
+    ready_ = SodiumReady();
+    if (!ready_) return;
+    crypto_sign_init(&state_->sign);
+    Add(kContext + '\0' + name.toUtf8() + '\0');
+}
+
+SignatureStream::~SignatureStream() = default;
+
+void SignatureStream::Add(const QByteArray& bytes) {
+    if (!ready_) return;
+    crypto_sign_update(&state_->sign, reinterpret_cast<const unsigned char*>(bytes.constData()),
+                       static_cast<unsigned long long>(bytes.size()));
+}
+
+bool SignatureStream::Valid(const QByteArray& signature, const QByteArray& publicKey) {
+    if (!ready_ || publicKey.size() != crypto_sign_PUBLICKEYBYTES) return false;
+    ready_ = false;  // the state is used up
+    const QByteArray sig = QByteArray::fromBase64(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (sig.size() != crypto_sign_BYTES) return false;
+    return crypto_sign_final_verify(&state_->sign, reinterpret_cast<const unsigned char*>(sig.constData()),
+                                    reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+}
+
+QByteArray SignatureStream::Create(const QByteArray& secretKey) {
+    if (!ready_ || secretKey.size() != crypto_sign_SECRETKEYBYTES) return {};
+    ready_ = false;
+    QByteArray sig(crypto_sign_BYTES, '\0');
+    crypto_sign_final_create(&state_->sign, reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
+    return sig.toBase64() + '\n';
+}
 
 QByteArray ReleasePublicKey() {
     if (!trustedOverride.isEmpty()) return trustedOverride;
@@ -43,13 +75,8 @@ QByteArray SetReleasePublicKey(const QByteArray& key) {
 
 bool SignatureValid(const QString& path, const QString& name, const QByteArray& signature,
                     const QByteArray& publicKey) {
-    if (!SodiumReady() || publicKey.size() != crypto_sign_PUBLICKEYBYTES) return false;
-    const QByteArray sig = QByteArray::fromBase64(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
-    if (sig.size() != crypto_sign_BYTES) return false;
-    crypto_sign_state state;
-    if (!HashFile(state, path, name)) return false;
-    return crypto_sign_final_verify(&state, reinterpret_cast<const unsigned char*>(sig.constData()),
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
+    SignatureStream stream(name);
+    return HashFile(stream, path) && stream.Valid(signature, publicKey);
 }
 
 bool FileSigned(const QString& path, const QString& name) {
@@ -69,11 +96,7 @@ SigningKeys MakeSigningKeys() {
 }
 
 QByteArray SignFile(const QString& path, const QString& name, const QByteArray& secretKey) {
-    if (!SodiumReady() || secretKey.size() != crypto_sign_SECRETKEYBYTES) return {};
-    crypto_sign_state state;
-    if (!HashFile(state, path, name)) return {};
-    QByteArray sig(crypto_sign_BYTES, '\0');
-    crypto_sign_final_create(&state, reinterpret_cast<unsigned char*>(sig.data()), nullptr,
-                             reinterpret_cast<const unsigned char*>(secretKey.constData()));
-    return sig.toBase64() + '\n';
+    SignatureStream stream(name);
+    if (!HashFile(stream, path)) return {};
+    return stream.Create(secretKey);
 }

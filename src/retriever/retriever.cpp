@@ -166,6 +166,8 @@ void RetrieverForm::RetrieveFile() {
             return;
         }
         inet.Get(AreaUrl(st.fileName), st.size);
+        // The signature is checked over the bytes as they are written.
+        SignatureStream check(st.fileName);
         int empty = 0;
         QByteArray chunk;
         for (;;) {
@@ -175,6 +177,7 @@ void RetrieverForm::RetrieveFile() {
             if (result == chunkData) {
                 empty = 0;
                 st.received += chunk.size();
+                check.Add(chunk);
                 if (out.write(chunk) != chunk.size()) break;
                 ShowProgress();
                 continue;
@@ -188,7 +191,7 @@ void RetrieverForm::RetrieveFile() {
             const QString fetchedSig = st.tempFile + kSignatureSuffix;
             // The file is put in place and opened only when it is the maker's.
             if (out.error() != QFileDevice::NoError || !WriteFileWhole(fetchedSig, signature) ||
-                !SignatureValid(st.tempFile, st.fileName, signature, ReleasePublicKey())) {
+                !check.Valid(signature, ReleasePublicKey())) {
                 KillFile(fetchedSig);
                 break;
             }

@@ -777,6 +777,8 @@ void OnUpd::DownloadItem() {
                                        QString::number(st.tickedCount) + QStringLiteral(" files)"));
     inet.Get(AreaUrl(s.remoteName), s.chosenSize, t.unannouncedLimit);
     OpenProgress();
+    // The signature is checked over the bytes as they are written.
+    SignatureStream check(signedName);
     int empty = 0;
     QByteArray chunk;
     for (;;) {
@@ -788,6 +790,7 @@ void OnUpd::DownloadItem() {
         if (t.stopFlag || t.skipFlag || ended_) return;
         if (result == chunkData) {
             t.received += chunk.size();
+            check.Add(chunk);
             if (out.write(chunk) != chunk.size()) result = chunkFailed;
         }
         if (result == chunkFailed) {
@@ -826,7 +829,7 @@ void OnUpd::DownloadItem() {
         out.close();
         GoDoEvents();
         const bool written = out.error() == QFileDevice::NoError;
-        if (!written || !SignatureValid(t.tempFile, signedName, signature_, ReleasePublicKey())) {
+        if (!written || !check.Valid(signature_, ReleasePublicKey())) {
             // Not the maker's file: it is deleted and never offered to the installer.
             t.abortReason = abortFailure;
             AbortDownload(true);

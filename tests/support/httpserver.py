@@ -54,6 +54,9 @@ def send_stream(out, data, total):
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+    # The header and the body go out as separate writes: without this a small answer waits for the client's
+    # delayed acknowledgement (40 ms), as no web server makes it wait.
+    disable_nagle_algorithm = True
 
     def log_message(self, *args):
         pass
