@@ -18,6 +18,13 @@ namespace {
 std::function<bool()> connectedProbe;
 
 const QString kDefaultArea = QStringLiteral("https://velmorand.net/download");
+
+// The files as they are: a length the server gives is then the file's own, never that of a compressed answer.
+QNetworkRequest Request(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept-Encoding", "identity");
+    return request;
+}
 }  // namespace
 
 namespace {
@@ -95,7 +102,7 @@ void HttpTransfer::Note(QNetworkReply* reply) {
 
 qint64 HttpTransfer::RemoteSize(const QUrl& url) {
     Cancel();
-    QNetworkRequest request(url);
+    const QNetworkRequest request = Request(url);
     // A cancel during the wait (the connection watch) takes the reply away.
     QPointer<QNetworkReply> reply = manager_.head(request);
     reply_ = reply;
@@ -119,7 +126,7 @@ void HttpTransfer::Get(const QUrl& url, qint64 size, qint64 limit) {
     size_ = std::max<qint64>(0, size);
     limit_ = size_ > 0 ? size_ : std::max<qint64>(0, limit);
     got_ = 0;
-    QNetworkRequest request(url);
+    QNetworkRequest request = Request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     emit stateChanged(5);
     QNetworkReply* reply = manager_.get(request);

@@ -161,13 +161,21 @@ TEST_F(Retriever, TheCloseBoxDuringATransferActsAsCancel) {
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-TEST_F(Retriever, AStallEndsTheProgramWithoutAFile) {
-    server.Publish(Q("tavoline.pdf"), Guide());
-    server.Rule(Q("stall tavoline.pdf 5000"));
-    Run("+tavoline.pdf");
-    EXPECT_TRUE(w->Ended());
-    EXPECT_FALSE(QFile::exists(Target()));
-    EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+// A stalled and a cut transfer end the program without a file.
+TEST_F(Retriever, AStallOrACutEndsTheProgramWithoutAFile) {
+    for (const char* rule : {"stall tavoline.pdf 5000", "drop tavoline.pdf 5000"}) {
+        SCOPED_TRACE(rule);
+        QFile::remove(server.Root() + Q("/.rules"));
+        server.Publish(Q("tavoline.pdf"), Guide());
+        server.Rule(Q(rule));
+        w = std::make_unique<RetrieverForm>();
+        w->st.chunkWaitMs = 150;
+        Run("+tavoline.pdf");
+        EXPECT_TRUE(w->Ended());
+        EXPECT_FALSE(QFile::exists(Target()));
+        EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
 }
 
 // A server that sends far more than the file it announced: the retrieval is abandoned and ends the program, no
@@ -205,17 +213,6 @@ TEST_F(Retriever, AnAnswerLongerThanItsFileEndsWithoutAFileAndMemoryStaysFlat) {
         EXPECT_TRUE(opener.opened.isEmpty());
         EXPECT_TRUE(boxes.isEmpty());
     }
-}
-
-// A cut transfer ends the program without a file.
-TEST_F(Retriever, ACutTransferEndsWithoutAFile) {
-    server.Publish(Q("tavoline.pdf"), Guide());
-    server.Rule(Q("drop tavoline.pdf 5000"));
-    Run("+tavoline.pdf");
-    EXPECT_TRUE(w->Ended());
-    EXPECT_FALSE(QFile::exists(Target()));
-    EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
-    EXPECT_TRUE(opener.opened.isEmpty());
 }
 
 #include "retriever_test.moc"
