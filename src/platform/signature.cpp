@@ -4,7 +4,11 @@
 
 #include <sodium.h>
 
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 // test hook: the key tests trust in place of the built-in one
@@ -25,8 +29,44 @@ bool HashFile(SignatureStream& stream, const QString& path) {
 }
 }  // namespace
 
+// The bytes are hashed on a thread of the stream's own while the caller goes on (a download reads and writes the
+// next part meanwhile); at most kQueuedBytes wait for it, so the memory a stream holds stays bounded.
+constexpr qsizetype kQueuedBytes = 8 << 20;
+
 struct SignatureStream::State {
     crypto_sign_state sign;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<QByteArray> queue;
+    qsizetype queued = 0;
+    bool closing = false;
+    std::thread worker;
+
+    void Work() {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            changed.wait(lock, [this] { return closing || !queue.empty(); });
+            if (queue.empty()) return;  // closing, and every byte hashed
+            const QByteArray next = std::move(queue.front());
+            queue.pop_front();
+            lock.unlock();
+            crypto_sign_update(&sign, reinterpret_cast<const unsigned char*>(next.constData()),
+                               static_cast<unsigned long long>(next.size()));
+            lock.lock();
+            queued -= next.size();
+            changed.notify_all();
+        }
+    }
+    // Waits until every byte added is hashed, and ends the thread.
+    void Finish() {
+        if (!worker.joinable()) return;
+        {
+            const std::lock_guard lock(mutex);
+            closing = true;
+        }
+        changed.notify_all();
+        worker.join();
+    }
 };
 
 SignatureStream::SignatureStream(const QString& name) : state_(std::make_unique<State>()) {
@@ -36,17 +76,23 @@ SignatureStream::SignatureStream(const QString& name) : state_(std::make_unique<
     Add(kContext + '\0' + name.toUtf8() + '\0');
 }
 
-SignatureStream::~SignatureStream() = default;
+SignatureStream::~SignatureStream() { state_->Finish(); }
 
 void SignatureStream::Add(const QByteArray& bytes) {
-    if (!ready_) return;
-    crypto_sign_update(&state_->sign, reinterpret_cast<const unsigned char*>(bytes.constData()),
-                       static_cast<unsigned long long>(bytes.size()));
+    if (!ready_ || bytes.isEmpty()) return;
+    State& st = *state_;
+    if (!st.worker.joinable()) st.worker = std::thread([&st] { st.Work(); });
+    std::unique_lock lock(st.mutex);
+    st.changed.wait(lock, [&st] { return st.queued < kQueuedBytes; });
+    st.queue.push_back(bytes);
+    st.queued += bytes.size();
+    st.changed.notify_all();
 }
 
 bool SignatureStream::Valid(const QByteArray& signature, const QByteArray& publicKey) {
     if (!ready_ || publicKey.size() != crypto_sign_PUBLICKEYBYTES) return false;
     ready_ = false;  // the state is used up
+    state_->Finish();
     const QByteArray sig = QByteArray::fromBase64(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (sig.size() != crypto_sign_BYTES) return false;
     return crypto_sign_final_verify(&state_->sign, reinterpret_cast<const unsigned char*>(sig.constData()),
@@ -56,6 +102,7 @@ bool SignatureStream::Valid(const QByteArray& signature, const QByteArray& publi
 QByteArray SignatureStream::Create(const QByteArray& secretKey) {
     if (!ready_ || secretKey.size() != crypto_sign_SECRETKEYBYTES) return {};
     ready_ = false;
+    state_->Finish();
     QByteArray sig(crypto_sign_BYTES, '\0');
     crypto_sign_final_create(&state_->sign, reinterpret_cast<unsigned char*>(sig.data()), nullptr,
                              reinterpret_cast<const unsigned char*>(secretKey.constData()));

@@ -19,7 +19,8 @@ QByteArray SetReleasePublicKey(const QByteArray& key);
 // published as `name`. A missing file or an unreadable one is not valid.
 bool SignatureValid(const QString& path, const QString& name, const QByteArray& signature,
                     const QByteArray& publicKey);
-// A signature over bytes as they come (a download checked while it arrives), of a file published as `name`.
+// A signature over bytes as they come (a download checked while it arrives), of a file published as `name`. The
+// bytes are hashed on a thread of the stream's own, in the order they were added.
 class SignatureStream {
 public:
     explicit SignatureStream(const QString& name);
