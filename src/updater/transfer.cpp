@@ -179,7 +179,10 @@ int HttpTransfer::ReadChunk(QByteArray& chunk, int waitMs) {
         got_ += chunk.size();
         return chunkData;
     }
-    if (whole) return chunkComplete;  // the whole file came, and nothing after it
+    if (whole) {  // the whole file came, and nothing after it: a server that keeps the answer open is left
+        if (!finished_) Cancel();
+        return chunkComplete;
+    }
     if (!finished_) return chunkEmpty;
     if (failed_) return chunkFailed;
     return size_ > 0 && got_ < size_ ? chunkFailed : chunkComplete;
