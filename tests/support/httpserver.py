@@ -9,7 +9,7 @@ ROOT/.rules, one a line:
   size NAME BYTES         answers HEAD with a Content-Length of BYTES, whatever the file holds
   overlong NAME BYTES     answers GET with a Content-Length of BYTES and sends that many: the file, then filler
   unannounced NAME BYTES  answers GET without a Content-Length: the file, then filler up to BYTES, then closes
-A name may have several rules of different kinds. The filler is generated as it is sent, so BYTES may be far
+A name may have a rule for HEAD and one for GET; of several lines for the same, the last counts. The filler is generated as it is sent, so BYTES may be far
 larger than memory; the sending ends when the client goes away.
 """
 import http.server
@@ -21,15 +21,19 @@ import time
 root = os.path.abspath(sys.argv[1])
 
 
-def rules(name):
-    """The rules of NAME, by kind."""
-    found = {}
+HEAD_RULES = ("size", "nolength")
+BODY_RULES = ("stall", "drop", "slow", "overlong", "unannounced")
+
+
+def rule(name, kinds):
+    """The last rule line of NAME whose kind is one of KINDS, as its words, or None."""
+    found = None
     try:
         with open(os.path.join(root, ".rules")) as f:
             for line in f:
                 parts = line.split()
-                if len(parts) >= 2 and parts[1] == name:
-                    found[parts[0]] = parts
+                if len(parts) >= 2 and parts[1] == name and parts[0] in kinds:
+                    found = parts
     except OSError:
         pass
     return found
@@ -82,11 +86,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         name, path = self.target()
         if path is None:
             return self.missing()
-        found = rules(name)
+        head = rule(name, HEAD_RULES)
         self.send_response(200)
-        if "size" in found:
-            self.send_header("Content-Length", found["size"][2])
-        elif "nolength" not in found:
+        if head and head[0] == "size":
+            self.send_header("Content-Length", head[2])
+        elif not head:
             self.send_header("Content-Length", str(os.path.getsize(path)))
         self.end_headers()
 
@@ -96,37 +100,36 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self.missing()
         with open(path, "rb") as f:
             data = f.read()
-        found = rules(name)
+        body = rule(name, BODY_RULES)
         self.send_response(200)
-        if "overlong" in found:
-            total = int(found["overlong"][2])
+        if body and body[0] == "overlong":
+            total = int(body[2])
             self.send_header("Content-Length", str(total))
             self.end_headers()
             send_stream(self.wfile, data, total)
             self.close_connection = True
             return
-        if "unannounced" in found:
+        if body and body[0] == "unannounced":
             self.send_header("Connection", "close")
             self.end_headers()
-            send_stream(self.wfile, data, int(found["unannounced"][2]))
+            send_stream(self.wfile, data, int(body[2]))
             self.close_connection = True
             return
         self.send_header("Content-Length", str(len(data)))
         self.end_headers()
-        rule = next((found[k] for k in ("stall", "drop", "slow") if k in found), None)
-        if rule and rule[0] in ("stall", "drop"):
-            self.wfile.write(data[: int(rule[2])])
+        if body and body[0] in ("stall", "drop"):
+            self.wfile.write(data[: int(body[2])])
             self.wfile.flush()
-            if rule[0] == "stall":
+            if body[0] == "stall":
                 while True:
                     time.sleep(1)
             self.close_connection = True
             return
-        if rule and rule[0] == "slow":
+        if body and body[0] == "slow":
             for at in range(0, len(data), 1024):
                 self.wfile.write(data[at:at + 1024])
                 self.wfile.flush()
-                time.sleep(int(rule[2]) / 1000.0)
+                time.sleep(int(body[2]) / 1000.0)
             return
         self.wfile.write(data)
 
