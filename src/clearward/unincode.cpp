@@ -12,18 +12,21 @@
 
 #include <memory>
 
+#include "platform/gamefiles.h"
+
 namespace clearward {
 namespace {
-const QString kMakerFolder = QStringLiteral("Velmorand Games");
-const QString kTitle = QStringLiteral("Rev Orari");
+// The names come from the list the game's programs write them by.
+using gamefiles::kMakerFolder;
+const QString& kTitle = gamefiles::kGameTitle;
 // What `WriteFileWhole` names its temporaries: the file's name, ".tavsave-" and six characters.
 const QString kTemporarySuffix = QStringLiteral(".tavsave-??????");
 
 // The folders and patterns of one removal pass, in order.
 struct Step {
     GameFolder UnInCodeState::*folder;
-    const char* sub;  // a subfolder of it, or null
-    std::initializer_list<const char*> patterns;
+    QString sub;  // a subfolder of it, or empty
+    QStringList patterns;
 };
 
 // A descriptor closed when it goes out of scope.
@@ -40,12 +43,18 @@ struct Fd {
 QByteArray Native(const QString& name) { return QFile::encodeName(name); }
 
 // Opens the folder's base, then each of the game's folder names below it without following a link. -1 when a
-// name is missing, is a link or is no folder.
-int OpenFolder(const GameFolder& folder) {
+// name is missing, is a link or is no folder; a link is noted in the state's LinkedFolders.
+int OpenFolder(UnInCodeState& s, const GameFolder& folder) {
     int fd = ::open(Native(folder.base).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    GameFolder reached{folder.base, {}};
     for (const QString& name : folder.names) {
         if (fd < 0) return -1;
+        reached.names << name;
         const int next = ::openat(fd, Native(name).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st{};
+        if (next < 0 && ::fstatat(fd, Native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode) &&
+            !s.LinkedFolders.contains(reached.Path()))
+            s.LinkedFolders << reached.Path();
         ::close(fd);
         fd = next;
     }
@@ -89,9 +98,17 @@ void DeleteEndFiles(UnInCodeState& s) {
 }
 
 QString EndMessage(const UnInCodeState& s) {
-    if (s.Kept.isEmpty()) return {};
-    return QStringLiteral("These files of %1 were left in place (read-only, a link, or not removable):\n\n%2")
-        .arg(s.GameTitle, s.Kept.join(QLatin1Char('\n')));
+    QStringList parts;
+    if (!s.LinkedFolders.isEmpty()) {
+        parts << QStringLiteral("These folders of %1 are symbolic links, so nothing in them was removed (remove them "
+                                "yourself if you wish):\n\n%2")
+                     .arg(s.GameTitle, s.LinkedFolders.join(QLatin1Char('\n')));
+    }
+    if (!s.Kept.isEmpty()) {
+        parts << QStringLiteral("These files of %1 were left in place (read-only, a link, or not removable):\n\n%2")
+                     .arg(s.GameTitle, s.Kept.join(QLatin1Char('\n')));
+    }
+    return parts.join(QStringLiteral("\n\n"));
 }
 }  // namespace
 
@@ -138,7 +155,7 @@ QString SetFileLocations(UnInCodeState& s) {
 }
 
 int DeleteMatchingFiles(UnInCodeState& s, const GameFolder& folder, const QString& pattern) {
-    const Fd dir(OpenFolder(folder));
+    const Fd dir(OpenFolder(s, folder));
     if (dir.fd < 0) return 0;
     const QByteArray wanted = Native(pattern), temporary = Native(pattern + kTemporarySuffix);
     int count = 0;
@@ -162,34 +179,44 @@ void RemoveFolder(UnInCodeState& s, const GameFolder& folder) {
     if (folder.names.isEmpty()) return;  // never a base folder
     GameFolder parent = folder;
     const QString name = parent.names.takeLast();
-    const Fd dir(OpenFolder(parent));
+    const Fd dir(OpenFolder(s, parent));
     if (dir.fd < 0) return;
     // rmdir removes only an empty folder and never one behind a link.
     if (::unlinkat(dir.fd, Native(name).constData(), AT_REMOVEDIR) == 0) ++s.FoldersRemoved;
 }
 
 void RemoveUserFiles(UnInCodeState& s) {
-    static const Step steps[] = {
-        {&UnInCodeState::GameDocsFolder, nullptr, {"*.tvs", "*.tbk"}},
-        {&UnInCodeState::AppDataFolder, nullptr, {"*.tvsoff", "*.tbkoff", "*.tvstmp", "*.tbktmp"}},
-        {&UnInCodeState::AppDataFolder, nullptr, {"tavoline.hlp", "tavoline.pdf", "*.tvh"}},
-        {&UnInCodeState::AppDataFolder, "Turn Data", {"*.tvt"}},
-        {&UnInCodeState::AppDataFolder, "Downloads",
-         {"tv*.exe", "msi*.exe", "dmp*.exe", "upd*.exe", "t4s*.exe", "t5s*.msi", "mmv*.exe", "wsp*.exe", "tv*.deb",
-          "dmp*.deb", "upd*.deb"}},
-        {&UnInCodeState::GameDocsFolder, nullptr,
-         {"*dump.txt", "*diag.txt", "*tavlspch.txt", "*tavlgram.xml", "vrgemail.txt"}},
+    using namespace gamefiles;
+    // The update manager's packages and their signatures, and its temporary download.
+    QStringList packages{kDownloadTemporary};
+    for (const QString& type : kPackageTypes) {
+        for (const QString& ending : kPackageEndings) {
+            packages << type + QLatin1Char('*') + ending << type + QLatin1Char('*') + ending + kSignatureSuffix;
+        }
+    }
+    // The help file, and the update manager's and the downloader's files with their signatures.
+    QStringList companions{QStringLiteral("tavoline.hlp"), QStringLiteral("*.tvh")};
+    companions << CompanionDataFiles();
+    const Step steps[] = {
+        {&UnInCodeState::GameDocsFolder, {}, {QStringLiteral("*.tvs"), QStringLiteral("*.tbk")}},
+        {&UnInCodeState::AppDataFolder, {},
+         {QStringLiteral("*.tvsoff"), QStringLiteral("*.tbkoff"), QStringLiteral("*.tvstmp"), QStringLiteral("*.tbktmp")}},
+        {&UnInCodeState::AppDataFolder, {}, companions},
+        {&UnInCodeState::AppDataFolder, kTurnDataFolder, {QStringLiteral("*.tvt")}},
+        {&UnInCodeState::AppDataFolder, kDownloadsFolder, packages},
+        {&UnInCodeState::GameDocsFolder, {},
+         {QStringLiteral("*dump.txt"), QStringLiteral("*diag.txt"), QStringLiteral("*tavlspch.txt"),
+          QStringLiteral("*tavlgram.xml"), QStringLiteral("vrgemail.txt"), kPrefsExport}},
     };
     for (const Step& step : steps) {
         const GameFolder& base = s.*step.folder;
-        const GameFolder folder = step.sub ? base.Sub(QString::fromLatin1(step.sub)) : base;
-        for (const char* pattern : step.patterns) DeleteMatchingFiles(s, folder, QString::fromLatin1(pattern));
+        const GameFolder folder = step.sub.isEmpty() ? base : base.Sub(step.sub);
+        for (const QString& pattern : step.patterns) DeleteMatchingFiles(s, folder, pattern);
     }
     // The end step's files go before the folders, so that a folder they alone kept is removed too.
     DeleteEndFiles(s);
-    for (const GameFolder& folder :
-         {s.AppDataFolder.Sub(QStringLiteral("Downloads")), s.AppDataFolder.Sub(QStringLiteral("Turn Data")),
-          s.GameDocsFolder, s.MakerDocsFolder, s.AppDataFolder})
+    for (const GameFolder& folder : {s.AppDataFolder.Sub(kDownloadsFolder), s.AppDataFolder.Sub(kTurnDataFolder),
+                                     s.GameDocsFolder, s.MakerDocsFolder, s.AppDataFolder})
         RemoveFolder(s, folder);
 }
 

@@ -26,6 +26,7 @@ struct UnInCodeState {
     GameFolder MakerDocsFolder;  // documents folder + "Velmorand Games"
     GameFolder GameDocsFolder;   // MakerDocsFolder + the game's title
     QStringList Kept;            // game files left in place (read-only, a link, or refused by the system)
+    QStringList LinkedFolders;   // game folders that are symbolic links: nothing behind them is touched
     int Deleted = 0;             // files deleted
     int FoldersRemoved = 0;
 };
@@ -51,7 +52,8 @@ void RemoveUserFiles(UnInCodeState& s);
 void DoEnd(UnInCodeState& s);
 
 // The two buttons' work. Each answers the message to show when it ends: a folder that cannot be found (then
-// nothing was removed), or the game's files left in place; empty when all went as meant.
+// nothing was removed), the game's folders that are links (nothing in them was removed), or the game's files left
+// in place; empty when all went as meant.
 QString DeInstall(UnInCodeState& s);
 QString FullRemoval(UnInCodeState& s);
 }  // namespace clearward

@@ -19,6 +19,7 @@
 #include "online/onlineprefs.h"
 #include "online/onlinesettings.h"
 #include "platform/errors.h"
+#include "platform/gamefiles.h"
 #include "platform/metrics.h"
 #include "platform/registry.h"
 #include "platform/savefile.h"
@@ -850,7 +851,7 @@ void ExportReg(int selector) {
         "Registry:ExportReg",
         [&] {
             const QString target =
-                DocsFolder() + (selector == selNormal ? QStringLiteral("/tavldiag.tmp") : QStringLiteral("/vrgprefs.reg"));
+                DocsFolder() + QLatin1Char('/') + (selector == selNormal ? QStringLiteral("tavldiag.tmp") : gamefiles::kPrefsExport);
             // An old file must not pass for a new export.
             QFile::remove(target);
             // Masked before it reaches the disk: the export may be mailed, and nothing is to hold the password.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "platform/gamefiles.h"
 #include "platform/savefile.h"
 #include "platform/signature.h"
 #include "shell/general.h"
@@ -26,7 +27,7 @@ QLabel* Label(QWidget* parent, const QRect& place) {
 }  // namespace
 
 const QStringList& RetrievableFiles() {
-    static const QStringList files{QStringLiteral("tavoline.pdf")};
+    static const QStringList files{gamefiles::kUserGuide};
     return files;
 }
 
@@ -140,7 +141,7 @@ void RetrieverForm::Activate() {
 
 void RetrieverForm::RetrieveFile() {
     const QString folder = DataFolder();
-    st.tempFile = folder + QStringLiteral("/vrretrve.tmp");
+    st.tempFile = folder + QLatin1Char('/') + gamefiles::kRetrieveTemporary;
     Timer1.start();
     st.cancel = st.downloading = st.sizeRequest = false;
     KillFile(st.tempFile);
@@ -151,6 +152,7 @@ void RetrieverForm::RetrieveFile() {
     }
     st.startTime = QDateTime::currentDateTime();
     st.received = 0;
+    st.progressShownAt = -1;
     st.downloading = true;
     st.sizeRequest = true;
     st.size = inet.RemoteSize(AreaUrl(st.fileName));
@@ -163,7 +165,9 @@ void RetrieverForm::RetrieveFile() {
             AbortRetrieval(true);
             return;
         }
-        inet.Get(AreaUrl(st.fileName));
+        inet.Get(AreaUrl(st.fileName), st.size);
+        // The signature is checked over the bytes as they are written.
+        SignatureStream check(st.fileName);
         int empty = 0;
         QByteArray chunk;
         for (;;) {
@@ -173,26 +177,25 @@ void RetrieverForm::RetrieveFile() {
             if (result == chunkData) {
                 empty = 0;
                 st.received += chunk.size();
+                check.Add(chunk);
                 if (out.write(chunk) != chunk.size()) break;
                 ShowProgress();
                 continue;
             }
             if (result == chunkEmpty && SystemConnected() && ++empty < 5) continue;
             if (result != chunkComplete) break;
-            ShowProgress();
+            ShowProgress(true);
             out.close();
             GoDoEvents();
             const QString target = folder + QLatin1Char('/') + st.fileName;
             const QString fetchedSig = st.tempFile + kSignatureSuffix;
             // The file is put in place and opened only when it is the maker's.
             if (out.error() != QFileDevice::NoError || !WriteFileWhole(fetchedSig, signature) ||
-                !SignatureValid(st.tempFile, st.fileName, signature, ReleasePublicKey())) {
+                !check.Valid(signature, ReleasePublicKey())) {
                 KillFile(fetchedSig);
                 break;
             }
-            KillFile(target);
-            KillFile(target + kSignatureSuffix);
-            if (!QFile::rename(st.tempFile, target) || !QFile::rename(fetchedSig, target + kSignatureSuffix)) break;
+            if (!PutInPlace(fetchedSig, target + kSignatureSuffix) || !PutInPlace(st.tempFile, target)) break;
             GoDoEvents();
             OpenRetrievedFile(target);
             st.downloading = false;
@@ -216,9 +219,13 @@ void RetrieverForm::RetrieveFile() {
     Cancel->setText(QStringLiteral("OK"));
 }
 
-void RetrieverForm::ShowProgress() {
+void RetrieverForm::ShowProgress(bool last) {
     if (!st.progressShown || st.size <= 0) return;
     if (st.received <= 0.002 * static_cast<double>(st.size)) return;
+    // A few redraws a second at most, whatever the rate; the last one always.
+    const qint64 now = ProgramMs();
+    if (!last && st.progressShownAt >= 0 && now - st.progressShownAt < kProgressIntervalMs) return;
+    st.progressShownAt = now;
     const double p = std::min(1.0, static_cast<double>(st.received) / static_cast<double>(st.size));
     recmess->setText(ReceivedText(p, st.size));
     if (st.received > 1000) {

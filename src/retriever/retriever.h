@@ -25,6 +25,8 @@ struct RetrieverState {
     qint64 received = 0;
     QDateTime startTime;
     QString tempFile;
+    // When the progress texts were last drawn (the program's clock, ms), -1 before the first.
+    qint64 progressShownAt = -1;
     // How long one read waits before it counts as empty (five in a row end the transfer).
     int chunkWaitMs = 6000;
 };
@@ -60,7 +62,8 @@ private:
     void Activate();
     void FitLongestTexts();
     void AbortRetrieval(bool stopping);
-    void ShowProgress();
+    // The progress texts and bar; `last` draws them whatever the time since the last drawing.
+    void ShowProgress(bool last = false);
     void OpenRetrievedFile(const QString& path);
     void WatchConnection();
     void EndProgram();

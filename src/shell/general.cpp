@@ -162,6 +162,10 @@ QString ProgramFolderOf(const QString& programDir) {
         const QString run = ReadRunPath();
         if (!run.isEmpty() && QFileInfo(run).isDir()) return QDir::cleanPath(run);
     }
+    // The package's private programs (lib/tavoline) take the assets of the game beside them.
+    const QFileInfo own(programDir);
+    if (own.fileName() == QLatin1String("tavoline") && QFileInfo(own.path()).fileName() == QLatin1String("lib"))
+        return QDir::cleanPath(programDir + QStringLiteral("/../../share/tavoline"));
     return QDir::cleanPath(programDir + QStringLiteral("/../share/tavoline"));
 }
 

@@ -15,6 +15,7 @@
 #include "game/undostate.h"
 #include "game/scoring/players.h"
 #include "media/mutecheck.h"
+#include "platform/gamefiles.h"
 #include "platform/picturebox.h"
 #include "platform/registry.h"
 #include "platform/signature.h"
@@ -489,11 +490,11 @@ bool CheckUpdateAdvisory() {
 void CheckUpdaterIntegrity() {
     try {
         const QString data = DataFolder() + QLatin1Char('/');
-        const QString fresh = data + QStringLiteral("newupd"), updater = data + QStringLiteral("updater");
-        const QString installer = data + QStringLiteral("installer");
+        const QString fresh = data + gamefiles::kNewUpdater, updater = data + gamefiles::kUpdater;
+        const QString installer = data + gamefiles::kInstaller;
         if (!FileExists(fresh)) return;
         // Only the maker's own new copy is put in place; any other is removed.
-        if (!FileSigned(fresh, QStringLiteral("updater"))) {
+        if (!FileSigned(fresh, gamefiles::kUpdater)) {
             KillFile(fresh);
             KillFile(fresh + kSignatureSuffix);
             return;
@@ -512,11 +513,15 @@ void CheckUpdaterIntegrity() {
 }
 
 QString CompanionProgram(const QString& name) {
-    // A copy the update manager fetched into the data folder, when it is the maker's; else the one installed
-    // beside the game.
+    // A copy the update manager fetched into the data folder, when it is the maker's.
     const QString fetched = DataFolder() + QLatin1Char('/') + name;
     if (FileExists(fetched) && FileSigned(fetched, name)) return fetched;
-    const QString installed = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
+    // Else the package's own: beside the game in the build tree, among the package's private programs
+    // (../lib/tavoline) once installed.
+    const QString dir = QCoreApplication::applicationDirPath();
+    const QString installed = BuildTreeFolder().isEmpty()
+                                  ? QDir::cleanPath(dir + QStringLiteral("/../lib/tavoline/") + name)
+                                  : dir + QLatin1Char('/') + name;
     return QFileInfo(installed).isExecutable() ? installed : QString();
 }
 

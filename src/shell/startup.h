@@ -39,7 +39,8 @@ bool CheckUpdateAdvisory();
 // Puts the updater's own newer copy in place before the updater starts.
 void CheckUpdaterIntegrity();
 // The companion program to start ("updater", "retriever"): the data folder's copy when it carries the maker's
-// signature, else the one installed beside the game; "" when there is neither.
+// signature, else the package's own (beside the game in the build tree, ../lib/tavoline/ once installed); ""
+// when there is neither.
 QString CompanionProgram(const QString& name);
 // Shows the table, the stock and the status bar.
 void ShowTableBoxes();

@@ -1,11 +1,14 @@
 // The Help menu's help and document commands and the download folder's old installer files.
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <cmath>
 
 #include "game/ai/helpasst.h"
 #include "platform/errors.h"
+#include "platform/gamefiles.h"
+#include "platform/signature.h"
 #include "shell/busygate.h"
 #include "shell/general.h"
 #include "shell/startup.h"
@@ -16,7 +19,7 @@
 
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
-const QString kGuideName = QStringLiteral("tavoline.pdf");
+const QString& kGuideName = gamefiles::kUserGuide;
 // Where a reader for the guide can be had; the box names the page, never a product.
 const QString kPdfReaderAddress = QStringLiteral("https://wiki.debian.org/PDF");
 
@@ -33,7 +36,7 @@ void OpenTextFile(const QString& file, const QString& missingText) {
 long long RoundHalfEven(double value) { return std::llround(std::nearbyint(value)); }
 }  // namespace
 
-QString DownloadsFolder() { return DataFolder() + QStringLiteral("/Downloads"); }
+QString DownloadsFolder() { return DataFolder() + QLatin1Char('/') + gamefiles::kDownloadsFolder; }
 
 QString UserGuidePath() {
     // The guide installed with the program, the one the build made (beside the source tree's assets), or one
@@ -43,7 +46,10 @@ QString UserGuidePath() {
     places << DataFolder();
     for (const QString& folder : places) {
         const QString path = folder + QLatin1Char('/') + kGuideName;
-        if (FileExists(path)) return path;
+        if (!FileExists(path)) continue;
+        // A fetched guide is opened only while it is still the maker's file, checked again each time.
+        if (folder == DataFolder() && !FileSigned(path, kGuideName)) continue;
+        return path;
     }
     return {};
 }
@@ -72,6 +78,21 @@ void ClickMenuUserGuide() {
                 const QString retriever = CompanionProgram(QStringLiteral("retriever"));
                 if (!retriever.isEmpty()) RunProgWait(retriever, {QLatin1Char('+') + kGuideName}, false);
             }
+            return;
+        }
+        // The desktop's opener and its type query come with xdg-utils: without them no reader can be found.
+        QStringList missing;
+        for (const char* tool : {"xdg-open", "xdg-mime"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty()) missing << QString::fromLatin1(tool);
+        }
+        if (!missing.isEmpty()) {
+            ShowMessage(QStringLiteral("The user guide cannot be opened: the desktop's ") +
+                            missing.join(QStringLiteral(" and ")) + QStringLiteral(" (package xdg-utils) ") +
+                            (missing.size() > 1 ? QStringLiteral("are") : QStringLiteral("is")) +
+                            QStringLiteral(" not installed.") + kCrLf + kCrLf +
+                            QStringLiteral("Install xdg-utils, then try again."),
+                        2, QStringLiteral("OK"), {}, {}, {}, 1,
+                        kProgramTitle + QStringLiteral(" - Cannot Open The User Guide"));
             return;
         }
         if (!CanRunFile(guide).isEmpty() && LaunchFile(guide) > 32) return;

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 
 #include "game/ai/helpasst.h"
+#include "platform/gamefiles.h"
 #include "platform/registry.h"
 #include "platform/savefile.h"
 #include "platform/signature.h"
@@ -26,10 +27,10 @@
 #include "updater/versiondir.h"
 
 namespace {
+using gamefiles::kInstaller;
+using gamefiles::kNewUpdater;
+using gamefiles::kUpdater;
 const QString kSection = QStringLiteral("Update Manager");
-const QString kInstaller = QStringLiteral("installer");
-const QString kNewUpdater = QStringLiteral("newupd");
-const QString kUpdater = QStringLiteral("updater");
 const QString kCrLf = QStringLiteral("\r\n");
 // How long a closing game is given to end, and how long the machine is given to come online.
 constexpr int kUpdaterHelpTopic = 4400;  // the update manager's help page
@@ -600,7 +601,9 @@ void OnUpd::RetrievalLoop() {
     }
     st.fileIndex = 0;
     st.readyCount = 0;
-    bool installerNeeded = !FileExists(UpdaterFolder() + QLatin1Char('/') + kInstaller) || st.selfUpdate;
+    // A module that is missing or not the maker's whole file (an interrupted transfer) is fetched again.
+    const QString module = UpdaterFolder() + QLatin1Char('/') + kInstaller;
+    bool installerNeeded = !FileExists(module) || !FileSigned(module, kInstaller) || st.selfUpdate;
     if (st.selfUpdate) SetCheckValue(0, 1);
     bool interrupted = false;
     for (int i = 0; i <= kListedSlots && !ended_; ++i) {
@@ -735,7 +738,8 @@ void OnUpd::DownloadItem() {
     const int slot = t.currentSlot;
     PackageSlot& s = st.pkgs[slot];
     const QString signedName = slot == 0 ? t.slot0SignedName : s.remoteName;
-    QDir().mkpath(UpdaterFolder() + QStringLiteral("/Downloads"));
+    const QString downloads = UpdaterFolder() + QLatin1Char('/') + gamefiles::kDownloadsFolder;
+    QDir().mkpath(downloads);
     if (FileExists(s.localPath)) {
         if (slot >= 1 && FileSigned(s.localPath, signedName)) {
             FinishDownload();
@@ -746,11 +750,14 @@ void OnUpd::DownloadItem() {
         KillFile(s.localPath + kSignatureSuffix);
         if (slot == 0) return;
     }
-    t.tempFile = slot >= 1 ? UpdaterFolder() + QStringLiteral("/Downloads/vrdown.tmp") : s.localPath;
+    // Every file comes through the temporary and takes its name only whole and signed, so that an interrupted
+    // transfer never leaves a part under the final name.
+    t.tempFile = downloads + QLatin1Char('/') + gamefiles::kDownloadTemporary;
     t.abortReason = abortUser;
     Timer1.start();
     t.stopFlag = t.skipFlag = false;
     t.received = 0;
+    t.progressShownAt = -1;
     KillFile(t.tempFile);
     // The signature comes first: without one the package is not fetched at all.
     bool ok = false;
@@ -768,8 +775,10 @@ void OnUpd::DownloadItem() {
                                  : QStringLiteral("Downloading ") + quoted + QStringLiteral(" (") +
                                        QString::number(st.fileIndex) + QStringLiteral(" of ") +
                                        QString::number(st.tickedCount) + QStringLiteral(" files)"));
-    inet.Get(AreaUrl(s.remoteName));
+    inet.Get(AreaUrl(s.remoteName), s.chosenSize, t.unannouncedLimit);
     OpenProgress();
+    // The signature is checked over the bytes as they are written.
+    SignatureStream check(signedName);
     int empty = 0;
     QByteArray chunk;
     for (;;) {
@@ -781,11 +790,18 @@ void OnUpd::DownloadItem() {
         if (t.stopFlag || t.skipFlag || ended_) return;
         if (result == chunkData) {
             t.received += chunk.size();
+            check.Add(chunk);
             if (out.write(chunk) != chunk.size()) result = chunkFailed;
         }
         if (result == chunkFailed) {
             t.abortReason = st.connected ? abortFailure : abortConnectionLost;
             AbortDownload(true);
+            if (inet.Overlong()) {
+                t.abortText = s.chosenSize > 0
+                                  ? QStringLiteral("Retrieval failed: the server sent more than the file's size")
+                                  : QStringLiteral("Retrieval failed: the server sent more than a download may hold");
+                SetStatus(t.abortText);
+            }
             return;
         }
         if (result == chunkEmpty) {
@@ -808,33 +824,30 @@ void OnUpd::DownloadItem() {
             ShowProgress();
             continue;
         }
-        // Complete: the answer ended whole.
-        ShowProgress();
+        // Complete: the whole file came.
+        ShowProgress(true);
         out.close();
         GoDoEvents();
-        const bool written = out.error() == QFileDevice::NoError &&
-                             WriteFileWhole(s.localPath + kSignatureSuffix, signature_);
-        if (slot >= 1 && written) {
-            KillFile(s.localPath);
-            if (!QFile::rename(t.tempFile, s.localPath)) {
-                t.abortReason = abortFailure;
-                AbortDownload(true);
-                return;
-            }
-        }
-        if (!written || !FileSigned(s.localPath, signedName)) {
+        const bool written = out.error() == QFileDevice::NoError;
+        if (!written || !check.Valid(signature_, ReleasePublicKey())) {
             // Not the maker's file: it is deleted and never offered to the installer.
-            KillFile(s.localPath);
-            KillFile(s.localPath + kSignatureSuffix);
             t.abortReason = abortFailure;
             AbortDownload(true);
-            t.abortText = QStringLiteral("Retrieval failed: the file is not signed by Velmorand Games");
-            SetStatus(t.abortText);
+            if (written) {
+                t.abortText = QStringLiteral("Retrieval failed: the file is not signed by Velmorand Games");
+                SetStatus(t.abortText);
+            }
             return;
         }
         if (slot == 0) {
-            QFile::setPermissions(s.localPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                   QFileDevice::ExeOwner);
+            QFile::setPermissions(t.tempFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                  QFileDevice::ExeOwner);
+        }
+        if (!WriteFileWhole(s.localPath + kSignatureSuffix, signature_) || !PutInPlace(t.tempFile, s.localPath)) {
+            KillFile(s.localPath + kSignatureSuffix);
+            t.abortReason = abortFailure;
+            AbortDownload(true);
+            return;
         }
         s.ready = true;
         FinishDownload();
@@ -853,12 +866,16 @@ int OnUpd::ReadChunk(QByteArray& chunk) {
     return result;
 }
 
-void OnUpd::ShowProgress() {
-    const TransferState& t = st.transfer;
+void OnUpd::ShowProgress(bool last) {
+    TransferState& t = st.transfer;
     if (!t.progressOpen || !progress) return;
+    // A few redraws a second at most, whatever the rate; the last one always.
+    const qint64 now = ProgramMs();
+    if (!last && t.progressShownAt >= 0 && now - t.progressShownAt < kProgressIntervalMs) return;
     qint64 size = st.pkgs[t.currentSlot].chosenSize;
     if (size <= 0) size = t.received;  // a server that gave no size: the bar shows what came
     if (size <= 0 || t.received <= 0.002 * static_cast<double>(size)) return;
+    t.progressShownAt = now;
     const double p = std::min(1.0, static_cast<double>(t.received) / static_cast<double>(size));
     if (st.pkgs[0].type == QLatin1String("upd") || t.currentSlot != 0) {
         progress->recmess->setText(ReceivedText(p, size));
@@ -974,7 +991,7 @@ void OnUpd::Install() {
 
 void OnUpd::RunInstaller() {
     const QString folder = UpdaterFolder();
-    const QString list = folder + QStringLiteral("/install.dat");
+    const QString list = folder + QLatin1Char('/') + gamefiles::kInstallList;
     const QString installer = folder + QLatin1Char('/') + kInstaller;
     KillFile(list);
     GoDoEvents();

@@ -86,7 +86,8 @@ private:
     void FetchNewUpdater();
     void DownloadItem();
     int ReadChunk(QByteArray& chunk);
-    void ShowProgress();
+    // The progress texts and bar; `last` draws them whatever the time since the last drawing.
+    void ShowProgress(bool last = false);
     void FinishDownload();
     void AbortDownload(bool stopping);
     void OpenProgress();

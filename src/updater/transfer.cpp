@@ -1,11 +1,14 @@
 #include "updater/transfer.h"
 
 #include <QElapsedTimer>
-
-#include <cmath>
+#include <QFile>
 #include <QNetworkInformation>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/registry.h"
 #include "shell/general.h"
@@ -15,6 +18,13 @@ namespace {
 std::function<bool()> connectedProbe;
 
 const QString kDefaultArea = QStringLiteral("https://velmorand.net/download");
+
+// The files as they are: a length the server gives is then the file's own, never that of a compressed answer.
+QNetworkRequest Request(const QUrl& url) {
+    QNetworkRequest request(url);
+    request.setRawHeader("Accept-Encoding", "identity");
+    return request;
+}
 }  // namespace
 
 namespace {
@@ -55,6 +65,10 @@ bool SystemConnected() {
 
 void SetConnectedProbe(std::function<bool()> probe) { connectedProbe = std::move(probe); }
 
+bool PutInPlace(const QString& from, const QString& to) {
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
 HttpTransfer::HttpTransfer(QObject* parent) : QObject(parent) {
     manager_.setTransferTimeout(kRequestTimeoutMs);
 }
@@ -88,7 +102,7 @@ void HttpTransfer::Note(QNetworkReply* reply) {
 
 qint64 HttpTransfer::RemoteSize(const QUrl& url) {
     Cancel();
-    QNetworkRequest request(url);
+    const QNetworkRequest request = Request(url);
     // A cancel during the wait (the connection watch) takes the reply away.
     QPointer<QNetworkReply> reply = manager_.head(request);
     reply_ = reply;
@@ -105,38 +119,73 @@ qint64 HttpTransfer::RemoteSize(const QUrl& url) {
     return size < 0 ? 0 : size;
 }
 
-void HttpTransfer::Get(const QUrl& url) {
+void HttpTransfer::Get(const QUrl& url, qint64 size, qint64 limit) {
     Cancel();
-    finished_ = failed_ = false;
+    finished_ = failed_ = overlong_ = receiving_ = false;
     error_.clear();
-    QNetworkRequest request(url);
+    size_ = std::max<qint64>(0, size);
+    limit_ = size_ > 0 ? size_ : std::max<qint64>(0, limit);
+    got_ = 0;
+    QNetworkRequest request = Request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     emit stateChanged(5);
     QNetworkReply* reply = manager_.get(request);
+    // Qt stops reading the socket while this much waits unread: memory stays flat whatever the server sends.
+    reply->setReadBufferSize(kReadBufferBytes);
     reply_ = reply;
     connect(reply, &QNetworkReply::finished, this, [this, reply] {
         if (reply == reply_) Note(reply);
     });
     connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
-        if (reply == reply_) emit stateChanged(8);
+        if (reply != reply_ || receiving_) return;
+        receiving_ = true;
+        emit stateChanged(8);
     });
     emit stateChanged(6);
+}
+
+int HttpTransfer::Fail(bool overlong) {
+    failed_ = true;
+    overlong_ = overlong;
+    error_ = overlong ? QStringLiteral("Error! The answer is longer than the file")
+                      : QStringLiteral("Error! The answer is shorter than the file");
+    Cancel();
+    emit stateChanged(11);
+    return chunkFailed;
 }
 
 int HttpTransfer::ReadChunk(QByteArray& chunk, int waitMs) {
     chunk.clear();
     QPointer<QNetworkReply> reply = reply_;
     if (!reply) return chunkFailed;
+    const bool whole = size_ > 0 && got_ >= size_;
     WaitFor([this, &reply] { return !reply || reply != reply_ || reply->bytesAvailable() > 0 || finished_; }, waitMs);
     if (!reply || reply != reply_) return chunkFailed;  // cancelled meanwhile
-    if (reply->bytesAvailable() > 0) {
-        const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (code != 0 && (code < 200 || code > 299)) return chunkFailed;
-        chunk = reply->read(kChunkBytes);
+    const int code = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (code != 0) {
+        if (code < 200 || code > 299) {
+            if (reply->bytesAvailable() > 0) return chunkFailed;
+        } else if (const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+                   announced.isValid()) {
+            // The answer gives its length: one that differs from the file's, or beyond the limit, is refused at once.
+            const qint64 length = announced.toLongLong();
+            if (size_ > 0 && length != size_) return Fail(length > size_);
+            if (length > limit_) return Fail(true);
+        }
+    }
+    if (const qint64 available = reply->bytesAvailable(); available > 0) {
+        if (got_ >= limit_) return Fail(true);  // more than the file holds
+        chunk = reply->read(std::min({available, kReadBufferBytes, limit_ - got_}));
+        got_ += chunk.size();
         return chunkData;
     }
+    if (whole) {  // the whole file came, and nothing after it: a server that keeps the answer open is left
+        if (!finished_) Cancel();
+        return chunkComplete;
+    }
     if (!finished_) return chunkEmpty;
-    return failed_ ? chunkFailed : chunkComplete;
+    if (failed_) return chunkFailed;
+    return size_ > 0 && got_ < size_ ? chunkFailed : chunkComplete;
 }
 
 void HttpTransfer::Cancel() {
@@ -152,7 +201,7 @@ bool HttpTransfer::Executing() const { return reply_ && !finished_; }
 
 QByteArray HttpTransfer::FetchSmall(const QUrl& url, int maxBytes, bool& ok) {
     ok = false;
-    Get(url);
+    Get(url, 0, maxBytes);
     QByteArray all, chunk;
     int empty = 0;
     for (;;) {
@@ -160,7 +209,6 @@ QByteArray HttpTransfer::FetchSmall(const QUrl& url, int maxBytes, bool& ok) {
         if (got == chunkData) {
             empty = 0;
             all += chunk;
-            if (all.size() > maxBytes) break;  // more than a small file may hold
         } else if (got == chunkComplete) {
             ok = true;
             break;

@@ -61,6 +61,10 @@ struct TransferState {
     // How long one read waits for data before it counts as empty; five empty reads in a row end the transfer
     // ("Response too slow"), so 6 s gives the request time-out of 30 s.
     int chunkWaitMs = 6000;
+    // The most a file whose size the server did not give may hold.
+    qint64 unannouncedLimit = qint64(1) << 30;
+    // When the progress texts were last drawn (the program's clock, ms), -1 before the first.
+    qint64 progressShownAt = -1;
     // The signed name of what slot 0 carries (the installer module or the new updater).
     QString slot0SignedName;
 };

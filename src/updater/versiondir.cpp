@@ -143,6 +143,9 @@ DirectoryRead ReadVersionDirectory(const QString& text, const QString& title, co
             return DirectoryRead::Failed;
         // What reaches the install list, a web address or a file name is checked here.
         if (!SafeListField(name) || s.build < 0 || s.betaBuild < 0) return DirectoryRead::Failed;
+        // Every name is requested, an empty package file too (the folder alone): the folder must be safe as the
+        // start of a name, and each file with it.
+        if (!s.folder.isEmpty() && !SafeRemoteName(s.folder + QLatin1Char('x'))) return DirectoryRead::Failed;
         for (const QString* file : {&s.fullFile, &s.upgradeFile, &s.betaFile}) {
             if (!file->isEmpty() && !SafeRemoteName(s.folder + *file)) return DirectoryRead::Failed;
         }
@@ -245,7 +248,7 @@ StatusLook StatusOf(const PackageSlot& slot) {
 
 void SetDownloadNames(PackageSlot& slot, const QString& updaterFolder) {
     const QString build = QString::number(slot.build);
-    const QString downloads = updaterFolder + QStringLiteral("/Downloads/");
+    const QString downloads = updaterFolder + QLatin1Char('/') + gamefiles::kDownloadsFolder + QLatin1Char('/');
     if (IsGameType(slot.type)) {
         const bool full = slot.kind == kindFull;
         slot.remoteName = slot.folder + (full ? slot.fullFile : slot.upgradeFile);

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "platform/gamefiles.h"
 #include "updater/updaterstate.h"
 
 struct ProductRow {
@@ -22,7 +23,7 @@ bool IsGameType(const QString& type);
 // The type codes the updater knows: the product codes, "upd", "dmp", "wsp", "t4s", "t5s", "mmv", "msi".
 bool KnownType(const QString& type);
 
-inline const QString kDirectoryName = QStringLiteral("updater6.con");
+inline const QString& kDirectoryName = gamefiles::kVersionDirectory;
 inline constexpr int kDirectoryMaxChars = 2048;
 
 // Splits text into fields: commas or line ends separate them; a field in double quotes keeps commas and blanks;

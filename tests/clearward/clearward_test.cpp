@@ -14,7 +14,16 @@
 
 #include "clearward/mainform.h"
 #include "clearward/unincode.h"
+#include "prefs/options.h"
+#include "retriever/retriever.h"
+#include "shell/general.h"
+#include "shell/message.h"
+#include "shell/selectors.h"
+#include "shell/startup.h"
+#include "support/httpserver.h"
 #include "support/test_env.h"
+#include "updater/onupd.h"
+#include "updater/versiondir.h"
 
 using namespace clearward;
 
@@ -89,6 +98,23 @@ const char* kGameFiles[] = {
     ".local/share/Velmorand Games/Downloads/tv110.deb",
     ".local/share/Velmorand Games/Downloads/dmp2.exe",
     ".local/share/Velmorand Games/Downloads/t5s1.msi",
+    // The update manager's and the downloader's, with the signatures beside what they fetched.
+    ".local/share/Velmorand Games/Downloads/dmp2.exe.sig",
+    ".local/share/Velmorand Games/Downloads/t5s1.msi.sig",
+    ".local/share/Velmorand Games/Downloads/tvf90101.exe",
+    ".local/share/Velmorand Games/Downloads/tvf90101.exe.sig",
+    ".local/share/Velmorand Games/Downloads/vrdown.tmp",
+    ".local/share/Velmorand Games/updater",
+    ".local/share/Velmorand Games/updater.sig",
+    ".local/share/Velmorand Games/newupd",
+    ".local/share/Velmorand Games/newupd.sig",
+    ".local/share/Velmorand Games/installer",
+    ".local/share/Velmorand Games/installer.sig",
+    ".local/share/Velmorand Games/install.dat",
+    ".local/share/Velmorand Games/updater6.con",
+    ".local/share/Velmorand Games/vrretrve.tmp",
+    ".local/share/Velmorand Games/tavoline.pdf.sig",
+    "Documents/Velmorand Games/Rev Orari/vrgprefs.reg",
 };
 // The end step's temporary and log files: the only ones De-Install deletes.
 const char* kEndFiles[] = {
@@ -108,7 +134,7 @@ void WritePlayedGame() {
 void WriteForeignFiles() {
     for (const char* f : {
              "Documents/Velmorand Games/Rev Orari/notes.txt",
-             "Documents/Velmorand Games/Rev Orari/vrgprefs.reg",
+             "Documents/Velmorand Games/Rev Orari/vrgprefs.reg.txt",
              "Documents/Velmorand Games/Rev Orari/alice.tvs.bak",
              "Documents/Velmorand Games/Rev Orari/ALICE.TVS",
              "Documents/Velmorand Games/Rev Orari/alice.tvsx",
@@ -117,7 +143,8 @@ void WriteForeignFiles() {
              "Documents/Velmorand Games/Other Title/save.dat",
              "Documents/letter.txt",
              ".local/share/Velmorand Games/readme.txt",
-             ".local/share/Velmorand Games/updater",
+             ".local/share/Velmorand Games/updater.bak",
+             ".local/share/Velmorand Games/Downloads/notes.sig",
              ".local/share/Velmorand Games/Turn Data/keep.txt",
              ".local/share/Velmorand Games/Downloads/tv110.exe.part",
              ".local/share/Velmorand Games/Downloads/other.exe",
@@ -136,6 +163,115 @@ TEST(ClearwardTest, FullRemovalOfAPlayedGameRemovesEveryFileAndFolderOfTheGame) 
                                     ".local/state/", "Documents/", "Documents/letter.txt", "run/"}))
         << Show(TreeOf(Home()));
     EXPECT_EQ(s.FoldersRemoved, 5);
+}
+
+// The entries of the player's data and documents folders.
+Tree PlayersFolders() {
+    Tree tree;
+    for (const QString& entry : TreeOf(Home())) {
+        if (entry.startsWith(QStringLiteral(".local/share/")) || entry.startsWith(QStringLiteral("Documents/")))
+            tree.insert(entry);
+    }
+    return tree;
+}
+
+// What the game's own programs leave after a real update from a server on 127.0.0.1: the update manager's new copy
+// of itself, swapped in by the game, with the installer module and the install list; a package fetched; the user
+// guide fetched; the preferences exported; and what a run ended in the middle leaves (the temporaries, the version
+// directory while it is read, a new copy not yet swapped in). Full Removal leaves none of it, and the folders go.
+TEST(ClearwardTest, FullRemovalAfterARealUpdateLeavesNoneOfTheGamesFiles) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.Running());
+    server.UseAsDownloadArea();
+    SetConnectedProbe([] { return true; });
+    SetMessageResponder([](const MessageRequest&) { return 1; });  // Yes to the self-update, OK to the rest
+    server.Publish(QStringLiteral("installer"), "#!/bin/sh\n");
+    server.Publish(QStringLiteral("updater"), "#!/bin/sh\necho new updater\n");
+    server.Publish(QStringLiteral("files/upd.bin"), "x");
+    server.Publish(QStringLiteral("files/cards.bin"), QByteArray(3000, 'c'));
+    server.Publish(QStringLiteral("tavoline.pdf"), "%PDF-1.4 the guide");
+    server.Publish(kDirectoryName, "Live\r\n\"Update Manager\",5.1,502,files/,upd.bin,,,0,,0,,,n,upd,,,\r\n");
+    {
+        OnUpd self;
+        ASSERT_TRUE(self.Form_Load(QStringLiteral("tv")));
+        self.show();
+        self.MainButtonAction();  // Start: the self-update is accepted, fetched and handed over
+        EXPECT_TRUE(self.Ended());
+    }
+    CheckUpdaterIntegrity();
+    server.Publish(kDirectoryName,
+                   "Live\r\n\"Deckmore Pack\",1.0,100,files/,cards.bin,,1.1B,0,,0,,,n,dmp,,,\r\n");
+    {
+        OnUpd w;
+        ASSERT_TRUE(w.Form_Load(QStringLiteral("tv")));
+        w.show();
+        w.MainButtonAction();  // Start
+        w.SetCheckValue(1, 1);
+        w.Check1_Click(1);
+        w.MainButtonAction();  // Retrieve
+        ASSERT_TRUE(w.st.pkgs[1].ready);
+        w.MainButtonAction();  // Install
+        EXPECT_TRUE(w.Ended());
+    }
+    {
+        RetrieverForm r;
+        ASSERT_TRUE(r.Form_Load(QStringLiteral("tavoline.pdf")));
+        r.show();
+        for (int i = 0; i < 500 && !r.Ended(); ++i) SleepInEvents(20);
+        ASSERT_TRUE(r.Ended());
+    }
+    ExportReg(selAlternative);
+    SetConnectedProbe({});
+    SetMessageResponder({});
+    const QString data = kData;
+    for (const char* made : {"updater", "updater.sig", "installer", "installer.sig", "install.dat",
+                             "Downloads/dmp100.exe", "Downloads/dmp100.exe.sig", "tavoline.pdf", "tavoline.pdf.sig"})
+        ASSERT_TRUE(QFileInfo::exists(Home() + QLatin1Char('/') + data + QLatin1String(made))) << made;
+    ASSERT_TRUE(QFileInfo::exists(Home() + QLatin1Char('/') + kDocs + QStringLiteral("vrgprefs.reg")));
+    for (const char* left : {"Downloads/vrdown.tmp", "vrretrve.tmp", "vrretrve.tmp.sig", "updater6.con",
+                             "updater6.con.sig", "newupd", "newupd.sig"})
+        Write(data + QLatin1String(left));
+    WritePlayedGame();
+    UnInCodeState s;
+    EXPECT_EQ(FullRemoval(s), QString());
+    EXPECT_EQ(PlayersFolders(), (Tree{".local/share/", "Documents/"})) << Show(TreeOf(Home()));
+}
+
+// A game folder that is a symbolic link: nothing behind it is touched, and the window says which folders those
+// are.
+TEST(ClearwardTest, AGameFolderThatIsALinkIsToldInTheWindow) {
+    WritePlayedGame();
+    const QString outside = Home() + QStringLiteral("/outside");
+    Write(QStringLiteral("outside/store/dave~g1r1t1.tvt"));
+    Write(QStringLiteral("outside/store/tv2.exe"));
+    Write(QStringLiteral("outside/docs/eve.tvs"));
+    QDir(Home() + QLatin1Char('/') + kData + QStringLiteral("Turn Data")).removeRecursively();
+    QDir(Home() + QLatin1Char('/') + kData + QStringLiteral("Downloads")).removeRecursively();
+    QDir(Home() + QLatin1Char('/') + kDocs).removeRecursively();
+    Link(kData + QStringLiteral("Turn Data"), outside + QStringLiteral("/store"));
+    Link(kData + QStringLiteral("Downloads"), outside + QStringLiteral("/store"));
+    Link(QStringLiteral("Documents/Velmorand Games/Rev Orari"), outside + QStringLiteral("/docs"));
+    QStringList messages;
+    SetClearwardMessageTaker([&](const QString& text) { messages << text; });
+    {
+        MainForm window;
+        window.Form_Load();
+        QTest::mouseClick(window.Command1, Qt::LeftButton);
+    }
+    SetClearwardMessageTaker({});
+    ASSERT_EQ(messages.size(), 1);
+    const QString& message = messages[0];
+    EXPECT_TRUE(message.startsWith(QStringLiteral("These folders of Rev Orari are symbolic links, so nothing in "
+                                                  "them was removed")))
+        << message.toStdString();
+    const QStringList lines = message.split(QLatin1Char('\n'));
+    for (const QString& link : {kData + QStringLiteral("Turn Data"), kData + QStringLiteral("Downloads"),
+                                QStringLiteral("Documents/Velmorand Games/Rev Orari")})
+        EXPECT_TRUE(lines.contains(Home() + QLatin1Char('/') + link)) << link.toStdString() << "\n" << message.toStdString();
+    for (const char* kept : {"outside/store/dave~g1r1t1.tvt", "outside/store/tv2.exe", "outside/docs/eve.tvs"})
+        EXPECT_TRUE(QFileInfo::exists(Home() + QLatin1Char('/') + QLatin1String(kept))) << kept;
+    // What is not behind a link went.
+    EXPECT_FALSE(QFileInfo::exists(Home() + QLatin1Char('/') + kData + QStringLiteral("alice.tvsoff")));
 }
 
 TEST(ClearwardTest, FullRemovalKeepsThePlayersFilesAndTheFoldersThatHoldThem) {

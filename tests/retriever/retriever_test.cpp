@@ -1,5 +1,5 @@
 // The downloader against a real HTTP server on 127.0.0.1: the user guide fetched, checked and opened; a name
-// outside its list, a file the server lacks, a tampered file and a cancel.
+// outside its list, a file the server lacks, a tampered file, a cancel, and servers that send more than the file.
 #include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "support/httpserver.h"
+#include "support/residentmemory.h"
 
 namespace {
 QString Q(const char* s) { return QString::fromUtf8(s); }
@@ -160,13 +161,58 @@ TEST_F(Retriever, TheCloseBoxDuringATransferActsAsCancel) {
     EXPECT_TRUE(opener.opened.isEmpty());
 }
 
-TEST_F(Retriever, AStallEndsTheProgramWithoutAFile) {
-    server.Publish(Q("tavoline.pdf"), Guide());
-    server.Rule(Q("stall tavoline.pdf 5000"));
-    Run("+tavoline.pdf");
-    EXPECT_TRUE(w->Ended());
-    EXPECT_FALSE(QFile::exists(Target()));
-    EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+// A stalled and a cut transfer end the program without a file.
+TEST_F(Retriever, AStallOrACutEndsTheProgramWithoutAFile) {
+    for (const char* rule : {"stall tavoline.pdf 5000", "drop tavoline.pdf 5000"}) {
+        SCOPED_TRACE(rule);
+        QFile::remove(server.Root() + Q("/.rules"));
+        server.Publish(Q("tavoline.pdf"), Guide());
+        server.Rule(Q(rule));
+        w = std::make_unique<RetrieverForm>();
+        w->st.chunkWaitMs = 150;
+        Run("+tavoline.pdf");
+        EXPECT_TRUE(w->Ended());
+        EXPECT_FALSE(QFile::exists(Target()));
+        EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+        EXPECT_TRUE(opener.opened.isEmpty());
+    }
+}
+
+// A server that sends far more than the file it announced: the retrieval is abandoned and ends the program, no
+// file and no temporary stay, and what the program holds stays flat while the server goes on (it would send
+// 20 GB).
+TEST_F(Retriever, AnAnswerLongerThanItsFileEndsWithoutAFileAndMemoryStaysFlat) {
+    struct Case {
+        const char* what;
+        QStringList rules;
+        qint64 atLeast;  // what the transfer read before it ended
+    };
+    const std::vector<Case> cases = {
+        {"a length beyond the file's", {Q("overlong tavoline.pdf 20000000000")}, 0},
+        {"no length, going on past the announced size",
+         {Q("size tavoline.pdf 200000000"), Q("unannounced tavoline.pdf 20000000000")}, 200000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(server.Root() + Q("/.rules"));
+        server.Publish(Q("tavoline.pdf"), Guide());
+        for (const QString& rule : c.rules) server.Rule(rule);
+        w = std::make_unique<RetrieverForm>();
+        w->st.chunkWaitMs = 1000;
+        const fx::ResidentWatch memory;
+        ASSERT_TRUE(memory.Ready());
+        Run("+tavoline.pdf");
+        EXPECT_TRUE(w->Ended());
+        EXPECT_GE(w->st.received, c.atLeast);
+        EXPECT_LT(memory.PeakGrowth(), 100 << 20)
+            << "resident at the start " << memory.Start() / 1024 / 1024 << " MB, read "
+            << w->st.received / 1024 / 1024 << " MB";
+        EXPECT_FALSE(QFile::exists(Target()));
+        EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp")));
+        EXPECT_FALSE(QFile::exists(DataFolder() + Q("/vrretrve.tmp.sig")));
+        EXPECT_TRUE(opener.opened.isEmpty());
+        EXPECT_TRUE(boxes.isEmpty());
+    }
 }
 
 #include "retriever_test.moc"

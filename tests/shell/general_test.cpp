@@ -100,6 +100,7 @@ TEST_F(General, TheProgramFolderOfAnInstalledProgramIsItsInstalledOne) {
     qputenv("TAVOLINE_PROGRAM_FOLDER", source.toUtf8());
     EXPECT_EQ(ProgramFolderOf(prefix + "/games"), prefix + "/share/tavoline");  // missing: the installation error
     EXPECT_EQ(ProgramFolderOf("/usr/games"), "/usr/share/tavoline");
+    EXPECT_EQ(ProgramFolderOf("/usr/lib/tavoline"), "/usr/share/tavoline");  // the package's private programs
     // A package unpacked inside the build folder is an installed program too.
     EXPECT_EQ(ProgramFolderOf(build + "/scratch/usr/games"), build + "/scratch/usr/share/tavoline");
     const QString other = testenv::Home() + "/assets";

@@ -21,7 +21,8 @@ public:
     void Publish(const QString& name, const QByteArray& bytes) const;
     // Signs a file already there, as `signedAs` (its own name unless given).
     void Sign(const QString& name, const QString& signedAs = {}) const;
-    // A rule line of the server (see httpserver.py): "stall NAME BYTES", "drop NAME BYTES", "slow NAME MS".
+    // A rule line of the server (see httpserver.py): "stall NAME BYTES", "drop NAME BYTES", "slow NAME MS",
+    // "nolength NAME", "size NAME BYTES", "overlong NAME BYTES", "unannounced NAME BYTES".
     void Rule(const QString& line) const;
     // The requests served so far, "GET name" / "HEAD name", in order.
     QStringList Requests() const;

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include "menus_fixture.h"
+#include "platform/signature.h"
 #include "support/test_env.h"
 #include "ui/menucommands.h"
 
@@ -28,18 +29,23 @@ public:
     QList<QUrl> opened;
 };
 
-// A desktop with a reader for every file: an xdg-mime that answers for any type.
+// A desktop with a reader for every file: xdg-utils with an xdg-mime that answers for any type.
 struct DesktopWithReaders {
     DesktopWithReaders() {
         const QString bin = testenv::Home() + "/bin";
         QDir().mkpath(bin);
-        QFile script(bin + "/xdg-mime");
-        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
-        // As the real one, it knows no type for a file that is not there.
-        script.write("#!/bin/sh\nif [ \"$2\" = filetype ]; then [ -e \"$3\" ] || exit 5; echo text/plain;\n"
-                     "else echo reader.desktop; fi\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        // As the real one, xdg-mime knows no type for a file that is not there.
+        const QList<QPair<QString, QByteArray>> tools{
+            {"xdg-mime", "#!/bin/sh\nif [ \"$2\" = filetype ]; then [ -e \"$3\" ] || exit 5; echo text/plain;\n"
+                         "else echo reader.desktop; fi\n"},
+            {"xdg-open", "#!/bin/sh\nexit 0\n"}};
+        for (const auto& [tool, text] : tools) {
+            QFile script(bin + "/" + tool);
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write(text);
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
         path = qgetenv("PATH");
         qputenv("PATH", bin.toUtf8() + ":" + path);
     }
@@ -47,10 +53,28 @@ struct DesktopWithReaders {
     QByteArray path;
 };
 
-// A desktop with no reader at all.
+// A desktop with its opener (xdg-utils) but no reader at all: xdg-mime knows no program for any type.
 struct DesktopWithoutReaders {
-    DesktopWithoutReaders() : path(qgetenv("PATH")) { qputenv("PATH", QByteArray("/nonexistent")); }
+    DesktopWithoutReaders() : path(qgetenv("PATH")) {
+        const QString bin = testenv::Home() + "/bare-bin";
+        QDir().mkpath(bin);
+        for (const char* tool : {"xdg-mime", "xdg-open"}) {
+            QFile script(bin + "/" + tool);
+            EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+            script.write("#!/bin/sh\nexit 4\n");
+            script.close();
+            script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
+        qputenv("PATH", bin.toUtf8());
+    }
     ~DesktopWithoutReaders() { qputenv("PATH", path); }
+    QByteArray path;
+};
+
+// A desktop without xdg-utils.
+struct DesktopWithoutOpener {
+    DesktopWithoutOpener() : path(qgetenv("PATH")) { qputenv("PATH", QByteArray("/nonexistent")); }
+    ~DesktopWithoutOpener() { qputenv("PATH", path); }
     QByteArray path;
 };
 
@@ -95,6 +119,19 @@ TEST_F(DocumentsTest, WithoutAPdfReaderTheBoxSaysSoAndNamesNoProduct) {
     EXPECT_TRUE(catcher.opened.isEmpty());
 }
 
+TEST_F(DocumentsTest, WithoutXdgUtilsTheBoxNamesWhatIsMissing) {
+    DesktopWithoutOpener desktop;
+    UrlCatcher catcher;
+    ClickMenuUserGuide();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].title, "Rev Orari - Cannot Open The User Guide");
+    EXPECT_TRUE(boxes[0].text.startsWith("The user guide cannot be opened: the desktop's xdg-open and xdg-mime "
+                                         "(package xdg-utils) are not installed."))
+        << boxes[0].text.toStdString();
+    EXPECT_FALSE(boxes[0].text.contains("PDF reader"));
+    EXPECT_TRUE(catcher.opened.isEmpty());
+}
+
 TEST_F(DocumentsTest, AMissingGuideIsOfferedForDownloadAndCancelDoesNothing) {
     qputenv("TAVOLINE_PROGRAM_FOLDER", testenv::Home().toUtf8());
     EXPECT_TRUE(UserGuidePath().isEmpty());
@@ -104,9 +141,22 @@ TEST_F(DocumentsTest, AMissingGuideIsOfferedForDownloadAndCancelDoesNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].title, "Rev Orari - User Guide Is Not Installed");
     EXPECT_EQ(boxes[0].captions, (QStringList{"Get It Now", "Cancel", "", ""}));
-    // A guide fetched into the data folder is the one opened next time.
-    MakeFile(DataFolder() + "/tavoline.pdf", 10);
-    EXPECT_EQ(UserGuidePath(), DataFolder() + "/tavoline.pdf");
+    // A guide fetched into the data folder is the one opened next time, while it is the maker's: checked again
+    // each time, so that one changed or put there since is never opened.
+    const QString fetched = DataFolder() + "/tavoline.pdf";
+    MakeFile(fetched, 10);
+    EXPECT_TRUE(UserGuidePath().isEmpty()) << "a guide without a signature";
+    const SigningKeys keys = MakeSigningKeys();
+    const QByteArray trusted = SetReleasePublicKey(keys.publicKey);
+    {
+        QFile sig(fetched + ".sig");
+        ASSERT_TRUE(sig.open(QIODevice::WriteOnly));
+        sig.write(SignFile(fetched, "tavoline.pdf", keys.secretKey));
+    }
+    EXPECT_EQ(UserGuidePath(), fetched);
+    MakeFile(fetched, 11);
+    EXPECT_TRUE(UserGuidePath().isEmpty()) << "a guide changed after it was fetched";
+    SetReleasePublicKey(trusted);
     // A missing text file: the program's own message that there is no reader, never a failure.
     boxes.clear();
     {

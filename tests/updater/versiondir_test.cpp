@@ -104,6 +104,20 @@ TEST(VersionDirectory, WhatReachesAPathAListOrAnAddressIsChecked) {
         {"comma in the name", with([](Rec& r) { r.name = Q("Pack, C:/x.exe"); }), DirectoryRead::Failed},
         {"line end in the name", with([](Rec& r) { r.name = Q("Pack\r\nEND"); }), DirectoryRead::Failed},
         {"folder climbs", with([](Rec& r) { r.folder = Q("../../"); }), DirectoryRead::Failed},
+        {"folder climbs, no package file", with([](Rec& r) {
+             r.folder = Q("../../../outside-the-area/");
+             r.full.clear();
+         }), DirectoryRead::Failed},
+        {"hidden folder, no package file", with([](Rec& r) {
+             r.folder = Q(".git");
+             r.full.clear();
+         }), DirectoryRead::Failed},
+        {"folder, no package file", with([](Rec& r) { r.full.clear(); }), DirectoryRead::Read},
+        {"no folder, no package file", with([](Rec& r) {
+             r.folder.clear();
+             r.full.clear();
+         }), DirectoryRead::Read},
+        {"folder as a name's start", with([](Rec& r) { r.folder = Q("tv"); }), DirectoryRead::Read},
         {"absolute folder", with([](Rec& r) { r.folder = Q("/etc/"); }), DirectoryRead::Failed},
         {"another server", with([](Rec& r) { r.folder = Q("http://evil/"); }), DirectoryRead::Failed},
         {"query in the file", with([](Rec& r) { r.full = Q("a.bin?x=1"); }), DirectoryRead::Failed},

@@ -14,6 +14,7 @@
 
 #include "directory.h"
 #include "support/httpserver.h"
+#include "support/residentmemory.h"
 #include "platform/registry.h"
 #include "platform/signature.h"
 #include "shell/entry.h"
@@ -308,6 +309,100 @@ TEST_F(UpdaterWindow, TransfersThatEndBadlyAreReportedAndLeaveNothing) {
         EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/vrdown.tmp")));
         EXPECT_EQ(w->st.transfer.abortText, Q(c.status));
     }
+}
+
+// A server that sends far more than the file it announced, or more than a download may hold for a file whose size
+// it never gave: the transfer fails with its reason, nothing of it stays, and what the program holds stays flat
+// while the server goes on sending (it would send 20 GB).
+TEST_F(UpdaterWindow, AnAnswerLongerThanItsFileFailsAndMemoryStaysFlat) {
+    struct Case {
+        const char* what;
+        QStringList rules;
+        bool selfUpdate;  // the installer module of a self-update: fetched whatever its size
+        const char* status;
+        qint64 atLeast;   // what the transfer read before it failed
+    };
+    const char* longer = "Retrieval failed: the server sent more than the file's size";
+    const std::vector<Case> cases = {
+        {"a length beyond the file's", {Q("overlong files/cards.bin 20000000000")}, false, longer, 0},
+        {"no length, going on past the announced size",
+         {Q("size files/cards.bin 200000000"), Q("unannounced files/cards.bin 20000000000")}, false, longer,
+         200000000},
+        {"no size at all, going on past the limit",
+         {Q("nolength installer"), Q("unannounced installer 20000000000")}, true,
+         "Retrieval failed: the server sent more than a download may hold", 150000000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(server.Root() + Q("/.rules"));
+        QDir(Folder() + Q("/Downloads")).removeRecursively();
+        QFile::remove(Folder() + Q("/installer"));
+        TwoAddOns();
+        if (c.selfUpdate) {
+            Rec own(Q("Update Manager"));
+            own.type = Q("upd");
+            own.build = 502;
+            own.full = Q("upd.bin");
+            server.Publish(Q("files/upd.bin"), "x");
+            PublishDirectory({own});
+        }
+        for (const QString& rule : c.rules) server.Rule(rule);
+        boxes.clear();
+        w = std::make_unique<OnUpd>();
+        w->st.transfer.chunkWaitMs = 1000;
+        w->st.transfer.unannouncedLimit = 150000000;
+        const fx::ResidentWatch memory;
+        ASSERT_TRUE(memory.Ready());
+        List();
+        if (!c.selfUpdate) {
+            Tick(1);
+            PressMain("Retrieve");
+            EXPECT_EQ(Status(), Q("Download(s) skipped.  Reselect items to download, or Exit."));
+            EXPECT_FALSE(w->st.pkgs[1].ready);
+        } else {
+            EXPECT_TRUE(w->Ended());
+            EXPECT_EQ(Status(), Q(c.status));
+        }
+        EXPECT_EQ(w->st.transfer.abortText, Q(c.status));
+        EXPECT_GE(w->st.transfer.received, c.atLeast);
+        EXPECT_LT(memory.PeakGrowth(), 100 << 20)
+            << "resident at the start " << memory.Start() / 1024 / 1024 << " MB, read "
+            << w->st.transfer.received / 1024 / 1024 << " MB";
+        EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/vrdown.tmp")));
+        EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/dmp100.exe")));
+        EXPECT_FALSE(QFile::exists(Folder() + Q("/installer")) && c.selfUpdate);
+    }
+}
+
+// A cut transfer of the installer module leaves nothing under its name, and a part that an ended run left there
+// is fetched again: the next Install starts the whole module.
+TEST_F(UpdaterWindow, AnInterruptedInstallerIsFetchedAgain) {
+    TwoAddOns();
+    server.Rule(Q("drop installer 20"));
+    List();
+    Tick(2);
+    PressMain("Retrieve");
+    EXPECT_TRUE(w->st.pkgs[2].ready);
+    EXPECT_FALSE(QFile::exists(Folder() + Q("/installer")));
+    EXPECT_FALSE(QFile::exists(Folder() + Q("/Downloads/vrdown.tmp")));
+    // What a run ended in the middle of the transfer leaves when the module is written under its own name.
+    QFile::remove(server.Root() + Q("/.rules"));
+    QFile part(Folder() + Q("/installer"));
+    ASSERT_TRUE(part.open(QIODevice::WriteOnly));
+    part.write(kStandInInstaller.left(20));
+    part.close();
+    ASSERT_TRUE(QFile::copy(server.Root() + Q("/installer.sig"), Folder() + Q("/installer.sig")));
+    w = std::make_unique<OnUpd>();
+    server.ClearRequests();
+    List();
+    Tick(2);
+    PressMain("Retrieve");
+    EXPECT_FALSE(server.Requests().filter(Q("GET installer")).isEmpty());
+    EXPECT_EQ(ReadAll(Folder() + Q("/installer")), kStandInInstaller);
+    PressMain("Install");
+    EXPECT_TRUE(w->Ended());
+    EXPECT_TRUE(boxes.isEmpty()) << Titles().join(Q(", ")).toStdString();
+    EXPECT_TRUE(WaitUntil([&] { return QFile::exists(Folder() + Q("/installer-args")); }));
 }
 
 TEST_F(UpdaterWindow, StopEndsTheRetrievalAndSkipGoesOnWithTheNext) {
