@@ -828,7 +828,11 @@ void SetCaption() {
     form->setWindowTitle(caption);
 }
 
-void SetHelpContext(int page) { config.HelpContext = 2001 + page; }
+// F1 opens the window's help context (the "helpTopic" the window's help key reads).
+void SetHelpContext(int page) {
+    config.HelpContext = 2001 + page;
+    if (form) form->setProperty("helpTopic", config.HelpContext);
+}
 
 // While the Colors panel is in front the status bar shows a colour test.
 void ColourTest(int page) {
@@ -965,6 +969,7 @@ void Form_Activate() {
         }
         config.ConfigChecking = true;
         config.HelpContext = config.ConfigStartPage == 0 ? 2000 : 2001 + config.ConfigStartPage;
+        form->setProperty("helpTopic", config.HelpContext);
         config.LastPanel = 999;
         if (!form->TreeView1->isVisible()) {
             form->Option2[config.ConfigStartPage]->setChecked(true);
