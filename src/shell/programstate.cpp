@@ -66,6 +66,7 @@
 #include "ui/menusstate.h"
 #include "game/moves/tableinputstate.h"
 #include "ui/toolbarstate.h"
+#include "ui/tablekeysstate.h"
 
 void ResetProgramState() {
     autoPlay = {};
@@ -92,6 +93,7 @@ void ResetProgramState() {
     intro = {};
     layout = {};
     mainForm = {};
+    tableKeys = {};
     menus = {};
     message = {};
     monochrome = {};

@@ -2,6 +2,7 @@
 #include "ui/speechaction.h"
 
 #include "ui/accessnames.h"
+#include "ui/tablekeys.h"
 
 #include <QShortcut>
 #include <QCloseEvent>
@@ -353,6 +354,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     BuildMenus(*this);
     ConnectControls();
     NameControls(*this);
+    InstallTableKeys(*this);
     InstallHelpWindow();
     // The message box's "Results" and "Scores" open the scoreboard viewer.
     messageHooks.showScoreboard = [](int view) { ShowScoreboard(view); };
@@ -655,7 +657,8 @@ void MainForm::DoPopupMenu() {
         HidePicTip();
         if (!PopupMenuAllowed()) return;
         ++mainForm.popupsShown;
-        if (menuPopup) menuPopup->popup(QCursor::pos());
+        // A key's right click opens it at the card the keyboard is on.
+        if (menuPopup) menuPopup->popup(tableKeys.PopupAt.value_or(QCursor::pos()));
     });
 }
 

@@ -253,6 +253,46 @@ QWidget* Captioned(const char* caption, QWidget* control) {
     return row;
 }
 
+// The controls Tab reaches in a layout, in the order a reader goes through it: a box's rows from the top, a
+// row from the left, a grid row by row, a widget's own layout inside it.
+void ReadingOrder(QLayout* layout, std::vector<QWidget*>& out) {
+    if (!layout) return;
+    std::vector<std::pair<std::pair<int, int>, QLayoutItem*>> items;
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    for (int i = 0; i < layout->count(); ++i) {
+        int row = i, column = 0, rows = 0, columns = 0;
+        if (grid) grid->getItemPosition(i, &row, &column, &rows, &columns);
+        items.push_back({{row, column}, layout->itemAt(i)});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [at, item] : items) {
+        if (QWidget* w = item->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) out.push_back(w);
+            ReadingOrder(w->layout(), out);
+        } else {
+            ReadingOrder(item->layout(), out);
+        }
+    }
+}
+
+// Tab follows the window as it is read: the navigator, the panel in front (the hidden panels' controls take no
+// focus), the two boxes under the navigator, the buttons.
+void SetFocusOrder(ConfigDialog& d, QLayout* bottom) {
+    std::vector<QWidget*> order{d.TreeView1};
+    for (int p : kButtonOrder) order.push_back(d.Option2[p]);
+    for (int p = 0; p < kConfigPanels; ++p) {
+        std::vector<QWidget*> panel;
+        ReadingOrder(d.Panel[p]->layout(), panel);
+        // Anything a panel holds outside its layouts comes after the rest of it.
+        for (QWidget* w : d.Panel[p]->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && std::find(panel.begin(), panel.end(), w) == panel.end())
+                panel.push_back(w);
+        order.insert(order.end(), panel.begin(), panel.end());
+    }
+    ReadingOrder(bottom, order);
+    for (size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
 }  // namespace
 
 QGroupBox* PanelFrame(int panel, const QString& caption) {
@@ -628,6 +668,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     // Controls other modules add.
     for (auto& [p, list] : PanelBuilders())
         for (auto& build : list) build(*Panel[p]);
+    SetFocusOrder(*this, bottom);
 }
 
 // ---------------------------------------------------------------- the form's events
@@ -755,14 +796,23 @@ void SetTextBackColors() {
     });
 }
 
+namespace {
+// The tree or the section buttons under it: the one not in use is hidden, so that it takes no focus.
+void ShowNavigator(bool tree) {
+    form->TreeView1->setVisible(tree);
+    form->Frame43->setVisible(!tree);
+}
+
+}  // namespace
+
 void SwitchNavigator(bool buttons) {
     if (!form) return;
     if (buttons) {
         form->Option2[config.ConfigStartPage]->setChecked(true);
         Option2_Click(config.ConfigStartPage);
-        form->TreeView1->hide();
+        ShowNavigator(false);
     } else {
-        form->TreeView1->show();
+        ShowNavigator(true);
         SelectNode(config.ConfigStartOption);
     }
     prefs.ButtonNavigator = form->TreeView1->isHidden();
@@ -829,7 +879,11 @@ void SetCaption() {
     form->setWindowTitle(caption);
 }
 
-void SetHelpContext(int page) { config.HelpContext = 2001 + page; }
+// F1 opens the window's help context (the "helpTopic" the window's help key reads).
+void SetHelpContext(int page) {
+    config.HelpContext = 2001 + page;
+    if (form) form->setProperty("helpTopic", config.HelpContext);
+}
 
 // While the Colors panel is in front the status bar shows a colour test.
 void ColourTest(int page) {
@@ -946,7 +1000,7 @@ void Form_Activate() {
         }
         form->TreeView1->collapseAll();
         if (config.ConfigStartOption == 0) config.ConfigStartOption = 1;
-        form->TreeView1->setVisible(!prefs.ButtonNavigator);
+        ShowNavigator(!prefs.ButtonNavigator);
         if (form->TreeView1->isVisible()) SelectNode(config.ConfigStartOption);
         {
             QFont f = form->labprefhead->font();
@@ -966,6 +1020,7 @@ void Form_Activate() {
         }
         config.ConfigChecking = true;
         config.HelpContext = config.ConfigStartPage == 0 ? 2000 : 2001 + config.ConfigStartPage;
+        form->setProperty("helpTopic", config.HelpContext);
         config.LastPanel = 999;
         if (!form->TreeView1->isVisible()) {
             form->Option2[config.ConfigStartPage]->setChecked(true);
