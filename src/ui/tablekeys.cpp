@@ -483,7 +483,7 @@ QString PlaceDescription(QWidget* place) {
 }
 
 void InstallTableKeys(MainForm& form) {
-    static bool helpKey = [] {
+    static const bool helpKey = [] {  // the F1 filter, installed once for the process
         qApp->installEventFilter(new HelpKeyFilter(qApp));
         return true;
     }();
