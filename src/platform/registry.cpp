@@ -1,6 +1,5 @@
 #include "platform/registry.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

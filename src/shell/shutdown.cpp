@@ -255,9 +255,6 @@ void OnSignal(int signalNumber) {
     [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &code, 1);
 }
 
-// A close request from outside: the main window's close handler with that reason. A close that goes ahead ends
-// the process right after the end procedure, wherever the request was taken: the start-up step or the handler
-// it interrupted must not go on (its next question would wait for nobody, its next write undo the end's).
 void CloseFromOutside(int reason);
 
 // handle: the close that waits for the opponent's turn to end; set once that wait is over
@@ -284,6 +281,9 @@ bool WaitForOpponentsTurn(int reason) {
     return true;
 }
 
+// A close request from outside: the main window's close handler with that reason. A close that goes ahead ends
+// the process right after the end procedure, wherever the request was taken: the start-up step or the handler
+// it interrupted must not go on (its next question would wait for nobody, its next write undo the end's).
 void CloseFromOutside(int reason) {
     if (WaitForOpponentsTurn(reason)) return;
     bool cancel = false;

@@ -12,16 +12,21 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 #include <memory>
 
 #include "game/ai/oppnent.h"
 #include "game/backups.h"
+#include "online/online.h"
+#include "game/scoring/scoreboard.h"
 #include "game/gamestate.h"
 #include "game/moves/moves.h"
 #include "game/moves/movesstate.h"
 #include "game/scoring/playersstate.h"
+#include "platform/registry.h"
 #include "platform/savefile.h"
+#include "prefs/optionsstate.h"
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -41,6 +46,7 @@ protected:
         ClearUnhandledErrors();
         SetMessageResponder([this](const MessageRequest& r) {
             boxes.push_back(r);
+            if (answer) return answer(r);
             return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
         });
         SetModalResponder([](QDialog&) {});
@@ -69,6 +75,7 @@ protected:
     }
     std::unique_ptr<MainForm> window;
     std::vector<MessageRequest> boxes;
+    std::function<int(const MessageRequest&)> answer;
 };
 
 QString PositionFile() { return QDir::homePath() + QStringLiteral("/position.txt"); }
@@ -222,4 +229,44 @@ TEST_F(SessionEnd, SigtermInTheOpponentsTurnKeepsThePositionAfterIt) {
     EXPECT_EQ(game.OppHeld, 10);
     EXPECT_EQ(game.DiscardPile[game.DiscardTop], discarded.toInt());
     EXPECT_TRUE(fx::EveryCardOnce());
+}
+
+// A crash during an online game left the offline game parked: the next start brings it back and resumes it.
+TEST_F(SessionEnd, AStartAfterACrashDuringAnOnlineGameResumesTheParkedOfflineGame) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    fx::DealPlainRound();
+    game.TurnNo = 6;
+    SetPlayStatus(psMustTake);
+    const QByteArray position = Position();
+    OfflineGameState(1, 800);
+    ASSERT_TRUE(QFile::exists(DataFolder() + "/player.tbkoff"));
+    WriteFileWhole(FinishedGamesListPath(), "52,1000,0,11000,20,105\r\n");  // the online session's game
+    RegistryWrite(kBaseSection, "LastExitOK", "0");                             // then the crash
+    answer = [](const MessageRequest& r) { return r.defaultButton; };          // "Normal" at the safe-mode question
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_TRUE(startup.GameResumed);
+    EXPECT_EQ(Position().toStdString(), position.toStdString());
+    EXPECT_EQ(game.GameNo, 1);  // the online game is not the player's
+    EXPECT_FALSE(QFile::exists(DataFolder() + "/player.tvsoff"));
+    EXPECT_FALSE(QFile::exists(DataFolder() + "/player.tbkoff"));
+}
+
+// A rename cut short by a kill is finished by the next start, which goes on with the new name.
+TEST_F(SessionEnd, AStartFinishesARenameCutShort) {
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    // The store's changes were made; the board has moved, the backup not yet.
+    fx::DealPlainRound();
+    WriteBackup(bkPlayer);
+    RegistryWrite(kBaseSection, "RenamePending", "Player|Anna");
+    RegistryWrite(kBaseSection, "LastPlayer", "Anna");
+    ASSERT_TRUE(QFile::rename(DocsFolder() + "/player.tvs", DocsFolder() + "/anna.tvs"));
+    Relaunch();
+    ASSERT_TRUE(shell.StartupComplete);
+    EXPECT_EQ(players.PlayerName, "Anna");
+    EXPECT_TRUE(startup.GameResumed);
+    EXPECT_FALSE(QFile::exists(DocsFolder() + "/player.tbk"));
+    EXPECT_FALSE(RegistryRead(kBaseSection, "RenamePending"));
 }

@@ -82,24 +82,22 @@ bool IsSkillName(const QString& name) {
 void TidyRoster() {
     // Only against a folder that holds the roster: one that is missing or unreadable for now says nothing.
     if (RegistryRead(kBaseSection, kRenamePending) || RosterNames().isEmpty()) return;
+    QDir docs(DocsFolder());
+    docs.setFilter(QDir::Files);
+    QStringList boards;  // every scoreboard's stem in lower case, whatever the case of its file
+    for (const QString& file : docs.entryList({QStringLiteral("*.tvs")}))
+        if (file.endsWith(kTvs, Qt::CaseInsensitive)) boards << file.chopped(kTvs.size()).toLower();
+    const auto gone = [&](const QString& name) {
+        return ValidPlayerName(name) && name.compare(kDefaultPlayer, Qt::CaseInsensitive) != 0 && !IsSkillName(name) &&
+               name.compare(players.PlayerName, Qt::CaseInsensitive) != 0 && !boards.contains(name.toLower());
+    };
     const QString prefix = kBaseSection + QLatin1Char('\\');
     QStringList orphans;
-    for (const QString& section : RegistrySections()) {
-        if (!section.startsWith(prefix)) continue;
-        const QString name = section.mid(prefix.size());
-        if (!ValidPlayerName(name) || name.compare(kDefaultPlayer, Qt::CaseInsensitive) == 0 || IsSkillName(name) ||
-            name.compare(players.PlayerName, Qt::CaseInsensitive) == 0 || PlayerExists(name))
-            continue;
-        orphans << name;
-    }
-    QDir docs(DocsFolder());
-    docs.setFilter(QDir::Files | QDir::CaseSensitive);
-    for (const QString& file : docs.entryList({QStringLiteral("*.tbk")})) {
-        const QString name = file.chopped(4);
-        if (file.endsWith(QStringLiteral(".tbk")) && ValidPlayerName(name) && !PlayerExists(name) &&
-            name.compare(players.PlayerName, Qt::CaseInsensitive) != 0)
+    for (const QString& section : RegistrySections())
+        if (section.startsWith(prefix) && gone(section.mid(prefix.size()))) orphans << section.mid(prefix.size());
+    for (const QString& file : docs.entryList({QStringLiteral("*.tbk")}))
+        if (file.endsWith(QStringLiteral(".tbk"), Qt::CaseInsensitive) && gone(file.chopped(4)))
             KillFile(docs.filePath(file));
-    }
     if (orphans.isEmpty()) return;
     RegistryBatch batch;
     for (const QString& name : orphans) IniDelete(name);

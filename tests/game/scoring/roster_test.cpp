@@ -165,3 +165,19 @@ TEST_F(Roster, TheStartFinishesARenameCutShortAtEachStep) {
         EXPECT_FALSE(RegistryRead(kBaseSection, "RenamePending"));
     }
 }
+
+// The tidying removes only what belongs to no player: a board in any case keeps its player's settings, as do
+// "Player", the automatic players and the sections that are no player's.
+TEST_F(Roster, TheTidyingRemovesOnlySettingsAndBackupsOfNoPlayer) {
+    ASSERT_TRUE(WriteFileWhole(ScoreboardPath("Bob"), FormatSeparator(0)));
+    ASSERT_TRUE(WriteFileWhole(DocsFolder() + "/Dan.tvs", FormatSeparator(0)));
+    ASSERT_TRUE(WriteFileWhole(BackupPath(bkPlayer, "Bob", 0, 0, 0), "game\r\n"));
+    ASSERT_TRUE(WriteFileWhole(BackupPath(bkPlayer, "Gone", 0, 0, 0), "game\r\n"));
+    const QStringList kept{"Bob", "Dan", "Player", "Expert", "Bob-PreSafe", "Current Toolbar"};
+    for (const QString& name : kept + QStringList{"Gone"}) RegistryWrite(Section(name), "OpponentSkill", "3");
+    MendRoster();
+    for (const QString& name : kept) EXPECT_TRUE(RegistryExists(Section(name))) << name.toStdString();
+    EXPECT_FALSE(RegistryExists(Section("Gone")));
+    EXPECT_TRUE(QFile::exists(BackupPath(bkPlayer, "Bob", 0, 0, 0)));
+    EXPECT_FALSE(QFile::exists(BackupPath(bkPlayer, "Gone", 0, 0, 0)));
+}
