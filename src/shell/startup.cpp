@@ -512,17 +512,19 @@ void CheckUpdaterIntegrity() {
     }
 }
 
-QString CompanionProgram(const QString& name) {
+QString CompanionProgramOf(const QString& name, const QString& programDir, bool inBuildTree) {
     // A copy the update manager fetched into the data folder, when it is the maker's.
     const QString fetched = DataFolder() + QLatin1Char('/') + name;
     if (FileExists(fetched) && FileSigned(fetched, name)) return fetched;
     // Else the package's own: beside the game in the build tree, among the package's private programs
     // (../lib/tavoline) once installed.
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString installed = BuildTreeFolder().isEmpty()
-                                  ? QDir::cleanPath(dir + QStringLiteral("/../lib/tavoline/") + name)
-                                  : dir + QLatin1Char('/') + name;
+    const QString installed = inBuildTree ? programDir + QLatin1Char('/') + name
+                                          : QDir::cleanPath(programDir + QStringLiteral("/../lib/tavoline/") + name);
     return QFileInfo(installed).isExecutable() ? installed : QString();
+}
+
+QString CompanionProgram(const QString& name) {
+    return CompanionProgramOf(name, QCoreApplication::applicationDirPath(), !BuildTreeFolder().isEmpty());
 }
 
 void ShowTableBoxes() {

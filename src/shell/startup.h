@@ -42,5 +42,7 @@ void CheckUpdaterIntegrity();
 // signature, else the package's own (beside the game in the build tree, ../lib/tavoline/ once installed); ""
 // when there is neither.
 QString CompanionProgram(const QString& name);
+// The same for a game whose program lies in programDir (a game of the build tree when inBuildTree).
+QString CompanionProgramOf(const QString& name, const QString& programDir, bool inBuildTree);
 // Shows the table, the stock and the status bar.
 void ShowTableBoxes();

@@ -14,6 +14,7 @@
 #include "shell/general.h"
 #include "shell/message.h"
 #include "shell/runstate.h"
+#include "shell/startup.h"
 #include "prefs/options.h"
 #include "prefs/optionsstate.h"
 #include "support/test_env.h"
@@ -119,6 +120,30 @@ TEST_F(General, AFetchedCompanionTakesTheProgramFolderTheGameRecorded) {
     EXPECT_EQ(ProgramFolderOf(data), QDir::cleanPath(ProgramFolder()));
     IniWriteString(kBaseSection, runstate::RunPath, testenv::Home() + "/gone/", QString());
     EXPECT_EQ(ProgramFolderOf(data), usual);  // a folder that is no longer there
+}
+
+// The game finds its update manager and downloader among the package's private programs once installed, beside
+// it in the build tree, and never on the PATH's folder beside an installed game.
+TEST_F(General, TheCompanionProgramsAreFoundWhereThePackageAndTheBuildPutThem) {
+    const QString prefix = testenv::Home() + "/prefix";
+    const auto program = [](const QString& path) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n");
+        f.close();
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    };
+    program(prefix + "/games/updater");  // a stray copy on the PATH is not the package's
+    EXPECT_EQ(CompanionProgramOf("updater", prefix + "/games", false), "");
+    program(prefix + "/lib/tavoline/updater");
+    program(prefix + "/lib/tavoline/retriever");
+    EXPECT_EQ(CompanionProgramOf("updater", prefix + "/games", false), prefix + "/lib/tavoline/updater");
+    EXPECT_EQ(CompanionProgramOf("retriever", prefix + "/games", false), prefix + "/lib/tavoline/retriever");
+    const QString build = testenv::Home() + "/build";
+    program(build + "/retriever");
+    EXPECT_EQ(CompanionProgramOf("retriever", build, true), build + "/retriever");
+    EXPECT_EQ(CompanionProgramOf("updater", build, true), "");
 }
 
 TEST_F(General, PathHalves) {

@@ -1,6 +1,7 @@
 // The update manager's window against a real HTTP server on 127.0.0.1 that serves a signed version directory
-// and signed packages: the list, the retrieval with its progress, Stop and Skip, stalls and drops, refused
-// signatures, the install list and the installer's start, the self-update and the game's swap of it.
+// and signed packages: the list, the retrieval with its progress, Stop and Skip, stalls and drops, answers longer
+// than their files with the memory they may take, an interrupted installer, refused signatures, the install list
+// and the installer's start, the self-update and the game's swap of it.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
