@@ -1,10 +1,14 @@
 // Whole online games, each to its end: two copies of the game (tests/support/gamepeer, a process and a home each)
 // over the real link on 127.0.0.1 with the AutoPilot on both sides, one session per seeded deal and rule word the
-// online agreement carries. No link drops; both end the same game with the same scoresheet; each session shows
+// online agreement carries. No link drops; both end the same game with the same scoresheet and keep the same
+// melds on the table (kinds and values too); each session shows
 // the kind of play it was chosen for (sets of aces laid ace first, runs with the ace low and high, gins,
 // undercuts).
 #include <gtest/gtest.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <cstdio>
 #include <ostream>
 
@@ -91,6 +95,48 @@ QStringList Shown(const GamePeers& play, int side) {
     return shown;
 }
 
+// The melds on the table agree: when a side sends a move that lays nothing, its table is the other side's as
+// that side had it once it made the move this one received last (the same melds, kinds, suits, values and cards).
+// Returns the number of tables compared.
+int ExpectTablesAgree(const GamePeers& play) {
+    int compared = 0;
+    for (int side : {0, 1}) {
+        // The other side's tables, by its move: "deal|text|n" (the n-th time it sent that text in that deal).
+        QHash<QString, QString> theirs;
+        QHash<QString, int> seen;
+        const QStringList& other = play.lines[1 - side];
+        for (qsizetype i = 0; i + 1 < other.size(); ++i) {
+            const QStringList f = other[i].split(QLatin1Char(' '));
+            if (f[0] != QLatin1String("SENT") || f.size() != 6 || !other[i + 1].startsWith(QLatin1String("TABLE"))) continue;
+            const QString key = f.mid(1, 3).join(QLatin1Char(' ')) + QLatin1Char('|') + f[5];
+            theirs[key + QLatin1Char('|') + QString::number(seen[key]++)] = other[i + 1];
+        }
+        seen.clear();
+        QString lastGot;
+        const QStringList& mine = play.lines[side];
+        for (qsizetype i = 0; i + 1 < mine.size(); ++i) {
+            const QStringList f = mine[i].split(QLatin1Char(' '));
+            if (f.size() != 6) continue;
+            const QString key = f.mid(1, 3).join(QLatin1Char(' ')) + QLatin1Char('|') + f[5];
+            if (f[0] == QLatin1String("GOT")) {
+                lastGot = key + QLatin1Char('|') + QString::number(seen[key]++);
+                continue;
+            }
+            if (f[0] != QLatin1String("SENT") || !mine[i + 1].startsWith(QLatin1String("TABLE"))) continue;
+            const QList<Item> items = Items(f[5]);
+            const bool lays = std::any_of(items.begin(), items.end(),
+                                          [](const Item& it) { return IsNewMeld(it) || it.code == QLatin1String("MS"); });
+            if (lays || !lastGot.startsWith(f.mid(1, 3).join(QLatin1Char(' ')) + QLatin1Char('|')) ||
+                !theirs.contains(lastGot))
+                continue;
+            ++compared;
+            EXPECT_EQ(mine[i + 1].toStdString(), theirs[lastGot].toStdString())
+                << (side == 0 ? "host" : "guest") << " after " << lastGot.toStdString();
+        }
+    }
+    return compared;
+}
+
 struct Session {
     const char* name;
     const char* seed;
@@ -145,6 +191,7 @@ TEST_P(WholeSession, PlaysToTheEndOfTheGameAlike) {
     for (qsizetype i = 0; i < hostRounds.size(); ++i) EXPECT_EQ(MirroredLine(hostRounds[i]), guestRounds[i]) << i;
     EXPECT_EQ(MirroredLine(play.Lines(0, Q("GAME")).value(0)), play.Lines(1, Q("GAME")).value(0));
     EXPECT_EQ(MirroredLine(play.Lines(0, Q("SCORES")).value(0)), play.Lines(1, Q("SCORES")).value(0));
+    EXPECT_GT(ExpectTablesAgree(play), 0);
     QStringList shown = Shown(play, 0) + Shown(play, 1);
     shown.removeDuplicates();
     for (const QString& kind : s.shows)

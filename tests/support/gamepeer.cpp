@@ -9,7 +9,8 @@
 // each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent")
 // and whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every move text as it
 // is sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first:
-// 1 when this side started the round); played by hand, "UNDO game round" and "REVERT game round" as well.
+// 1 when this side started the round), each sent one followed by the melds on the table ("TABLE" and each meld's
+// kind/suit/high/low:cards); played by hand, "UNDO game round" and "REVERT game round" as well.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <deque>
 #include <cstdio>
@@ -354,6 +356,21 @@ int main(int argc, char** argv) {
                   .arg(game.DealsMade)
                   .arg(game.RoundStarter == SeatPlayer ? 1 : 0) +
               data);
+        // The melds on the table as this side has them once its move is made: kind/suit/high/low:cards.
+        if (sent) {
+            QString table = QStringLiteral("TABLE");
+            for (int m = 1; m <= game.MeldCount && m <= 19; ++m) {
+                const MeldRecord& meld = game.MeldTable[m];
+                QList<int> ids;
+                for (int k = 1; k <= meld.Count && k <= 14; ++k) ids << meld.Cards[k] / 10;
+                std::sort(ids.begin(), ids.end());
+                QStringList cards;
+                for (int id : ids) cards << QString::number(id);
+                table += QStringLiteral(" %1/%2/%3/%4:").arg(meld.Kind).arg(meld.Suit).arg(meld.High).arg(meld.Low) +
+                         cards.join(QLatin1Char('.'));
+            }
+            Print(table);
+        }
     });
     // What the game does, sampled as it runs; the rounds also as each is recorded (its Round Score view), since
     // the end of a game clears them before the next sample.

@@ -2073,7 +2073,11 @@ void ExecuteOpponentSequence() {
                 moves.MeldIndex = m;
                 MeldRecord& meld = game.MeldTable[m];
                 const int v = ValueOf(s.Cards[1]);
-                if (v == ValueOf(meld.Cards[1]) && meld.Count == 1 && meld.Kind != MeldSet) meld.Kind = MeldSet;
+                if (v == ValueOf(meld.Cards[1]) && meld.Count == 1 && meld.Kind != MeldSet) {
+                    // A lone card laid first, then one of its value: a set, of no suit.
+                    meld.Kind = MeldSet;
+                    meld.Suit = 999;
+                }
                 if (v == 13 && meld.Kind == MeldRunAceLow && meld.Count == 1 && ValueOf(meld.Cards[1]) == 1)
                     meld.Kind = MeldRun;
                 if (v == 1 && meld.Kind == MeldRun && ValueOf(s.Target) <= 7) meld.Kind = MeldRunAceLow;
