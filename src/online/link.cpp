@@ -132,6 +132,14 @@ bool HandleText(const QString& text, bool remembered) {
         if (l.LinkLevel >= 2 && p.sequenced)
             result = IPSequenceCheck(p.code, p.digit, l.InPacketSeq, l.OutPacketSeq, l.AwaitingReceipt,
                                      l.AwaitingConfirm);
+        if (result == SeqResult::ReceiptProved) {
+            // The peer's next packet came before the confirmation of the last one's receipt (the confirmation may
+            // still come behind it): it proves the receipt arrived, and it is handled next, in its order, rather
+            // than left for the peer to send again.
+            l.AwaitingConfirm = false;
+            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, QStringLiteral("0"));
+            result = SeqResult::Dispatch;
+        }
         const bool paced = l.LinkLevel >= 4 && (result == SeqResult::Dispatch || result == SeqResult::ConfirmSettled) &&
                            KnownCode(p.code);
         // The next data packet waits in the carry-over until the one waiting for its receipt's confirmation
@@ -143,10 +151,6 @@ bool HandleText(const QString& text, bool remembered) {
         case SeqResult::ConfirmSettled:
             l.AwaitingConfirm = false;
             if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, Digit(l.OutPacketSeq));
-            break;
-        case SeqResult::ReceiptProved:
-            l.AwaitingConfirm = false;
-            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, QStringLiteral("0"));
             break;
         case SeqResult::Dispatch:
             if (l.LinkLevel >= 2 && p.sequenced && IsDataCode(p.code)) l.InPacketSeq = p.digit;
@@ -252,6 +256,9 @@ void DataArrival() {
             if (l.LinkLevel == 4) all = IPDupStrip(all, l.PacketTerminator);
             Frame f = TakeFrame(all, l.PacketTerminator, l.FramingGrace);
             terminated = f.taken && f.text.size() + f.carryOver.size() < all.size();
+            // A packet with its terminator shows that the peer frames from now on: the first deal's grace for a
+            // peer still at level 0 ends with it, whenever this copy reads it.
+            if (terminated) l.FramingGrace = false;
             l.PacketCarryOver = f.carryOver;
             if (!f.taken) {
                 if (!l.PartialPacketPending) l.PartialSinceMs = ProgramMs();

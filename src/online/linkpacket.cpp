@@ -115,6 +115,12 @@ SeqResult IPSequenceCheck(const QString& code, int d, int inSeq, int outSeq, boo
     return SeqResult::Skip;
 }
 
+namespace {
+// The text begins with a sequenced packet's head ("~K2/" digit "%"), or is too short yet to tell: a peer that
+// sequences frames too, so such a text without its terminator is a packet not all of which has come.
+bool SequencedHead(const QString& text) { return text.size() < 7 || text[5] == QLatin1Char('%'); }
+}  // namespace
+
 Frame TakeFrame(const QString& text, const QString& terminator, bool framingGrace) {
     Frame f;
     // An empty terminator (a level raised by detection before the first deal) finds nothing to cut at.
@@ -123,7 +129,7 @@ Frame TakeFrame(const QString& text, const QString& terminator, bool framingGrac
         f.taken = true;
         f.text = text.left(end);
         f.carryOver = text.mid(end + terminator.size());
-    } else if (framingGrace || terminator.isEmpty()) {
+    } else if (terminator.isEmpty() || (framingGrace && !SequencedHead(text))) {
         f.taken = true;  // the carry-over it held is used up
         f.text = text;
     } else {

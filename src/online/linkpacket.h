@@ -66,8 +66,9 @@ SeqResult IPSequenceCheck(const QString& code, int digit, int inSeq, int outSeq,
                           bool awaitingConfirm);
 
 // What one arrival hands on at level 3 or 4 (receiving, step 4): the text before the first terminator, with the
-// rest kept; or, with no terminator, the whole text with grace (or when the terminator is still empty), else
-// nothing and the text kept whole.
+// rest kept; or, with no terminator, the whole text when the terminator is still empty, or with grace when the
+// text is an unsequenced packet (a peer still at level 0: the guest's "AK" "DEAL"); else nothing and the text
+// kept whole. A sequenced packet always waits for its terminator: TCP may deliver it in pieces.
 struct Frame {
     bool taken = false;
     QString text;

@@ -237,6 +237,37 @@ TEST_F(Dispatch, APacketThatComesWhileTheLastOneWaitsForItsConfirmationIsHandled
     onlineLink.AwaitingReceipt = false;
 }
 
+TEST_F(Dispatch, TheNextPacketAheadOfTheLastOnesConfirmationIsHandledAfterIt) {
+    // The peer's next packet comes before the confirmation this copy waits for, the confirmation right behind it:
+    // the packet proves the receipt arrived, the last packet is handled, then this one, with no resend needed.
+    RawPeer peer(4);
+    onlineLink.PeerWaitingForMove = true;
+    QStringList order, receipts;
+    peer.answer = [&](RawPeer& p) {
+        for (qsizetype end; (end = p.received.indexOf(Q("\r\n"))) >= 0;) {
+            const QString packet = p.received.left(end);
+            p.received = p.received.mid(end + 2);
+            receipts << packet;
+            if (packet == Q("~K2/1%xR=1")) p.Send(Q("~K2/2%Dr=0\r\n~K2/1%xZ=1\r\n"));
+            if (packet == Q("~K2/2%xR=2")) p.Send(Q("~K2/2%xZ=2\r\n"));
+        }
+    };
+    peer.Send(Q("~K2/1%MA=FALSE\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([&] {
+        if (!onlineLink.PeerWaitingForMove && !order.contains(Q("MA"))) order << Q("MA");
+        if (onlineLink.PeerDealRequest && !order.contains(Q("Dr"))) order << Q("Dr");
+        return order.size() == 2 && !onlineLink.AwaitingConfirm;
+    }, 5000)) << order.join(Q(" ")) << " / " << receipts.join(Q(" ")) << " / carry " << onlineLink.PacketCarryOver
+               << " in " << onlineLink.InPacketSeq << " ip " << onlineLink.InputProcessing << " ac "
+               << onlineLink.AwaitingConfirm << " ar " << onlineLink.AwaitingReceipt << " fault " << onlineLink.ProtocolFault;
+    EXPECT_EQ(order, (QStringList{Q("MA"), Q("Dr")}));
+    peer.Settle();
+    EXPECT_EQ(receipts, (QStringList{Q("~K2/1%xR=1"), Q("~K2/2%xR=2")}));  // each receipted once, nothing skipped
+    EXPECT_EQ(onlineLink.InPacketSeq, 2);
+    EXPECT_TRUE(onlineLink.OnlineGame);
+    EXPECT_TRUE(onlineLink.ProtocolFault.isEmpty()) << onlineLink.ProtocolFault;
+}
+
 TEST_F(Dispatch, TheWaitingStateGoesOnlyOnceThePeerNoLongerWaits) {
     RawPeer peer(1);
     onlineLink.PeerWaitingForMove = true;

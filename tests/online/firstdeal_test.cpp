@@ -157,6 +157,49 @@ TEST_F(FirstDeal, MinimalDialogsDealAtOnceOnBothSides) {
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(Q(", ")).toStdString();
 }
 
+TEST_F(FirstDeal, AtTheOpeningALateConfirmationIsTakenAndASplitPacketWaitsForItsRest) {
+    // The guest starts the first game: the host waits for its move inside the deal. Its confirmation of the deal
+    // (level 0, unterminated) is read only now, then its first packet of level 4 comes in two pieces 1.5 s apart:
+    // the one is taken whole, the other waits for its rest and is handled once, whole.
+    qint64 now = 5000;
+    SetMsClock([&] { return now; });
+    onlineSettings.OnlineMinDialog = true;
+    RawPeer peer(0);
+    peer.answer = [](RawPeer& p) {
+        if (p.received.contains(Q("~K2/1%xR=1\r\n"))) {
+            p.received.clear();
+            p.Send(Q("~K2/1%xZ=1\r\n"));
+        }
+    };
+    bool turnBegan = false;
+    SetOpponentTurnStandIn([&] {
+        turnBegan = true;
+        EXPECT_TRUE(onlineLink.FramingGrace);
+        peer.Send(Q("~K2/AK=DEAL"));
+        EXPECT_TRUE(RawPeer::Pump([] { return onlineLink.PeerDealAck; }, 5000));
+        const QString first = Q("~K2/1%MA=TRUE\r\n");
+        peer.Send(first.left(9));
+        EXPECT_TRUE(RawPeer::Pump([] { return onlineLink.PartialPacketPending; }, 5000));
+        now += 1500;
+        for (int i = 0; i < 20; ++i) {
+            PassEvents(1);
+            ServiceLinkSocket();
+        }
+        EXPECT_FALSE(onlineLink.PeerWaitingForMove);  // nothing of it handled yet
+        peer.Send(first.mid(9));
+        EXPECT_TRUE(RawPeer::Pump([] { return onlineLink.PeerWaitingForMove && !onlineLink.AwaitingConfirm; }, 5000));
+        EXPECT_FALSE(onlineLink.FramingGrace);  // the peer frames from its first packet of level 4 on
+        EXPECT_TRUE(onlineLink.ProtocolFault.isEmpty()) << onlineLink.ProtocolFault;
+    });
+    Agreed(1);
+    DoFirstOnlineDeal();
+    ASSERT_TRUE(Dealt());
+    ASSERT_TRUE(RawPeer::Pump([&] { return turnBegan; }, 5000));
+    EXPECT_TRUE(onlineLink.OnlineGame);
+    EXPECT_EQ(onlineLink.InPacketSeq, 1);
+    SetMsClock({});
+}
+
 TEST_F(FirstDeal, AConfirmationThatComesAtOnceEndsTheWait) {
     RawPeer peer(0);
     Agreed(1);

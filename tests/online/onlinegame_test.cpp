@@ -12,13 +12,6 @@
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
 
-// "ROUND g n a b" seen from the other side: "ROUND g n b a".
-QString Mirrored(const QString& line) {
-    QStringList f = line.split(QLatin1Char(' '));
-    std::swap(f[f.size() - 1], f[f.size() - 2]);
-    return f.join(QLatin1Char(' '));
-}
-
 // One move text as a side printed it: "SENT|GOT game round deal first text".
 struct Move {
     bool sent = false;
@@ -63,13 +56,13 @@ void ExpectPlayedAlike(const GamePeers& play, qsizetype rounds) {
     const QStringList hostRounds = play.Lines(0, Q("ROUND")), guestRounds = play.Lines(1, Q("ROUND"));
     EXPECT_GE(std::min(hostRounds.size(), guestRounds.size()), rounds);
     for (qsizetype i = 0; i < std::min(hostRounds.size(), guestRounds.size()); ++i)
-        EXPECT_EQ(Mirrored(hostRounds[i]), guestRounds[i]) << i;
+        EXPECT_EQ(MirroredLine(hostRounds[i]), guestRounds[i]) << i;
     const QStringList hostDeals = play.Lines(0, Q("DEAL")), guestDeals = play.Lines(1, Q("DEAL"));
     for (qsizetype i = 0; i < std::min(hostDeals.size(), guestDeals.size()); ++i)
         EXPECT_EQ(hostDeals[i], guestDeals[i]) << i;
     const QStringList hostGames = play.Lines(0, Q("GAME")), guestGames = play.Lines(1, Q("GAME"));
     for (qsizetype i = 0; i < std::min(hostGames.size(), guestGames.size()); ++i)
-        EXPECT_EQ(Mirrored(hostGames[i]), guestGames[i]) << i;
+        EXPECT_EQ(MirroredLine(hostGames[i]), guestGames[i]) << i;
 }
 }  // namespace
 
@@ -84,7 +77,7 @@ TEST(OnlineGame, TwoCopiesDealAndScoreAlikeAndGetTheirOfflineGamesBack) {
     const QStringList hostRounds = play.Lines(0, Q("ROUND")), guestRounds = play.Lines(1, Q("ROUND"));
     ASSERT_GE(hostRounds.size(), rounds);
     ASSERT_GE(guestRounds.size(), rounds);
-    for (int i = 0; i < rounds; ++i) EXPECT_EQ(Mirrored(hostRounds[i]), guestRounds[i]) << i;
+    for (int i = 0; i < rounds; ++i) EXPECT_EQ(MirroredLine(hostRounds[i]), guestRounds[i]) << i;
     // Every deal both played is the same deck: as many as the rounds and redeals both saw.
     const QStringList hostDeals = play.Lines(0, Q("DEAL")), guestDeals = play.Lines(1, Q("DEAL"));
     const qsizetype common = std::min(hostDeals.size(), guestDeals.size());
@@ -93,7 +86,7 @@ TEST(OnlineGame, TwoCopiesDealAndScoreAlikeAndGetTheirOfflineGamesBack) {
     // The games finished online, from each side.
     const QStringList hostGames = play.Lines(0, Q("GAME")), guestGames = play.Lines(1, Q("GAME"));
     const qsizetype games = std::min(hostGames.size(), guestGames.size());
-    for (qsizetype i = 0; i < games; ++i) EXPECT_EQ(Mirrored(hostGames[i]), guestGames[i]) << i;
+    for (qsizetype i = 0; i < games; ++i) EXPECT_EQ(MirroredLine(hostGames[i]), guestGames[i]) << i;
 }
 
 // The side that starts a round and takes from the stock first offers the up-card to the peer ("OD"), also with
@@ -209,7 +202,7 @@ TEST(OnlineGame, TheAutopilotPlaysAWholeGameAgainstAPlayerByHand) {
     const QStringList hostGames = play.Lines(0, Q("GAME")), guestGames = play.Lines(1, Q("GAME"));
     ASSERT_EQ(hostGames.size(), 1) << play.lines[0].join(Q("\n")).toStdString();
     ASSERT_EQ(guestGames.size(), 1) << play.lines[1].join(Q("\n")).toStdString();
-    EXPECT_EQ(Mirrored(hostGames[0]), guestGames[0]);
+    EXPECT_EQ(MirroredLine(hostGames[0]), guestGames[0]);
     // The rounds of the game, on both sides.
     const QStringList hostRounds = play.Lines(0, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 "))),
                       guestRounds = play.Lines(1, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 ")));

@@ -240,16 +240,89 @@ TEST(LinkFraming, UnterminatedPacketsRunTogetherAreCutAtEachMarker) {
 }
 
 TEST(LinkFraming, WithGraceAnUnterminatedTextIsTakenWholeAndOnlyOnce) {
+    // The grace is for a peer still at level 0 (the guest's "AK" "DEAL" reaching a host that fixed its level):
+    // its packets carry no digit and no terminator.
     RawPeer peer(4);
     peer.AnswerLevel4();
     onlineLink.FramingGrace = true;
-    peer.Send(Q("~K2/1%OR=2H"));
+    peer.Send(Q("~K2/OR=2H"));
     ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("2H"); }));
     EXPECT_TRUE(onlineLink.PacketCarryOver.isEmpty());
     onlineLink.ReceivedMoveText.clear();
-    peer.Send(Q("~K2/2%MA=TRUE\r\n"));
+    peer.Send(Q("~K2/1%MA=TRUE\r\n"));
     ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PeerWaitingForMove; }));
     EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty());  // the first packet was not taken again
+}
+
+TEST(LinkFraming, TheGraceEndsWithThePeersFirstTerminatedPacket) {
+    RawPeer peer(4);
+    peer.AnswerLevel4();
+    onlineLink.FramingGrace = true;
+    peer.Send(Q("~K2/AK=DEAL"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PeerDealAck; }));
+    EXPECT_TRUE(onlineLink.FramingGrace);
+    peer.Send(Q("~K2/1%MA=TRUE\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PeerWaitingForMove && !onlineLink.AwaitingConfirm; }));
+    EXPECT_FALSE(onlineLink.FramingGrace);
+    peer.Send(Q("~K2/2%OR=9C"));  // from now on a packet without its terminator is not all there yet
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.PartialPacketPending; }));
+    EXPECT_TRUE(onlineLink.ReceivedMoveText.isEmpty());
+    peer.Send(Q("\r\n"));
+    ASSERT_TRUE(RawPeer::Pump([] { return onlineLink.ReceivedMoveText == QLatin1String("9C"); }));
+}
+
+// A sequenced packet that TCP delivers in two pieces, the rest 1.5 s after the first (on the program's clock), is
+// one packet: during the first deal's grace (the round's opening) as after it (two turns on). It is receipted
+// once, whole, and nothing of it is taken for data that is no packet.
+TEST(LinkFraming, APacketSplitInTwoWaitsForItsRestAtTheOpeningAndLater) {
+    struct Split {
+        const char* when;
+        bool grace;
+        const char* code;
+        const char* data;
+        int at;  // characters in the first piece
+    };
+    const Split splits[] = {
+        {"the opening", true, "MA", "TRUE", 11},
+        {"the opening, inside the head", true, "MA", "TRUE", 5},
+        {"the opening, a long move", true, "OR", "TS0/#MH10/0/1/1/#MS140/10/999/1/#MS270/140/999/1/#DS520/", 40},
+        {"two turns on", false, "MA", "TRUE", 11},
+        {"two turns on, a long move", false, "OR", "TS0/#MH10/0/1/1/#MS140/10/999/1/#MS270/140/999/1/#DS520/", 40},
+    };
+    for (const Split& c : splits) {
+        SCOPED_TRACE(c.when);
+        Boxes boxes;
+        RawPeer peer(4);
+        peer.AnswerLevel4();
+        qint64 now = 1000;
+        SetMsClock([&] { return now; });
+        onlineLink.FramingGrace = c.grace;
+        onlineLink.InPacketSeq = 2;  // two packets handled before
+        onlineLink.PeerWaitingForMove = false;
+        const QString packet = LinkPacketText(4, 3, Q(c.code), Q(c.data), crlf);
+        peer.Send(packet.left(c.at));
+        ASSERT_TRUE(RawPeer::Pump([&] { return onlineLink.PacketCarryOver == packet.left(c.at); }));
+        EXPECT_TRUE(onlineLink.PartialPacketPending);
+        now += 1500;
+        for (int i = 0; i < 20; ++i) {
+            PassEvents(1);
+            ServiceLinkSocket();
+        }
+        EXPECT_TRUE(peer.log.isEmpty()) << peer.log.join(Q(" "));  // nothing receipted yet
+        peer.Send(packet.mid(c.at));
+        ASSERT_TRUE(RawPeer::Pump([&] { return !peer.log.isEmpty() && !onlineLink.AwaitingConfirm; }));
+        peer.Settle();
+        EXPECT_EQ(peer.log, QStringList{Q("~K2/3%xR=3")});
+        if (QLatin1String(c.code) == QLatin1String("MA"))
+            EXPECT_TRUE(onlineLink.PeerWaitingForMove);
+        else
+            EXPECT_EQ(onlineLink.ReceivedMoveText, Q(c.data));
+        EXPECT_TRUE(onlineLink.OnlineGame);
+        EXPECT_TRUE(onlineLink.ProtocolFault.isEmpty()) << onlineLink.ProtocolFault;
+        EXPECT_TRUE(boxes.shown.empty());
+        EXPECT_TRUE(onlineLink.PacketCarryOver.isEmpty());
+        SetMsClock({});
+    }
 }
 
 TEST(LinkFraming, ASendWaitsWhileAPacketIsHalfReceived) {

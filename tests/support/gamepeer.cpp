@@ -2,13 +2,15 @@
 // own rules, first deal and AutoPilot, over the real link on 127.0.0.1. The host listens on PORT, the guest
 // connects to it; the handshake's outcome (the same rules, minimal dialogs) is set directly. An offline game is
 // dealt first and parked by the first deal; after ROUNDS rounds the AutoPilot stops and the link ends.
-//   gamepeer host|guest PORT ROUNDS [seed S] [games G] [rounds R] [hand] [deal KIND]   (gamepeerhand.h)
+//   gamepeer host|guest PORT ROUNDS [seed S] [games G] [rounds R] [rules WORD] [animate] [hand] [deal KIND]
+//   (gamepeerhand.h)
 //   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
 // each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent")
 // and whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every move text as it
 // is sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first:
-// 1 when this side started the round); played by hand, "UNDO game round" and "REVERT game round" as well.
+// 1 when this side started the round), each sent one followed by the melds on the table ("TABLE" and each meld's
+// kind/suit/high/low:cards); played by hand, "UNDO game round" and "REVERT game round" as well.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,7 +22,9 @@
 #include <QPushButton>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <cstring>
 
@@ -275,6 +279,7 @@ int main(int argc, char** argv) {
     prefs = DefaultPrefs();
     prefs.AutoStart = true;
     prefs.NoAnimation = prefs.QuickDeal = prefs.QuickDisplay = true;
+    if (options.animate) prefs.NoAnimation = false;
     prefs.NoStartReminder = true;
     onlineSettings.OnlineMinDialog = true;
     shell.DevMode = trace;
@@ -323,13 +328,21 @@ int main(int argc, char** argv) {
     if (GameSocket().State() != sckConnected) return 2;
     onlineLink.OnlineSide = host ? 1 : 2;
     onlineLink.PeerLinkLevel = 4;
-    onlineLink.AgreedRuleMask = OnlinePrefsEncode();
+    onlineLink.AgreedRuleMask = options.rules >= 0 ? options.rules : OnlinePrefsEncode();
     onlineLink.HandshakeDone = true;
     onlineLink.OnlineGame = true;
 
     // Every move text, as it goes out and as it comes in. A packet sent again for want of its receipt (the same
     // digit and text as the last move sent) is the same move: the peer takes it once.
-    SetLinkPacketWatch([lastDigit = -1, lastText = QString()](bool sent, const QString& code, const QString& data) mutable {
+    // The last packets written and handled, for a link that drops.
+    std::deque<QString> lastPackets;
+    SetLinkPacketWatch([&lastPackets, lastDigit = -1, lastText = QString()](bool sent, const QString& code,
+                                                                          const QString& data) mutable {
+        lastPackets.push_back(QStringLiteral("LAST %1 %2 %3=%4")
+                                  .arg(sent ? QStringLiteral("out") : QStringLiteral("in"))
+                                  .arg(onlineLink.LinkLevel >= 2 ? (sent ? onlineLink.OutPacketSeq : onlineLink.InPacketSeq) : 0)
+                                  .arg(code, data));
+        if (lastPackets.size() > 16) lastPackets.pop_front();
         if (code != QLatin1String("OR")) return;
         if (sent) {
             if (onlineLink.LinkLevel >= 2 && onlineLink.OutPacketSeq == lastDigit && data == lastText) return;
@@ -343,6 +356,21 @@ int main(int argc, char** argv) {
                   .arg(game.DealsMade)
                   .arg(game.RoundStarter == SeatPlayer ? 1 : 0) +
               data);
+        // The melds on the table as this side has them once its move is made: kind/suit/high/low:cards.
+        if (sent) {
+            QString table = QStringLiteral("TABLE");
+            for (int m = 1; m <= game.MeldCount && m <= 19; ++m) {
+                const MeldRecord& meld = game.MeldTable[m];
+                QList<int> ids;
+                for (int k = 1; k <= meld.Count && k <= 14; ++k) ids << meld.Cards[k] / 10;
+                std::sort(ids.begin(), ids.end());
+                QStringList cards;
+                for (int id : ids) cards << QString::number(id);
+                table += QStringLiteral(" %1/%2/%3/%4:").arg(meld.Kind).arg(meld.Suit).arg(meld.High).arg(meld.Low) +
+                         cards.join(QLatin1Char('.'));
+            }
+            Print(table);
+        }
     });
     // What the game does, sampled as it runs; the rounds also as each is recorded (its Round Score view), since
     // the end of a game clears them before the next sample.
@@ -422,6 +450,14 @@ int main(int argc, char** argv) {
     watch.stop();
 
     if (trace) std::fprintf(stderr, "TRACE\n%s\n", CommStackString(30).toLatin1().constData());
+    // The link held until this side was past its games and rounds, or it dropped: then its last packets.
+    if (enough && onlineLink.ProtocolFault.isEmpty()) {
+        Print(QStringLiteral("LINK ok"));
+    } else {
+        Print(QStringLiteral("LINK dropped ") +
+              (onlineLink.ProtocolFault.isEmpty() ? QStringLiteral("before the end") : onlineLink.ProtocolFault));
+        for (const QString& p : lastPackets) Print(p);
+    }
     std::fprintf(stderr, "END online %d pilot %d socket %d\n", onlineLink.OnlineGame ? 1 : 0,
                  autoPlay.OnlineAutopilot ? 1 : 0, static_cast<int>(GameSocket().State()));
     Print(QStringLiteral("SCORES %1 %2").arg(playerScore).arg(oppScore));

@@ -40,6 +40,8 @@ struct Options {
     int rounds = 0;
     bool hand = false;
     QString deal;
+    int rules = -1;  // the agreed rule word; -1: the default rules
+    bool animate = false;  // cards fly as in the window: the AutoPilot lays a new meld card by card
 };
 inline Options ReadOptions(int argc, char** argv, int first) {
     Options o;
@@ -47,10 +49,12 @@ inline Options ReadOptions(int argc, char** argv, int first) {
         const QByteArray a(argv[i]);
         const bool valued = i + 1 < argc;
         if (a == "hand") o.hand = true;
+        else if (a == "animate") o.animate = true;
         else if (a == "seed" && valued) o.seed = QByteArray(argv[++i]).toDouble();
         else if (a == "games" && valued) o.games = QByteArray(argv[++i]).toInt();
         else if (a == "rounds" && valued) o.rounds = QByteArray(argv[++i]).toInt();
         else if (a == "deal" && valued) o.deal = QString::fromLatin1(argv[++i]);
+        else if (a == "rules" && valued) o.rules = QByteArray(argv[++i]).toInt();
     }
     return o;
 }

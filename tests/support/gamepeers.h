@@ -25,9 +25,19 @@ inline QProcessEnvironment GamePeerEnvironment(const QString& h) {
     return env;
 }
 
+// A line of one side ("ROUND g n a b", "GAME a b", "SCORES a b") as the other side prints it: the last two
+// fields, this side's and the other's, swapped.
+inline QString MirroredLine(const QString& line) {
+    QStringList f = line.split(QLatin1Char(' '));
+    if (f.size() >= 2) std::swap(f[f.size() - 1], f[f.size() - 2]);
+    return f.join(QLatin1Char(' '));
+}
+
 struct GamePeers {
     // Starts the host, then the guest, and waits until both end (or limitMs passes): true when both ended.
-    bool Play(int rounds, int limitMs) {
+    bool Play(int rounds, int limitMs) { return Start(rounds) && Finish(limitMs); }
+    // Starts the host, then the guest; false when one did not start.
+    bool Start(int rounds) {
         const QString port = QString::number(testports::FreePort());
         for (int i = 0; i < 2; ++i) {
             QProcessEnvironment env = GamePeerEnvironment(homes[i].path());
@@ -40,6 +50,10 @@ struct GamePeers {
                                options[i]);
             if (!peers[i].waitForStarted(10000)) return false;
         }
+        return true;
+    }
+    // Waits until both end (or limitMs passes) and reads what they printed: true when both ended.
+    bool Finish(int limitMs) {
         bool ended = true;
         for (QProcess& p : peers) ended = p.waitForFinished(limitMs) && ended;
         for (int i = 0; i < 2; ++i) lines[i] = QString::fromLatin1(peers[i].readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

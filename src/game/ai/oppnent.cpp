@@ -1927,14 +1927,15 @@ void MoveScenarioToMeld(int step) {
                 WaitForSilence();
                 PlaySoundEffect(prefs.SoundKnock, false, false);
             }
-            bool ace = false, two = false;
-            for (int k = 1; k <= s.Count; ++k) {
-                meld.Cards[meld.Count + k] = Identity(s.Cards[k]) * 10 + 1;
-                if (ValueOf(s.Cards[k]) == 1) ace = true;
-                if (ValueOf(s.Cards[k]) == 2) two = true;
-            }
-            if (ace && two) meld.Kind = MeldRunAceLow;
+            for (int k = 1; k <= s.Count; ++k) meld.Cards[meld.Count + k] = Identity(s.Cards[k]) * 10 + 1;
             meld.Count += s.Count;
+            // A run that holds an ace and a two counts the ace low, also when the ace was laid alone first.
+            bool ace = false, two = false;
+            for (int k = 1; k <= meld.Count; ++k) {
+                if (ValueOf(meld.Cards[k]) == 1) ace = true;
+                if (ValueOf(meld.Cards[k]) == 2) two = true;
+            }
+            if (ace && two && meld.Kind != MeldSet) meld.Kind = MeldRunAceLow;
             moves.NewMeldCount = 0;
             SortMeld(m);
             meld.Low = ValueOf(meld.Cards[meld.Count]);
@@ -2075,7 +2076,11 @@ void ExecuteOpponentSequence() {
                 moves.MeldIndex = m;
                 MeldRecord& meld = game.MeldTable[m];
                 const int v = ValueOf(s.Cards[1]);
-                if (v == ValueOf(meld.Cards[1]) && meld.Count == 1 && meld.Kind != MeldSet) meld.Kind = MeldSet;
+                if (v == ValueOf(meld.Cards[1]) && meld.Count == 1 && meld.Kind != MeldSet) {
+                    // A lone card laid first, then one of its value: a set, of no suit.
+                    meld.Kind = MeldSet;
+                    meld.Suit = 999;
+                }
                 if (v == 13 && meld.Kind == MeldRunAceLow && meld.Count == 1 && ValueOf(meld.Cards[1]) == 1)
                     meld.Kind = MeldRun;
                 if (v == 1 && meld.Kind == MeldRun && ValueOf(s.Target) <= 7) meld.Kind = MeldRunAceLow;

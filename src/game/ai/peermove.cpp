@@ -162,12 +162,16 @@ QString PeerMoveFault(const QString& moveText, const GameState& g) {
             const bool ace = std::any_of(ids.begin(), ids.end(), [](int id) { return Value(id) == 1; });
             const bool king = std::any_of(ids.begin(), ids.end(), [](int id) { return Value(id) == 13; });
             const int suit = numbers[count + 1];
-            if (ids.size() > 1 && (code == QLatin1String("MV")) != isSet) return kFalseMeld;
-            if (!isSet || ids.size() == 1) {
-                if (ids.size() > 1 || code != QLatin1String("MV")) {
-                    if ((code == QLatin1String("ML")) != (ace && !king)) return kFalseMeld;
-                    if (suit != Suit(ids[0])) return kFalseMeld;
-                }
+            if (ids.size() == 1) {
+                // Every one-card new meld is "MH" in the card's suit, an ace too: the cards added later decide
+                // whether it becomes a set or a run. A lone card is a run kind, which same-rank melds refuse.
+                if (code != QLatin1String("MH") || suit != Suit(ids[0]) || prefs.SameRankMeldsOnly) return kFalseMeld;
+            } else if (isSet) {
+                if (code != QLatin1String("MV")) return kFalseMeld;
+            } else {
+                // "ML" exactly for a run whose lowest card is an ace counted low.
+                if (code == QLatin1String("MV") || (code == QLatin1String("ML")) != (ace && !king)) return kFalseMeld;
+                if (suit != Suit(ids[0])) return kFalseMeld;
             }
             if (numbers[count + 2] != points) return kMadeUpScore;
             for (int id : ids) Remove(hand, id);

@@ -83,7 +83,9 @@ bool PlayMeldStep(int s) {
         moves.SelSlot = slot;
         if (layOff) {
             MouseOnMeld(1, MeldColumn(MeldContaining(step.Target)), 1);
-        } else if (k == count) {
+        } else if (k == count && prefs.SameRankMeldsOnly) {
+            continue;  // a lone card starts no meld under same-rank melds: the first two go down together
+        } else if (k == count || (k == count - 1 && prefs.SameRankMeldsOnly)) {
             moves.MeldCandidate = true;
             PlayerToMeld(-998);
             if (game.OppDiscarded) return false;

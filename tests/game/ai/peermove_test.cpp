@@ -143,3 +143,27 @@ TEST_F(PeerMove, TheRulesInForceDecideWhatAMeldIs) {
     EXPECT_EQ(PeerMoveFault(Move("TS 0/#MV C:8H C:8S C:8D 0/999/24/#MH C:2C C:3C C:4C 0/1/9/#DS C:5D"), game),
               QStringLiteral("a false meld"));
 }
+
+TEST_F(PeerMove, AOneCardNewMeldIsAnMHItemWhateverTheCard) {
+    fx::SetOppHand("AC AD AH 2C 3C 4C 8H 8S 8D KD");
+    const std::string rest = "#MH C:2C C:3C C:4C 0/1/9/#MV C:8H C:8S C:8D 0/999/24/#DS C:KD";
+    const Case cases[] = {
+        // A set of aces laid ace first, as the game writes it.
+        {"TS 0/#MH C:AC 0/1/1/#MS C:AD C:AC 999/1/#MS C:AH C:AD 999/1/", ""},
+        {"TS 0/#MH C:AD 0/2/1/#MS C:AC C:AD 999/1/#MS C:AH C:AC 999/1/", ""},
+        {"TS 0/#MH C:AC 0/1/1/#MS C:AD C:AC 999/1/#MS C:AH C:AC 999/1/#MS C:AS C:AH 999/1/", ""},
+        {"TS 0/#ML C:AC 0/1/1/#MS C:AD C:AC 999/1/#MS C:AH C:AD 999/1/", "a false meld"},  // a lone card is "MH"
+        {"TS 0/#MV C:AC 0/999/1/#MS C:AD C:AC 999/1/#MS C:AH C:AD 999/1/", "a false meld"},
+        {"TS 0/#MH C:AC 0/2/1/#MS C:AD C:AC 999/1/#MS C:AH C:AD 999/1/", "a false meld"},  // not the ace's suit
+        {"TS 0/#MH C:AC 0/1/1/#MS C:AD C:AC 999/1/", "a false meld"},  // two aces stay on the table
+        {"TS 0/#MH C:AC 0/1/1/#MS C:2D C:AC 999/2/#MS C:AH C:AD 999/1/", "a card it does not hold"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PeerMoveFault(Move(c.move + rest), game), QString::fromLatin1(c.fault)) << c.move;
+    // Same-rank melds only: a lone card cannot start a meld, a pair can.
+    prefs.SameRankMeldsOnly = true;
+    const std::string sets = "#MV C:8H C:8S C:8D 0/999/24/#DS C:KD";
+    EXPECT_EQ(PeerMoveFault(Move("TS 0/#MV C:AC C:AD 0/999/2/#MS C:AH C:AD 999/1/" + sets), game), QString());
+    EXPECT_EQ(PeerMoveFault(Move("TS 0/#MH C:AC 0/1/1/#MS C:AD C:AC 999/1/#MS C:AH C:AD 999/1/" + sets), game),
+              QStringLiteral("a false meld"));
+}
