@@ -42,7 +42,7 @@ void ParkOfflineGame(int selector) {
     OfflineOptions(1);
     if (selector == selNormal && CountSetOptions() > 0) {
         ClearOptions();
-        prefs.OppFaceUp = false;
+        game.OppFaceUp = false;
         ShowRules();
         if (!onlineSettings.OnlineMinDialog)
             ShowMessage(QStringLiteral("Your deal, rule and/or scoring preferences") + kCrLfText +

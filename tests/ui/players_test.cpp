@@ -711,6 +711,38 @@ TEST_F(Switching, EachPlayerKeepsGameScoreboardAndPreferences) {
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 
+// "Display cards face up" is in force for the game that comes back with its player: the opponent's hand is drawn
+// with its faces, not only from the next deal on.
+TEST_F(Switching, TheOpponentsHandComesBackAsThePlayersPreferenceShowsIt) {
+    answer = [](const MessageRequest& r) {
+        return r.title.startsWith("Welcome") ? (r.captions[0] == "Skip" ? 1 : 2) : r.defaultButton;
+    };
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.ShowOpponent = true;
+    prefs.ShowRemaining = false;
+    SaveOptions();  // as the preferences window's OK stores them
+    DealAndTake();
+    ASSERT_TRUE(game.OppFaceUp);
+    const QImage faces = window->OpponentArea->Image().copy();
+
+    onForm = [&](QDialog& d) {
+        Press(B(d, "cmdAdd"));
+        Type(d, "Dora");
+        Press(B(d, "cmdAddOK"));
+        Press(B(d, "cmdOK"));
+    };
+    ClickmenuPlayerChange();
+    ASSERT_EQ(players.PlayerName, "Dora");
+    EXPECT_FALSE(game.OppFaceUp);  // her preference: face down
+
+    MenuItem(ItemName("menuplayname", 2))->trigger();
+    ASSERT_EQ(players.PlayerName, "Player");
+    ASSERT_TRUE(prefs.ShowOpponent);
+    EXPECT_TRUE(game.OppFaceUp);
+    EXPECT_TRUE(window->OpponentArea->Image() == faces) << "the opponent's hand is not drawn face up";
+}
+
 TEST_F(Switching, WithoutAutoRestoreTheQuestionDecidesAndTheBackupGoes) {
     answer = [](const MessageRequest& r) {
         return r.title.startsWith("Welcome") ? (r.captions[0] == "Skip" ? 1 : 2) : r.defaultButton;
