@@ -26,6 +26,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
 #include "media/soundstate.h"
+#include "media/speechpanel.h"
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/dialog/configform.h"
@@ -910,6 +911,7 @@ void SelectNode(int node) {
 void MachineParts() {
     const bool engine = speech.EnginePresent[0];
     for (QWidget* w : {static_cast<QWidget*>(form->spFrame3)}) w->setVisible(engine);
+    form->Label8->setText(NoSpeechText());
     form->Label8->setVisible(!engine);
     const bool rec = speech.SpeechRecReady;
     form->optnum[93]->setVisible(rec);
