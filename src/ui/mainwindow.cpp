@@ -2,6 +2,7 @@
 #include "ui/speechaction.h"
 
 #include "ui/accessnames.h"
+#include "shell/icons.h"
 
 #include <QShortcut>
 #include <QCloseEvent>
@@ -274,7 +275,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rev Orari by Velmorand Games"));
     setFont(PointFont("Times New Roman", 9.75, true));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/game.png")));
+    setWindowIcon(ProgramIcon());
     resize(800, 600);
 
     // The boxes take the table's own system colours, not the desktop's palette.
