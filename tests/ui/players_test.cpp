@@ -480,6 +480,27 @@ TEST_F(Players, AnAddedPlayerCanInheritPreferencesAndIsChosenNotInForce) {
     IniWrite("Bob", "OpponentSkill", 4, -999);
     onForm = [&](QDialog& d) {
         Press(B(d, "cmdAdd"));
+        Shot(d);
+        {
+            // The open name frame covers the buttons under it: where none of its own controls stands, the Add
+            // button's place shows the frame's plain background, nothing of the button.
+            QGroupBox* frame = C<QGroupBox>(d, "Frame2");
+            QPushButton* add = B(d, "cmdAdd");
+            const QImage shown = d.grab().toImage();
+            QRegion bare(QRect(add->mapTo(&d, QPoint(0, 0)), add->size()));
+            for (QWidget* w : frame->findChildren<QWidget*>())
+                if (w->isVisible()) bare -= QRect(w->mapTo(&d, QPoint(0, 0)), w->size()).adjusted(-2, -2, 2, 2);
+            ASSERT_FALSE(bare.isEmpty());
+            // The frame's own background: between the name box and the buttons under it.
+            QLineEdit* name = C<QLineEdit>(d, "Text1");
+            const QColor back = shown.pixelColor(
+                frame->mapTo(&d, QPoint(frame->width() / 2, (name->geometry().bottom() + B(d, "cmdAddOK")->y()) / 2)));
+            int through = 0;
+            for (const QRect& r : bare)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) through += shown.pixelColor(x, y) != back;
+            EXPECT_EQ(through, 0) << "pixels of the Add button show through the name frame";
+        }
         EXPECT_EQ(C<QCheckBox>(d, "Check1")->text(), "Use Bob 's preferences");
         Type(d, "dora");
         Press(C<QCheckBox>(d, "Check1"));
