@@ -21,6 +21,8 @@
 #include <unistd.h>
 
 #include "game/ai/tipday.h"
+#include "game/ai/tipdaystate.h"
+#include "ui/menusstate.h"
 #include "game/gamectrl.h"
 #include "game/endround.h"
 #include "game/gamestate.h"
@@ -172,12 +174,18 @@ TEST_F(Startup, TheFirstTipComesOverTheFinishedTable) {
         struct Seen {
             bool complete, windowShown, barShown, dealing;
             int status;
+            bool showHowOpened;
         };
         std::vector<Seen> seen;
         SetTipWindowStandIn([&] {
-            seen.push_back({shell.StartupComplete, window && window->isVisible(),
-                            window && window->picStatusBar->isVisible(), game.CardsDealt || game.DealAnimating,
-                            game.PlayStatus});
+            Seen now{shell.StartupComplete, window && window->isVisible(), window && window->picStatusBar->isVisible(),
+                     game.CardsDealt || game.DealAnimating, game.PlayStatus, false};
+            // The tip's Show How, as its button runs it: the preferences open at the first press.
+            const qsizetype opened = menus.configured.size();
+            tipDay.TipTopic = 2014;
+            DoTipPref();
+            now.showHowOpened = menus.configured.size() > opened;
+            seen.push_back(now);
         });
         Launch();
         ASSERT_TRUE(shell.StartupComplete);
@@ -190,6 +198,7 @@ TEST_F(Startup, TheFirstTipComesOverTheFinishedTable) {
         EXPECT_TRUE(seen[0].windowShown);
         EXPECT_TRUE(seen[0].barShown);
         EXPECT_FALSE(seen[0].dealing);
+        EXPECT_TRUE(seen[0].showHowOpened) << "Show How was refused";
         if (autoStart) {
             EXPECT_NE(seen[0].status, psNoRound);
             EXPECT_NE(seen[0].status, psDealing);

@@ -1,5 +1,6 @@
 #include "prefs/dialog/config.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -1085,10 +1086,29 @@ void Command3_Click() {
 }  // namespace
 
 void ShowConfigModal() {
-    if (form) return;
+    if (form) {
+        // Asked for again while it is open (a tip's Show How, a spoken command): the same opening at the section
+        // asked for, every control from the preferences in force and Apply off, and the window in front.
+        SetConfigSelector();
+        config.ConfigChecking = true;
+        config.HelpContext = config.ConfigStartPage == 0 ? 2000 : 2001 + config.ConfigStartPage;
+        if (form->TreeView1->isVisible()) {
+            SelectNode(config.ConfigStartOption);
+        } else {
+            form->Option2[config.ConfigStartPage]->setChecked(true);
+            Option2_Click(config.ConfigStartPage);
+        }
+        config.ConfigChecking = false;
+        form->cmdApply->setEnabled(false);
+        form->raise();
+        form->activateWindow();
+        return;
+    }
     TableSurface* t = TableBoxes();
     QWidget* parent = t ? t->Window : nullptr;
-    form = new ConfigDialog(parent);
+    // Owned by a modal window in front (the tip of the day), so that the window stands above it.
+    QWidget* modal = QApplication::activeModalWidget();
+    form = new ConfigDialog(modal ? modal : parent);
     Connect(form);
     LoadControlHandlers(form);
     form->adjustSize();
