@@ -695,6 +695,14 @@ TEST_F(Switching, EachPlayerKeepsGameScoreboardAndPreferences) {
     };
     ClickmenuPlayerChange();
     ASSERT_EQ(players.PlayerName, "Dora");
+    ShotOfWindow("dora-new");
+    {
+        // The bar shows the start layout alone, nothing of the outgoing game's fields under it.
+        const QImage bar = window->picStatusBar->Image().copy();
+        ClearStatusBar();
+        ShowStartButton(false);
+        EXPECT_TRUE(window->picStatusBar->Image() == bar) << "the status bar is drawn over";
+    }
     EXPECT_FALSE(BoxTitled("Change Players"));  // AutoRestore saves without a question
     // The outgoing player's game, board and preferences are on disk.
     EXPECT_TRUE(QFile::exists(DocsFolder() + "/player.tbk"));
