@@ -117,8 +117,6 @@ void FinishLoading() {
             prefs.ShowTipOfTheDay = -1;
             IniWrite(players.PlayerName, QStringLiteral("ShowTipOfTheDay"), prefs.ShowTipOfTheDay, -999);
         }
-        // The tip follows once the start-up has completed, so a start is never held by the tip's window.
-        QTimer::singleShot(0, qApp, [] { OfferTipOfTheDay(); });
         if (startup.GameResumed) {
             GoOnWithResumedGame();
         } else if (prefs.AutoStart) {
@@ -134,6 +132,9 @@ void FinishLoading() {
             ClearMustWait();
             ShowMainWindow();
         }
+        // The tip follows once the start-up has completed, so a start is never held by the tip's window, and
+        // only now: a tip asked for before would come up over the table while the deal and the window are built.
+        QTimer::singleShot(0, qApp, [] { OfferTipOfTheDay(); });
         if (welcomeAnswer == 2) {
             autoPlay.AutoPlayerMode = false;
             autoPlay.TutorialActive = true;

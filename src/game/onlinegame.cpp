@@ -46,7 +46,7 @@ void ParkOfflineGame(int selector) {
     WriteBackup(bkParked);
     if (selector == selNormal && CountSetOptions() > 0) {
         ClearOptions();
-        prefs.OppFaceUp = false;
+        game.OppFaceUp = false;
         ShowRules();
         if (!onlineSettings.OnlineMinDialog)
             ShowMessage(QStringLiteral("Your deal, rule and/or scoring preferences") + kCrLfText +

@@ -159,7 +159,7 @@ bool SetUpRecogniser(bool listen) {
     }
     QObject::connect(reco.get(), &asr::Recogniser::Heard, [](const QString& h) { RecoContext_Recognition(h); });
     recognition.SpeechRecInit = true;
-    TrainingItems(true);
+    TrainingItems(SpeechTrainingAvailable());
     return true;
 }
 }  // namespace
@@ -236,6 +236,8 @@ QString TrainingText(const QString& file) {
         return text;
     }, file);
 }
+
+bool SpeechTrainingAvailable() { return false; }
 
 void SAPI5Train() {
     Guard("Speechrec:SAPI5Train", [] {

@@ -48,6 +48,9 @@ QString ShippedTrainingFile();
 QString PersonalTrainingFile();
 // The training text of a training file: its lines joined, an empty line a line break.
 QString TrainingText(const QString& file);
+// Whether the recogniser can be trained to the player's voice: this one cannot, so the Admin menu shows no
+// training item.
+bool SpeechTrainingAvailable();
 // The recogniser's own training: this one has none, and says so.
 void SAPI5Train();
 // Makes the player's own file from the shipped one when it is missing, then opens it in the editor ($VISUAL,

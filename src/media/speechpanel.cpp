@@ -44,6 +44,11 @@ QString EngineEntryName(int engine) {
     }
 }
 
+QString NoSpeechText() {
+    if (!sound.WavePresent) return QStringLiteral("No sound output is available, so nothing can be spoken.");
+    return QStringLiteral("Your system does not have a speech engine installed.");
+}
+
 // ---------------------------------------------------------------- filling the panel
 
 void InitConfigEngineList() {

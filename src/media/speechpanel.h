@@ -7,6 +7,8 @@
 
 // The engine list's entry of an engine (1 to 3).
 QString EngineEntryName(int engine);
+// What the panel says in place of its frames when nothing can be spoken: no sound output, or no engine.
+QString NoSpeechText();
 
 // ---- filling the panel
 void InitConfigEngineList();

@@ -16,6 +16,7 @@
 #include "media/music.h"
 #include "media/soundstate.h"
 #include "media/speech.h"
+#include "online/linkstate.h"
 #include "online/onlineprefs.h"
 #include "online/onlinesettings.h"
 #include "platform/errors.h"
@@ -613,7 +614,7 @@ void ReadCatalogue(PlayerNameKeeper& keeper) {
     options.OptionsLoading = false;
     StopMusic();
     // 37
-    o.OppFaceUp = o.ShowOpponent && !o.ShowRemaining;
+    game.OppFaceUp = o.ShowOpponent && !o.ShowRemaining && !onlineLink.OnlineGame;
     o.QuickDisplayActive = o.QuickDisplay;
     // 38
     ShowColors();
@@ -888,7 +889,7 @@ void OfflineOptions(int mode) {
             return;
         }
         CopyParkedOptions(prefs, options.ParkedOptions);
-        prefs.OppFaceUp = prefs.ShowOpponent && !prefs.ShowRemaining;
+        game.OppFaceUp = prefs.ShowOpponent && !prefs.ShowRemaining;
         prefs.ScoringType = ScoringTypeOf(prefs.HollywoodScoring, prefs.SeriesScoring);
     }, mode);
 }

@@ -136,7 +136,6 @@ struct PrefsState {
     bool StaggerActive = false;
     bool SuitSortActive = false;
     bool NoSortActive = false;
-    bool OppFaceUp = false;
     bool QuickDisplayActive = false;
     bool ConfirmPlayActions = true;
     bool ConfirmGameActions = true;

@@ -1,6 +1,7 @@
 #include "shell/icons.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QPalette>
 
 #include "platform/picturebox.h"
@@ -32,4 +33,11 @@ IconsForm& Icons() {
         return f;
     }();
     return form;
+}
+
+QIcon ProgramIcon() {
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/game/%1.png").arg(size), QSize(size, size));
+    return icon;
 }

@@ -15,3 +15,8 @@ struct IconsForm {
 };
 
 IconsForm& Icons();
+
+class QIcon;
+// The game's icon at every size the package installs for the desktop (16 to 256 pixels), for the window and the
+// tray.
+QIcon ProgramIcon();

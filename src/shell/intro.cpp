@@ -147,7 +147,9 @@ bool IntroForm::LinkUnderlined() const { return weblab_->font().underline(); }
 void IntroForm::Form_Load() {
     Guard("Intro:Form_Load", [&] {
         version_->setText(QStringLiteral("Version ") + QString::fromUtf8(kVersionText));
-        build_->setText(QStringLiteral("Build ") + QString::fromUtf8(kBuildText));
+        // One version for the player: the build number stays with the updater and the error report.
+        build_->setText(QString());
+        build_->setVisible(false);
         if (!intro.AboutMode) SetMousePointer(ptBusy);
         QScreen* screen = QGuiApplication::primaryScreen();
         const QRect avail = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);

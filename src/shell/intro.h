@@ -7,8 +7,8 @@ class QPushButton;
 
 #include "shell/introstate.h"
 
-// The version and build texts the form and the start-up show.
-inline constexpr const char* kVersionText = "2008";
+// The version the player sees (the package's), and the build the start-up log and the error report name.
+inline constexpr const char* kVersionText = TAVOLINE_VERSION;
 inline constexpr const char* kBuildText = "71019";
 
 // The form Intro.

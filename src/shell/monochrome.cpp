@@ -21,6 +21,7 @@
 #include "platform/filelistbox.h"
 #include "platform/picturebox.h"
 #include "shell/general.h"
+#include "shell/icons.h"
 #include "shell/pointers.h"
 #include "table/tablesurface.h"
 #include "ui/menus.h"
@@ -31,7 +32,7 @@ namespace {
 // The property that keeps a control's enabled state while the window is grey (the control's tag).
 const char* const kKeptEnabled = "GreyKeptEnabled";
 
-QIcon NormalIcon() { return QIcon(QStringLiteral(":/icons/game.png")); }
+QIcon NormalIcon() { return ProgramIcon(); }
 // The greyed window's icon: the program's icon in its disabled form.
 QIcon GreyIcon() { return QIcon(NormalIcon().pixmap(64, QIcon::Disabled)); }
 

@@ -27,6 +27,7 @@
 #include "shell/busygate.h"
 #include "shell/entrystate.h"
 #include "shell/general.h"
+#include "shell/icons.h"
 #include "shell/message.h"
 #include "shell/monochrome.h"
 #include "shell/pointers.h"
@@ -42,8 +43,6 @@ TrayState tray;
 namespace {
 // handle: the icon in the desktop's tray, made once and shown only while the record is added
 QPointer<QSystemTrayIcon> trayIcon;
-
-QIcon ProgramIcon() { return QIcon(QStringLiteral(":/icons/game.png")); }
 
 bool Minimised() { return MainWindowState() == 1; }
 

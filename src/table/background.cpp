@@ -54,7 +54,8 @@ void Tile(PictureBox& target, int x, int y, int width, int height, const Picture
     }
 }
 
-// The strip behind the toolbar in the button-face colour; gives its width (docked left) or height (on top).
+// The strip behind the toolbar in the toolbar's own colour, the desktop's as the menu bar's; gives its width
+// (docked left) or height (on top).
 }  // namespace
 
 void PaintToolbarStrip(int& L, int& T) {
@@ -63,7 +64,7 @@ void PaintToolbarStrip(int& L, int& T) {
     if (!fp) return;
     TableSurface& f = *fp;
     if (!f.Toolbar || !f.Toolbar->isVisible()) return;
-    const QColor face = ColorFromValue(SystemColor(15));
+    const QColor face = f.Toolbar->palette().color(QPalette::Window);
     const int W = MainOuterWidth() * TwipsPerPixel, H = MainOuterHeight() * TwipsPerPixel;
     if (prefs.LeftToolbar) {
         L = f.Toolbar->width();

@@ -572,6 +572,7 @@ void RedrawStatusBar(bool clear) {
             if (game.CutState != 0 && game.StartButtonArmed) DrawButtonUp(sidCut);
             else if (AutoPlayOffline()) DrawButtonUp(sidStop);
             ShowPlayerHandCounts();
+            DisplayGameCounter();  // a round in play shows its turn, not the blank counter
         }
         if (prefs.StatusScores) CheckScoremasts();
         sb.StatusRefreshHeld = false;

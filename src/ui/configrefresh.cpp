@@ -176,7 +176,7 @@ void Run(RefreshAction a) {
         ShowButtons(2);
         break;
     case OpponentHand:
-        prefs.OppFaceUp = prefs.ShowOpponent && !onlineLink.OnlineGame && !prefs.ShowRemaining;
+        game.OppFaceUp = prefs.ShowOpponent && !onlineLink.OnlineGame && !prefs.ShowRemaining;
         ShowOpponent(true);
         break;
     case CardBacks:
@@ -186,7 +186,7 @@ void Run(RefreshAction a) {
         if (game.DiscardTop >= 1) {
             const bool hidden = carddisp.DiscardHilite[1] &&
                                 (game.Knocker == SeatPlayer || prefs.ColorOppMelds || game.MeldCount == 0 ||
-                                 prefs.OppFaceUp);
+                                 game.OppFaceUp);
             if (!hidden) PutImageDiscard(game.DiscardPile[game.DiscardTop], 1);
         }
         break;

@@ -3,6 +3,7 @@
 
 #include "ui/accessnames.h"
 #include "ui/tablekeys.h"
+#include "shell/icons.h"
 
 #include <QShortcut>
 #include <QCloseEvent>
@@ -275,7 +276,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Rev Orari by Velmorand Games"));
     setFont(PointFont("Times New Roman", 9.75, true));
-    setWindowIcon(QIcon(QStringLiteral(":/icons/game.png")));
+    setWindowIcon(ProgramIcon());
     resize(800, 600);
 
     // The boxes take the table's own system colours, not the desktop's palette.

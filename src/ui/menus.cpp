@@ -346,6 +346,9 @@ void DoRoundRestart() {
         DisplayGameCounter();
         game.DoctoredHand = true;  // the same deck again
         game.RedealCount = 0;
+        // The deal keeps the starters; the round's own starter follows from the rounds before it, also when
+        // the game was read back from its backup, which does not hold it.
+        if (!onlineLink.OnlineGame) game.RoundStarter = WhoStartsRound(game.RoundNo);
         game.DealStarted = true;
         NewDeal();
         game.DealStarted = false;

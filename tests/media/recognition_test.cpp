@@ -23,6 +23,7 @@
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 #include "ui/menusstate.h"
+#include "ui/menutree.h"
 
 namespace {
 
@@ -131,6 +132,12 @@ protected:
     int played = 0;
     QTemporaryDir dir;
 };
+
+TEST_F(RecognitionTest, ListeningOffersNoTrainingTheRecogniserDoesNotHave) {
+    ASSERT_FALSE(SpeechTrainingAvailable());
+    EXPECT_FALSE(MenuItem(QStringLiteral("menuspeechtrain"))->isVisible());
+    EXPECT_FALSE(MenuItem(QStringLiteral("dumspeechin"))->isVisible());
+}
 
 TEST_F(RecognitionTest, SpokenPlaysAreHeardAndCarriedOut) {
     int stockBefore = 0;

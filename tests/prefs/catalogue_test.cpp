@@ -183,7 +183,7 @@ TEST_F(CatalogueTest, EverySavedValueReadsBackTheSame) {
     EXPECT_EQ(prefs.BackOffX, 5);
     EXPECT_EQ(prefs.BackOffY, 7);
     EXPECT_TRUE(prefs.StaggerActive && prefs.SuitSortActive && prefs.NoSortActive);
-    EXPECT_FALSE(prefs.OppFaceUp);  // shown only at the end of the round
+    EXPECT_FALSE(game.OppFaceUp);  // shown only at the end of the round
     EXPECT_TRUE(prefs.QuickDisplayActive);
     EXPECT_FALSE(prefs.ConfirmPlayActions || prefs.ConfirmGameActions || prefs.ConfirmDialogActions);
     EXPECT_EQ(prefs.ScoringType, 1);

@@ -155,7 +155,7 @@ TEST(ReportTexts, LinesOfTheReportTheClipboardAndTheBox) {
     EXPECT_EQ(lines[1], "User Files: " + DocsFolder());
     EXPECT_EQ(lines[2], "App Data: " + DataFolder());
     EXPECT_EQ(lines[3], "Program: Tavoline");
-    EXPECT_EQ(lines[4], "Version: 2008 (71019)");
+    EXPECT_EQ(lines[4], "Version: " TAVOLINE_VERSION " (71019)");
     EXPECT_EQ(lines[5], "Location: Menus:Something (1, x)");
     EXPECT_EQ(lines[6], "Line: 12");
     EXPECT_EQ(lines[7], "Error: \"Automation error\" (-2147417848)");  // the full number, outside 16 bits

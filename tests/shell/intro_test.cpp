@@ -44,8 +44,9 @@ TEST_F(IntroTest, SplashShowsProgressWithoutButtonOrLinkAndWithTheBusyPointer) {
     EXPECT_FALSE(form->OkButton()->isVisible());
     EXPECT_FALSE(form->WebLink()->isVisible());
     EXPECT_EQ(pointers.RequestedPointer, 97);
-    EXPECT_EQ(form->findChild<QLabel*>("Label3_0")->text(), "Version 2008");
-    EXPECT_EQ(form->findChild<QLabel*>("Label5")->text(), "Build 71019");
+    // One version, the one --version and the package give; the build number is not shown.
+    EXPECT_EQ(form->findChild<QLabel*>("Label3_0")->text(), "Version " TAVOLINE_VERSION);
+    EXPECT_FALSE(form->findChild<QLabel*>("Label5")->isVisible());
     EXPECT_EQ(form->size(), QSize(394, 262));
     EXPECT_EQ(form->windowTitle(), "Rev Orari");  // the game's name in the desktop's lists, not the program's
     EXPECT_EQ(form->Loading()->text(), "Loading Rev Orari");

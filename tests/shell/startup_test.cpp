@@ -20,6 +20,9 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include "game/ai/tipday.h"
+#include "game/ai/tipdaystate.h"
+#include "ui/menusstate.h"
 #include "game/gamectrl.h"
 #include "game/endround.h"
 #include "game/gamestate.h"
@@ -152,6 +155,55 @@ TEST_F(Startup, AStartFromNothingReachesTheStartButton) {
     EXPECT_FALSE(BoxTitled("Welcome To Rev Orari"));
     EXPECT_FALSE(BoxTitled("Rev Orari - Abnormal Termination Detected"));
     EXPECT_FALSE(BoxTitled("Outdated Version Advisory"));  // a build of these days is not outdated
+}
+
+// The first start's tip of the day comes over the finished table: the start-up complete, the window and its
+// status bar shown, no deal under way; with the Start button waiting and with the first round dealt at once.
+TEST_F(Startup, TheFirstTipComesOverTheFinishedTable) {
+    for (const bool autoStart : {false, true}) {
+        SCOPED_TRACE(autoStart ? "AutoStart" : "Start button");
+        if (autoStart) {
+            bool cancel = false;
+            Form_QueryUnload(cancel, crUser);
+            window.reset();
+            CloseMutex();
+            ResetProgramState();
+            IniWrite("Player", "AutoStart", -1, 0);
+            IniWrite("Player", "ShowTipOfTheDay", -1, 0);
+        }
+        struct Seen {
+            bool complete, windowShown, barShown, dealing;
+            int status;
+            bool showHowOpened;
+        };
+        std::vector<Seen> seen;
+        SetTipWindowStandIn([&] {
+            Seen now{shell.StartupComplete, window && window->isVisible(), window && window->picStatusBar->isVisible(),
+                     game.CardsDealt || game.DealAnimating, game.PlayStatus, false};
+            // The tip's Show How, as its button runs it: the preferences open at the first press.
+            const qsizetype opened = menus.configured.size();
+            tipDay.TipTopic = 2014;
+            DoTipPref();
+            now.showHowOpened = menus.configured.size() > opened;
+            seen.push_back(now);
+        });
+        Launch();
+        ASSERT_TRUE(shell.StartupComplete);
+        QElapsedTimer clock;
+        clock.start();
+        while (seen.empty() && clock.elapsed() < 5000) WaitAMoment(5);
+        SetTipWindowStandIn([] {});
+        ASSERT_EQ(seen.size(), 1u) << "the tip of the day was not offered once";
+        EXPECT_TRUE(seen[0].complete);
+        EXPECT_TRUE(seen[0].windowShown);
+        EXPECT_TRUE(seen[0].barShown);
+        EXPECT_FALSE(seen[0].dealing);
+        EXPECT_TRUE(seen[0].showHowOpened) << "Show How was refused";
+        if (autoStart) {
+            EXPECT_NE(seen[0].status, psNoRound);
+            EXPECT_NE(seen[0].status, psDealing);
+        }
+    }
 }
 
 // A screen of 640 x 512 (1280 x 1024 at a scale of 2): the window-size preset of 800 x 600 falls back to

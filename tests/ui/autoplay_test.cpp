@@ -240,6 +240,8 @@ TEST_P(AutoPlayGames, PlaysWholeGamesAndGivesThePlayersGameBack) {
     saveAnswer = c.saveAnswer;
     PlayersGameInPlay();
     if (HasFatalFailure()) return;
+    game.TurnNo = 15;  // the player's game has gone on
+    DisplayGameCounter();
     const QString before = PlayersGame();
     const int playersTurnNo = game.TurnNo;
 
@@ -285,6 +287,12 @@ TEST_P(AutoPlayGames, PlaysWholeGamesAndGivesThePlayersGameBack) {
     EXPECT_FALSE(autoPlay.AutoPlayActive);
     EXPECT_FALSE(autoPlay.AutoPlayerMode);
     EXPECT_EQ(game.TurnNo, playersTurnNo);
+    {
+        // The counters as the bar shows them are the player's game's: drawing them afresh changes nothing.
+        const QImage shown = window->picStatusBar->Image().copy();
+        DisplayGameCounter();
+        EXPECT_TRUE(window->picStatusBar->Image() == shown) << "the bar showed another turn than " << game.TurnNo;
+    }
     EXPECT_EQ(PlayersGame(), before);
     EXPECT_TRUE(boxes.contains(QStringLiteral("Rev Orari AutoPlayer: Finished.  Resume your game.")))
         << boxes.join(QStringLiteral(" / ")).toStdString();

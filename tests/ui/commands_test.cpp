@@ -1,11 +1,13 @@
 // The game commands against the rules already built: new game, replays, replicate, return to a turn, undo, the
 // popup discard, swap, hint, Exit and Terminate.
 #include "game/ai/oppnent.h"
+#include "game/backups.h"
 #include "game/cardctrl.h"
 #include "game/gamectrl.h"
 #include "game/moves/mouseactstate.h"
 #include "game/moves/movesstate.h"
 #include "game/scoring/scoreboard.h"
+#include "game/scoring/scoring.h"
 #include "game/session.h"
 #include "menus_fixture.h"
 #include "shell/monochrome.h"
@@ -145,6 +147,52 @@ TEST_F(CommandsTest, ReplayThisRoundAsksInRoundOneAndOpensTheRestartFormLater) {
     menuReturnTurn_Click();  // the item is enabled while turns are saved
     ASSERT_EQ(restartViews.size(), 2u);
     EXPECT_EQ(turnfiles.RestartMode, 1);
+}
+
+// Game 2: the player won round 1 with a gin, so with "Loser of previous" the opponent leads round 2. Replaying
+// round 2 gives it the same lead and names the same winner, in play and after the game was read back from its
+// backup (which keeps no starter of the round).
+TEST_F(CommandsTest, ReplayingALaterRoundLeadsWithTheLoserOfTheRoundBefore) {
+    players.PlayerName = "Bob";
+    scoring = {};
+    prefs.LoserStarts = true;
+    prefs.NewGameDealCut = false;
+    prefs.NoStartReminder = false;
+    game.GameNo = 2;
+    game.GameStarter = SeatPlayer;
+    game.RoundNo = 1;
+    ASSERT_TRUE(AddRoundToScoreboard(45, 0));
+    game.RoundNo = 2;
+    game.DealStarted = true;
+    NewDeal();
+    game.DealStarted = false;
+    ASSERT_EQ(game.RoundStarter, SeatOpponent);
+    ASSERT_FALSE(boxes.empty());
+    const QString said = Q("You won the previous round\n\nOpponent's turn to start.");
+    EXPECT_EQ(boxes.back().text, said);
+    EXPECT_EQ(boxes.back().title, Q("Game 2 - Round 2"));
+
+    const std::string dealt = Hands();
+    SetRestartResponder([](const RestartView& v) { return v.Choices.front(); });  // round 2, the one in play
+    for (const bool readBack : {false, true}) {
+        SCOPED_TRACE(readBack ? "read back from the backup" : "in play");
+        if (readBack) {
+            game.PlayStatus = psMustTake;  // the round went on to the player's turn
+            WriteBackup(bkPlayer);
+            game = {};
+            game.GameNo = 2;
+            game.RoundNo = 2;
+            ASSERT_EQ(ReadBackup(bkPlayer), brRestored);
+        }
+        boxes.clear();
+        Choose("menuRestartRound");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].text, said);
+        EXPECT_EQ(game.RoundStarter, SeatOpponent);
+        EXPECT_EQ(game.TurnOwner, SeatOpponent);
+        EXPECT_EQ(Hands(), dealt);
+        EXPECT_EQ(scoring.RoundCount, 1);
+    }
 }
 
 TEST_F(CommandsTest, UndoTakesBackTheLastActionOrTheWholeTurn) {

@@ -1,4 +1,6 @@
 // The menu items that open the preferences window, each at its section.
+#include <QCheckBox>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTreeWidget>
@@ -61,4 +63,30 @@ TEST_F(ConfigOpeningTest, EveryPreferencesItemOpensTheWindowAtItsSectionWithEith
     Pick("menuPopPreferences");
     EXPECT_EQ(opened, 41);
     EXPECT_EQ(sound.bellsRung, 1);
+}
+
+// Asked for again while it is open, as a tip's Show How or a spoken command may: the window comes at the section
+// asked for with every control from the preferences in force and Apply off, so that OK cannot store a change
+// nobody made in this opening.
+TEST_F(ConfigOpeningTest, AskedForAgainWhileOpenItShowsTheSectionWithTheStoredValuesAndApplyOff) {
+    prefs.ButtonNavigator = false;
+    const bool stored = prefs.DoubleSpade;
+    bool checked = false;
+    SetModalResponder([&](QDialog& d) {
+        auto& c = static_cast<ConfigDialog&>(d);
+        ++opened;
+        QCheckBox* spade = c.optnum[44];
+        spade->click();  // an edit not applied
+        ASSERT_NE(spade->isChecked(), stored);
+        ASSERT_TRUE(c.cmdApply->isEnabled());
+        ConfigureAtPage(panelRules);
+        EXPECT_EQ(c.stack->currentIndex(), panelRules);
+        EXPECT_EQ(spade->isChecked(), stored);
+        EXPECT_FALSE(c.cmdApply->isEnabled());
+        checked = true;
+    });
+    ConfigureAtPage(panelScoring);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(prefs.DoubleSpade, stored);
 }

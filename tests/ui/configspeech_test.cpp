@@ -148,6 +148,7 @@ TEST_F(SpeechPanelTest, WithoutAnEngineTheLabelStandsInForThePanel) {
     Open([&](ConfigDialog& d) {
         ShowPanel(d, panelSpeech);
         EXPECT_TRUE(d.Label8->isVisible());
+        EXPECT_EQ(d.Label8->text(), Q("Your system does not have a speech engine installed."));
         for (const char* frame : {"spFrame1", "spFrame2", "spFrame4"})
             EXPECT_FALSE(Get<QGroupBox>(d, Q(frame))->isVisible()) << frame;
         EXPECT_FALSE(d.spFrame3->isVisible());
@@ -155,6 +156,21 @@ TEST_F(SpeechPanelTest, WithoutAnEngineTheLabelStandsInForThePanel) {
         EXPECT_FALSE(d.optnum[88]->isChecked());
         EXPECT_FALSE(d.optnum[86]->isEnabled());
         EXPECT_EQ(SpeechMode(), -2);
+        ClickOn(d.cmdCancel);
+    });
+}
+
+// Without a sound server no engine opens: the panel names the missing sound output, not a missing engine.
+TEST_F(SpeechPanelTest, WithoutSoundOutputTheLabelSaysSo) {
+    speech = {};
+    sound.WavePresent = false;
+    CheckEngines();
+    ASSERT_FALSE(speech.EnginePresent[0]);
+    Open([&](ConfigDialog& d) {
+        ShowPanel(d, panelSpeech);
+        EXPECT_TRUE(d.Label8->isVisible());
+        EXPECT_EQ(d.Label8->text(), Q("No sound output is available, so nothing can be spoken."));
+        EXPECT_FALSE(d.spFrame3->isVisible());
         ClickOn(d.cmdCancel);
     });
 }

@@ -2,6 +2,7 @@
 // pointer, and says it once per card.
 #include "game/cardcodes.h"
 #include "game/moves/mouseactstate.h"
+#include "media/sound.h"
 #include "media/soundstate.h"
 #include "media/speechstate.h"
 #include "support/fixtures.h"
@@ -68,6 +69,31 @@ TEST_F(MeldTipTest, TheHeldRightButtonNamesTheCardUnderThePointerAndSaysEachOnce
     EXPECT_FALSE(Tip()->isVisible());
     EXPECT_TRUE(mouseAct.lastMeldDescription.isEmpty());
     EXPECT_EQ(statusField.StatusMessage, QStringLiteral(" "));
+}
+
+TEST_F(MeldTipTest, EachNewNameStartsWithoutWaitingForTheNameStillBeingSaid) {
+    speech.CurrentSpeechSettings.SpeechEngine = 3;
+    int clockReads = 0;
+    qint64 now = 0;
+    SetSoundClock([&] {
+        ++clockReads;
+        return now += 700;
+    });
+    // The line said before never reports its end: a wait for quiet would last its four seconds.
+    const auto stillSpeaking = [] {
+        sound.CurrentSoundKind = kindSapi5;
+        speech.Sapi5Speaking = true;
+    };
+    Press(window->MeldArea, Qt::RightButton, 20, 25);
+    stillSpeaking();
+    Move(window->MeldArea, Qt::RightButton, 20, 45);
+    stillSpeaking();
+    Move(window->MeldArea, Qt::RightButton, 85, 5);
+    EXPECT_EQ(sound.spoken, (QStringList{Said(1, 2), Said(1, 3), Said(2, 1)}));
+    EXPECT_EQ(clockReads, 0) << "a move waited for the speech in progress";
+    EXPECT_FALSE(sound.SoundSuppressed);
+    Release(window->MeldArea, Qt::RightButton, 85, 5);
+    SetSoundClock(nullptr);
 }
 
 TEST_F(MeldTipTest, NoCardNoTip) {

@@ -541,6 +541,27 @@ TEST_F(Players, AnAddedPlayerCanInheritPreferencesAndIsChosenNotInForce) {
     IniWrite("Bob", "OpponentSkill", 4, -999);
     onForm = [&](QDialog& d) {
         Press(B(d, "cmdAdd"));
+        Shot(d);
+        {
+            // The open name frame covers the buttons under it: where none of its own controls stands, the Add
+            // button's place shows the frame's plain background, nothing of the button.
+            QGroupBox* frame = C<QGroupBox>(d, "Frame2");
+            QPushButton* add = B(d, "cmdAdd");
+            const QImage shown = d.grab().toImage();
+            QRegion bare(QRect(add->mapTo(&d, QPoint(0, 0)), add->size()));
+            for (QWidget* w : frame->findChildren<QWidget*>())
+                if (w->isVisible()) bare -= QRect(w->mapTo(&d, QPoint(0, 0)), w->size()).adjusted(-2, -2, 2, 2);
+            ASSERT_FALSE(bare.isEmpty());
+            // The frame's own background: between the name box and the buttons under it.
+            QLineEdit* name = C<QLineEdit>(d, "Text1");
+            const QColor back = shown.pixelColor(
+                frame->mapTo(&d, QPoint(frame->width() / 2, (name->geometry().bottom() + B(d, "cmdAddOK")->y()) / 2)));
+            int through = 0;
+            for (const QRect& r : bare)
+                for (int y = r.top(); y <= r.bottom(); ++y)
+                    for (int x = r.left(); x <= r.right(); ++x) through += shown.pixelColor(x, y) != back;
+            EXPECT_EQ(through, 0) << "pixels of the Add button show through the name frame";
+        }
         EXPECT_EQ(C<QCheckBox>(d, "Check1")->text(), "Use Bob 's preferences");
         Type(d, "dora");
         Press(C<QCheckBox>(d, "Check1"));
@@ -735,6 +756,14 @@ TEST_F(Switching, EachPlayerKeepsGameScoreboardAndPreferences) {
     };
     ClickmenuPlayerChange();
     ASSERT_EQ(players.PlayerName, "Dora");
+    ShotOfWindow("dora-new");
+    {
+        // The bar shows the start layout alone, nothing of the outgoing game's fields under it.
+        const QImage bar = window->picStatusBar->Image().copy();
+        ClearStatusBar();
+        ShowStartButton(false);
+        EXPECT_TRUE(window->picStatusBar->Image() == bar) << "the status bar is drawn over";
+    }
     EXPECT_FALSE(BoxTitled("Change Players"));  // AutoRestore saves without a question
     // The outgoing player's game, board and preferences are on disk.
     EXPECT_TRUE(QFile::exists(DocsFolder() + "/player.tbk"));
@@ -770,6 +799,38 @@ TEST_F(Switching, EachPlayerKeepsGameScoreboardAndPreferences) {
     EXPECT_EQ(Now(), second);
     EXPECT_EQ(prefs.OpponentSkill, 0);
     EXPECT_TRUE(UnhandledErrors().empty());
+}
+
+// "Display cards face up" is in force for the game that comes back with its player: the opponent's hand is drawn
+// with its faces, not only from the next deal on.
+TEST_F(Switching, TheOpponentsHandComesBackAsThePlayersPreferenceShowsIt) {
+    answer = [](const MessageRequest& r) {
+        return r.title.startsWith("Welcome") ? (r.captions[0] == "Skip" ? 1 : 2) : r.defaultButton;
+    };
+    Launch();
+    ASSERT_TRUE(shell.StartupComplete);
+    prefs.ShowOpponent = true;
+    prefs.ShowRemaining = false;
+    SaveOptions();  // as the preferences window's OK stores them
+    DealAndTake();
+    ASSERT_TRUE(game.OppFaceUp);
+    const QImage faces = window->OpponentArea->Image().copy();
+
+    onForm = [&](QDialog& d) {
+        Press(B(d, "cmdAdd"));
+        Type(d, "Dora");
+        Press(B(d, "cmdAddOK"));
+        Press(B(d, "cmdOK"));
+    };
+    ClickmenuPlayerChange();
+    ASSERT_EQ(players.PlayerName, "Dora");
+    EXPECT_FALSE(game.OppFaceUp);  // her preference: face down
+
+    MenuItem(ItemName("menuplayname", 2))->trigger();
+    ASSERT_EQ(players.PlayerName, "Player");
+    ASSERT_TRUE(prefs.ShowOpponent);
+    EXPECT_TRUE(game.OppFaceUp);
+    EXPECT_TRUE(window->OpponentArea->Image() == faces) << "the opponent's hand is not drawn face up";
 }
 
 TEST_F(Switching, WithoutAutoRestoreTheQuestionDecidesAndTheBackupGoes) {

@@ -25,7 +25,9 @@ TEST_F(MainWindowTest, HoldsEveryControlByNameInItsFirstState) {
     EXPECT_TRUE(fresh.isHidden());  // start-up shows it
     EXPECT_EQ(fresh.windowTitle(), QStringLiteral("Rev Orari by Velmorand Games"));
     EXPECT_EQ(MainWindow(), &fresh);
-    EXPECT_FALSE(fresh.windowIcon().isNull());
+    // The icon at every size the package installs, each drawn for its size rather than scaled from one.
+    const QList<QSize> sizes = fresh.windowIcon().availableSizes();
+    for (int n : {16, 22, 24, 32, 48, 64, 128, 256}) EXPECT_TRUE(sizes.contains(QSize(n, n))) << n;
     struct Control {
         const char* name;
         bool hidden;

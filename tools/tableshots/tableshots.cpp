@@ -3,12 +3,13 @@
 // scoresheet after several rounds under each scoring type (the window and the sheet enlarged three times), in the
 // sheet font and handwritten.
 // Usage: tableshots OUTPUT_DIR [CARD_SIZE] [dark]   (dark: under a dark desktop palette; writes dealt.png,
-// dealt-tip.png, dealt-plain.png, melds.png, melds-tip.png, melds-fifth.png and melds-undone.png (a fifth meld
-// laid, then undone), roundend.png, sheet-*.png and sheet-*-handwritten*.png)
+// dealt-tip.png, dealt-plain.png, dealt-toolbar.png, melds.png, melds-tip.png, melds-fifth.png and melds-undone.png
+// (a fifth meld laid, then undone), roundend.png, sheet-*.png and sheet-*-handwritten*.png)
 #include <QApplication>
 #include <QDir>
 #include <QPalette>
 #include <QPixmap>
+#include <QToolBar>
 
 #include <cstdio>
 #include <cstdlib>
@@ -34,6 +35,7 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "ui/toolbar.h"
 
 namespace {
 // Card code of "value suit": values 1..13, suits 1 Clubs, 2 Diamonds, 3 Spades, 4 Hearts.
@@ -158,6 +160,14 @@ int main(int argc, char** argv) {
     DrawAll(window);
     ok = Save(window, out + QStringLiteral("/dealt-plain.png")) && ok;
     prefs.TableEffect = prefs.MatEffect = -1;
+    // The toolbar over the dealt table, under the menu bar.
+    LoadToolBar();
+    window.Toolbar->show();
+    AdjustTableLayout();
+    DrawAll(window);
+    ok = Save(window, out + QStringLiteral("/dealt-toolbar.png")) && ok;
+    window.Toolbar->hide();
+    AdjustTableLayout();
 
     // Four melds on the mat and a split hand with a selected card.
     game.MeldTable[1] = MeldRecord{MeldRun, 4, 4, {}, 12, 9};

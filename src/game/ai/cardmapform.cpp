@@ -95,6 +95,7 @@ private:
             PlaceDialogOverTable(*this);
             Picture1->SetBackColor(ColorFromValue(prefs.DialogBackColor));
             Label2->SetBackColor(palette().color(QPalette::Window));
+            Label2->ForeColor = palette().color(QPalette::WindowText);
             Label2->CurrentY = 1;
             for (const QString& head : {QStringLiteral("C"), QStringLiteral("D"), QStringLiteral("S"), QStringLiteral("H")}) {
                 Label2->Print(head, false);

@@ -417,6 +417,8 @@ int DeadwoodCount(int selector) {
     }, selector);
 }
 
+// A plan is no play: the status it works with is set without the prompt of the player's turn, which its caller
+// shows (or leaves) when the plan is done.
 void BuildPlayerScenario() {
     Guard("Autoplay:BuildPlayerScenario", [] {
         const int skill = game.DecisionSkill;
@@ -439,9 +441,9 @@ void BuildPlayerScenario() {
                 game.TookDiscard = KeepACard(false);
                 GuestimatePlayerHand();
                 HoldPreferredScenario();
-                SetPlayStatus(psHoldsExtra);
+                game.PlayStatus = psHoldsExtra;
             } else if (game.StockPtr > game.StockSize) {
-                SetPlayStatus(psRoundOver);  // nothing left to draw: the caller ends the round
+                game.PlayStatus = psRoundOver;  // nothing left to draw: the caller ends the round
                 stockOut = true;
             } else {
                 InitScenario();
@@ -459,7 +461,7 @@ void BuildPlayerScenario() {
             if (first.Kind < stepTakeMade) first.Kind += stepTakeMade;
             first.Cards[1] = -1;
             game.TakenPileIndex = -1;
-            SetPlayStatus(psHoldsExtra);
+            game.PlayStatus = psHoldsExtra;
         }
 
         if (game.PlayStatus == psHoldsExtra) {

@@ -447,7 +447,11 @@ void MeldMouseMove(int button, int shift, double x, double y) {
             ShowMeldDesc(MeldTipText(d), x, y);  // the tip follows the pointer
             if (d != mouseAct.lastMeldDescription) {
                 mouseAct.lastMeldDescription = d;
+                // Each new name starts at once, over the one still being said.
+                const bool kept = sound.SoundSuppressed;
+                sound.SoundSuppressed = true;
                 SpeakOut(0, d);
+                sound.SoundSuppressed = kept;
             }
         },
         button, shift, x, y);

@@ -89,6 +89,7 @@ private:
             const int width = static_cast<int>(Scaled(310)) + 8;
             Heading->setGeometry(kBoxLeft, 8, width, lineHeight + 2);
             Heading->SetBackColor(palette().color(QPalette::Window));
+            Heading->ForeColor = palette().color(QPalette::WindowText);  // the window's own text colour
             Heading->CurrentY = 1;
             Heading->CurrentX = Scaled(25);
             Heading->Print(QStringLiteral("Player"), false);

@@ -390,8 +390,9 @@ void ChangePlayers(int mode) {
         } else if (mode == 801) {
             StartRound(false);
         } else {
-            // The table waits for the Start button.
+            // The table waits for the Start button, on a bar of its own: nothing of the outgoing game under it.
             ClearTableForStart();
+            ClearStatusBar();
             ShowStartButton(true);
             CheckScoremasts();
             ClearMustWait();

@@ -272,6 +272,7 @@ void ScoreboardForm::Form_Load() {
         const QColor back = ColorFromValue(prefs.DialogBackColor);
         ScoreBox->SetBackColor(back);
         Heading->SetBackColor(palette().color(QPalette::Window));
+        Heading->ForeColor = palette().color(QPalette::WindowText);  // the window's own text colour
         QPalette p = GrandTotals->palette();
         p.setColor(QPalette::Window, back);
         GrandTotals->setPalette(p);

@@ -168,6 +168,21 @@ void RestoreSheetOutcome(const SheetOutcome& o) {
     game.OppGameScore = o.OppGameScore;
 }
 
+namespace {
+// A heading centred on the sheet (shifted right by offset); one too wide for it (games in the thousands) is
+// written smaller, in the middle of a line as high as the font's.
+void PrintHeading(Canvas& s, const QString& text, double offset) {
+    const double size = s.Font.Size, y = s.CurrentY, line = s.TextHeight();
+    const double room = s.Width - 2 * offset - 4;
+    while (s.TextWidth(text) > room && s.Font.Size > 4) s.Font.Size -= 0.25;
+    s.CurrentX = (s.Width - s.TextWidth(text)) / 2 + offset;
+    s.CurrentY = y + (line - s.TextHeight()) / 2;
+    s.Print(text);
+    s.Font.Size = size;
+    s.CurrentY = y + line;
+}
+}  // namespace
+
 void ComposeScoresheet(Canvas& s) {
     if (s.Recording) s.Items.reserve(s.Items.size() + 96);  // a sheet's texts and lines
     scoresheet.scoresPublished = false;
@@ -190,10 +205,8 @@ void ComposeScoresheet(Canvas& s) {
     if (prefs.SheetScores) {
         s.Font.Bold = true;
         if (s.Recording) {
-            const QString games = QString::number(endround.PlayerGamesWon) + QStringLiteral(" - ") +
-                                  QString::number(endround.OppGamesWon);
-            s.CurrentX = (s.Width - s.TextWidth(games)) / 2;
-            s.Print(games);
+            PrintHeading(s, QString::number(endround.PlayerGamesWon) + QStringLiteral(" - ") +
+                                QString::number(endround.OppGamesWon), 0);
         } else {
             s.EndLine();
         }
@@ -210,8 +223,7 @@ void ComposeScoresheet(Canvas& s) {
         QString title = QStringLiteral("Game ") + QString::number(game.GameNo);
         if (prefs.ScoringType != stStandard) title += QStringLiteral(" - ");
         if (wide) title += f <= 3 ? QStringLiteral(" Column ") + QString::number(f) : QStringLiteral(" Final");
-        s.CurrentX = (s.Width - s.TextWidth(title)) / 2 + (wide ? lw / 2.0 : 0.0);
-        s.Print(title);
+        PrintHeading(s, title, wide ? lw / 2.0 : 0.0);
     } else {
         s.EndLine();
     }

@@ -196,6 +196,8 @@ SwitchForm::SwitchForm(QWidget* parent)
     Frame2 = new QGroupBox(QStringLiteral("Add New Player Name"), content_);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     Frame2->setGeometry(Twips(180, 2610, 3165, 1785));
+    // Opaque, so that while it is open it covers the buttons under it instead of showing them through.
+    Frame2->setAutoFillBackground(true);
     Frame2->hide();
     Text1 = new QLineEdit(Frame2);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -522,6 +524,7 @@ void SwitchForm::cmdAdd_Click() {
             return;
         }
         Frame2->show();
+        Frame2->raise();
         if (use_ == Use::Rename)
             Frame2->setTitle(QStringLiteral("Enter new name for \"") + players.PlayerName + QStringLiteral("\""));
         Text1->clear();

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "platform/contrast.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/dialog/config.h"
@@ -220,8 +221,9 @@ void BuildColorsPanel(ConfigDialog& f) {
     c.Label2->setMinimumHeight(c.Label2->fontMetrics().lineSpacing() * 3);
     c.Label2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     {
+        // Dark red, made lighter on a dark desktop so that it still reads.
         QPalette p = c.Label2->palette();
-        p.setColor(QPalette::WindowText, QColor(128, 0, 0));
+        p.setColor(QPalette::WindowText, ReadableOn(QColor(128, 0, 0), p.color(QPalette::Window)));
         c.Label2->setPalette(p);
     }
     c.Label3 = new QLabel(QStringLiteral("Text Color"));

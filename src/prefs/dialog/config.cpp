@@ -1,5 +1,6 @@
 #include "prefs/dialog/config.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/playersstate.h"
 #include "media/soundstate.h"
+#include "media/speechpanel.h"
 #include "media/speechstate.h"
 #include "prefs/cardsize.h"
 #include "prefs/dialog/configform.h"
@@ -965,6 +967,7 @@ void SelectNode(int node) {
 void MachineParts() {
     const bool engine = speech.EnginePresent[0];
     for (QWidget* w : {static_cast<QWidget*>(form->spFrame3)}) w->setVisible(engine);
+    form->Label8->setText(NoSpeechText());
     form->Label8->setVisible(!engine);
     const bool rec = speech.SpeechRecReady;
     form->optnum[boxSpeechRecBeta]->setVisible(rec);
@@ -1139,10 +1142,29 @@ void Command3_Click() {
 }  // namespace
 
 void ShowConfigModal() {
-    if (form) return;
+    if (form) {
+        // Asked for again while it is open (a tip's Show How, a spoken command): the same opening at the section
+        // asked for, every control from the preferences in force and Apply off, and the window in front.
+        SetConfigSelector();
+        config.ConfigChecking = true;
+        config.HelpContext = config.ConfigStartPage == 0 ? 2000 : 2001 + config.ConfigStartPage;
+        if (form->TreeView1->isVisible()) {
+            SelectNode(config.ConfigStartOption);
+        } else {
+            form->Option2[config.ConfigStartPage]->setChecked(true);
+            Option2_Click(config.ConfigStartPage);
+        }
+        config.ConfigChecking = false;
+        form->cmdApply->setEnabled(false);
+        form->raise();
+        form->activateWindow();
+        return;
+    }
     TableSurface* t = TableBoxes();
     QWidget* parent = t ? t->Window : nullptr;
-    form = new ConfigDialog(parent);
+    // Owned by a modal window in front (the tip of the day), so that the window stands above it.
+    QWidget* modal = QApplication::activeModalWidget();
+    form = new ConfigDialog(modal ? modal : parent);
     Connect(form);
     LoadControlHandlers(form);
     form->adjustSize();

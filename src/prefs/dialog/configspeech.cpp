@@ -177,7 +177,10 @@ void ShowSpeechPanel() {
                 w->setVisible(engine && (speechPanel.SpeakerFramesShown || frame[7] == '4'));
         }
         if (f->spFrame3) f->spFrame3->setVisible(engine);
-        if (f->Label8) f->Label8->setVisible(!engine);
+        if (f->Label8) {
+            f->Label8->setText(NoSpeechText());
+            f->Label8->setVisible(!engine);
+        }
     });
 }
 

@@ -5,11 +5,13 @@
 #include "game/cardctrl.h"
 #include "game/gamestate.h"
 #include "game/moves/movesstate.h"
+#include "game/upcalls.h"
 #include "game/undostate.h"
 #include "prefs/prefsstate.h"
 #include "shell/programstate.h"
 #include "shell/randomstate.h"
 #include "support/fixtures.h"
+#include "table/statusbarstate.h"
 
 #include <gtest/gtest.h>
 
@@ -140,5 +142,25 @@ TEST_F(PlayerSide, TheCountLeavesTheWholeGameAsItWas) {
         EXPECT_EQ(fx::OppHandText(), "QS QH QD 2C 2D 9S TS JC 4D");
         EXPECT_EQ(undo.OppUndoSnapshot[5], 4321);
         EXPECT_FALSE(playerSide.DeadwoodCounting);
+    }
+}
+
+// A count is no turn: the prompt shown stays, also just after a deal (status 1), where a prompt of the player's
+// turn would stand over a hand still face down.
+TEST_F(PlayerSide, TheCountLeavesThePromptShown) {
+    const struct {
+        int status;
+        int prompt;
+    } cases[] = {{psDealing, 3}, {psMustTake, 4}, {psHoldsExtra, 5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        MidTurn();
+        game.PlayStatus = c.status;
+        ShowStatusDisplay(c.prompt);
+        const QString shown = statusField.StatusText;
+        ASSERT_FALSE(shown.isEmpty());
+        DeadwoodCount(800);
+        EXPECT_EQ(statusField.StatusText.toStdString(), shown.toStdString());
+        EXPECT_EQ(game.PlayStatus, c.status);
     }
 }

@@ -108,6 +108,49 @@ TEST_F(ScoresheetLines, StandardGameInPlayNarrow) {
     EXPECT_GE(Item("GB").y, 300);
 }
 
+// Games in the thousands: the won-games line and the title stay inside the sheet, written smaller, and the lines
+// under them stay where they were.
+TEST_F(ScoresheetLines, FourDigitGamesKeepTheHeadingsInsideTheSheet) {
+    struct Case {
+        const char* name;
+        int type, width;
+        QString title;
+    } cases[] = {
+        {"standard, narrow", stStandard, 60, "Game 10001"},
+        {"Hollywood, wide", stHollywood, 120, "Game 10001 -  Column 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs.SheetScores = true;
+        Type(c.type);
+        scoring.RoundCount = 0;
+        game.GameNo = 7;
+        endround.PlayerGamesWon = 5;
+        endround.OppGamesWon = 4;
+        // The first text under the two headings.
+        const auto belowHeadings = [this] {
+            double y = 1e9;
+            for (const CanvasItem& i : sheet->Items)
+                if (i.kind == CanvasItem::Text && !i.text.contains(" - ") && !i.text.startsWith("Game")) y = std::min(y, i.y);
+            return y;
+        };
+        Compose(c.width, 300);
+        const double headingsY = belowHeadings();
+        game.GameNo = 10001;
+        endround.PlayerGamesWon = 5868;
+        endround.OppGamesWon = 4132;
+        Compose(c.width, 300);
+        for (const QString& text : {QStringLiteral("5868 - 4132"), c.title}) {
+            const CanvasItem& i = Item(text);
+            EXPECT_GE(i.x, 0) << qPrintable(text);
+            EXPECT_LE(i.x + measure.Width(i.font, text), c.width) << qPrintable(text);
+        }
+        EXPECT_LT(Item(c.title).font.Size, 8.25);
+        EXPECT_DOUBLE_EQ(belowHeadings(), headingsY);
+    }
+    game.GameNo = 1;
+}
+
 TEST_F(ScoresheetLines, EmptyGameShowsTitleHeadingsAndGrid) {
     Type(stStandard);
     Compose(70, 300);
