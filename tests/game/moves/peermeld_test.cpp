@@ -36,6 +36,10 @@ protected:
         MeldMat();
         onlineLink.OnlineGame = true;
         onlineLink.PeerWaitingForMove = true;
+        CatchMoves();
+    }
+    // The link stand-in keeps the first move text sent; nothing more comes of the link.
+    void CatchMoves() {
         SetLinkPort({[this](const QString& code, const QString& data) {
                          if (code == QLatin1String("OR") && moveText.isEmpty()) moveText = data;
                      },
@@ -205,10 +209,7 @@ TEST_F(PeerMeldTest, TheReplayLaysTheSameMeldsAsTheSender) {
         OpponentsTurn();
         EXPECT_TRUE(onlineLink.OnlineGame) << "the replay refused " << text.toStdString();
         EXPECT_EQ(melds(game), sent) << text.toStdString();
-        SetLinkPort({[this](const QString& code, const QString& data) {
-                         if (code == QLatin1String("OR") && moveText.isEmpty()) moveText = data;
-                     },
-                     [] { return true; }, [](int, int) {}});
+        CatchMoves();
     }
 }
 
