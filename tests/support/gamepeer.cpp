@@ -6,9 +6,10 @@
 //   (gamepeerhand.h)
 //   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
-// each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent")
-// and whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every move text as it
-// is sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first:
+// each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent"),
+// whether the link held to the end ("LINK ok", or "LINK dropped" and why, then its last packets: "LAST in|out
+// digit code=data") and whether the offline game is back as it was ("OFFLINE same" or "OFFLINE differs"). Every
+// move text as it is sent and as the peer's arrives: "SENT game round deal first text", "GOT game round deal first text" (first:
 // 1 when this side started the round), each sent one followed by the melds on the table ("TABLE" and each meld's
 // kind/suit/high/low:cards); played by hand, "UNDO game round" and "REVERT game round" as well.
 #include <QApplication>

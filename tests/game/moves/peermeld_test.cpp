@@ -3,6 +3,11 @@
 #include "table_fixture.h"
 
 #include "game/ai/peermove.h"
+#include "game/upcalls.h"
+#include "shell/programstate.h"
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -31,6 +36,10 @@ protected:
         MeldMat();
         onlineLink.OnlineGame = true;
         onlineLink.PeerWaitingForMove = true;
+        CatchMoves();
+    }
+    // The link stand-in keeps the first move text sent; nothing more comes of the link.
+    void CatchMoves() {
         SetLinkPort({[this](const QString& code, const QString& data) {
                          if (code == QLatin1String("OR") && moveText.isEmpty()) moveText = data;
                      },
@@ -142,6 +151,66 @@ const MeldCase kCases[] = {
 
 TEST_F(PeerMeldTest, EveryMeldTheGameWritesPassesThePeersCheck) {
     for (const MeldCase& c : kCases) Play(c);
+}
+
+// The peer replays the move text on its own table: the melds it lays there are the sender's (kind, suit, values
+// and cards), however the sender laid them.
+TEST_F(PeerMeldTest, TheReplayLaysTheSameMeldsAsTheSender) {
+    const auto melds = [](const GameState& g) {
+        std::string text;
+        for (int m = 1; m <= g.MeldCount; ++m) {
+            const MeldRecord& meld = g.MeldTable[m];
+            std::vector<int> ids;
+            for (int k = 1; k <= meld.Count; ++k) ids.push_back(meld.Cards[k] / 10);
+            std::sort(ids.begin(), ids.end());
+            text += std::to_string(meld.Kind) + "/" + std::to_string(meld.Suit) + "/" + std::to_string(meld.High) +
+                    "/" + std::to_string(meld.Low) + ":";
+            for (int id : ids) text += std::to_string(id) + ".";
+            text += " ";
+        }
+        return text;
+    };
+    for (const MeldCase& c : kCases) {
+        if (*c.tableMelds || *c.discard == 0) continue;  // the sender's own turn, ended by a discard
+        SCOPED_TRACE(c.name);
+        roundsEnded = 0;
+        onlineLink.OnlineGame = true;
+        onlineLink.PeerWaitingForMove = true;
+        Play(c);
+        ASSERT_EQ(roundsEnded, 1);
+        const std::string sent = melds(ended);
+        // The receiving copy: the sender's hand is its opponent's, as it was when the turn began.
+        ResetProgramState();
+        prefs = DefaultPrefs();
+        prefs.AceCanMeldHigh = c.aceHigh;
+        prefs.NoAnimation = true;
+        prefs.QuickDisplayActive = true;  // no pauses between the replayed steps
+        MeldMat();
+        Turn(3, "9S TS 3D 4D 6C 7C JD QD 5H 6S", "9C 5S 6S", "KS");  // this side's own cards: no meld among them
+        SetPlayStatus(psOpponentsTurn);
+        fx::SetOppHand(c.hand);
+        game.OppHeld = static_cast<int>(fx::Cards(c.hand).size());
+        game.MeldCount = 0;
+        game.Knocker = SeatNone;
+        game.TookDiscard = 0;
+        onlineLink.OnlineGame = true;
+        onlineLink.PeerWaitingForMove = false;
+        const QString text = moveText;
+        bool delivered = false;
+        SetLinkPort({[](const QString&, const QString&) {},
+                     [&] {
+                         // The move arrives while the turn waits for it.
+                         if (onlineLink.WaitingForPeerMove && !std::exchange(delivered, true))
+                             onlineLink.ReceivedMoveText = text;
+                         return false;
+                     },
+                     [](int, int) {}});
+        SetOpponentTurnStandIn({});
+        OpponentsTurn();
+        EXPECT_TRUE(onlineLink.OnlineGame) << "the replay refused " << text.toStdString();
+        EXPECT_EQ(melds(game), sent) << text.toStdString();
+        CatchMoves();
+    }
 }
 
 }  // namespace
