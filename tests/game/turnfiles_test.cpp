@@ -6,6 +6,7 @@
 #include <utime.h>
 
 #include "game/ai/autoplaystate.h"
+#include "game/ai/oppnent.h"
 #include "game/backups.h"
 #include "game/gamectrl.h"
 #include "game/scoring/playersstate.h"
@@ -239,12 +240,18 @@ TEST(TurnFiles, ReturnToAnEarlierRound) {
     EXPECT_EQ(v.Caption, "Return Game 2 To...");
     EXPECT_EQ(v.Label1, "Restart Round:");
     EXPECT_EQ(v.Choices, (QStringList{"3", "2", "1"}));
+    int opponentTurns = 0;
+    SetOpponentTurnStandIn([&] { ++opponentTurns; });
     EXPECT_TRUE(RestartChoose(2));
+    SetOpponentTurnStandIn({});
     EXPECT_EQ(game.RoundNo, 2);
     EXPECT_EQ(scoring.RoundCount, 1);
     EXPECT_EQ(game.PlayerRoundsWon, 1);
     EXPECT_EQ(game.OppRoundsWon, 0);
     EXPECT_EQ(game.PlayerSlots + game.OppSlots, 20);  // dealt again
+    // The player won round 1: the loser of it, the opponent, leads round 2 again.
+    EXPECT_EQ(game.RoundStarter, SeatOpponent);
+    EXPECT_EQ(opponentTurns, 1);
 }
 
 TEST(TurnFiles, DiagnosticSections) {

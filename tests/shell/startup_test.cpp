@@ -262,6 +262,9 @@ TEST_F(Startup, AGameInProgressResumesWhereItStood) {
     fx::DealPlainRound();
     game.TurnNo = 3;
     const auto hand = game.PlayerHand;
+    // "Display cards face up" ticked and stored: in force for the game that comes back.
+    prefs.ShowOpponent = true;
+    IniWrite("Player", "ShowOpponent", -1, 0);
     bool cancel = false;
     Form_QueryUnload(cancel, crUser);  // AutoRestore is on: the round is kept
     ASSERT_FALSE(cancel);
@@ -277,6 +280,8 @@ TEST_F(Startup, AGameInProgressResumesWhereItStood) {
     EXPECT_TRUE(game.PlayerHand == hand);
     EXPECT_FALSE(game.StartButtonArmed);
     EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(prefs.ShowOpponent);
+    EXPECT_TRUE(game.OppFaceUp);
 
     // A damaged backup: its notice, then the start as without one, and the file is gone.
     Form_QueryUnload(cancel, crUser);

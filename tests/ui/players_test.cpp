@@ -710,6 +710,16 @@ protected:
         for (int i = 0; i < 400 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
         ASSERT_EQ(game.PlayStatus, psHoldsExtra);
     }
+    // A new player added on the form and switched to.
+    void AddAndSwitchTo(const char* name) {
+        onForm = [name](QDialog& d) {
+            Press(B(d, "cmdAdd"));
+            Type(d, Q(name));
+            Press(B(d, "cmdAddOK"));
+            Press(B(d, "cmdOK"));
+        };
+        ClickmenuPlayerChange();
+    }
     // The opponent's skill chosen from the popup's command on the form.
     void ChooseSkill(int skill) {
         onForm = [skill](QDialog& d) {
@@ -747,14 +757,7 @@ TEST_F(Switching, EachPlayerKeepsGameScoreboardAndPreferences) {
     DealAndTake();
     const Held first = Now();
 
-    // Add Dora on the form and switch to her.
-    onForm = [&](QDialog& d) {
-        Press(B(d, "cmdAdd"));
-        Type(d, "Dora");
-        Press(B(d, "cmdAddOK"));
-        Press(B(d, "cmdOK"));
-    };
-    ClickmenuPlayerChange();
+    AddAndSwitchTo("Dora");
     ASSERT_EQ(players.PlayerName, "Dora");
     ShotOfWindow("dora-new");
     {
@@ -816,13 +819,7 @@ TEST_F(Switching, TheOpponentsHandComesBackAsThePlayersPreferenceShowsIt) {
     ASSERT_TRUE(game.OppFaceUp);
     const QImage faces = window->OpponentArea->Image().copy();
 
-    onForm = [&](QDialog& d) {
-        Press(B(d, "cmdAdd"));
-        Type(d, "Dora");
-        Press(B(d, "cmdAddOK"));
-        Press(B(d, "cmdOK"));
-    };
-    ClickmenuPlayerChange();
+    AddAndSwitchTo("Dora");
     ASSERT_EQ(players.PlayerName, "Dora");
     EXPECT_FALSE(game.OppFaceUp);  // her preference: face down
 
