@@ -3,10 +3,11 @@
 
 #include "online/link.h"
 #include "online/linkpacket.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 
 namespace {
-bool IsControlCode(const QString& code) { return code == QLatin1String("xR") || code == QLatin1String("xZ"); }
+bool IsControlCode(const QString& code) { return code == wcReceipt || code == wcConfirm; }
 }  // namespace
 
 void AddToCommStack(const QString& direction, const QString& sequence, const QString& code, const QString& data) {
@@ -33,11 +34,11 @@ QString CommStackString(int count) {
         for (; i >= 1; --i) {
             const LinkTraceEntry& e = trace[i];
             if (e.direction.isEmpty()) continue;
-            if (e.code != QLatin1String("xZ") && !text.isEmpty()) text += kCrLf;
+            if (e.code != wcConfirm && !text.isEmpty()) text += kCrLf;
             const bool in = e.direction == QLatin1String("In:");
-            if (e.code == QLatin1String("xR")) {
+            if (e.code == wcReceipt) {
                 text += (in ? QStringLiteral("       Received receipt for ") : QStringLiteral("       Sent receipt for ")) + e.data;
-            } else if (e.code == QLatin1String("xZ")) {
+            } else if (e.code == wcConfirm) {
                 if (!in)
                     text += QStringLiteral(".  Sent confirmation");
                 else
