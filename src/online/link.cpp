@@ -40,7 +40,6 @@ LinkPort& Port() {
     return port;
 }
 
-bool IsDataCode(const QString& code) { return code != wcReceipt && code != wcConfirm; }
 bool SocketOpen() {
     const int s = GameSocket().State();
     return s != sckClosed && s != sckClosing;

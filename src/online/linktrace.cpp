@@ -6,10 +6,6 @@
 #include "online/wirecodes.h"
 #include "platform/errors.h"
 
-namespace {
-bool IsControlCode(const QString& code) { return code == wcReceipt || code == wcConfirm; }
-}  // namespace
-
 void AddToCommStack(const QString& direction, const QString& sequence, const QString& code, const QString& data) {
     Guard("Commcode:AddToCommStack", [&] {
         auto& trace = onlineLink.LinkTrace;
@@ -29,7 +25,7 @@ QString CommStackString(int count) {
         const auto& trace = onlineLink.LinkTrace;
         int i = std::clamp(count, 0, 30);
         // The text begins with the oldest data packet: entries never filled and receipts before it are passed.
-        while (i >= 1 && (trace[i].direction.isEmpty() || IsControlCode(trace[i].code))) --i;
+        while (i >= 1 && (trace[i].direction.isEmpty() || !IsDataCode(trace[i].code))) --i;
         QString text;
         for (; i >= 1; --i) {
             const LinkTraceEntry& e = trace[i];

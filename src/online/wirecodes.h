@@ -37,6 +37,9 @@ inline const QString wcMove = QStringLiteral("OR");     // the sender's turn as 
 inline const QString wcChat = QStringLiteral("CV");     // a chat line, escaped
 inline const QString wcExit = QStringLiteral("EX");     // "OK": the sender leaves the game
 
+// A packet of data: any but the link's own receipt and confirmation, which carry a digit of the sequence.
+inline bool IsDataCode(const QString& code) { return code != wcReceipt && code != wcConfirm; }
+
 // Every code above: a packet with any other code is ignored.
 inline const QStringList wcAllCodes = {
     wcSeedRequest, wcDealReady, wcDealDone, wcWrongGame, wcLinkLevel, wcReceipt, wcConfirm, wcRuleWord,
