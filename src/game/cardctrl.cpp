@@ -5,6 +5,7 @@
 #include "game/moves/moves.h"
 #include "media/sound.h"
 #include "online/link.h"
+#include "online/wirecodes.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
 #include "shell/random.h"
@@ -108,7 +109,7 @@ void Shuffle() {
                 base = std::floor(ClockDraw() * 1e10);
                 if (base == 0) base = 1;  // 0 tells the peer that nothing has arrived
                 onlineLink.SharedSeed = base;
-                IPSend(QStringLiteral("DN"), NumberText(onlineLink.SharedSeed));
+                IPSend(wcDealSeed, NumberText(onlineLink.SharedSeed));
                 while (onlineLink.AwaitingReply) {
                     if (!ServiceLink()) return;
                 }
@@ -117,7 +118,7 @@ void Shuffle() {
                     if (!ServiceLink()) return;
                     if (onlineLink.LinkLevel < 3) {
                         IPWaitAMoment(0, 700);
-                        IPSend(QStringLiteral("Rs"), NumberText(onlineLink.SharedSeed));
+                        IPSend(wcSeedRequest, NumberText(onlineLink.SharedSeed));
                         PassEvents();
                     }
                 }

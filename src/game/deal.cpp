@@ -13,6 +13,7 @@
 #include "media/sound.h"
 #include "media/speechstate.h"
 #include "online/link.h"
+#include "online/wirecodes.h"
 #include "platform/metrics.h"
 #include "prefs/prefsstate.h"
 #include "shell/busygate.h"
@@ -298,7 +299,7 @@ void NewDeal() {
             while (onlineLink.PeerWaitingForMove)
                 if (DoIPActionsAndDropPending()) return;
             onlineLink.PeerDealDone = false;
-            if (!Rendezvous(QStringLiteral("Dr"), onlineLink.PeerDealRequest)) return;
+            if (!Rendezvous(wcDealReady, onlineLink.PeerDealRequest)) return;
             ShowStatusDisplay(3);
         }
         onlineLink.Receiving = false;
@@ -442,7 +443,7 @@ void NewDeal() {
         if (OnlineMeeting()) {
             onlineLink.InputProcessing = false;
             PassEvents();
-            if (!Rendezvous(QStringLiteral("Dp"), onlineLink.PeerDealDone)) return;
+            if (!Rendezvous(wcDealDone, onlineLink.PeerDealDone)) return;
             onlineLink.PeerDealRequest = false;
         }
         if (wasOnline && !OnlinePlayGoesOn()) return;  // the link went during the deal: no turn is played
@@ -453,7 +454,7 @@ void NewDeal() {
             if (!autoPlay.AutoPlayActive) ShowStarter(SeatOpponent);
             if (tenCards) CheckPlayerWantsDiscard();
             tableInput.MouseInhibited = oldInhibit;
-            if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            if (onlineLink.OnlineGame) IPSend(wcAck, QStringLiteral("OK"));
             // The link may end inside the send: the table holds the offline game again.
             if (wasOnline && !onlineLink.OnlineGame) return;
             OpponentsTurn();
@@ -462,7 +463,7 @@ void NewDeal() {
                 if (!tenCards) SetPlayStatus(psHoldsExtra);
                 ShowStarter(SeatPlayer);
             }
-            if (onlineLink.OnlineGame) IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+            if (onlineLink.OnlineGame) IPSend(wcAck, QStringLiteral("OK"));
             if (wasOnline && !onlineLink.OnlineGame) return;
             if (tenCards) {
                 tableInput.MouseInhibited = oldInhibit;

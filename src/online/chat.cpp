@@ -8,6 +8,7 @@
 #include "online/link.h"
 #include "online/linkpacket.h"
 #include "online/linkstate.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "shell/general.h"
@@ -46,7 +47,7 @@ void RetryChatLater() {
 
 // Why a line marked unsent did not go: what the link refuses in it, or nothing when the link itself was gone.
 QString UnsentNote(const QString& line) {
-    const QString why = UnsendableData(QStringLiteral("CV"), ChatEscaped(line));
+    const QString why = UnsendableData(wcChat, ChatEscaped(line));
     if (why == QLatin1String("holds a control character")) return QStringLiteral("  (not sent: it holds a control character)");
     if (why == QLatin1String("holds a character the link cannot carry"))
         return QStringLiteral("  (not sent: the link cannot carry one of its characters)");
@@ -154,7 +155,7 @@ bool ChatSendLine(const QString& text) {
         const int drops = onlineLink.disconnects;
         // A link that ended during the send (the peer gone before its receipt came) took the line with it.
         const bool sent =
-            IPSend(QStringLiteral("CV"), ChatEscaped(line)) && onlineLink.disconnects == drops && !onlineLink.LinkDropped;
+            IPSend(wcChat, ChatEscaped(line)) && onlineLink.disconnects == drops && !onlineLink.LinkDropped;
         const int at = onlineLink.ChatCount - (onlineLink.ChatLinesAdded - added);
         if (at >= 1 && onlineLink.disconnects == drops) onlineLink.ChatUnsent[at] = !sent;
         ChatShow();

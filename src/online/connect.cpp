@@ -18,6 +18,7 @@
 #include "online/linksocket.h"
 #include "online/online.h"
 #include "online/onlineprefs.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
@@ -415,8 +416,8 @@ void Winsock_Connect() {
             connection.OwnLinkIdentity = WS_GetLocalHostName() + QStringLiteral(" (") + addresses.LocalIPAddress +
                                          QLatin1Char(':') + QString::number(onlineLink.LinkPort) + QLatin1Char(')');
             onlinePrefs.OnlineRulePrefs = OnlinePrefsEncode();
-            IPSend(QStringLiteral("xL"), QStringLiteral("4%") + LinkSafeText(players.PlayerName) + QLatin1Char('%'));
-            IPSend(QStringLiteral("PF"), QString::number(onlinePrefs.OnlineRulePrefs));
+            IPSend(wcLinkLevel, QStringLiteral("4%") + LinkSafeText(players.PlayerName) + QLatin1Char('%'));
+            IPSend(wcRuleWord, QString::number(onlinePrefs.OnlineRulePrefs));
             HideCommForm();
         }
         SetMousePointer(ptNormal);
@@ -440,7 +441,7 @@ void Winsock_Close() {
         }
         // In a game the peer's close is its leaving: told once, and put off while an action runs or a box is open.
         if (l.OnlineGame && l.LinkCloseState != 1) {
-            IPLinkDroppedByThem(QStringLiteral("EX"));
+            IPLinkDroppedByThem(wcExit);
             return;
         }
         if (l.LinkCloseState != 1 && !l.DropNoticeShown) {

@@ -11,6 +11,7 @@
 #include "online/link.h"
 #include "online/linksocket.h"
 #include "online/onlineprefs.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "shell/general.h"
@@ -60,7 +61,7 @@ void RunFirstOnlineDeal() {
         if (onlineRules.shuffle) onlineRules.shuffle();
         if (l.OnlineSide == 1) {
             l.PeerDealAck = false;
-            if (IPSend(QStringLiteral("DF"), NumberText(game.DealSeed))) {
+            if (IPSend(wcFirstDeal, NumberText(game.DealSeed))) {
                 if (onlineSettings.OnlineMinDialog) {
                     l.DealConfirmed = true;
                 } else if (!l.PeerDealAck) {
@@ -154,7 +155,7 @@ void IPFirstDealOffered(const QString& data) {
             IPLinkPrepareDrop(true);
             return;
         }
-        if (IPSend(QStringLiteral("AK"), QStringLiteral("DEAL"))) {
+        if (IPSend(wcAck, QStringLiteral("DEAL"))) {
             l.SharedSeed = seed;
             DoFirstOnlineDeal();
         }

@@ -18,6 +18,7 @@
 #include "online/linksocket.h"
 #include "online/online.h"
 #include "online/onlineprefs.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "platform/numtext.h"
 #include "shell/busygate.h"
@@ -39,10 +40,6 @@ LinkPort& Port() {
     return port;
 }
 
-const QString kXR = QStringLiteral("xR");
-const QString kXZ = QStringLiteral("xZ");
-
-bool IsDataCode(const QString& code) { return code != kXR && code != kXZ; }
 bool SocketOpen() {
     const int s = GameSocket().State();
     return s != sckClosed && s != sckClosing;
@@ -52,9 +49,7 @@ QString Digit(int n) { return QString::number(n); }
 
 // The codes the dispatcher knows; a packet with any other code is ignored.
 bool KnownCode(const QString& code) {
-    static const QStringList codes = {"Rs", "Dr", "Dp", "WG", "xL", "xR", "xZ", "PF", "FS", "HC", "OK",
-                                      "DE", "AK", "MA", "DF", "DN", "LS", "OR", "CV", "EX", "NG", "KA"};
-    return codes.contains(code);
+    return wcAllCodes.contains(code);
 }
 
 // A packet that moved nothing on (skipped, ignored, or any packet below level 4, where nothing paces the
@@ -102,7 +97,7 @@ bool HandleText(const QString& text, bool remembered) {
             }
         } else if (l.OnlineSide == 1) {
             // A stranger of another game (or none) on the host's port: tell it whose host this is, listen again.
-            if (text.startsWith(QLatin1String("~K"))) IPSend(QStringLiteral("WG"), kLinkMagic);
+            if (text.startsWith(QLatin1String("~K"))) IPSend(wcWrongGame, kLinkMagic);
             l.AwaitingReply = false;
             ListenAgainAsHost();
             l.InputProcessing = false;
@@ -119,7 +114,7 @@ bool HandleText(const QString& text, bool remembered) {
         return true;
     }
     for (const ReceivedPacket& p : packets) {
-        if (p.foreign && p.code != QLatin1String("WG")) {
+        if (p.foreign && p.code != wcWrongGame) {
             IPProtocolError(QStringLiteral("a packet of another game"));
             return true;
         }
@@ -137,7 +132,7 @@ bool HandleText(const QString& text, bool remembered) {
             // still come behind it): it proves the receipt arrived, and it is handled next, in its order, rather
             // than left for the peer to send again.
             l.AwaitingConfirm = false;
-            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, QStringLiteral("0"));
+            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), wcConfirm, QStringLiteral("0"));
             result = SeqResult::Dispatch;
         }
         const bool paced = l.LinkLevel >= 4 && (result == SeqResult::Dispatch || result == SeqResult::ConfirmSettled) &&
@@ -150,7 +145,7 @@ bool HandleText(const QString& text, bool remembered) {
         switch (result) {
         case SeqResult::ConfirmSettled:
             l.AwaitingConfirm = false;
-            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), kXZ, Digit(l.OutPacketSeq));
+            if (shell.DevMode) AddToCommStack(QStringLiteral("In:"), Digit(l.OutPacketSeq), wcConfirm, Digit(l.OutPacketSeq));
             break;
         case SeqResult::Dispatch:
             if (l.LinkLevel >= 2 && p.sequenced && IsDataCode(p.code)) l.InPacketSeq = p.digit;
@@ -166,8 +161,8 @@ bool HandleText(const QString& text, bool remembered) {
             --l.DispatchDepth;
         } else {
             l.InputProcessing = remembered;
-            if (result == SeqResult::SkipRepeatReceipt) IPSend(kXR, Digit(l.InPacketSeq));
-            if (result == SeqResult::SkipConfirm) IPSend(kXZ, Digit(l.OutPacketSeq));
+            if (result == SeqResult::SkipRepeatReceipt) IPSend(wcReceipt, Digit(l.InPacketSeq));
+            if (result == SeqResult::SkipConfirm) IPSend(wcConfirm, Digit(l.OutPacketSeq));
         }
         // The packets the peer sent before it closed are handled; those of a link given up are not.
         if (epoch != onlineLink.LinkEpoch || l.LinkDropped) return true;
@@ -333,7 +328,7 @@ bool IPSend(const QString& code, const QString& data) {
             if (l.AwaitingReceipt) IPAwaitingReceipt();
             if (l.AwaitingConfirm) IPAwaitingConfirm();
         }
-        if (code == QLatin1String("AK") && l.LinkLevel > 1) {
+        if (code == wcAck && l.LinkLevel > 1) {
             l.Transmitting = false;
             if (l.ChatPending) ClickOnlineChat();
             return true;
@@ -353,7 +348,7 @@ bool IPSend(const QString& code, const QString& data) {
         }
         if (l.InputProcessing) CompleteInputProcessing();
         l.Transmitting = true;
-        if (code == QLatin1String("CV") || code == QLatin1String("EX"))
+        if (code == wcChat || code == wcExit)
             l.AwaitingReply = false;
         else if (l.AwaitingReply)
             IPWaitForAck();
@@ -365,7 +360,7 @@ bool IPSend(const QString& code, const QString& data) {
         }
         bool written = false;
         if (Connected() && !l.LinkDropped) {
-            const int digit = code == kXR ? l.InPacketSeq : l.OutPacketSeq;
+            const int digit = code == wcReceipt ? l.InPacketSeq : l.OutPacketSeq;
             if (l.LinkLevel < 2) {
                 written = WriteToSocket(LinkPacketText(1, 0, code, data, {}));
                 if (packetWatch) packetWatch(true, code, data);
@@ -374,12 +369,12 @@ bool IPSend(const QString& code, const QString& data) {
             } else {
                 // A receipt or confirmation sent meanwhile leaves the wait for this copy's own receipt running:
                 // only the next data packet replaces it.
-                if (dataPacket) l.AwaitingReceipt = code != QLatin1String("EX");
+                if (dataPacket) l.AwaitingReceipt = code != wcExit;
                 l.AwaitingConfirm = false;
-                if (code == kXR && l.LinkLevel == 4) l.AwaitingConfirm = true;
+                if (code == wcReceipt && l.LinkLevel == 4) l.AwaitingConfirm = true;
                 if (dataPacket) {
                     l.DataSentTick = std::max<qint64>(1, ProgramMs());  // 0 marks no packet in flight
-                } else if (code == kXZ && l.DataSentTick != 0) {
+                } else if (code == wcConfirm && l.DataSentTick != 0) {
                     l.RoundTripMs = ProgramMs() - l.DataSentTick;
                     if (l.RoundTripMs < l.MinRoundTripMs || l.MinRoundTripMs < 0) l.MinRoundTripMs = l.RoundTripMs;
                     l.DataSentTick = 0;
@@ -522,7 +517,7 @@ void SendReadReceipt() {
     OnlineLinkState& l = onlineLink;
     if (l.LinkLevel == 4) l.AwaitingConfirm = true;
     if (!Connected()) return;
-    WriteToSocket(LinkPacketText(l.LinkLevel, l.InPacketSeq, kXR, Digit(l.InPacketSeq), l.PacketTerminator));
+    WriteToSocket(LinkPacketText(l.LinkLevel, l.InPacketSeq, wcReceipt, Digit(l.InPacketSeq), l.PacketTerminator));
     GoDoEvents();
     if (l.LinkLevel == 4 && l.ConfirmWaitCount == 0) IPAwaitingConfirm();
 }
@@ -538,8 +533,8 @@ void HandleLinkLevel(const QString& data) {
 void HandleReceipt(const QString& data) {
     OnlineLinkState& l = onlineLink;
     if (l.LinkLevel == 4) {
-        if (l.ResendCodes[l.OutPacketSeq] == QLatin1String("OR")) l.DataArrived = true;
-        if (IPSend(kXZ, Digit(l.OutPacketSeq))) l.AwaitingReceipt = false;
+        if (l.ResendCodes[l.OutPacketSeq] == wcMove) l.DataArrived = true;
+        if (IPSend(wcConfirm, Digit(l.OutPacketSeq))) l.AwaitingReceipt = false;
         return;
     }
     if (data.toInt() == l.OutPacketSeq) l.AwaitingReceipt = false;
@@ -549,7 +544,7 @@ void HandleAcknowledgement(const QString& data) {
     OnlineLinkState& l = onlineLink;
     if (data == QLatin1String("DEAL")) l.PeerDealAck = true;
     QDialog* box = MessageBoxForm();
-    if (l.LastSentCode == QLatin1String("DF") && box && box->isVisible() &&
+    if (l.LastSentCode == wcFirstDeal && box && box->isVisible() &&
         box->windowTitle() == QLatin1String("Awaiting Confirmation")) {
         CloseMessageBox();
         l.DealConfirmed = true;
@@ -583,13 +578,13 @@ void HandleExit() {
     if (QDialog* box = MessageBoxForm()) {
         const QString title = box->windowTitle();
         if (title == QLatin1String("Opponent Doesn't Want Discard") ||
-            (box->isVisible() && title == QLatin1String("Awaiting Confirmation") && l.LastSentCode == QLatin1String("DF"))) {
+            (box->isVisible() && title == QLatin1String("Awaiting Confirmation") && l.LastSentCode == wcFirstDeal)) {
             CloseMessageBox();
             message.MessageShowing = false;
         }
     }
     CloseCommForm();
-    IPLinkDroppedByThem(QStringLiteral("EX"));
+    IPLinkDroppedByThem(wcExit);
     l.DealConfirmed = true;
 }
 
@@ -597,7 +592,7 @@ void HandleSeed(const QString& data) {
     // The seed is the number after the first "=", or the whole data.
     const qsizetype eq = data.indexOf(QLatin1Char('='));
     const double seed = (eq >= 0 ? data.mid(eq + 1) : data).toDouble();
-    if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) onlineLink.SharedSeed = seed;
+    if (IPSend(wcAck, QStringLiteral("OK"))) onlineLink.SharedSeed = seed;
 }
 }  // namespace
 
@@ -608,7 +603,7 @@ void IPDataReceived() {
         if (packetWatch) packetWatch(false, l.ReceivedCode, l.ReceivedData);
         if (shell.DevMode) {
             AddToCommStack(QStringLiteral("In:"), Digit(l.InPacketSeq), l.ReceivedCode, l.ReceivedData);
-            if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), kXR, Digit(l.InPacketSeq));
+            if (!control) AddToCommStack(QStringLiteral("Out:"), Digit(l.InPacketSeq), wcReceipt, Digit(l.InPacketSeq));
         }
         // Taken before the receipt's wait, inside which the next packet may be read.
         QString code = l.ReceivedCode;
@@ -621,61 +616,61 @@ void IPDataReceived() {
         }
         l.AwaitingReply = false;  // any packet ends a wait for "AK"
         // A packet handled after the socket closed is the peer's leaving, unless it says itself why it left.
-        if (!SocketOpen() && code != QLatin1String("DE") && code != QLatin1String("WG")) code = QStringLiteral("EX");
-        if (code == QLatin1String("NG")) {
+        if (!SocketOpen() && code != wcHostDeclines && code != wcWrongGame) code = wcExit;
+        if (code == wcCounterRules) {
             data = OnlinePrefsCounterProposal(data);
-            code = QStringLiteral("HC");
+            code = wcGuestAgrees;
         }
-        if (code == QLatin1String("OR") && !l.ReceivedMoveText.isEmpty()) GoDoEvents();
+        if (code == wcMove && !l.ReceivedMoveText.isEmpty()) GoDoEvents();
 
-        if (code == QLatin1String("Rs")) {
-            if (l.SharedSeed != 0) IPSend(QStringLiteral("DN"), NumberText(l.SharedSeed));
-        } else if (code == QLatin1String("Dr")) {
+        if (code == wcSeedRequest) {
+            if (l.SharedSeed != 0) IPSend(wcDealSeed, NumberText(l.SharedSeed));
+        } else if (code == wcDealReady) {
             l.PeerDealRequest = true;
-        } else if (code == QLatin1String("Dp")) {
+        } else if (code == wcDealDone) {
             l.PeerDealDone = true;
-        } else if (code == QLatin1String("WG")) {
-            IPLinkDroppedByThem(QStringLiteral("WG"));
+        } else if (code == wcWrongGame) {
+            IPLinkDroppedByThem(wcWrongGame);
             l.DealConfirmed = true;
-        } else if (code == QLatin1String("xL")) {
+        } else if (code == wcLinkLevel) {
             HandleLinkLevel(data);
-        } else if (code == kXR) {
+        } else if (code == wcReceipt) {
             HandleReceipt(data);
-        } else if (code == kXZ) {
+        } else if (code == wcConfirm) {
             if (l.LinkLevel < 4) l.LinkLevel = 4;
             l.AwaitingConfirm = false;
-        } else if (code == QLatin1String("PF") || code == QLatin1String("HC") || code == QLatin1String("OK")) {
+        } else if (code == wcRuleWord || code == wcGuestAgrees || code == wcHostAccepts) {
             OnlinePrefsReceived(code, data);
-        } else if (code == QLatin1String("FS")) {
+        } else if (code == wcGuestDeclines) {
             if (l.OnlineSide == 1 && !l.HandshakeDone) {
                 if (!forum.OwnHostFile.isEmpty()) FTPReInstateHost(forum.OwnHostFile);
                 ListenAgainAsHost();
             }
-        } else if (code == QLatin1String("DE")) {
-            IPLinkDroppedByThem(QStringLiteral("DE"));
+        } else if (code == wcHostDeclines) {
+            IPLinkDroppedByThem(wcHostDeclines);
             l.DealConfirmed = true;
-        } else if (code == QLatin1String("AK")) {
+        } else if (code == wcAck) {
             HandleAcknowledgement(data);
-        } else if (code == QLatin1String("MA")) {
+        } else if (code == wcWaiting) {
             if (data == QLatin1String("FALSE")) {
                 l.PeerWaitingForMove = false;
                 l.DataArrived = false;
             } else {
                 l.PeerWaitingForMove = true;
             }
-        } else if (code == QLatin1String("DF")) {
+        } else if (code == wcFirstDeal) {
             IPFirstDealOffered(data);
-        } else if (code == QLatin1String("DN")) {
+        } else if (code == wcDealSeed) {
             HandleSeed(data);
-        } else if (code == QLatin1String("LS")) {
+        } else if (code == wcLead) {
             HandleLead(data);
-        } else if (code == QLatin1String("OR")) {
-            if (IPSend(QStringLiteral("AK"), QStringLiteral("OK")) && !data.isEmpty()) l.ReceivedMoveText = data;
-        } else if (code == QLatin1String("CV")) {
-            if (IPSend(QStringLiteral("AK"), QStringLiteral("OK"))) ChatReceived(data);
-        } else if (code == QLatin1String("EX")) {
+        } else if (code == wcMove) {
+            if (IPSend(wcAck, QStringLiteral("OK")) && !data.isEmpty()) l.ReceivedMoveText = data;
+        } else if (code == wcChat) {
+            if (IPSend(wcAck, QStringLiteral("OK"))) ChatReceived(data);
+        } else if (code == wcExit) {
             HandleExit();
-        } else if (code == QLatin1String("KA")) {
+        } else if (code == wcKeepAlive) {
             // A peer that waits and has heard nothing for a while asks whether this copy is still there: the read
             // receipt is the answer.
         }
@@ -693,7 +688,7 @@ void IPSendMCA(const QString& flag) {
                 ServiceLinkSocket();
             }
         }
-        IPSend(QStringLiteral("MA"), flag);
+        IPSend(wcWaiting, flag);
     }, flag);
 }
 
@@ -743,7 +738,7 @@ void ProbeQuietPeer() {
         return;
     if (ProgramMs() - l.PeerHeardMs < kQuietPeerProbeMs) return;
     l.PeerHeardMs = ProgramMs();
-    IPSend(QStringLiteral("KA"), QStringLiteral("0"));
+    IPSend(wcKeepAlive, QStringLiteral("0"));
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "online/linkpacket.h"
 #include "online/linksocket.h"
 #include "online/online.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "prefs/optionsstate.h"
 #include "prefs/prefsstate.h"
@@ -68,11 +69,11 @@ QString OtherGamePhrase(const QString& magic) {
 // that is gone, once a link).
 void TellPeerDrop(const QString& code, const QString& magic) {
     OnlineLinkState& l = onlineLink;
-    if (code == QLatin1String("WG")) {
+    if (code == wcWrongGame) {
         SpeakOut(0, QStringLiteral("Wrong game."));
         Tell(QStringLiteral("The host is ") + OtherGamePhrase(magic) + QStringLiteral(" player."),
              QStringLiteral("You are not online."), kProgramTitle + QStringLiteral(" - Game Mismatch"));
-    } else if (code == QLatin1String("DE")) {
+    } else if (code == wcHostDeclines) {
         SpeakOut(0, QStringLiteral("Your opponent has declined."));
         Tell(QStringLiteral("The host party has declined."), QStringLiteral("You are not online."), kOffline);
     } else if (!l.DropNoticeShown) {
@@ -141,7 +142,7 @@ void CompleteOwnDrop(bool showNotice) {
             // this drop's own, not the peer leaving.
             l.LinkCloseState = 1;
             TearDown sending;
-            IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
+            IPSend(wcExit, QStringLiteral("OK"));
         }
         l.LinkDropped = true;
         l.DropPending = 0;
@@ -164,7 +165,7 @@ void IPLinkDroppedByThem(const QString& code) {
         SetMousePointer(ptNormal);
         if (message.MessageShowing) {
             // No second box: the one that is open completes the drop as it closes, and tells the player then.
-            l.BoxDropCode = code == QLatin1String("WG") ? code + data : code;
+            l.BoxDropCode = code == wcWrongGame ? code + data : code;
             l.DropPending = 2;
             l.LinkCloseState = 2;
             if (tableInput.MouseInhibited || GameActionRunning()) Hurry();
@@ -188,8 +189,8 @@ void CompleteBoxDrop() {
         IPLinkDisconnect(false);
         l.LinkDropped = false;
         l.LinkCloseState = -998;
-        if (code.startsWith(QLatin1String("WG")))
-            TellPeerDrop(QStringLiteral("WG"), code.mid(2));
+        if (code.startsWith(wcWrongGame))
+            TellPeerDrop(wcWrongGame, code.mid(wcWrongGame.size()));
         else
             TellPeerDrop(code, {});
     });

@@ -1,4 +1,5 @@
 #include "online/linkpacket.h"
+#include "online/wirecodes.h"
 
 namespace {
 bool IsLetter(QChar c) { return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')); }
@@ -10,7 +11,7 @@ int IPNextPacketSeq(int n) { return n >= 9 ? 1 : n + 1; }
 int IPPrevPacketSeq(int n) { return n <= 1 ? 9 : n - 1; }
 
 bool IPNeedsAck(const QString& code, int linkLevel) {
-    return linkLevel < 2 && (code == QLatin1String("OR") || code == QLatin1String("DF") || code == QLatin1String("CV"));
+    return linkLevel < 2 && (code == wcMove || code == wcFirstDeal || code == wcChat);
 }
 
 QString LinkPacketText(int level, int digit, const QString& code, const QString& data, const QString& terminator) {
@@ -24,7 +25,7 @@ QString LinkPacketText(int level, int digit, const QString& code, const QString&
 QString UnsendableData(const QString& code, const QString& data) {
     if (code.size() != 2 || !IsLetter(code[0]) || !IsLetter(code[1])) return QStringLiteral("not a code");
     // "WG" carries the sender's own magic to a copy of another game, which cuts at its own.
-    if (data.contains(kLinkMagic) && code != QLatin1String("WG")) return QStringLiteral("holds the packet marker");
+    if (data.contains(kLinkMagic) && code != wcWrongGame) return QStringLiteral("holds the packet marker");
     for (QChar c : data)
         if (IsControl(c)) return QStringLiteral("holds a control character");
     for (QChar c : data)
@@ -80,22 +81,22 @@ QString SplitPackets(const QString& text, std::vector<ReceivedPacket>& packets) 
 
 QString PeerDataFault(const QString& code, const QString& data) {
     bool ok = false;
-    if (code == QLatin1String("xL")) {
+    if (code == wcLinkLevel) {
         const QStringList parts = data.split(QLatin1Char('%'));
         const int level = parts[0].toInt(&ok);
         if (parts.size() < 3 || !ok || level < 0 || level > 99 || parts[1].size() > 64)
             return QStringLiteral("a link offer that cannot be read");
-    } else if (code == QLatin1String("xR") || code == QLatin1String("xZ")) {
+    } else if (code == wcReceipt || code == wcConfirm) {
         if (data.size() != 1 || data[0] < QLatin1Char('0') || data[0] > QLatin1Char('9'))
             return QStringLiteral("a receipt that cannot be read");
-    } else if (code == QLatin1String("PF") || code == QLatin1String("NG")) {
+    } else if (code == wcRuleWord || code == wcCounterRules) {
         // A rule word: bits 0 to 18 only; a counter-proposal has the identity after a "/".
         const qsizetype slash = data.indexOf(QLatin1Char('/'));
-        if (code == QLatin1String("NG") && slash < 0) return QStringLiteral("a counter-proposal that cannot be read");
-        const QString word = code == QLatin1String("NG") ? data.left(slash) : data;
+        if (code == wcCounterRules && slash < 0) return QStringLiteral("a counter-proposal that cannot be read");
+        const QString word = code == wcCounterRules ? data.left(slash) : data;
         const int value = word.toInt(&ok);
         if (!ok || word.size() > 7 || value < 0 || value >= (1 << 19)) return QStringLiteral("a rule word that cannot be read");
-    } else if (code == QLatin1String("DN") || code == QLatin1String("Rs")) {
+    } else if (code == wcDealSeed || code == wcSeedRequest) {
         const qsizetype eq = data.indexOf(QLatin1Char('='));
         const double seed = (eq >= 0 ? data.mid(eq + 1) : data).toDouble(&ok);
         if (!ok || seed < 0 || seed > 1e15) return QStringLiteral("a deal seed that cannot be read");
@@ -105,8 +106,8 @@ QString PeerDataFault(const QString& code, const QString& data) {
 
 SeqResult IPSequenceCheck(const QString& code, int d, int inSeq, int outSeq, bool awaitingReceipt,
                           bool awaitingConfirm) {
-    if (code == QLatin1String("xZ")) return d == inSeq ? SeqResult::ConfirmSettled : SeqResult::Skip;
-    if (code == QLatin1String("xR")) {
+    if (code == wcConfirm) return d == inSeq ? SeqResult::ConfirmSettled : SeqResult::Skip;
+    if (code == wcReceipt) {
         if (d != outSeq) return SeqResult::Skip;
         return awaitingReceipt ? SeqResult::Dispatch : SeqResult::SkipConfirm;
     }

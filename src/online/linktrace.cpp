@@ -3,11 +3,8 @@
 
 #include "online/link.h"
 #include "online/linkpacket.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
-
-namespace {
-bool IsControlCode(const QString& code) { return code == QLatin1String("xR") || code == QLatin1String("xZ"); }
-}  // namespace
 
 void AddToCommStack(const QString& direction, const QString& sequence, const QString& code, const QString& data) {
     Guard("Commcode:AddToCommStack", [&] {
@@ -28,16 +25,16 @@ QString CommStackString(int count) {
         const auto& trace = onlineLink.LinkTrace;
         int i = std::clamp(count, 0, 30);
         // The text begins with the oldest data packet: entries never filled and receipts before it are passed.
-        while (i >= 1 && (trace[i].direction.isEmpty() || IsControlCode(trace[i].code))) --i;
+        while (i >= 1 && (trace[i].direction.isEmpty() || !IsDataCode(trace[i].code))) --i;
         QString text;
         for (; i >= 1; --i) {
             const LinkTraceEntry& e = trace[i];
             if (e.direction.isEmpty()) continue;
-            if (e.code != QLatin1String("xZ") && !text.isEmpty()) text += kCrLf;
+            if (e.code != wcConfirm && !text.isEmpty()) text += kCrLf;
             const bool in = e.direction == QLatin1String("In:");
-            if (e.code == QLatin1String("xR")) {
+            if (e.code == wcReceipt) {
                 text += (in ? QStringLiteral("       Received receipt for ") : QStringLiteral("       Sent receipt for ")) + e.data;
-            } else if (e.code == QLatin1String("xZ")) {
+            } else if (e.code == wcConfirm) {
                 if (!in)
                     text += QStringLiteral(".  Sent confirmation");
                 else

@@ -8,6 +8,7 @@
 #include "online/linkpacket.h"
 #include "online/linksocket.h"
 #include "online/online.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "shell/general.h"
 #include "shell/message.h"
@@ -105,7 +106,7 @@ void IPAwaitingConfirm() {
         if (l.DropPending != 0) return;
         // A link that is gone, or going once the running action ends, confirms nothing more: the wait ends.
         Level4Wait(2, l.ConfirmWaitCount, l.AwaitingConfirm, [] { return LinkGone() || onlineLink.DropPending != 0; },
-                   [&l] { IPSend(QStringLiteral("xR"), QString::number(l.InPacketSeq)); }, true);
+                   [&l] { IPSend(wcReceipt, QString::number(l.InPacketSeq)); }, true);
         // A peer that has closed confirms nothing more, nor sends again what came after: that is handled as it is.
         if (GameSocket().PeerGone()) l.AwaitingConfirm = false;
     });
@@ -129,7 +130,7 @@ void IPWaitForAck() {
             return;
         }
         QString first;
-        if (l.LastSentCode == QLatin1String("DF"))
+        if (l.LastSentCode == wcFirstDeal)
             first = QStringLiteral("Waiting for opponent to acknowledge start of game.") + kCrLf + kCrLf;
         bool remind = true;
         qint64 start = ProgramMs();

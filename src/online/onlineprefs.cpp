@@ -13,6 +13,7 @@
 #include "online/locallinkstate.h"
 #include "online/online.h"
 #include "online/prefneg.h"
+#include "online/wirecodes.h"
 #include "platform/errors.h"
 #include "prefs/catalogue.h"
 #include "prefs/prefsstate.h"
@@ -38,7 +39,7 @@ void TakePeerIdentity(const QString& text) {
 }
 
 void SendLinkOffer() {
-    IPSend(QStringLiteral("xL"), QStringLiteral("4%") + LinkSafeText(players.PlayerName) + QLatin1Char('%'));
+    IPSend(wcLinkLevel, QStringLiteral("4%") + LinkSafeText(players.PlayerName) + QLatin1Char('%'));
 }
 
 // The guest, on the host's "PF".
@@ -52,16 +53,16 @@ void GuestReceivesHostWord(int word) {
         AgreeGuestPrefs();
         if (!onlineLink.OnlineSide || GameSocket().State() != sckConnected) return;  // the link went meanwhile
         if (p.GuestAgreement == -1) {
-            IPSend(QStringLiteral("FS"), QStringLiteral("OK"));
+            IPSend(wcGuestDeclines, QStringLiteral("OK"));
             IPClose();
             return;
         }
     }
     if (p.GuestAgreement == 0) {
-        IPSend(QStringLiteral("NG"), QString::number(p.OnlineRulePrefs) + QLatin1Char('/') + OwnIdentityAndName());
+        IPSend(wcCounterRules, QString::number(p.OnlineRulePrefs) + QLatin1Char('/') + OwnIdentityAndName());
         onlineLink.AgreedRuleMask = p.OnlineRulePrefs;
     } else {
-        IPSend(QStringLiteral("HC"), OwnIdentityAndName());
+        IPSend(wcGuestAgrees, OwnIdentityAndName());
         onlineLink.AgreedRuleMask = p.HostRuleMask;
     }
     SendLinkOffer();
@@ -72,7 +73,7 @@ void HostReceivesGuest(const QString& data) {
     OnlinePrefsState& p = onlinePrefs;
     OnlineLinkState& l = onlineLink;
     TakePeerIdentity(data);
-    IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+    IPSend(wcAck, QStringLiteral("OK"));
     if (commForm.HostConnectMode == 2) CloseCommForm();
     SpeakOut(0, QStringLiteral("You have a guest."));
     const QString q = QStringLiteral("\"");
@@ -93,7 +94,7 @@ void HostReceivesGuest(const QString& data) {
     // The guest may have gone while the box was up.
     if (GameSocket().State() != sckConnected || l.LinkDropped) return;
     if (answer != 3) {
-        IPSend(QStringLiteral("DE"), QStringLiteral("OK"));
+        IPSend(wcHostDeclines, QStringLiteral("OK"));
         if (answer == 1) {
             FTPRemoveHost(forum.OwnHostFile);
             IPLinkDisconnect(true);
@@ -117,7 +118,7 @@ void HostReceivesGuest(const QString& data) {
     if (linkHooks.onlineMenusEnable) linkHooks.onlineMenusEnable(false);
     GetIPAddresses();
     connection.OwnLinkIdentity = WS_GetLocalHostName() + QStringLiteral(" (") + addresses.LocalIPAddress + QLatin1Char(')');
-    IPSend(QStringLiteral("OK"), OwnIdentityAndName());
+    IPSend(wcHostAccepts, OwnIdentityAndName());
     // The host takes its announcement off the forum itself: no other player may remove it.
     FTPRemoveHost(forum.OwnHostFile);
     FTPClose();
@@ -133,7 +134,7 @@ void GuestAccepted(const QString& data) {
     TakePeerIdentity(eq >= 0 ? data.mid(eq + 1) : data);
     l.OnlineGame = true;
     l.HandshakeDone = true;
-    IPSend(QStringLiteral("AK"), QStringLiteral("OK"));
+    IPSend(wcAck, QStringLiteral("OK"));
     if (!l.OnlineGame) return;  // the host went meanwhile
     SpeakOut(0, QStringLiteral("Connection has been made."));
     if (linkHooks.onlineMenusEnable) linkHooks.onlineMenusEnable(false);
@@ -236,19 +237,19 @@ void OnlinePrefsReceived(const QString& code, const QString& data) {
         OnlineLinkState& l = onlineLink;
         // The agreement happens once per link, each code on its own side.
         if (l.HandshakeDone) return;
-        if (code == QLatin1String("PF")) {
+        if (code == wcRuleWord) {
             const int word = data.toInt() & kRuleWordMask;
             if (l.OnlineSide == 1) {
                 onlinePrefs.HostRuleMask = word;
                 onlinePrefs.OnlineRulePrefs = onlinePrefs.SavedOnlinePrefs;
                 SendLinkOffer();
-                IPSend(QStringLiteral("PF"), QString::number(onlinePrefs.OnlineRulePrefs));
+                IPSend(wcRuleWord, QString::number(onlinePrefs.OnlineRulePrefs));
             } else if (l.OnlineSide == 2) {
                 GuestReceivesHostWord(word);
             }
-        } else if (code == QLatin1String("HC")) {
+        } else if (code == wcGuestAgrees) {
             if (l.OnlineSide == 1) HostReceivesGuest(data);
-        } else if (code == QLatin1String("OK")) {
+        } else if (code == wcHostAccepts) {
             if (l.OnlineSide == 2) GuestAccepted(data);
         }
     }, code, data);

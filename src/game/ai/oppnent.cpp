@@ -30,6 +30,7 @@
 #include "game/ai/peermove.h"
 #include "online/link.h"
 #include "online/linkstate.h"
+#include "online/wirecodes.h"
 #include "platform/bytes.h"
 #include "prefs/prefsstate.h"
 #include "shell/busygate.h"
@@ -1644,7 +1645,7 @@ void PeerWaitEnded() {
 // The peer's move broke the rules: nothing of it is played or scored, the peer is told and the link ends.
 void RefusePeerMove(const QString& fault) {
     onlineLink.Receiving = false;
-    IPSend(QStringLiteral("EX"), QStringLiteral("OK"));
+    IPSend(wcExit, QStringLiteral("OK"));
     IPProtocolError(fault);
     PeerWaitEnded();
 }
@@ -1746,7 +1747,7 @@ bool ReceivePeerMove() {
                 const bool yes = PlayerTakesDeclinedUpcard();
                 if (!OnlinePlayGoesOn()) return false;
                 if (yes) {
-                    IPSend(QStringLiteral("LS"), QStringLiteral("TRUE"));
+                    IPSend(wcLead, QStringLiteral("TRUE"));
                     SetPlayStatus(psMustTake);
                     game.TurnOwner = SeatPlayer;
                     game.UpcardOffer = -1;
@@ -1755,7 +1756,7 @@ bool ReceivePeerMove() {
                     ClearMustWait();
                     return false;
                 }
-                IPSend(QStringLiteral("LS"), QStringLiteral("FALSE"));
+                IPSend(wcLead, QStringLiteral("FALSE"));
                 IPSendMCA(QStringLiteral("TRUE"));
                 l.WaitingForPeerMove = true;
                 l.Receiving = false;

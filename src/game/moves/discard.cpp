@@ -2,6 +2,7 @@
 // the void round, and the hand-over to the opponent; and the offer to give the lead back on the first turn.
 #include "game/moves/links.h"
 #include "shell/selectors.h"
+#include "online/wirecodes.h"
 
 namespace {
 void ReturnIfFloating() {
@@ -212,7 +213,7 @@ bool RevertDiscard() {
 void RevertLead() {
     game.UpcardOffer = 999;
     AutoMouseToDeck();
-    if (onlineLink.OnlineGame) IPSend(QStringLiteral("LS"), QStringLiteral("REVERT"));
+    if (onlineLink.OnlineGame) IPSend(wcLead, QStringLiteral("REVERT"));
     game.TurnOwner = SeatOpponent;
     OpponentsTurn();
 }

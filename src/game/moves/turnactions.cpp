@@ -1,6 +1,7 @@
 // The turn action list: the records of the player's turn and the move text an online peer replays.
 #include "game/moves/links.h"
 #include "shell/busygate.h"
+#include "online/wirecodes.h"
 
 void BuildOnlineMeldRec(int kind, int points) {
     Guard("Playr:BuildOnlineMeldRec", [=] {
@@ -73,7 +74,7 @@ void TransmitPlayerActions() {
         onlineLink.Transmitting = true;
         onlineLink.OutgoingMoveText = BuildMoveText();
         moves.TurnActionCount = 0;
-        IPSend(QStringLiteral("OR"), onlineLink.OutgoingMoveText);
+        IPSend(wcMove, onlineLink.OutgoingMoveText);
         while (onlineLink.AwaitingReply) {
             if (DoIPActionsAndDropPending()) return;
         }
