@@ -9,8 +9,10 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <optional>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <vector>
 
 #include "platform/metrics.h"
 
@@ -68,34 +70,67 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop) {
     return 0xFF000000u | (d & 0x00FFFFFFu);
 }
 
+namespace {
+// Rows of pixels, four at a time (the compiler's vector type: whole registers, whatever the optimisation level).
+using Quad = quint32 __attribute__((vector_size(16)));
+
+// One row of a raster operation: n pixels of in onto out, the results opaque (the operations are bitwise, so
+// the alpha byte is simply set). out and in do not overlap.
+template <typename Op>
+void RowOf(QRgb* __restrict out, const QRgb* __restrict in, int n, Op op) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Quad d, s;
+        std::memcpy(&d, out + i, sizeof d);
+        std::memcpy(&s, in + i, sizeof s);
+        const Quad r = op(d, s) | 0xFF000000u;
+        std::memcpy(out + i, &r, sizeof r);
+    }
+    for (; i < n; ++i) out[i] = op(out[i], in[i]) | 0xFF000000u;
+}
+
+void RasterRow(QRgb* out, const QRgb* in, int n, quint32 rop) {
+    switch (rop) {
+        case NOTSRCCOPY: return RowOf(out, in, n, [](auto, auto s) { return ~s; });
+        case SRCAND: return RowOf(out, in, n, [](auto d, auto s) { return d & s; });
+        case SRCPAINT: return RowOf(out, in, n, [](auto d, auto s) { return d | s; });
+        case MERGEPAINT: return RowOf(out, in, n, [](auto d, auto s) { return d | ~s; });
+        case SRCINVERT: return RowOf(out, in, n, [](auto d, auto s) { return d ^ s; });
+        default: return RowOf(out, in, n, [](auto, auto s) { return s; });  // SRCCOPY and the unknown codes
+    }
+}
+}  // namespace
+
+
 void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
     if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
-    QImage source = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
-    // A copy within one image reads the source as it was before the copy (a deep copy, so that dest is not
-    // shared and copied once more when it is written).
-    if (&src == &dest) source = source.copy();
-    if (rop == SRCCOPY) {  // plain copies row by row, clipped to both images
-        const int x0 = std::max({0, dx, dx - sx}), x1 = std::min({dest.width(), dx + w, dx + source.width() - sx});
-        if (x1 <= x0) return;
-        for (int j = 0; j < h; ++j) {
-            const int ty = dy + j, fy = sy + j;
-            if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;
-            auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty)) + x0;
-            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(fy)) + (x0 - dx + sx);
-            for (int i = 0; i < x1 - x0; ++i) out[i] = 0xFF000000u | in[i];
-        }
+    const bool within = &src == &dest;
+    QImage converted;
+    if (!within && src.format() != QImage::Format_RGB32) converted = src.convertToFormat(QImage::Format_RGB32);
+    const QImage& source = converted.isNull() ? src : converted;
+    // Clipped to both images.
+    const int x0 = std::max({0, dx, dx - sx}), x1 = std::min({dest.width(), dx + w, dx + source.width() - sx});
+    const int y0 = std::max({0, dy, dy - sy}), y1 = std::min({dest.height(), dy + h, dy + source.height() - sy});
+    if (x1 <= x0 || y1 <= y0) return;
+    const int n = x1 - x0;
+    uchar* const bits = dest.bits();
+    const qsizetype stride = dest.bytesPerLine();
+    auto rowOut = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride) + x0; };
+    if (!within) {
+        for (int y = y0; y < y1; ++y)
+            RasterRow(rowOut(y), reinterpret_cast<const QRgb*>(source.constScanLine(y - dy + sy)) + (x0 - dx + sx),
+                      n, rop);
         return;
     }
-    for (int j = 0; j < h; ++j) {
-        const int ty = dy + j, fy = sy + j;
-        if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;
-        auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(fy));
-        for (int i = 0; i < w; ++i) {
-            const int tx = dx + i, fx = sx + i;
-            if (tx < 0 || tx >= dest.width() || fx < 0 || fx >= source.width()) continue;
-            out[tx] = ApplyRasterOp(out[tx], in[fx], rop);
-        }
+    // A copy within one image reads the source as it was before the copy: the rows are taken in the order that
+    // writes no row before it is read, each through a row of its own.
+    std::vector<QRgb> row(static_cast<size_t>(n));
+    const bool upwards = dy > sy;
+    for (int k = 0; k < y1 - y0; ++k) {
+        const int y = upwards ? y1 - 1 - k : y0 + k;
+        const QRgb* in = reinterpret_cast<const QRgb*>(bits + (y - dy + sy) * stride) + (x0 - dx + sx);
+        std::memcpy(row.data(), in, row.size() * sizeof(QRgb));
+        RasterRow(rowOut(y), row.data(), n, rop);
     }
 }
 
@@ -116,23 +151,48 @@ void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& s
         dh = -dh;
     }
     if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
-    QImage area = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
     const int aw = std::abs(dw), ah = std::abs(dh);
-    if (mode == HALFTONE && (aw != sw || ah != sh)) {
-        area = area.scaled(aw, ah, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_RGB32);
+    const bool smooth = mode == HALFTONE && (aw != sw || ah != sh);
+    // The source area: read in place when it lies inside a source of the image's format that is not the
+    // destination, else a copy of it (black where it leaves the source), scaled when smoothed.
+    QImage area;
+    int ax = sx, ay = sy;
+    const bool inPlace = !smooth && &src != &dest && src.format() == QImage::Format_RGB32 && sx >= 0 && sy >= 0 &&
+                         sx + sw <= src.width() && sy + sh <= src.height();
+    if (!inPlace) {
+        area = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
+        if (smooth)
+            area = area.scaled(aw, ah, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+        ax = ay = 0;
+    }
+    const QImage& from = inPlace ? src : area;
+    const int fw = smooth ? aw : sw, fh = smooth ? ah : sh;  // the area's extent
+    // Columns of the area that land inside the destination, and the area's column for each.
+    const int i0 = dw > 0 ? std::max(0, -dx) : std::max(0, dx - dest.width() + 1);
+    const int i1 = dw > 0 ? std::min(aw, dest.width() - dx) : std::min(aw, dx + 1);
+    if (i1 <= i0) return;
+    const bool straight = dw > 0 && fw == aw;  // column i of the area goes to dx + i
+    std::vector<int> column;
+    if (!straight) {
+        column.resize(static_cast<size_t>(i1 - i0));
+        for (int i = i0; i < i1; ++i)
+            column[static_cast<size_t>(i - i0)] =
+                ax + (fw == aw ? i : static_cast<int>(static_cast<qint64>(i) * sw / aw));
     }
     for (int j = 0; j < ah; ++j) {
         const int ty = dh > 0 ? dy + j : dy - j;
         if (ty < 0 || ty >= dest.height()) continue;
-        const int fy = area.height() == ah ? j : static_cast<int>(static_cast<qint64>(j) * sh / ah);
+        const int fy = ay + (fh == ah ? j : static_cast<int>(static_cast<qint64>(j) * sh / ah));
         auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
-        const auto* in = reinterpret_cast<const QRgb*>(area.constScanLine(fy));
-        for (int i = 0; i < aw; ++i) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(fy));
+        if (straight) {
+            RasterRow(out + dx + i0, in + ax + i0, i1 - i0, rop);
+            continue;
+        }
+        for (int i = i0; i < i1; ++i) {
             const int tx = dw > 0 ? dx + i : dx - i;
-            if (tx < 0 || tx >= dest.width()) continue;
-            const int fx = area.width() == aw ? i : static_cast<int>(static_cast<qint64>(i) * sw / aw);
-            out[tx] = ApplyRasterOp(out[tx], in[fx], rop);
+            out[tx] = ApplyRasterOp(out[tx], in[column[static_cast<size_t>(i - i0)]], rop);
         }
     }
 }
@@ -311,8 +371,12 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
         const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
         int err = ddx + ddy;
         const QRgb rgb = colour.rgb();
+        if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+        const int width = image.width(), height = image.height();
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         for (;;) {
-            if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, rgb);
+            if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
             if (device) device->fillRect(QRect(x, y, 1, 1), colour);
             if (x == x2 && y == y2) break;
             const int e2 = 2 * err;
