@@ -32,15 +32,15 @@
 namespace {
 
 struct WindowRun {
-    int rounds = 0;        // rounds begun after the first
-    int unseen = 0;        // rounds of a game that began and ended between two looks (0: every round counted)
+    int rounds = 0;  // deals made and played through (a redeal counts as one, as in the headless count)
     double cpuSeconds = 0;
     double wallSeconds = 0;
 };
 
 // Starts the program's window, plays `rounds` AutoPlay rounds at the skill, "Quickly", and closes the window.
-// The rounds are counted as they begin, looked at whenever the event loop wakes or goes to sleep (the passes the
-// program makes anyway: no timer of the count's own); only the session is timed.
+// The deals are looked at whenever the event loop wakes or goes to sleep (the passes the program makes anyway: no
+// timer of the count's own) and the session is stopped after the deal that begins round `rounds` + 1; only the
+// session is timed.
 WindowRun AutoPlayInWindow(int skill, int rounds) {
     SetMessageResponder([](const MessageRequest& r) {
         if (r.title.startsWith(QStringLiteral("Welcome"))) return r.captions.value(0) == QStringLiteral("Skip") ? 1 : 2;
@@ -61,22 +61,13 @@ WindowRun AutoPlayInWindow(int skill, int rounds) {
     Form_Load();
     for (int i = 0; i < 20000 && !shell.StartupComplete && !shell.ProgramEnded; ++i) WaitAMoment(5);
     WindowRun run;
-    int lastGame = -1, lastRound = -1;
+    int firstDeal = -1, lastDeal = -1;  // the session's first deal and the last seen (its end gives back the
+                                        // player's own game, and with it the count from before)
     auto look = [&] {
-        if (!autoPlay.AutoPlayActive) return;
-        if (game.GameNo == lastGame && game.RoundNo == lastRound) return;
-        if (lastGame >= 0) {
-            if (game.GameNo == lastGame) {
-                run.rounds += game.RoundNo - lastRound;
-                run.unseen += game.RoundNo - lastRound - 1;
-            } else {
-                run.rounds += game.RoundNo;  // the new game's rounds so far; the old one's last may be missed
-                run.unseen += game.RoundNo - 1 + (game.GameNo - lastGame - 1);
-            }
-        }
-        lastGame = game.GameNo;
-        lastRound = game.RoundNo;
-        if (run.rounds >= rounds && autoPlay.AutoSessionActive) EnactAutoPlay(false);
+        if (!autoPlay.AutoPlayActive || !autoPlay.AutoSessionActive) return;
+        if (firstDeal < 0) firstDeal = game.DealsMade;
+        lastDeal = game.DealsMade;
+        if (lastDeal - firstDeal > rounds) EnactAutoPlay(false);
     };
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
     const auto awake = QObject::connect(loop, &QAbstractEventDispatcher::awake, look);
@@ -88,6 +79,7 @@ WindowRun AutoPlayInWindow(int skill, int rounds) {
     EnactAutoPlay(true);
     run.cpuSeconds = ProcessSeconds() - cpu;
     run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count();
+    run.rounds = firstDeal < 0 ? 0 : lastDeal - firstDeal - 1;  // the last deal begun is not played through
     QObject::disconnect(awake);
     QObject::disconnect(asleep);
     window.reset();
@@ -104,14 +96,12 @@ void BM_AutoPlayInWindow(benchmark::State& state) {
         const WindowRun run = AutoPlayInWindow(skill, kRounds);
         state.SetIterationTime(run.wallSeconds);
         total.rounds += run.rounds;
-        total.unseen += run.unseen;
         total.cpuSeconds += run.cpuSeconds;
         total.wallSeconds += run.wallSeconds;
     }
     state.counters["rounds_per_cpu_s"] = total.rounds / total.cpuSeconds;
     state.counters["rounds_per_s"] = total.rounds / total.wallSeconds;
     state.counters["cores"] = total.cpuSeconds / total.wallSeconds;
-    state.counters["unseen_rounds"] = total.unseen;
 }
 BENCHMARK(BM_AutoPlayInWindow)->Arg(2)->Arg(5)->Iterations(2)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -122,28 +112,26 @@ void BM_WindowBesideHeadless(benchmark::State& state) {
     const int skill = static_cast<int>(state.range(0));
     constexpr int kWindowRounds = 150, kHeadlessRounds = 3000;
     double headlessCpu = 0, windowCpu = 0;
-    int headless = 0, window = 0, unseen = 0;
+    int headless = 0, window = 0;
     for (auto _ : state) {
         for (int half = 0; half < 2; ++half) {
             const double cpu = ProcessSeconds();
             {
                 HeadlessRounds session(skill);
                 for (int n = 0; n < kHeadlessRounds / 2; ++n) session.PlayOne();
+                headless += session.deals;
             }
             headlessCpu += ProcessSeconds() - cpu;
-            headless += kHeadlessRounds / 2;
             if (half == 1) break;
             const WindowRun run = AutoPlayInWindow(skill, kWindowRounds);
             windowCpu += run.cpuSeconds;
             window += run.rounds;
-            unseen += run.unseen;
         }
     }
     const double h = headless / headlessCpu, w = window / windowCpu;
     state.counters["headless_rounds_per_cpu_s"] = h;
     state.counters["window_rounds_per_cpu_s"] = w;
     state.counters["headless_over_window"] = h / w;  // the goal: at most 50
-    state.counters["unseen_rounds"] = unseen;
     std::fprintf(stderr, "skill %d: window %.1f rounds per cpu second, headless %.1f: the window at 1/%.1f\n", skill,
                  w, h, h / w);
 }

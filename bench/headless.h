@@ -66,6 +66,7 @@ struct HeadlessRounds {
     int skill;
     double seed = 100.0;
     int played = 0;
+    int deals = 0;  // made in the rounds played (a redeal counts as one more)
 
     explicit HeadlessRounds(int level) : skill(level) {
         Headless(skill, seed);
@@ -78,7 +79,9 @@ struct HeadlessRounds {
             Headless(skill, seed);
             NewDeal();
         }
+        const int before = game.DealsMade;
         PlayRound(skill);
+        deals += game.DealsMade - before;
         ++played;
     }
 };
