@@ -11,9 +11,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/metrics.h"
 
 PicturePreloadState picturePreload;
@@ -71,32 +73,46 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop) {
 }
 
 namespace {
-// Rows of pixels, four at a time (the compiler's vector type: whole registers, whatever the optimisation level).
-using Quad = quint32 __attribute__((vector_size(16)));
+// Rows of pixels, eight at a time (the compiler's vector type: whole registers, whatever the optimisation level;
+// two halves where the processor's registers hold four).
+using Pixels8 = quint32 __attribute__((vector_size(32)));
 
-// One row of a raster operation: n pixels of in onto out, the results opaque (the operations are bitwise, so
-// the alpha byte is simply set). out and in do not overlap.
+// A block of rows of a raster operation: n pixels of each row of in onto the row of out, the results opaque (the
+// operations are bitwise, so the alpha byte is simply set). out and in do not overlap. op(d, s) turns d into the
+// result.
 template <typename Op>
-void RowOf(QRgb* __restrict out, const QRgb* __restrict in, int n, Op op) {
-    int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Quad d, s;
-        std::memcpy(&d, out + i, sizeof d);
-        std::memcpy(&s, in + i, sizeof s);
-        const Quad r = op(d, s) | 0xFF000000u;
-        std::memcpy(out + i, &r, sizeof r);
+void BlockOf(uchar* out, qsizetype outStride, const uchar* in, qsizetype inStride, int n, int rows, Op op) {
+    for (int r = 0; r < rows; ++r, out += outStride, in += inStride) {
+        QRgb* __restrict to = reinterpret_cast<QRgb*>(out);
+        const QRgb* __restrict from = reinterpret_cast<const QRgb*>(in);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            Pixels8 d, s;
+            std::memcpy(&d, to + i, sizeof d);
+            std::memcpy(&s, from + i, sizeof s);
+            op(d, s);
+            d |= 0xFF000000u;
+            std::memcpy(to + i, &d, sizeof d);
+        }
+        for (; i < n; ++i) {
+            quint32 d = to[i];
+            op(d, from[i]);
+            to[i] = d | 0xFF000000u;
+        }
     }
-    for (; i < n; ++i) out[i] = op(out[i], in[i]) | 0xFF000000u;
 }
 
-void RasterRow(QRgb* out, const QRgb* in, int n, quint32 rop) {
+// Built for the processors with and without AVX2, the one for the processor in use picked at the start.
+__attribute__((target_clones("avx2", "default"))) void RasterBlock(uchar* out, qsizetype outStride, const uchar* in,
+                                                                   qsizetype inStride, int n, int rows, quint32 rop) {
+    auto run = [&](auto op) { BlockOf(out, outStride, in, inStride, n, rows, op); };
     switch (rop) {
-        case NOTSRCCOPY: return RowOf(out, in, n, [](auto, auto s) { return ~s; });
-        case SRCAND: return RowOf(out, in, n, [](auto d, auto s) { return d & s; });
-        case SRCPAINT: return RowOf(out, in, n, [](auto d, auto s) { return d | s; });
-        case MERGEPAINT: return RowOf(out, in, n, [](auto d, auto s) { return d | ~s; });
-        case SRCINVERT: return RowOf(out, in, n, [](auto d, auto s) { return d ^ s; });
-        default: return RowOf(out, in, n, [](auto, auto s) { return s; });  // SRCCOPY and the unknown codes
+        case NOTSRCCOPY: return run([](auto& d, const auto& s) { d = ~s; });
+        case SRCAND: return run([](auto& d, const auto& s) { d &= s; });
+        case SRCPAINT: return run([](auto& d, const auto& s) { d |= s; });
+        case MERGEPAINT: return run([](auto& d, const auto& s) { d |= ~s; });
+        case SRCINVERT: return run([](auto& d, const auto& s) { d ^= s; });
+        default: return run([](auto& d, const auto& s) { d = s; });  // SRCCOPY and the unknown codes
     }
 }
 }  // namespace
@@ -115,11 +131,10 @@ void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, i
     const int n = x1 - x0;
     uchar* const bits = dest.bits();
     const qsizetype stride = dest.bytesPerLine();
-    auto rowOut = [&](int y) { return reinterpret_cast<QRgb*>(bits + y * stride) + x0; };
+    auto rowOut = [&](int y) { return bits + y * stride + x0 * 4; };
     if (!within) {
-        for (int y = y0; y < y1; ++y)
-            RasterRow(rowOut(y), reinterpret_cast<const QRgb*>(source.constScanLine(y - dy + sy)) + (x0 - dx + sx),
-                      n, rop);
+        const uchar* in = source.constBits() + (y0 - dy + sy) * source.bytesPerLine() + (x0 - dx + sx) * 4;
+        RasterBlock(rowOut(y0), stride, in, source.bytesPerLine(), n, y1 - y0, rop);
         return;
     }
     // A copy within one image reads the source as it was before the copy: the rows are taken in the order that
@@ -128,9 +143,8 @@ void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, i
     const bool upwards = dy > sy;
     for (int k = 0; k < y1 - y0; ++k) {
         const int y = upwards ? y1 - 1 - k : y0 + k;
-        const QRgb* in = reinterpret_cast<const QRgb*>(bits + (y - dy + sy) * stride) + (x0 - dx + sx);
-        std::memcpy(row.data(), in, row.size() * sizeof(QRgb));
-        RasterRow(rowOut(y), row.data(), n, rop);
+        std::memcpy(row.data(), bits + (y - dy + sy) * stride + (x0 - dx + sx) * 4, row.size() * sizeof(QRgb));
+        RasterBlock(rowOut(y), stride, reinterpret_cast<const uchar*>(row.data()), 0, n, 1, rop);
     }
 }
 
@@ -187,7 +201,8 @@ void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& s
         auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
         const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(fy));
         if (straight) {
-            RasterRow(out + dx + i0, in + ax + i0, i1 - i0, rop);
+            RasterBlock(reinterpret_cast<uchar*>(out + dx + i0), 0, reinterpret_cast<const uchar*>(in + ax + i0), 0,
+                        i1 - i0, 1, rop);
             continue;
         }
         for (int i = i0; i < i1; ++i) {
@@ -411,9 +426,47 @@ void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool 
     update();
 }
 
+namespace {
+// What the font system measured for a box's font: its line and each text's advance, kept per font (the boxes
+// write the same few texts in the same few fonts again and again, and the measure shapes the text each time); a
+// font's widths are dropped when they grow large, and everything when the installed fonts change.
+struct BoxFontMeasures {
+    QFont font;
+    QFontMetrics metrics;
+    QHash<QString, int> widths;
+};
+
+BoxFontMeasures& BoxMeasuresOf(const QFont& font) {
+    static std::vector<std::unique_ptr<BoxFontMeasures>> fonts;  // the fonts last asked for at the front
+    static quint64 generation = 0;
+    if (generation != FontsGeneration()) {
+        fonts.clear();
+        generation = FontsGeneration();
+    }
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i]->font != font) continue;
+        if (i > 0) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
+                               fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return *fonts.front();
+    }
+    if (fonts.size() >= 32) fonts.pop_back();
+    fonts.insert(fonts.begin(), std::make_unique<BoxFontMeasures>(BoxFontMeasures{font, QFontMetrics(font), {}}));
+    return *fonts.front();
+}
+
+int AdvanceOf(BoxFontMeasures& m, const QString& text) {
+    const auto found = m.widths.constFind(text);
+    if (found != m.widths.cend()) return *found;
+    const int width = m.metrics.horizontalAdvance(text);
+    if (m.widths.size() >= 4000) m.widths.clear();
+    m.widths.insert(text, width);
+    return width;
+}
+}  // namespace
+
 void PictureBox::Print(const QString& text, bool newLine) {
-    const QFontMetrics fm(font());
-    const QPointF at(CurrentX, CurrentY + fm.ascent());
+    BoxFontMeasures& fm = BoxMeasuresOf(font());
+    const QPointF at(CurrentX, CurrentY + fm.metrics.ascent());
     Paint([&](QPainter& p) {
         p.setFont(font());
         p.setPen(ForeColor);
@@ -421,17 +474,17 @@ void PictureBox::Print(const QString& text, bool newLine) {
     });
     if (newLine) {
         CurrentX = 0;
-        CurrentY += fm.height();
+        CurrentY += fm.metrics.height();
     } else {
-        CurrentX += fm.horizontalAdvance(text);
+        CurrentX += AdvanceOf(fm, text);
     }
 }
 
-int PictureBox::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
+int PictureBox::TextWidth(const QString& text) const { return AdvanceOf(BoxMeasuresOf(font()), text); }
 
 int PictureBox::TextHeight(const QString& text) const {
     Q_UNUSED(text);
-    return QFontMetrics(font()).height();
+    return BoxMeasuresOf(font()).metrics.height();
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int sx, int sy, quint32 rop) {
