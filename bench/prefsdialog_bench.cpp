@@ -76,7 +76,8 @@ private:
     bool pending = false;
 };
 
-// From the menu command (the key press's action) to the window's first paint shown.
+// From the menu command (the key press's action) to the window's first paint shown. Run alone
+// (--benchmark_filter=Drawn), the first is the run's first opening.
 void BM_OpeningDrawn(benchmark::State& state) {
     Table();
     table->activateWindow();
@@ -97,6 +98,8 @@ void BM_OpeningDrawn(benchmark::State& state) {
     }
     qApp->removeEventFilter(&watch);
 }
+BENCHMARK(BM_OpeningDrawn)->Name("BM_FirstOpeningDrawn")->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_OpeningDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_ApplyCardSize(benchmark::State& state) {
