@@ -266,7 +266,7 @@ void PictureBox::EditBoth(const std::function<void(QImage&, QImage*)>& edit) {
     } else {
         edit(image, nullptr);
     }
-    update();
+    Changed();
 }
 
 bool PictureBox::Hires() const { return Ratio() > 1.0; }
@@ -342,7 +342,7 @@ void PictureBox::Cls() {
     }
     CurrentX = 0;
     CurrentY = 0;
-    update();
+    Changed();
 }
 
 void PictureBox::Paint(const std::function<void(QPainter&)>& paint) {
@@ -357,7 +357,7 @@ void PictureBox::Paint(const std::function<void(QPainter&)>& paint) {
         QPainter p(&hires);
         paint(p);
     }
-    update();
+    Changed();
 }
 
 void PictureBox::PSet(int x, int y, const QColor& colour) {
@@ -369,7 +369,7 @@ void PictureBox::PSet(int x, int y, const QColor& colour) {
     if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, colour.rgb());
     CurrentX = x;
     CurrentY = y;
-    update();
+    Changed();
 }
 
 void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
@@ -407,7 +407,7 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    Changed();
 }
 
 void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool fill) {
@@ -423,7 +423,7 @@ void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool 
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    Changed();
 }
 
 namespace {
@@ -502,7 +502,7 @@ void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int
         RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), source, s.x(), s.y(), s.width(), s.height(), rop);
         RasterCopy(image, dx, dy, w, h, logical, sx, sy, rop);
     }
-    update();
+    Changed();
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
@@ -516,7 +516,7 @@ void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx,
         }
     }
     RasterCopy(image, dx, dy, w, h, src, sx, sy, rop);
-    update();
+    Changed();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& src, int sx, int sy, int sw, int sh,
@@ -532,7 +532,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& sr
     RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), source, s.x(), s.y(), s.width(), s.height(), rop,
                   StretchBltMode);
     RasterStretch(image, dx, dy, dw, dh, logical, sx, sy, sw, sh, rop, StretchBltMode);
-    update();
+    Changed();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
@@ -544,7 +544,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, i
         RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), src, sx, sy, sw, sh, rop, StretchBltMode);
     }
     RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
-    update();
+    Changed();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, const QImage& twice, int sx, int sy,
@@ -561,7 +561,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, c
     RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), twice, 2 * sx, 2 * sy, 2 * sw, 2 * sh, rop,
                   exact ? StretchBltMode : HALFTONE);
     RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
-    update();
+    Changed();
 }
 
 void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int dh) {
@@ -603,7 +603,7 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
         hires.setDevicePixelRatio(Ratio());
         hiresStale = false;
     }
-    update();
+    Changed();
     return true;
 }
 
@@ -627,7 +627,21 @@ void PictureBox::Sync() const {
     image = next;
 }
 
+// One repaint asked for at a time: a box drawn many times before the window is painted asks once (each ask
+// walks the widget tree); a box not visible asks every time, since the window system drops those asks.
+void PictureBox::Changed() {
+    if (repaintAsked) return;
+    update();
+    repaintAsked = isVisible() && updatesEnabled();
+}
+
+void PictureBox::hideEvent(QHideEvent* event) {
+    repaintAsked = false;
+    QWidget::hideEvent(event);
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
+    repaintAsked = false;
     QPainter p(this);
     if (Hires()) {
         SyncHires();
