@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -268,6 +270,34 @@ TEST(PictureBox, StretchedCopiesMatchThePlainDefinition) {
         PlainStretch(plain, 2, 2, 20, 15, plain, 0, 0, 20, 15, rop);
         EXPECT_EQ(Bits(fast), Bits(plain)) << "rop " << std::hex << rop << " within";
     }
+}
+
+// What the window shows of a box follows every drawing: drawn several times between two paints of the window, and
+// drawn while hidden, the screen gets the last picture.
+TEST(PictureBox, TheScreenShowsTheLastDrawing) {
+    QWidget window;
+    window.resize(40, 30);
+    PictureBox box(&window);
+    box.setGeometry(5, 5, 20, 10);
+    window.show();
+    for (int i = 0; i < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(window.windowHandle() && window.windowHandle()->isExposed());
+    // The window's picture as the screen has it, at the box's middle.
+    auto shown = [&] {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+        return screen.pixel(15, 10) & 0xFFFFFFu;
+    };
+    box.Box(0, 0, 19, 9, QColor(0xFF0000), true);
+    EXPECT_EQ(shown(), 0xFF0000u);
+    box.Box(0, 0, 19, 9, QColor(0x0000FF), true);
+    box.BitBlt(0, 0, 20, 10, Fixture(1, 1, {0x00FF00}).scaled(20, 10), 0, 0);
+    EXPECT_EQ(shown(), 0x00FF00u);
+    box.hide();
+    box.Box(0, 0, 19, 9, QColor(0xFFFF00), true);
+    box.show();
+    EXPECT_EQ(shown(), 0xFFFF00u);
 }
 
 TEST(PictureBox, CopiesAreClippedAndOffset) {
