@@ -25,9 +25,13 @@ inline std::unique_ptr<MainForm> DealtTable(int size, bool trueCorners, bool sho
     auto form = std::make_unique<MainForm>();
     form->picStatusBar->resize(100, 21);
     LoadButtons();
-    LoadCards(size);  // the card images at that size, with the bounds of the size step
-    if (size >= 112) SwitchToRes1280();
-    else SwitchToRes800();
+    LoadCards(size);  // the card images at that size
+    CheckCardBounds(1, 1);  // the boxes at the cards' height
+    // The smallest preset window the size fits.
+    if (size <= 58) SwitchToRes640();
+    else if (size <= 72) SwitchToRes800();
+    else if (size <= 90) SwitchToRes1024();
+    else SwitchToRes1280();
     game.DealSeed = 424242;
     game.StockPtr = 1;
     Shuffle();

@@ -1,11 +1,16 @@
-// The preferences window over a dealt table: its first opening in a run, every later opening, and one Apply that
-// changes the card size (the relayout and redraw it asks for included).
+// The preferences window over a dealt table: its first opening in a run, every later opening, the opening to the
+// window drawn as a person sees it, and one Apply that changes the card size (the relayout and redraw it asks for
+// included). Offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb: the window made and drawn by the X
+// server).
 #include "benchmain.h"
 #include "benchtable.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 
 #include "prefs/dialog/config.h"
 #include "prefs/dialog/configform.h"
@@ -44,6 +49,58 @@ void BM_Opening(benchmark::State& state) {
     SetModalResponder({});
 }
 BENCHMARK(BM_Opening)->Unit(benchmark::kMillisecond)->Repetitions(7)->ReportAggregatesOnly(true);
+
+// Notes the first paint of the preferences window and closes it once that paint is on the screen (the pass after
+// it, when the window's picture has gone to the window system).
+class FirstPaint : public QObject {
+public:
+    QElapsedTimer clock;
+    qint64 drawnAt = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Paint || drawnAt >= 0 || pending) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        auto* dialog = w ? dynamic_cast<ConfigDialog*>(w->window()) : nullptr;
+        if (!dialog) return false;
+        pending = true;
+        QTimer::singleShot(0, dialog, [this, dialog] {
+            drawnAt = clock.nsecsElapsed();
+            pending = false;
+            static_cast<QDialog*>(dialog)->reject();
+        });
+        return false;
+    }
+
+private:
+    bool pending = false;
+};
+
+// From the menu command (the key press's action) to the window's first paint shown. Run alone
+// (--benchmark_filter=Drawn), the first is the run's first opening.
+void BM_OpeningDrawn(benchmark::State& state) {
+    Table();
+    table->activateWindow();
+    for (int i = 0; i < 200 && !(table->windowHandle() && table->windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    FirstPaint watch;
+    qApp->installEventFilter(&watch);
+    for (auto _ : state) {
+        watch.drawnAt = -1;
+        watch.clock.start();
+        ClickmenuConfigure();
+        if (watch.drawnAt < 0) {
+            state.SkipWithError("the preferences window was never drawn");
+            break;
+        }
+        state.SetIterationTime(watch.drawnAt / 1e9);
+        QCoreApplication::processEvents();  // the closed window's last events
+    }
+    qApp->removeEventFilter(&watch);
+}
+BENCHMARK(BM_OpeningDrawn)->Name("BM_FirstOpeningDrawn")->UseManualTime()->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_OpeningDrawn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(3);
 
 void BM_ApplyCardSize(benchmark::State& state) {
     Table();

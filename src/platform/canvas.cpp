@@ -193,23 +193,47 @@ void PaintCanvas(PictureBox& box, const Canvas& canvas, int clipInset) {
     const QRect clip(clipInset, clipInset, image.width() - 2 * clipInset, image.height() - 2 * clipInset);
     box.Paint([&](QPainter& p) {
         p.setClipRect(clip);
+        // One font object while the items' font stays the same: the font system finds its face once per object.
+        std::optional<CanvasFont> last;
+        QFont font;
+        double ascent = 0;
         for (const CanvasItem& i : canvas.Items) {
             if (i.kind != CanvasItem::Text) continue;
-            const QFont font = ToQFont(i.font);
-            p.setFont(font);
+            if (!last || !(*last == i.font)) {
+                last = i.font;
+                font = ToQFont(i.font);
+                ascent = QFontMetrics(font).ascent();
+                p.setFont(font);
+            }
             p.setPen(ColorFromValue(i.colour));
-            p.drawText(QPointF(i.x, i.y + QFontMetrics(font).ascent()), i.text);
+            p.drawText(QPointF(i.x, i.y + ascent), i.text);
         }
-        // Lines pixel by pixel, both ends drawn (dotted: every other pixel).
+    });
+    // Lines pixel by pixel, both ends drawn (dotted: every other pixel): into the image's words, and on the
+    // screen's picture each pixel as its device pixels.
+    box.EditBoth([&](QImage& pixels, QImage* device) {
+        std::optional<QPainter> p;
+        if (device) {
+            p.emplace(device);
+            p->setClipRect(clip);
+        }
+        if (pixels.format() != QImage::Format_RGB32) pixels = pixels.convertToFormat(QImage::Format_RGB32);
+        const QRect inside = clip & pixels.rect();
+        uchar* const bits = pixels.bits();
+        const qsizetype stride = pixels.bytesPerLine();
         for (const CanvasItem& i : canvas.Items) {
             if (i.kind != CanvasItem::Line) continue;
             const QColor colour = ColorFromValue(i.colour);
+            const QRgb rgb = colour.rgb();
             int x = static_cast<int>(i.x), y = static_cast<int>(i.y);
             const int dx = std::abs(i.x2 - x), dy = -std::abs(i.y2 - y);
             const int sx = x < i.x2 ? 1 : -1, sy = y < i.y2 ? 1 : -1;
             int err = dx + dy;
             for (int n = 0;; ++n) {
-                if (clip.contains(x, y) && (!i.dotted || n % 2 == 0)) p.fillRect(QRect(x, y, 1, 1), colour);
+                if (clip.contains(x, y) && (!i.dotted || n % 2 == 0)) {
+                    if (inside.contains(x, y)) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+                    if (p) p->fillRect(QRect(x, y, 1, 1), colour);
+                }
                 if (x == i.x2 && y == i.y2) break;
                 const int e2 = 2 * err;
                 if (e2 >= dy) { err += dy; x += sx; }

@@ -9,9 +9,13 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <optional>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
 
+#include "platform/canvas.h"
 #include "platform/metrics.h"
 
 PicturePreloadState picturePreload;
@@ -68,34 +72,79 @@ QRgb ApplyRasterOp(QRgb dest, QRgb src, quint32 rop) {
     return 0xFF000000u | (d & 0x00FFFFFFu);
 }
 
+namespace {
+// Rows of pixels, eight at a time (the compiler's vector type: whole registers, whatever the optimisation level;
+// two halves where the processor's registers hold four).
+using Pixels8 = quint32 __attribute__((vector_size(32)));
+
+// A block of rows of a raster operation: n pixels of each row of in onto the row of out, the results opaque (the
+// operations are bitwise, so the alpha byte is simply set). out and in do not overlap. op(d, s) turns d into the
+// result.
+template <typename Op>
+void BlockOf(uchar* out, qsizetype outStride, const uchar* in, qsizetype inStride, int n, int rows, Op op) {
+    for (int r = 0; r < rows; ++r, out += outStride, in += inStride) {
+        QRgb* __restrict to = reinterpret_cast<QRgb*>(out);
+        const QRgb* __restrict from = reinterpret_cast<const QRgb*>(in);
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            Pixels8 d, s;
+            std::memcpy(&d, to + i, sizeof d);
+            std::memcpy(&s, from + i, sizeof s);
+            op(d, s);
+            d |= 0xFF000000u;
+            std::memcpy(to + i, &d, sizeof d);
+        }
+        for (; i < n; ++i) {
+            quint32 d = to[i];
+            op(d, from[i]);
+            to[i] = d | 0xFF000000u;
+        }
+    }
+}
+
+// Built for the processors with and without AVX2, the one for the processor in use picked at the start.
+__attribute__((target_clones("avx2", "default"))) void RasterBlock(uchar* out, qsizetype outStride, const uchar* in,
+                                                                   qsizetype inStride, int n, int rows, quint32 rop) {
+    auto run = [&](auto op) { BlockOf(out, outStride, in, inStride, n, rows, op); };
+    switch (rop) {
+        case NOTSRCCOPY: return run([](auto& d, const auto& s) { d = ~s; });
+        case SRCAND: return run([](auto& d, const auto& s) { d &= s; });
+        case SRCPAINT: return run([](auto& d, const auto& s) { d |= s; });
+        case MERGEPAINT: return run([](auto& d, const auto& s) { d |= ~s; });
+        case SRCINVERT: return run([](auto& d, const auto& s) { d ^= s; });
+        default: return run([](auto& d, const auto& s) { d = s; });  // SRCCOPY and the unknown codes
+    }
+}
+}  // namespace
+
+
 void RasterCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
     if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
-    QImage source = src.format() == QImage::Format_RGB32 ? src : src.convertToFormat(QImage::Format_RGB32);
-    // A copy within one image reads the source as it was before the copy (a deep copy, so that dest is not
-    // shared and copied once more when it is written).
-    if (&src == &dest) source = source.copy();
-    if (rop == SRCCOPY) {  // plain copies row by row, clipped to both images
-        const int x0 = std::max({0, dx, dx - sx}), x1 = std::min({dest.width(), dx + w, dx + source.width() - sx});
-        if (x1 <= x0) return;
-        for (int j = 0; j < h; ++j) {
-            const int ty = dy + j, fy = sy + j;
-            if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;
-            auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty)) + x0;
-            const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(fy)) + (x0 - dx + sx);
-            for (int i = 0; i < x1 - x0; ++i) out[i] = 0xFF000000u | in[i];
-        }
+    const bool within = &src == &dest;
+    QImage converted;
+    if (!within && src.format() != QImage::Format_RGB32) converted = src.convertToFormat(QImage::Format_RGB32);
+    const QImage& source = converted.isNull() ? src : converted;
+    // Clipped to both images.
+    const int x0 = std::max({0, dx, dx - sx}), x1 = std::min({dest.width(), dx + w, dx + source.width() - sx});
+    const int y0 = std::max({0, dy, dy - sy}), y1 = std::min({dest.height(), dy + h, dy + source.height() - sy});
+    if (x1 <= x0 || y1 <= y0) return;
+    const int n = x1 - x0;
+    uchar* const bits = dest.bits();
+    const qsizetype stride = dest.bytesPerLine();
+    auto rowOut = [&](int y) { return bits + y * stride + x0 * 4; };
+    if (!within) {
+        const uchar* in = source.constBits() + (y0 - dy + sy) * source.bytesPerLine() + (x0 - dx + sx) * 4;
+        RasterBlock(rowOut(y0), stride, in, source.bytesPerLine(), n, y1 - y0, rop);
         return;
     }
-    for (int j = 0; j < h; ++j) {
-        const int ty = dy + j, fy = sy + j;
-        if (ty < 0 || ty >= dest.height() || fy < 0 || fy >= source.height()) continue;
-        auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
-        const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(fy));
-        for (int i = 0; i < w; ++i) {
-            const int tx = dx + i, fx = sx + i;
-            if (tx < 0 || tx >= dest.width() || fx < 0 || fx >= source.width()) continue;
-            out[tx] = ApplyRasterOp(out[tx], in[fx], rop);
-        }
+    // A copy within one image reads the source as it was before the copy: the rows are taken in the order that
+    // writes no row before it is read, each through a row of its own.
+    std::vector<QRgb> row(static_cast<size_t>(n));
+    const bool upwards = dy > sy;
+    for (int k = 0; k < y1 - y0; ++k) {
+        const int y = upwards ? y1 - 1 - k : y0 + k;
+        std::memcpy(row.data(), bits + (y - dy + sy) * stride + (x0 - dx + sx) * 4, row.size() * sizeof(QRgb));
+        RasterBlock(rowOut(y), stride, reinterpret_cast<const uchar*>(row.data()), 0, n, 1, rop);
     }
 }
 
@@ -116,23 +165,49 @@ void RasterStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& s
         dh = -dh;
     }
     if (dest.format() != QImage::Format_RGB32) dest = dest.convertToFormat(QImage::Format_RGB32);
-    QImage area = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
     const int aw = std::abs(dw), ah = std::abs(dh);
-    if (mode == HALFTONE && (aw != sw || ah != sh)) {
-        area = area.scaled(aw, ah, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                   .convertToFormat(QImage::Format_RGB32);
+    const bool smooth = mode == HALFTONE && (aw != sw || ah != sh);
+    // The source area: read in place when it lies inside a source of the image's format that is not the
+    // destination, else a copy of it (black where it leaves the source), scaled when smoothed.
+    QImage area;
+    int ax = sx, ay = sy;
+    const bool inPlace = !smooth && &src != &dest && src.format() == QImage::Format_RGB32 && sx >= 0 && sy >= 0 &&
+                         sx + sw <= src.width() && sy + sh <= src.height();
+    if (!inPlace) {
+        area = src.copy(sx, sy, sw, sh).convertToFormat(QImage::Format_RGB32);
+        if (smooth)
+            area = area.scaled(aw, ah, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                       .convertToFormat(QImage::Format_RGB32);
+        ax = ay = 0;
+    }
+    const QImage& from = inPlace ? src : area;
+    const int fw = smooth ? aw : sw, fh = smooth ? ah : sh;  // the area's extent
+    // Columns of the area that land inside the destination, and the area's column for each.
+    const int i0 = dw > 0 ? std::max(0, -dx) : std::max(0, dx - dest.width() + 1);
+    const int i1 = dw > 0 ? std::min(aw, dest.width() - dx) : std::min(aw, dx + 1);
+    if (i1 <= i0) return;
+    const bool straight = dw > 0 && fw == aw;  // column i of the area goes to dx + i
+    std::vector<int> column;
+    if (!straight) {
+        column.resize(static_cast<size_t>(i1 - i0));
+        for (int i = i0; i < i1; ++i)
+            column[static_cast<size_t>(i - i0)] =
+                ax + (fw == aw ? i : static_cast<int>(static_cast<qint64>(i) * sw / aw));
     }
     for (int j = 0; j < ah; ++j) {
         const int ty = dh > 0 ? dy + j : dy - j;
         if (ty < 0 || ty >= dest.height()) continue;
-        const int fy = area.height() == ah ? j : static_cast<int>(static_cast<qint64>(j) * sh / ah);
+        const int fy = ay + (fh == ah ? j : static_cast<int>(static_cast<qint64>(j) * sh / ah));
         auto* out = reinterpret_cast<QRgb*>(dest.scanLine(ty));
-        const auto* in = reinterpret_cast<const QRgb*>(area.constScanLine(fy));
-        for (int i = 0; i < aw; ++i) {
+        const auto* in = reinterpret_cast<const QRgb*>(from.constScanLine(fy));
+        if (straight) {
+            RasterBlock(reinterpret_cast<uchar*>(out + dx + i0), 0, reinterpret_cast<const uchar*>(in + ax + i0), 0,
+                        i1 - i0, 1, rop);
+            continue;
+        }
+        for (int i = i0; i < i1; ++i) {
             const int tx = dw > 0 ? dx + i : dx - i;
-            if (tx < 0 || tx >= dest.width()) continue;
-            const int fx = area.width() == aw ? i : static_cast<int>(static_cast<qint64>(i) * sw / aw);
-            out[tx] = ApplyRasterOp(out[tx], in[fx], rop);
+            out[tx] = ApplyRasterOp(out[tx], in[column[static_cast<size_t>(i - i0)]], rop);
         }
     }
 }
@@ -191,7 +266,7 @@ void PictureBox::EditBoth(const std::function<void(QImage&, QImage*)>& edit) {
     } else {
         edit(image, nullptr);
     }
-    update();
+    Changed();
 }
 
 bool PictureBox::Hires() const { return Ratio() > 1.0; }
@@ -267,7 +342,7 @@ void PictureBox::Cls() {
     }
     CurrentX = 0;
     CurrentY = 0;
-    update();
+    Changed();
 }
 
 void PictureBox::Paint(const std::function<void(QPainter&)>& paint) {
@@ -282,7 +357,7 @@ void PictureBox::Paint(const std::function<void(QPainter&)>& paint) {
         QPainter p(&hires);
         paint(p);
     }
-    update();
+    Changed();
 }
 
 void PictureBox::PSet(int x, int y, const QColor& colour) {
@@ -294,7 +369,7 @@ void PictureBox::PSet(int x, int y, const QColor& colour) {
     if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, colour.rgb());
     CurrentX = x;
     CurrentY = y;
-    update();
+    Changed();
 }
 
 void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
@@ -311,8 +386,12 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
         const int stepX = x1 < x2 ? 1 : -1, stepY = y1 < y2 ? 1 : -1;
         int err = ddx + ddy;
         const QRgb rgb = colour.rgb();
+        if (image.format() != QImage::Format_RGB32) image = image.convertToFormat(QImage::Format_RGB32);
+        const int width = image.width(), height = image.height();
+        uchar* const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         for (;;) {
-            if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) image.setPixel(x, y, rgb);
+            if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
             if (device) device->fillRect(QRect(x, y, 1, 1), colour);
             if (x == x2 && y == y2) break;
             const int e2 = 2 * err;
@@ -328,7 +407,7 @@ void PictureBox::Line(int x1, int y1, int x2, int y2, const QColor& colour) {
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    Changed();
 }
 
 void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool fill) {
@@ -344,12 +423,51 @@ void PictureBox::Box(int x1, int y1, int x2, int y2, const QColor& colour, bool 
     }
     CurrentX = x2;
     CurrentY = y2;
-    update();
+    Changed();
 }
 
+namespace {
+// What the font system measured for a box's font: its line and each text's advance, kept per font (the boxes
+// write the same few texts in the same few fonts again and again, and the measure shapes the text each time); a
+// font's widths are dropped when they grow large, and everything when the installed fonts change.
+struct BoxFontMeasures {
+    QFont font;
+    QFontMetrics metrics;
+    QHash<QString, int> widths;
+};
+
+BoxFontMeasures& BoxMeasuresOf(const QFont& font) {
+    // cache: the measures of the fonts last asked for, at the front; dropped when the fonts change.
+    static std::vector<std::unique_ptr<BoxFontMeasures>> fonts;
+    static quint64 generation = 0;
+    if (generation != FontsGeneration()) {
+        fonts.clear();
+        generation = FontsGeneration();
+    }
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        if (fonts[i]->font != font) continue;
+        if (i > 0) std::rotate(fonts.begin(), fonts.begin() + static_cast<std::ptrdiff_t>(i),
+                               fonts.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+        return *fonts.front();
+    }
+    if (fonts.size() >= 32) fonts.pop_back();
+    fonts.insert(fonts.begin(), std::make_unique<BoxFontMeasures>(BoxFontMeasures{font, QFontMetrics(font), {}}));
+    return *fonts.front();
+}
+
+int AdvanceOf(BoxFontMeasures& m, const QString& text) {
+    const auto found = m.widths.constFind(text);
+    if (found != m.widths.cend()) return *found;
+    const int width = m.metrics.horizontalAdvance(text);
+    if (m.widths.size() >= 4000) m.widths.clear();
+    m.widths.insert(text, width);
+    return width;
+}
+}  // namespace
+
 void PictureBox::Print(const QString& text, bool newLine) {
-    const QFontMetrics fm(font());
-    const QPointF at(CurrentX, CurrentY + fm.ascent());
+    BoxFontMeasures& fm = BoxMeasuresOf(font());
+    const QPointF at(CurrentX, CurrentY + fm.metrics.ascent());
     Paint([&](QPainter& p) {
         p.setFont(font());
         p.setPen(ForeColor);
@@ -357,17 +475,17 @@ void PictureBox::Print(const QString& text, bool newLine) {
     });
     if (newLine) {
         CurrentX = 0;
-        CurrentY += fm.height();
+        CurrentY += fm.metrics.height();
     } else {
-        CurrentX += fm.horizontalAdvance(text);
+        CurrentX += AdvanceOf(fm, text);
     }
 }
 
-int PictureBox::TextWidth(const QString& text) const { return QFontMetrics(font()).horizontalAdvance(text); }
+int PictureBox::TextWidth(const QString& text) const { return AdvanceOf(BoxMeasuresOf(font()), text); }
 
 int PictureBox::TextHeight(const QString& text) const {
     Q_UNUSED(text);
-    return QFontMetrics(font()).height();
+    return BoxMeasuresOf(font()).metrics.height();
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int sx, int sy, quint32 rop) {
@@ -385,7 +503,7 @@ void PictureBox::BitBlt(int dx, int dy, int w, int h, const PictureBox& src, int
         RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), source, s.x(), s.y(), s.width(), s.height(), rop);
         RasterCopy(image, dx, dy, w, h, logical, sx, sy, rop);
     }
-    update();
+    Changed();
 }
 
 void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
@@ -399,7 +517,7 @@ void PictureBox::BitBlt(int dx, int dy, int w, int h, const QImage& src, int sx,
         }
     }
     RasterCopy(image, dx, dy, w, h, src, sx, sy, rop);
-    update();
+    Changed();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& src, int sx, int sy, int sw, int sh,
@@ -415,7 +533,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const PictureBox& sr
     RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), source, s.x(), s.y(), s.width(), s.height(), rop,
                   StretchBltMode);
     RasterStretch(image, dx, dy, dw, dh, logical, sx, sy, sw, sh, rop, StretchBltMode);
-    update();
+    Changed();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
@@ -427,7 +545,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, i
         RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), src, sx, sy, sw, sh, rop, StretchBltMode);
     }
     RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
-    update();
+    Changed();
 }
 
 void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, const QImage& twice, int sx, int sy,
@@ -444,7 +562,7 @@ void PictureBox::StretchBlt(int dx, int dy, int dw, int dh, const QImage& src, c
     RasterStretch(hires, d.x(), d.y(), d.width(), d.height(), twice, 2 * sx, 2 * sy, 2 * sw, 2 * sh, rop,
                   exact ? StretchBltMode : HALFTONE);
     RasterStretch(image, dx, dy, dw, dh, src, sx, sy, sw, sh, rop, StretchBltMode);
-    update();
+    Changed();
 }
 
 void PictureBox::PaintPicture(const QImage& picture, int dx, int dy, int dw, int dh) {
@@ -486,7 +604,7 @@ bool PictureBox::LoadPicture(const QString& file, bool autoSize) {
         hires.setDevicePixelRatio(Ratio());
         hiresStale = false;
     }
-    update();
+    Changed();
     return true;
 }
 
@@ -510,7 +628,21 @@ void PictureBox::Sync() const {
     image = next;
 }
 
+// One repaint asked for at a time: a box drawn many times before the window is painted asks once (each ask
+// walks the widget tree); a box not visible asks every time, since the window system drops those asks.
+void PictureBox::Changed() {
+    if (repaintAsked) return;
+    update();
+    repaintAsked = isVisible() && updatesEnabled();
+}
+
+void PictureBox::hideEvent(QHideEvent* event) {
+    repaintAsked = false;
+    QWidget::hideEvent(event);
+}
+
 void PictureBox::paintEvent(QPaintEvent*) {
+    repaintAsked = false;
     QPainter p(this);
     if (Hires()) {
         SyncHires();

@@ -123,7 +123,7 @@ public:
     // the device size smoothly when the ratio is not 2) when there is one, else from the picture scaled up.
     bool LoadPicture(const QString& file, bool autoSize);
 
-    void Refresh() { update(); }
+    void Refresh() { Changed(); }
 
 signals:
     // Mouse events with the mouse codes (button 1 left, 2 right, 4 middle; shift 1, 2, 4) and box pixels.
@@ -135,6 +135,7 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -157,5 +158,8 @@ private:
     void SyncHires() const;
     mutable QImage hires;
     qreal keptRatio = 1.0;
+    // Asks for a repaint unless one asked for is still to come.
+    void Changed();
+    bool repaintAsked = false;
     mutable bool hiresStale = true;
 };

@@ -12,6 +12,8 @@
 
 #include <pocketsphinx.h>
 
+#include <dlfcn.h>
+
 #include <deque>
 #include <vector>
 
@@ -44,28 +46,63 @@ const QHash<QString, QStringList>& DictionaryLines() {
     return lines;
 }
 
+// PocketSphinx is opened by its versioned file name at the first decoder, not linked: a start without spoken
+// commands does not load it and the numeric libraries it needs.
+#define TAVOLINE_PS_CALLS(X) \
+    X(cmd_ln_init) X(cmd_ln_free_r) X(ps_args) X(ps_init) X(ps_free) X(ps_set_jsgf_string) X(ps_set_search) \
+    X(ps_start_utt) X(ps_end_utt) X(ps_process_raw) X(ps_get_in_speech) X(ps_get_hyp)
+
+struct PsCalls {
+#define TAVOLINE_PS_POINTER(name) decltype(&::name) name = nullptr;
+    TAVOLINE_PS_CALLS(TAVOLINE_PS_POINTER)
+#undef TAVOLINE_PS_POINTER
+};
+
+// The library's calls, or null when it cannot be opened (no spoken commands then, as without the model).
+const PsCalls* Ps() {
+    static const PsCalls* const calls = []() -> const PsCalls* {
+        void* lib = dlopen(TAVOLINE_POCKETSPHINX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return nullptr;
+        // handle: the library's calls, filled once when it is opened.
+        static PsCalls loaded;
+        bool complete = true;
+#define TAVOLINE_PS_LOOKUP(name)                                            \
+    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
+    complete = complete && loaded.name;
+        TAVOLINE_PS_CALLS(TAVOLINE_PS_LOOKUP)
+#undef TAVOLINE_PS_LOOKUP
+        if (complete) return &loaded;
+        dlclose(lib);
+        return nullptr;
+    }();
+    return calls;
+}
 struct PsDeleter {
-    void operator()(ps_decoder_t* ps) const { ps_free(ps); }
+    void operator()(ps_decoder_t* ps) const { Ps()->ps_free(ps); }  // made by MakeDecoder: the library is open
 };
 using Decoder = std::unique_ptr<ps_decoder_t, PsDeleter>;
 
 Decoder MakeDecoder(const QString& dict, const QString& jsgf, QString* error) {
+    if (!Ps()) {
+        if (error) *error = QStringLiteral("the recogniser's library could not be opened");
+        return {};
+    }
     const QByteArray hmm = kModelDir.toLocal8Bit();
     const QByteArray dictPath = dict.toLocal8Bit();
-    cmd_ln_t* config = cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", hmm.constData(), "-dict", dictPath.constData(),
-                                   "-logfn", "/dev/null", "-vad_postspeech", "30", nullptr);
+    cmd_ln_t* config = Ps()->cmd_ln_init(nullptr, Ps()->ps_args(), TRUE, "-hmm", hmm.constData(), "-dict",
+                                         dictPath.constData(), "-logfn", "/dev/null", "-vad_postspeech", "30", nullptr);
     if (!config) {
         if (error) *error = QStringLiteral("the recogniser's settings were refused");
         return {};
     }
-    Decoder ps(ps_init(config));
-    cmd_ln_free_r(config);
+    Decoder ps(Ps()->ps_init(config));
+    Ps()->cmd_ln_free_r(config);
     if (!ps) {
         if (error) *error = QStringLiteral("the recogniser's model could not be loaded");
         return {};
     }
-    if (ps_set_jsgf_string(ps.get(), "commands", jsgf.toUtf8().constData()) != 0 ||
-        ps_set_search(ps.get(), "commands") != 0) {
+    if (Ps()->ps_set_jsgf_string(ps.get(), "commands", jsgf.toUtf8().constData()) != 0 ||
+        Ps()->ps_set_search(ps.get(), "commands") != 0) {
         if (error) *error = QStringLiteral("the recogniser refused the grammar");
         return {};
     }
@@ -133,7 +170,7 @@ bool Recogniser::Open(const QString& jsgf, const QStringList& words, QString* er
     d_->inSpeech = false;
     d_->preRoll.clear();
     d_->utterance.clear();
-    ps_start_utt(d_->follow.get());
+    Ps()->ps_start_utt(d_->follow.get());
     return true;
 }
 
@@ -185,8 +222,8 @@ void Recogniser::Feed(const qint16* samples, qsizetype count) {
     for (qsizetype at = 0; at < count; at += kStep) {
         const qsizetype n = std::min(kStep, count - at);
         const qint16* chunk = samples + at;
-        ps_process_raw(follow, chunk, size_t(n), FALSE, FALSE);
-        const bool now = ps_get_in_speech(follow) != 0;
+        Ps()->ps_process_raw(follow, chunk, size_t(n), FALSE, FALSE);
+        const bool now = Ps()->ps_get_in_speech(follow) != 0;
         if (now && !d_->inSpeech) d_->utterance.assign(d_->preRoll.begin(), d_->preRoll.end());
         if (now || d_->inSpeech) d_->utterance.insert(d_->utterance.end(), chunk, chunk + n);
         d_->preRoll.insert(d_->preRoll.end(), chunk, chunk + n);
@@ -194,15 +231,15 @@ void Recogniser::Feed(const qint16* samples, qsizetype count) {
         const bool ended = (!now && d_->inSpeech) || qsizetype(d_->utterance.size()) > kLongestUtterance;
         d_->inSpeech = now && !ended;
         if (!ended) continue;
-        ps_end_utt(follow);
-        ps_start_utt(follow);
+        Ps()->ps_end_utt(follow);
+        Ps()->ps_start_utt(follow);
         ps_decoder_t* whole = d_->whole.get();
-        ps_start_utt(whole);
-        ps_process_raw(whole, d_->utterance.data(), d_->utterance.size(), FALSE, TRUE);
-        ps_end_utt(whole);
+        Ps()->ps_start_utt(whole);
+        Ps()->ps_process_raw(whole, d_->utterance.data(), d_->utterance.size(), FALSE, TRUE);
+        Ps()->ps_end_utt(whole);
         d_->utterance.clear();
         int32 score = 0;
-        const char* hyp = ps_get_hyp(whole, &score);
+        const char* hyp = Ps()->ps_get_hyp(whole, &score);
         emit Heard(hyp ? QString::fromUtf8(hyp) : QString());
     }
 }

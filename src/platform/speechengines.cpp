@@ -12,12 +12,8 @@
 
 extern "C" {
 #include <flite/flite.h>
-cst_voice* register_cmu_us_slt(const char*);
-cst_voice* register_cmu_us_rms(const char*);
-cst_voice* register_cmu_us_kal16(const char*);
-cst_voice* register_cmu_us_kal(const char*);
-cst_voice* register_cmu_us_awb(const char*);
 }
+#include <dlfcn.h>
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -133,25 +129,35 @@ void StopEspeak() {
 // ---------------------------------------------------------------- flite
 
 // flite's library and its five voices: each line is made whole first (a fraction of its playing time) and then
-// played from memory, so it never waits on the making.
+// played from memory, so it never waits on the making. The voices' libraries (megabytes of voice data) are opened
+// when flite is first opened, not linked: a start that does not speak through flite does not load them.
 struct FliteVoice {
     const char* name;
-    cst_voice* (*make)(const char*);
     cst_voice* voice = nullptr;
     float pitchMean = 100;  // the voice's own middle pitch in Hz
 };
 struct Flite {
     bool open = false;
-    FliteVoice voices[5] = {{"slt", register_cmu_us_slt},
-                            {"rms", register_cmu_us_rms},
-                            {"kal16", register_cmu_us_kal16},
-                            {"kal", register_cmu_us_kal},
-                            {"awb", register_cmu_us_awb}};
+    FliteVoice voices[5] = {{"slt"}, {"rms"}, {"kal16"}, {"kal"}, {"awb"}};
     QPointer<QAudioSink> sink;
     QBuffer* sound = nullptr;
     int channel = 0;
     bool speaking = false;
 } flite;
+
+// The voice from its library (left open while the voice lives); null when the library or its call is missing.
+cst_voice* MakeFliteVoice(const char* name) {
+    const QByteArray file = QByteArrayLiteral("libflite_cmu_us_") + name + QByteArrayLiteral(TAVOLINE_FLITE_SOVERSION);
+    void* lib = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!lib) return nullptr;
+    using Register = cst_voice* (*)(const char*);
+    const auto make = reinterpret_cast<Register>(dlsym(lib, (QByteArrayLiteral("register_cmu_us_") + name).constData()));
+    if (!make) {
+        dlclose(lib);
+        return nullptr;
+    }
+    return make(nullptr);
+}
 
 bool OpenFlite() {
     if (flite.open) return true;
@@ -159,7 +165,7 @@ bool OpenFlite() {
     static const bool initialised = flite_init() == 0;
     if (!initialised) return false;
     for (FliteVoice& v : flite.voices) {
-        if (!v.voice) v.voice = v.make(nullptr);
+        if (!v.voice) v.voice = MakeFliteVoice(v.name);
         if (!v.voice) return false;
         v.pitchMean = flite_get_param_float(v.voice->features, "int_f0_target_mean", 100);
     }

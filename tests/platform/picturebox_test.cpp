@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QImage>
 #include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
@@ -129,6 +132,172 @@ TEST(PictureBox, RasterCopiesGiveExactPixels) {
         dest.BitBlt(0, 0, 2, 2, src, 0, 0, c.rop);
         EXPECT_EQ(Pixels(dest), c.want) << c.name;
     }
+}
+
+namespace {
+// The raster operations pixel by pixel, as plainly as they are defined: the reference of the row-wise copies.
+void PlainCopy(QImage& dest, int dx, int dy, int w, int h, const QImage& src, int sx, int sy, quint32 rop) {
+    const QImage source = src.convertToFormat(QImage::Format_RGB32).copy();  // as it was before the copy
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) {
+            const int tx = dx + i, ty = dy + j, fx = sx + i, fy = sy + j;
+            if (tx < 0 || ty < 0 || tx >= dest.width() || ty >= dest.height()) continue;
+            if (fx < 0 || fy < 0 || fx >= source.width() || fy >= source.height()) continue;
+            dest.setPixel(tx, ty, ApplyRasterOp(dest.pixel(tx, ty), source.pixel(fx, fy), rop));
+        }
+}
+
+// Nearest-pixel stretching pixel by pixel: a negative source extent turns into a mirrored destination, a negative
+// destination extent mirrors, and the source outside the image reads black.
+void PlainStretch(QImage& dest, int dx, int dy, int dw, int dh, const QImage& src, int sx, int sy, int sw, int sh,
+                  quint32 rop) {
+    const QImage source = src.convertToFormat(QImage::Format_RGB32).copy();
+    if (sw < 0) {
+        sx += sw + 1;
+        sw = -sw;
+        dx += dw > 0 ? dw - 1 : dw + 1;
+        dw = -dw;
+    }
+    if (sh < 0) {
+        sy += sh + 1;
+        sh = -sh;
+        dy += dh > 0 ? dh - 1 : dh + 1;
+        dh = -dh;
+    }
+    const int aw = std::abs(dw), ah = std::abs(dh);
+    for (int j = 0; j < ah; ++j)
+        for (int i = 0; i < aw; ++i) {
+            const int tx = dw > 0 ? dx + i : dx - i, ty = dh > 0 ? dy + j : dy - j;
+            const int fx = sx + static_cast<int>(static_cast<qint64>(i) * sw / aw);
+            const int fy = sy + static_cast<int>(static_cast<qint64>(j) * sh / ah);
+            if (tx < 0 || ty < 0 || tx >= dest.width() || ty >= dest.height()) continue;
+            const bool inside = fx >= 0 && fy >= 0 && fx < source.width() && fy < source.height();
+            dest.setPixel(tx, ty, ApplyRasterOp(dest.pixel(tx, ty), inside ? source.pixel(fx, fy) : 0u, rop));
+        }
+}
+
+// Pixels of every value, the alpha byte too (an image written through its bits may hold any).
+QImage Noise(int w, int h, quint32 seed) {
+    QImage img(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<quint32*>(img.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            row[x] = seed;
+        }
+    }
+    return img;
+}
+
+constexpr quint32 kAllOps[] = {SRCCOPY, NOTSRCCOPY, SRCAND, SRCPAINT, MERGEPAINT, SRCINVERT};
+
+// The stored words, alpha byte included.
+std::vector<quint32> Bits(const QImage& img) {
+    std::vector<quint32> out;
+    for (int y = 0; y < img.height(); ++y) {
+        const auto* row = reinterpret_cast<const quint32*>(img.constScanLine(y));
+        out.insert(out.end(), row, row + img.width());
+    }
+    return out;
+}
+}  // namespace
+
+// The row-wise copies give the same bits as the pixel-by-pixel definition for every operation: odd widths (the
+// rows' ends past whole groups of pixels), blocks clipped on every side by either image, and copies within one
+// image whose source and destination overlap in each direction.
+TEST(PictureBox, RowWiseCopiesMatchThePlainDefinition) {
+    struct Block { int dx, dy, w, h, sx, sy; };
+    const Block blocks[] = {
+        {0, 0, 37, 23, 0, 0},    {3, 2, 1, 1, 5, 4},     {1, 1, 7, 3, 2, 0},      {5, 0, 13, 9, 0, 7},
+        {-4, -3, 20, 12, 1, 2},  {30, 18, 20, 20, 0, 0}, {2, 3, 20, 12, -5, -2},  {0, 0, 40, 30, 10, 8},
+        {6, 4, -3, 5, 0, 0},     {0, 0, 37, 23, 36, 22}, {12, 5, 19, 11, 14, 20}, {-50, 0, 10, 10, 0, 0},
+    };
+    const QImage target = Noise(37, 23, 7), strip = Noise(31, 29, 11);
+    for (const quint32 rop : kAllOps)
+        for (const Block& b : blocks) {
+            QImage fast = target.copy(), plain = target.copy();
+            RasterCopy(fast, b.dx, b.dy, b.w, b.h, strip, b.sx, b.sy, rop);
+            PlainCopy(plain, b.dx, b.dy, b.w, b.h, strip, b.sx, b.sy, rop);
+            EXPECT_EQ(Bits(fast), Bits(plain)) << "rop " << std::hex << rop << std::dec << " block at " << b.dx
+                                               << "," << b.dy << " from " << b.sx << "," << b.sy;
+        }
+    // Within one image: the source overlapping the destination above, below, left, right and in place.
+    const Block within[] = {
+        {2, 3, 21, 11, 0, 0}, {0, 0, 21, 11, 2, 3}, {3, 0, 30, 23, 0, 0}, {0, 0, 30, 23, 3, 0},
+        {1, 4, 35, 15, 1, 1}, {0, 0, 37, 23, 0, 0}, {5, 5, 40, 40, 4, 6}, {-2, 1, 17, 9, 9, -1},
+    };
+    for (const quint32 rop : kAllOps)
+        for (const Block& b : within) {
+            QImage fast = target.copy(), plain = target.copy();
+            RasterCopy(fast, b.dx, b.dy, b.w, b.h, fast, b.sx, b.sy, rop);
+            PlainCopy(plain, b.dx, b.dy, b.w, b.h, plain, b.sx, b.sy, rop);
+            EXPECT_EQ(Bits(fast), Bits(plain)) << "rop " << std::hex << rop << std::dec << " within, to " << b.dx
+                                               << "," << b.dy << " from " << b.sx << "," << b.sy;
+        }
+    // A source of another format is copied as its RGB32 form; a destination shared with another image leaves
+    // that one as it was.
+    const QImage argb = Noise(9, 7, 5).convertToFormat(QImage::Format_ARGB32);
+    QImage fast = target.copy(), plain = target.copy();
+    const QImage kept = fast;
+    RasterCopy(fast, 3, 3, 9, 7, argb, 0, 0, SRCPAINT);
+    PlainCopy(plain, 3, 3, 9, 7, argb, 0, 0, SRCPAINT);
+    EXPECT_EQ(Bits(fast), Bits(plain));
+    EXPECT_EQ(Bits(kept), Bits(target));
+}
+
+// Stretched copies likewise, unscaled (the rows' fast path), scaled, mirrored, partly outside either image, and
+// within one image.
+TEST(PictureBox, StretchedCopiesMatchThePlainDefinition) {
+    struct Block { int dx, dy, dw, dh, sx, sy, sw, sh; };
+    const Block blocks[] = {
+        {0, 0, 31, 21, 0, 0, 31, 21},   {4, 3, 13, 7, 2, 5, 13, 7},      {-3, -2, 25, 19, 1, 1, 25, 19},
+        {20, 10, 30, 30, 0, 0, 30, 30}, {0, 0, 37, 23, 0, 0, 11, 5},     {2, 1, 9, 5, 0, 0, 27, 17},
+        {30, 2, -17, 9, 3, 3, 17, 9},   {1, 20, 15, -13, 0, 0, 15, 13},  {0, 0, 13, 9, 20, 8, -13, 9},
+        {3, 4, 12, 6, 25, 20, 12, 6},   {0, 0, 14, 10, -4, -3, 14, 10},  {36, 0, -37, 23, 30, 28, -31, -29},
+    };
+    const QImage target = Noise(37, 23, 3), strip = Noise(31, 29, 13);
+    for (const quint32 rop : kAllOps)
+        for (const Block& b : blocks) {
+            QImage fast = target.copy(), plain = target.copy();
+            RasterStretch(fast, b.dx, b.dy, b.dw, b.dh, strip, b.sx, b.sy, b.sw, b.sh, rop);
+            PlainStretch(plain, b.dx, b.dy, b.dw, b.dh, strip, b.sx, b.sy, b.sw, b.sh, rop);
+            EXPECT_EQ(Bits(fast), Bits(plain)) << "rop " << std::hex << rop << std::dec << " to " << b.dx << ","
+                                               << b.dy << " " << b.dw << "x" << b.dh;
+        }
+    for (const quint32 rop : kAllOps) {
+        QImage fast = target.copy(), plain = target.copy();
+        RasterStretch(fast, 2, 2, 20, 15, fast, 0, 0, 20, 15, rop);
+        PlainStretch(plain, 2, 2, 20, 15, plain, 0, 0, 20, 15, rop);
+        EXPECT_EQ(Bits(fast), Bits(plain)) << "rop " << std::hex << rop << " within";
+    }
+}
+
+// What the window shows of a box follows every drawing: drawn several times between two paints of the window, and
+// drawn while hidden, the screen gets the last picture.
+TEST(PictureBox, TheScreenShowsTheLastDrawing) {
+    QWidget window;
+    window.resize(40, 30);
+    PictureBox box(&window);
+    box.setGeometry(5, 5, 20, 10);
+    window.show();
+    for (int i = 0; i < 500 && !(window.windowHandle() && window.windowHandle()->isExposed()); ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(window.windowHandle() && window.windowHandle()->isExposed());
+    // The window's picture as the screen has it, at the box's middle.
+    auto shown = [&] {
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        const QImage screen = QGuiApplication::primaryScreen()->grabWindow(window.winId()).toImage();
+        return screen.pixel(15, 10) & 0xFFFFFFu;
+    };
+    box.Box(0, 0, 19, 9, QColor(0xFF0000), true);
+    EXPECT_EQ(shown(), 0xFF0000u);
+    box.Box(0, 0, 19, 9, QColor(0x0000FF), true);
+    box.BitBlt(0, 0, 20, 10, Fixture(1, 1, {0x00FF00}).scaled(20, 10), 0, 0);
+    EXPECT_EQ(shown(), 0x00FF00u);
+    box.hide();
+    box.Box(0, 0, 19, 9, QColor(0xFFFF00), true);
+    box.show();
+    EXPECT_EQ(shown(), 0xFFFF00u);
 }
 
 TEST(PictureBox, CopiesAreClippedAndOffset) {
