@@ -554,12 +554,15 @@ TEST_F(Players, AnAddedPlayerCanInheritPreferencesAndIsChosenNotInForce) {
             ASSERT_FALSE(bare.isEmpty());
             // The frame's own background: between the name box and the buttons under it.
             QLineEdit* name = C<QLineEdit>(d, "Text1");
-            const QColor back = shown.pixelColor(
-                frame->mapTo(&d, QPoint(frame->width() / 2, (name->geometry().bottom() + B(d, "cmdAddOK")->y()) / 2)));
+            // The grab is in device pixels (twice the logical ones at 200 %).
+            const qreal ratio = shown.devicePixelRatio();
+            const auto at = [&](QPoint p) { return shown.pixelColor(QPointF(p * ratio).toPoint()); };
+            const QColor back =
+                at(frame->mapTo(&d, QPoint(frame->width() / 2, (name->geometry().bottom() + B(d, "cmdAddOK")->y()) / 2)));
             int through = 0;
             for (const QRect& r : bare)
                 for (int y = r.top(); y <= r.bottom(); ++y)
-                    for (int x = r.left(); x <= r.right(); ++x) through += shown.pixelColor(x, y) != back;
+                    for (int x = r.left(); x <= r.right(); ++x) through += at(QPoint(x, y)) != back;
             EXPECT_EQ(through, 0) << "pixels of the Add button show through the name frame";
         }
         EXPECT_EQ(C<QCheckBox>(d, "Check1")->text(), "Use Bob 's preferences");
