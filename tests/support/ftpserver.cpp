@@ -24,23 +24,23 @@ TestFtpServer::TestFtpServer(const QString& mode) {
                        QStringLiteral("subjectAltName=DNS:ftp.localhost,IP:127.0.0.1"), QStringLiteral("-days"),
                        QStringLiteral("1"),
                        QStringLiteral("-keyout"), key, QStringLiteral("-out"), key});
-        openssl.waitForFinished(30000);
+        openssl.waitForFinished(testenv::Deadline(30000));
         arguments << key;
         certificate_ = key;
     }
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!process_->waitForStarted(10000)) return;
+    if (!process_->waitForStarted(testenv::Deadline(10000))) return;
     QByteArray out;
-    while (!out.contains('\n') && process_->waitForReadyRead(15000)) out += process_->readAllStandardOutput();
+    while (!out.contains('\n') && process_->waitForReadyRead(testenv::Deadline(15000))) out += process_->readAllStandardOutput();
     if (out.startsWith("PORT ")) port_ = out.mid(5).trimmed().toInt();
 }
 
 TestFtpServer::~TestFtpServer() {
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->kill();
-        process_->waitForFinished(5000);
+        process_->waitForFinished(testenv::Deadline());
     }
 }
 
