@@ -153,7 +153,8 @@ protected:
                 c.setUp();
                 hypotheses.clear();
                 Say(c.words);
-                done = soundserver::SpinUntil(testenv::Deadline(), c.done);
+                // Fed, the words have been handed on and carried out when the feed returns.
+                done = ThroughMicrophone() ? soundserver::SpinUntil(testenv::Deadline(), c.done) : c.done();
             }
             if (!done)
                 missed.append(QString::fromLatin1(c.name) + QStringLiteral(" (shown: ") + heard.HeardText +
