@@ -7,11 +7,13 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <csignal>
+
+#include "support/childprogram.h"
 
 struct LobbyRun {
     QTcpServer server;
-    QProcess process;
+    fx::ChildProgram child;  // killed with the run when it still runs
     QTcpSocket* link = nullptr;
     QString token;
 
@@ -20,11 +22,12 @@ struct LobbyRun {
         ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TAVOLINE_FORUM_FTP_PORT"), QString::number(ftpPort));
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral(LOBBYHOST_EXE),
-                      arguments.isEmpty() ? QStringList{QStringLiteral("TV%1").arg(server.serverPort())} : arguments);
-        ASSERT_TRUE(process.waitForStarted(10000));
+        child.SetEnvironment(env);
+        child.ForwardOutput();
+        ASSERT_TRUE(child.Start(QStringLiteral(LOBBYHOST_EXE),
+                                arguments.isEmpty() ? QStringList{QStringLiteral("TV%1").arg(server.serverPort())}
+                                                    : arguments));
+        QProcess& process = child.Process();
         token = QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
                 QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
         if (giveToken) {
@@ -52,10 +55,8 @@ struct LobbyRun {
         Send(message);
         return Receive();
     }
-    // The program has ended (or ends within the time).
-    bool Ended(int ms = 5000) {
-        return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
-    }
+    // The program has ended (or ends within the time; else the failure says where it waits).
+    testing::AssertionResult Ended(int ms = testenv::Deadline()) { return child.WaitForEnd(ms); }
     // The game's side of a login: OPEN with the account, answered ICON, SERV, ACCS (or the reply that broke off).
     QString Open(const QString& account) {
         QString reply = Ask(QStringLiteral("OPEN") + account);
@@ -77,11 +78,5 @@ struct LobbyRun {
         EXPECT_EQ(reply, QStringLiteral("<end filelist>"));
         Send(QStringLiteral("ACK"));
         return names;
-    }
-    ~LobbyRun() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
     }
 };
