@@ -32,14 +32,14 @@ struct LobbyRun {
                 QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
         if (giveToken) {
             process.write(token.toLatin1() + "\n");
-            process.waitForBytesWritten(5000);
+            process.waitForBytesWritten(testenv::Deadline());
         }
         process.closeWriteChannel();
     }
     // Starts it and takes its connection with the token's proof.
     void Start(int ftpPort) {
         Launch(ftpPort);
-        ASSERT_TRUE(server.waitForNewConnection(10000));
+        ASSERT_TRUE(server.waitForNewConnection(testenv::Deadline(10000)));
         link = server.nextPendingConnection();
         ASSERT_EQ(Receive(), QStringLiteral("HELO") + token);
     }

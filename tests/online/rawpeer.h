@@ -141,7 +141,7 @@ inline bool StartLinkPeer(fx::ChildProgram& other, const QStringList& options = 
     if (!IPListen(0)) return false;
     if (!other.Start(QStringLiteral(LINK_PEER), QStringList{QString::number(GameSocket().LocalPort())} + options))
         return false;
-    if (!RawPeer::Pump([] { return GameSocket().State() == sckConnected; }, 10000)) return false;
+    if (!RawPeer::Pump([] { return GameSocket().State() == sckConnected; }, testenv::Deadline(10000))) return false;
     onlineLink.OnlineGame = true;
     onlineLink.OnlineSide = 1;
     onlineLink.LinkLevel = 4;
