@@ -101,7 +101,7 @@ protected:
         game.TurnOwner = SeatPlayer;
         game.KnockLevel = 10;
         game.MeldCount = 0;
-        game.HiliteCount = 0;
+        fx::Select({});  // no card selected, by flag and count
         SetPlayStatus(status);
         carddisp.PlayerWidth = (game.PlayerSlots - 1) * carddisp.PlayerSpacing + layout.CardWidth;
         tableInput.TableEnabled = true;
