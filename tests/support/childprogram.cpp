@@ -65,6 +65,11 @@ void ChildProgram::DiscardOutput() {
     process_.setStandardErrorFile(QProcess::nullDevice());
 }
 
+void ChildProgram::OutputToFile(const QString& path) {
+    forward_ = true;
+    process_.setStandardOutputFile(path);
+}
+
 testing::AssertionResult ChildProgram::Start(const QString& program, const QStringList& args) {
     program_ = program;
     if (!environmentSet_) process_.setProcessEnvironment(QProcessEnvironment::systemEnvironment());

@@ -32,8 +32,9 @@ public:
     void BlockSignals(std::vector<int> numbers);
     // Output on this process's own streams instead of kept (a child that prints much, or a server).
     void ForwardOutput();
-    // Output dropped (a child that prints without end).
+    // Output dropped (a child that prints without end), or written to a file (merged) for the test to show.
     void DiscardOutput();
+    void OutputToFile(const QString& path);
     testing::AssertionResult Start(const QString& program, const QStringList& args = {});
 
     // Serves events until done() holds; `what` names the event in the failure.
