@@ -120,7 +120,9 @@ protected:
         ASSERT_TRUE(player.Start(QStringLiteral("paplay"), {QStringLiteral("--device=") + kMic, file}));
         ASSERT_TRUE(player.EndsInOrder(0, testenv::Deadline(30000)));
         // The last utterance's end is found after a pause; its words then go through the trigger.
-        soundserver::SpinUntil(1500, [&] { return utterances > 0 && hypotheses.size() - before >= utterances; });
+        soundserver::SpinUntil(1500, [&] {
+            return utterances > 0 && hypotheses.size() - before >= utterances && HandedOn();
+        });
     }
     // The samples straight to the recogniser, a tenth of a second at a time. The next part is fed once the words
     // of an utterance have been handed on (the recogniser's one-shot trigger) and what they did is done (the table
@@ -132,11 +134,13 @@ protected:
         constexpr size_t kChunk = spokenaudio::kRate / 10;
         for (size_t at = 0; at < samples.size(); at += kChunk) {
             RecoContext()->Feed(samples.data() + at, qsizetype(std::min(kChunk, samples.size() - at)));
-            ASSERT_TRUE(soundserver::SpinUntil(testenv::Deadline(), [] {
-                return recognition.HeardWords.isEmpty() && !tableInput.ActionBusy && !tableInput.MouseUpBusy &&
-                       !tableInput.MouseInhibited;
-            })) << "the heard words were never handed on";
+            ASSERT_TRUE(soundserver::SpinUntil(testenv::Deadline(), HandedOn)) << "the heard words were never handed on";
         }
+    }
+    // The words heard have gone through the trigger and what they did is done: the table takes input again.
+    static bool HandedOn() {
+        return recognition.HeardWords.isEmpty() && !tableInput.ActionBusy && !tableInput.MouseUpBusy &&
+               !tableInput.MouseInhibited;
     }
     void Say(const std::vector<const char*>& words) {
         QStringList w;
