@@ -165,9 +165,7 @@ struct ForumGame {
             if (testing::AssertionResult started = peers[i].Start(QStringLiteral(FORUM_PEER), args); !started)
                 return started;
         }
-        testing::AssertionResult ended = testing::AssertionSuccess();
-        for (fx::ChildProgram& p : peers)
-            if (testing::AssertionResult end = p.WaitForEnd(limitMs); !end && ended) ended = end;
+        testing::AssertionResult ended = fx::WaitForEnds(peers, limitMs);
         for (int i = 0; i < 2; ++i)
             lines[i] = QString::fromUtf8(peers[i].Output()).split('\n', Qt::SkipEmptyParts);
         return ended;

@@ -69,4 +69,13 @@ private:
     std::vector<int> blocked_;
 };
 
+// Waits for every one of the programs to end, each within ms: the first failure, with its report.
+template <size_t N>
+testing::AssertionResult WaitForEnds(ChildProgram (&programs)[N], int ms) {
+    testing::AssertionResult ended = testing::AssertionSuccess();
+    for (ChildProgram& p : programs)
+        if (testing::AssertionResult end = p.WaitForEnd(ms); !end && ended) ended = end;
+    return ended;
+}
+
 }  // namespace fx

@@ -39,9 +39,7 @@ struct GamePeers {
             if (testing::AssertionResult started = peers[i].Start(QStringLiteral(GAME_PEER), args); !started)
                 return started;
         }
-        testing::AssertionResult ended = testing::AssertionSuccess();
-        for (fx::ChildProgram& p : peers)
-            if (testing::AssertionResult end = p.WaitForEnd(limitMs); !end && ended) ended = end;
+        testing::AssertionResult ended = fx::WaitForEnds(peers, limitMs);
         for (int i = 0; i < 2; ++i)
             lines[i] = QString::fromLatin1(peers[i].Output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return ended;
