@@ -258,6 +258,7 @@ int AnswerInformationRequest(int argc, char** argv) {
 
 int Main(int argc, char** argv) {
     if (const int answered = AnswerInformationRequest(argc, argv); answered >= 0) return answered;
+    CatchShutdownSignals();
     TurnOffCoreDumps();
     QApplication app(argc, argv);
     // The program ends by its own roads out; a start-up box closed before the main window shows must not end it.

@@ -240,6 +240,7 @@ void Form_Resize() {
 namespace {
 // handle: the self-pipe of the signal handlers, and a signal waiting in it
 int signalPipe[2] = {-1, -1};
+constexpr int kShutdownSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 volatile sig_atomic_t signalPending = 0;
 
 // The signal goes through the pipe to the event loop. A second one while the first still waits there (the
@@ -303,21 +304,33 @@ void FlushStandardStreams() {
     std::fflush(stderr);
 }
 
-void InstallShutdownSignals() {
+void CatchShutdownSignals() {
     if (signalPipe[0] >= 0) return;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
-    auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigset_t handled;
+    sigemptyset(&handled);
+    for (int s : kShutdownSignals) {
+        sigaction(s, &action, nullptr);
+        sigaddset(&handled, s);
+    }
+    sigprocmask(SIG_UNBLOCK, &handled, nullptr);
+}
+
+void InstallShutdownSignals() {
+    static QSocketNotifier* notifier = nullptr;
+    CatchShutdownSignals();
+    if (notifier || signalPipe[0] < 0) return;
+    notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char code = 0;
         if (::read(signalPipe[0], &code, 1) != 1) return;
         signalPending = 0;
         CloseFromOutside(CloseReasonOfSignal(code));
     });
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) sigaction(s, &action, nullptr);
     if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) {
             CloseFromOutside(crSession);

@@ -34,8 +34,13 @@ QString DumpFilePath();
 
 // Turns signals and the desktop session's end into a close of the main window: SIGTERM, SIGINT and SIGHUP as the
 // session's end (reason 2: in order, without a question), SIGQUIT with the dump (reason 3). A close that goes
-// ahead ends the process right after the end procedure, also in the middle of the start-up.
+// ahead ends the process right after the end procedure, also in the middle of the start-up. Catches them first
+// (CatchShutdownSignals) when that was not done.
 void InstallShutdownSignals();
+// The handlers alone, at the program's first step: a signal that comes before the application and the main window
+// exist waits in the self-pipe until InstallShutdownSignals hands it to the event loop, and the signals are
+// unblocked (a parent may start the program with them blocked).
+void CatchShutdownSignals();
 // Flushes the program's own output (stdout, stderr) before it ends at once. Never every stream: the speech
 // service's library holds the lock of its socket's stream while its reader thread waits for the service, so a
 // flush of all streams would wait for it forever.

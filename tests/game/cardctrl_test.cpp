@@ -5,6 +5,7 @@
 #include "online/link.h"
 #include "prefs/prefsstate.h"
 #include "shell/programstate.h"
+#include "support/childprogram.h"
 #include "support/fixtures.h"
 #include "table/cards/carddispstate.h"
 #include "game/cardcodes.h"
@@ -80,13 +81,13 @@ TEST(Shuffle, ChildPrintsDeck) {
 TEST(Shuffle, SameDeckInAnotherProcess) {
     Fresh();
     const auto mine = fx::Names(DeckFor(987654, 2, 3));
-    QProcess child;
+    fx::ChildProgram child;
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TAVOLINE_SHUFFLE_CHILD"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Shuffle.ChildPrintsDeck")});
-    ASSERT_TRUE(child.waitForFinished(60000));
-    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    child.SetEnvironment(env);
+    ASSERT_TRUE(child.Start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=Shuffle.ChildPrintsDeck")}));
+    ASSERT_TRUE(child.EndsInOrder(0, testenv::Deadline(12 * testenv::kStartMs)));
+    const QString out = QString::fromUtf8(child.Output());
     const int at = out.indexOf(QStringLiteral("DECK:"));
     ASSERT_GE(at, 0) << out.toStdString();
     const QString line = out.mid(at + 5).section(QLatin1Char('\n'), 0, 0).trimmed();

@@ -7,13 +7,15 @@
 #include <QTcpSocket>
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
+#include <csignal>
+
+#include "support/childprogram.h"
 
 #include "support/ftpserver.h"
 
 struct LobbyRun {
     QTcpServer server;
-    QProcess process;
+    fx::ChildProgram child;  // killed with the run when it still runs
     QTcpSocket* link = nullptr;
     QString token;
     QString trust;  // when set, the certificates Lobbyhost trusts in place of the server's own
@@ -25,23 +27,24 @@ struct LobbyRun {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         ftp.AddTo(env);
         if (!trust.isEmpty()) env.insert(QStringLiteral("TAVOLINE_FORUM_CA_FILE"), trust);
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(QStringLiteral(LOBBYHOST_EXE),
-                      arguments.isEmpty() ? QStringList{QStringLiteral("TV%1").arg(server.serverPort())} : arguments);
-        ASSERT_TRUE(process.waitForStarted(10000));
+        child.SetEnvironment(env);
+        child.ForwardOutput();
+        ASSERT_TRUE(child.Start(QStringLiteral(LOBBYHOST_EXE),
+                                arguments.isEmpty() ? QStringList{QStringLiteral("TV%1").arg(server.serverPort())}
+                                                    : arguments));
+        QProcess& process = child.Process();
         token = QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0')) +
                 QString::number(QRandomGenerator::global()->generate64(), 16).rightJustified(16, QLatin1Char('0'));
         if (giveToken) {
             process.write(token.toLatin1() + "\n");
-            process.waitForBytesWritten(5000);
+            process.waitForBytesWritten(testenv::Deadline());
         }
         process.closeWriteChannel();
     }
     // Starts it and takes its connection with the token's proof.
     void Start(const TestFtpServer& ftp) {
         Launch(ftp);
-        ASSERT_TRUE(server.waitForNewConnection(10000));
+        ASSERT_TRUE(server.waitForNewConnection(testenv::Deadline(10000)));
         link = server.nextPendingConnection();
         ASSERT_EQ(Receive(), QStringLiteral("HELO") + token);
     }
@@ -57,10 +60,8 @@ struct LobbyRun {
         Send(message);
         return Receive();
     }
-    // The program has ended (or ends within the time).
-    bool Ended(int ms = 5000) {
-        return process.state() == QProcess::NotRunning || process.waitForFinished(ms);
-    }
+    // The program has ended (or ends within the time; else the failure says where it waits).
+    testing::AssertionResult Ended(int ms = testenv::Deadline()) { return child.WaitForEnd(ms); }
     // The game's side of a login: OPEN with the account, answered ICON, SERV, ACCS (or the reply that broke off).
     QString Open(const QString& account) {
         QString reply = Ask(QStringLiteral("OPEN") + account);
@@ -82,11 +83,5 @@ struct LobbyRun {
         EXPECT_EQ(reply, QStringLiteral("<end filelist>"));
         Send(QStringLiteral("ACK"));
         return names;
-    }
-    ~LobbyRun() {
-        if (process.state() != QProcess::NotRunning) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
     }
 };

@@ -37,13 +37,12 @@ TEST_F(LobbyProgram, BadStartsEndAtOnceWithoutConnecting) {
                                     {QStringLiteral("TVabc")},
                                     {QStringLiteral("TV") + port, QStringLiteral("more")}};
     for (const QStringList& arguments : starts) {
-        QProcess p;
-        p.start(QStringLiteral(LOBBYHOST_EXE), arguments);
-        ASSERT_TRUE(p.waitForStarted(5000));
-        p.write("0123456789abcdef0123456789abcdef\n");
-        p.waitForBytesWritten(5000);
-        p.closeWriteChannel();
-        EXPECT_TRUE(p.waitForFinished(5000)) << arguments.join(' ').toStdString();
+        fx::ChildProgram p;
+        ASSERT_TRUE(p.Start(QStringLiteral(LOBBYHOST_EXE), arguments));
+        p.Process().write("0123456789abcdef0123456789abcdef\n");
+        p.Process().waitForBytesWritten(testenv::Deadline());
+        p.Process().closeWriteChannel();
+        EXPECT_TRUE(p.WaitForEnd()) << arguments.join(' ').toStdString();
         EXPECT_FALSE(game.waitForNewConnection(200)) << arguments.join(' ').toStdString();
     }
     // Without its token it does not connect either.
@@ -58,14 +57,14 @@ TEST_F(LobbyProgram, NothingListeningEndsIt) {
     run2.Launch(ftp);
     const quint16 port = run2.server.serverPort();
     run2.server.close();
-    run2.process.kill();
-    run2.process.waitForFinished();
-    QProcess p;
-    p.start(QStringLiteral(LOBBYHOST_EXE), {QStringLiteral("TV%1").arg(port)});
-    p.write("0123456789abcdef0123456789abcdef\n");
-    p.waitForBytesWritten(5000);
-    p.closeWriteChannel();
-    EXPECT_TRUE(p.waitForFinished(5000));
+    run2.child.Signal(SIGKILL);
+    ASSERT_TRUE(run2.child.WaitForEnd());
+    fx::ChildProgram p;
+    ASSERT_TRUE(p.Start(QStringLiteral(LOBBYHOST_EXE), {QStringLiteral("TV%1").arg(port)}));
+    p.Process().write("0123456789abcdef0123456789abcdef\n");
+    p.Process().waitForBytesWritten(testenv::Deadline());
+    p.Process().closeWriteChannel();
+    EXPECT_TRUE(p.WaitForEnd());
 }
 
 TEST_F(LobbyProgram, WholeDialogueOnTheForum) {
@@ -119,7 +118,7 @@ TEST_F(LobbyProgram, WholeDialogueOnTheForum) {
 
     EXPECT_EQ(run.Ask(QStringLiteral("SHUT")), QStringLiteral("ACK"));
     EXPECT_TRUE(run.Ended());
-    EXPECT_EQ(run.process.exitCode(), 0);
+    EXPECT_EQ(run.child.ExitCode(), 0);
     EXPECT_TRUE(run.link->state() != QAbstractSocket::ConnectedState || !run.link->waitForReadyRead(1000));
 }
 
@@ -192,12 +191,12 @@ TEST_F(LobbyProgram, EndsWhenTheGameClosesItsEnd) {
     run.Start(ftp);
     ASSERT_EQ(run.Open(ftp.Account()), QStringLiteral("ACCS"));
     run.link->close();
-    EXPECT_TRUE(run.Ended(2000));
+    EXPECT_TRUE(run.Ended(testenv::Deadline(2000)));
     // Also before any command.
     LobbyRun idle;
     idle.Start(ftp);
     idle.link->abort();
-    EXPECT_TRUE(idle.Ended(2000));
+    EXPECT_TRUE(idle.Ended(testenv::Deadline(2000)));
 }
 
 TEST_F(LobbyProgram, EndsWhenTheGameDies) {

@@ -1,5 +1,6 @@
-// Spoken commands end to end: words said by a synthetic voice are played into a microphone of the private sound
-// server, heard by the real recogniser with the shipped grammar, and carried out on the real main window.
+// Spoken commands: words said by a synthetic voice are heard by the real recogniser with the shipped grammar and
+// carried out on the real main window. The tables of commands feed the sound to the recogniser directly; one case
+// of each behaviour goes end to end, played in real time into a microphone of the private sound server.
 #include "ui/windowfixture.h"
 
 #include <QDir>
@@ -8,6 +9,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
+#include <algorithm>
 
 #include "game/ai/oppnent.h"
 #include "game/gamectrl.h"
@@ -21,7 +24,9 @@
 #include "soundserver.h"
 #include "spokenaudio.h"
 #include "support/dealtround.h"
+#include "support/childprogram.h"
 #include "support/fixtures.h"
+#include "support/test_env.h"
 #include "ui/menusstate.h"
 #include "ui/menutree.h"
 
@@ -41,9 +46,35 @@ const char* const kEleven = "7H 8H 9H 7C 7S KS AD TD 2C QH JC";
 
 class RecognitionTest : public WindowTest {
 protected:
+    // Through the sound server's microphone, in real time; else the samples straight to the recogniser.
+    virtual bool ThroughMicrophone() const { return true; }
     void SetUp() override {
-        ASSERT_FALSE(soundserver::Address().isEmpty()) << "no private sound server";
         if (!asr::ModelPresent()) GTEST_SKIP() << "the recogniser's model is not installed";
+        if (ThroughMicrophone()) SetUpMicrophone();
+        if (HasFatalFailure()) return;
+        WindowTest::SetUp();
+        fx::UnattendedPrefs();
+        prefs.NoSortActive = true;
+        prefs.SpeechRecBeta = true;
+        SetOpponentTurnStandIn([this] { ++opponentTurns; });
+        layout.CardWidth = 71;
+        layout.CardHeight = 96;
+        carddisp.PlayerLeft = 10;
+        carddisp.PlayerSpacing = 20;
+        if (ThroughMicrophone()) {
+            CheckSpeechRec();
+            ASSERT_TRUE(speech.SpeechRecReady);
+            InitListen(2);
+        } else {
+            ASSERT_TRUE(StartRecognitionFed());
+        }
+        ASSERT_TRUE(recognition.SpeechRecInit);
+        QObject::connect(RecoContext(), &asr::Recogniser::Heard, [this](const QString& h) { hypotheses << h; });
+        // The recogniser settles on the room first.
+        Play(spokenaudio::Say({QStringLiteral("uh")}), 1);
+    }
+    void SetUpMicrophone() {
+        ASSERT_FALSE(soundserver::Address().isEmpty()) << "no private sound server";
         // The microphone: a sink of its own, whose sound comes back as a source (Qt lists no sink's monitor as an
         // input), the default input.
         const QString sinks = soundserver::PactlOutput({QStringLiteral("list"), QStringLiteral("short"),
@@ -57,21 +88,6 @@ protected:
                                             QStringLiteral("source_name=tavoline_microphone")}));
         }
         ASSERT_TRUE(soundserver::Pactl({QStringLiteral("set-default-source"), QStringLiteral("tavoline_microphone")}));
-        WindowTest::SetUp();
-        fx::UnattendedPrefs();
-        prefs.NoSortActive = true;
-        prefs.SpeechRecBeta = true;
-        SetOpponentTurnStandIn([this] { ++opponentTurns; });
-        layout.CardWidth = 71;
-        layout.CardHeight = 96;
-        carddisp.PlayerLeft = 10;
-        carddisp.PlayerSpacing = 20;
-        CheckSpeechRec();
-        ASSERT_TRUE(speech.SpeechRecReady);
-        InitListen(2);
-        ASSERT_TRUE(recognition.SpeechRecInit);
-        // The recogniser settles on the room first.
-        Play(spokenaudio::Say({QStringLiteral("uh")}));
     }
     void TearDown() override {
         ResetSpeechRec();
@@ -86,48 +102,110 @@ protected:
         game.TurnOwner = SeatPlayer;
         game.KnockLevel = 10;
         game.MeldCount = 0;
-        game.HiliteCount = 0;
+        fx::Select({});  // no card selected, by flag and count
         SetPlayStatus(status);
         carddisp.PlayerWidth = (game.PlayerSlots - 1) * carddisp.PlayerSpacing + layout.CardWidth;
         tableInput.TableEnabled = true;
     }
-    // Plays the sound into the microphone and serves events until it has been heard to its end.
-    void Play(const std::vector<short>& samples) {
+    // Plays the sound into the microphone and serves events until it has been heard to its end (the recogniser
+    // has ended `utterances` utterances, or a pause has passed); or feeds it.
+    void Play(const std::vector<short>& samples, qsizetype utterances = 0) {
+        if (!ThroughMicrophone()) return Feed(samples);
+        const qsizetype before = hypotheses.size();
         const QString file = dir.filePath(QStringLiteral("said%1.wav").arg(++played));
         ASSERT_TRUE(spokenaudio::WriteWav(file, samples));
-        QProcess player;
+        fx::ChildProgram player;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PULSE_SERVER"), soundserver::Address());
-        player.setProcessEnvironment(env);
-        player.start(QStringLiteral("paplay"), {QStringLiteral("--device=") + kMic, file});
-        ASSERT_TRUE(player.waitForStarted(5000));
-        soundserver::SpinUntil(30000, [&] { return player.state() == QProcess::NotRunning; });
+        player.SetEnvironment(env);
+        ASSERT_TRUE(player.Start(QStringLiteral("paplay"), {QStringLiteral("--device=") + kMic, file}));
+        ASSERT_TRUE(player.EndsInOrder(0, testenv::Deadline(30000)));
         // The last utterance's end is found after a pause; its words then go through the trigger.
-        soundserver::SpinUntil(1500, [] { return false; });
+        soundserver::SpinUntil(1500, [&] {
+            return utterances > 0 && hypotheses.size() - before >= utterances && HandedOn();
+        });
+    }
+    // The samples straight to the recogniser, a tenth of a second at a time. The next part is fed once the words
+    // of an utterance have been handed on (the recogniser's one-shot trigger) and what they did is done (the table
+    // takes input again: words heard while it is busy are dropped), as a speaker's pauses allow in real time.
+    void Feed(std::vector<short> samples) {
+        // The pause after the last word, as the microphone goes on hearing the room: the utterance's end.
+        const std::vector<short> pause = spokenaudio::Quiet(1500);
+        samples.insert(samples.end(), pause.begin(), pause.end());
+        constexpr size_t kChunk = spokenaudio::kRate / 10;
+        for (size_t at = 0; at < samples.size(); at += kChunk) {
+            RecoContext()->Feed(samples.data() + at, qsizetype(std::min(kChunk, samples.size() - at)));
+            ASSERT_TRUE(soundserver::SpinUntil(testenv::Deadline(), HandedOn)) << "the heard words were never handed on";
+        }
+    }
+    // The words heard have gone through the trigger and what they did is done: the table takes input again.
+    static bool HandedOn() {
+        return recognition.HeardWords.isEmpty() && !tableInput.ActionBusy && !tableInput.MouseUpBusy &&
+               !tableInput.MouseInhibited;
     }
     void Say(const std::vector<const char*>& words) {
         QStringList w;
         for (const char* s : words) w.append(QString::fromLatin1(s));
-        Play(spokenaudio::Say(w));
+        Play(spokenaudio::Say(w), w.size());
     }
-    // Says each command and counts those carried out; a recogniser mishears now and then, so most of them, not
-    // all, must come through.
-    void ExpectMostCarriedOut(const std::vector<Command>& commands, int allowedMisses) {
-        int carriedOut = 0;
+    // Says each command and counts those carried out; a recogniser mishears now and then (fed, the same sound the
+    // same way every time), so most of them, not all, must come through. Through the microphone a command misheard
+    // is said once more, as a player would.
+    void ExpectCarriedOut(const std::vector<Command>& commands, int allowedMisses = 0) {
         QStringList missed;
         for (const Command& c : commands) {
-            ResetSpeechActions();
-            c.setUp();
-            Say(c.words);
-            if (c.done())
-                ++carriedOut;
-            else
+            bool done = false;
+            for (int attempt = 0; attempt < (ThroughMicrophone() ? 2 : 1) && !done; ++attempt) {
+                ResetSpeechActions();
+                c.setUp();
+                hypotheses.clear();
+                Say(c.words);
+                // Fed, the words have been handed on and carried out when the feed returns.
+                done = ThroughMicrophone() ? soundserver::SpinUntil(testenv::Deadline(), c.done) : c.done();
+            }
+            if (!done)
                 missed.append(QString::fromLatin1(c.name) + QStringLiteral(" (shown: ") + heard.HeardText +
-                              QStringLiteral(")"));
+                              QStringLiteral("; heard: \"") + hypotheses.join(QStringLiteral("\" \"")) +
+                              QStringLiteral("\")"));
         }
-        EXPECT_GE(carriedOut, int(commands.size()) - allowedMisses) << missed.join(QStringLiteral("; ")).toStdString();
+        EXPECT_LE(missed.size(), allowedMisses) << missed.join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(UnhandledErrors().empty());
     }
+    std::vector<Command> Plays() {
+        return {
+            {"Take Stock", [&] { Round(kHand, "5D 7S", psMustTake); stockBefore = game.StockPtr; },
+             {"take", "stock", "okay"}, [&] { return game.PlayerHeld == 11 && game.StockPtr == stockBefore + 1; }},
+            {"Take 7 Spades", [&] { Round(kHand, "5D 7S", psMustTake); }, {"take", "seven", "spades", "okay"},
+             [] { return game.PlayerHeld == 11 && game.DiscardTop == 1; }},
+            {"Discard King Spades", [&] { Round(kEleven, "5D", psHoldsExtra); }, {"discard", "king", "spades", "okay"},
+             [&] { return game.PlayerHeld == 10 && game.DiscardPile[game.DiscardTop] / 10 == fx::Card("KS") / 10; }},
+            {"Meld 7 8 9 Hearts", [&] { Round(kEleven, "5D", psHoldsExtra); },
+             {"meld", "seven", "eight", "nine", "hearts", "okay"}, [] { return game.MeldCount == 1; }},
+            {"Meld Hearts Clubs Spades 7", [&] { Round(kEleven, "5D", psHoldsExtra); },
+             {"meld", "hearts", "clubs", "spades", "seven", "okay"}, [] { return game.MeldCount == 1; }},
+            {"Discard Ten Diamonds, corrected", [&] { Round(kEleven, "5D", psHoldsExtra); },
+             {"discard", "jack", "no", "ten", "diamonds", "okay"},
+             [&] { return game.PlayerHeld == 10 && game.DiscardPile[game.DiscardTop] / 10 == fx::Card("TD") / 10; }},
+        };
+    }
+    std::vector<Command> GameCommands() {
+        return {
+            {"Take Queen Diamonds", [&] { Round(kHand, "5D QD", psMustTake); }, {"take", "queen", "diamonds", "okay"},
+             [] { return game.PlayerHeld == 11 && game.DiscardTop == 1; }},
+            {"Discard Ace Diamonds", [&] { Round(kEleven, "5D", psHoldsExtra); }, {"discard", "ace", "diamonds", "okay"},
+             [&] { return game.PlayerHeld == 10 && game.DiscardPile[game.DiscardTop] / 10 == fx::Card("AD") / 10; }},
+            {"Hint", [&] { Round(kEleven, "5D", psHoldsExtra); boxes.clear(); }, {"hint", "okay"},
+             [&] { return !boxes.empty() && boxes.back().title == QStringLiteral("Rev Orari Hint"); }},
+            {"Preferences", [&] { Round(kEleven, "5D", psHoldsExtra); menus.configured.clear(); },
+             {"preferences", "okay"}, [] { return menus.configured == QList<int>{19}; }},
+            {"Undo", [&] { Round(kEleven, "5D", psHoldsExtra); PlayerHilite(2); PlayerHilite(3); }, {"undo", "okay"},
+             [] { return game.HiliteCount == 0; }},
+            {"Cut", [&] { Round(kHand, "5D", psMustTake); game.CutState = 1; }, {"cut", "okay"},
+             [] { return game.CutState == 2; }},
+        };
+    }
+    int stockBefore = 0;
+    QStringList hypotheses;  // what the recogniser heard in each utterance of the last command
     int opponentTurns = 0;
     int played = 0;
     QTemporaryDir dir;
@@ -139,43 +217,17 @@ TEST_F(RecognitionTest, ListeningOffersNoTrainingTheRecogniserDoesNotHave) {
     EXPECT_FALSE(MenuItem(QStringLiteral("dumspeechin"))->isVisible());
 }
 
-TEST_F(RecognitionTest, SpokenPlaysAreHeardAndCarriedOut) {
-    int stockBefore = 0;
-    const std::vector<Command> commands = {
-        {"Take Stock", [&] { Round(kHand, "5D 7S", psMustTake); stockBefore = game.StockPtr; },
-         {"take", "stock", "okay"}, [&] { return game.PlayerHeld == 11 && game.StockPtr == stockBefore + 1; }},
-        {"Take 7 Spades", [&] { Round(kHand, "5D 7S", psMustTake); }, {"take", "seven", "spades", "okay"},
-         [] { return game.PlayerHeld == 11 && game.DiscardTop == 1; }},
-        {"Discard King Spades", [&] { Round(kEleven, "5D", psHoldsExtra); }, {"discard", "king", "spades", "okay"},
-         [&] { return game.PlayerHeld == 10 && game.DiscardPile[game.DiscardTop] / 10 == fx::Card("KS") / 10; }},
-        {"Meld 7 8 9 Hearts", [&] { Round(kEleven, "5D", psHoldsExtra); },
-         {"meld", "seven", "eight", "nine", "hearts", "okay"}, [] { return game.MeldCount == 1; }},
-        {"Meld Hearts Clubs Spades 7", [&] { Round(kEleven, "5D", psHoldsExtra); },
-         {"meld", "hearts", "clubs", "spades", "seven", "okay"}, [] { return game.MeldCount == 1; }},
-        {"Discard Ten Diamonds, corrected", [&] { Round(kEleven, "5D", psHoldsExtra); },
-         {"discard", "jack", "no", "ten", "diamonds", "okay"},
-         [&] { return game.PlayerHeld == 10 && game.DiscardPile[game.DiscardTop] / 10 == fx::Card("TD") / 10; }},
-    };
-    ExpectMostCarriedOut(commands, 1);
-}
+class FedRecognitionTest : public RecognitionTest {
+protected:
+    bool ThroughMicrophone() const override { return false; }
+};
 
-TEST_F(RecognitionTest, SpokenGameCommandsAreHeardAndCarriedOut) {
-    const std::vector<Command> commands = {
-        {"Take Queen Diamonds", [&] { Round(kHand, "5D QD", psMustTake); }, {"take", "queen", "diamonds", "okay"},
-         [] { return game.PlayerHeld == 11 && game.DiscardTop == 1; }},
-        {"Discard Ace Diamonds", [&] { Round(kEleven, "5D", psHoldsExtra); }, {"discard", "ace", "diamonds", "okay"},
-         [&] { return game.PlayerHeld == 10 && game.DiscardPile[game.DiscardTop] / 10 == fx::Card("AD") / 10; }},
-        {"Hint", [&] { Round(kEleven, "5D", psHoldsExtra); boxes.clear(); }, {"hint", "okay"},
-         [&] { return !boxes.empty() && boxes.back().title == QStringLiteral("Rev Orari Hint"); }},
-        {"Preferences", [&] { Round(kEleven, "5D", psHoldsExtra); menus.configured.clear(); },
-         {"preferences", "okay"}, [] { return menus.configured == QList<int>{19}; }},
-        {"Undo", [&] { Round(kEleven, "5D", psHoldsExtra); PlayerHilite(2); PlayerHilite(3); }, {"undo", "okay"},
-         [] { return game.HiliteCount == 0; }},
-        {"Cut", [&] { Round(kHand, "5D", psMustTake); game.CutState = 1; }, {"cut", "okay"},
-         [] { return game.CutState == 2; }},
-    };
-    ExpectMostCarriedOut(commands, 1);
-}
+TEST_F(FedRecognitionTest, SpokenPlaysAreCarriedOut) { ExpectCarriedOut(Plays(), 1); }
+
+TEST_F(FedRecognitionTest, SpokenGameCommandsAreCarriedOut) { ExpectCarriedOut(GameCommands(), 1); }
+
+// A command said into the microphone, in real time through the sound server.
+TEST_F(RecognitionTest, ASpokenCommandIsHeardThroughTheMicrophone) { ExpectCarriedOut({Plays().front()}); }
 
 TEST_F(RecognitionTest, ADialogIsAnsweredByVoice) {
     shell.StartupComplete = true;

@@ -3,12 +3,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
 #include <signal.h>
+
+#include "support/childprogram.h"
 
 namespace {
 
@@ -64,33 +66,27 @@ class ServerEnd : public ::testing::TestWithParam<int> {};
 
 TEST_P(ServerEnd, TheServerEndsWhenTheTestProgramIsKilled) {
     // This program again, repeating a quick test for ever so that it lives until killed.
-    QProcess program;
+    fx::ChildProgram program;
     QTemporaryDir temp;  // the killed program's own temporary files go here and with the test
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("TMPDIR"), temp.path());
-    program.setProcessEnvironment(env);
-    program.setStandardOutputFile(QProcess::nullDevice());
-    program.setStandardErrorFile(QProcess::nullDevice());
-    program.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_filter=SoundTest.TheProbeImageIsASixtyByteWave"),
-                   QStringLiteral("--gtest_repeat=-1")});
-    ASSERT_TRUE(program.waitForStarted(5000));
+    program.SetEnvironment(env);
+    program.DiscardOutput();
+    ASSERT_TRUE(program.Start(QCoreApplication::applicationFilePath(),
+                              {QStringLiteral("--gtest_filter=SoundTest.TheProbeImageIsASixtyByteWave"),
+                               QStringLiteral("--gtest_repeat=-1")}));
     qint64 server = 0;
+    ASSERT_TRUE(program.WaitFor("its sound server", [&] { return (server = ServerOf(program.Pid())) != 0; },
+                                testenv::Deadline(4 * testenv::kStartMs)));
+    // Its server answers (its socket is there) before the program is killed, so it is not caught still starting.
+    const QString folder = SocketFolder(server);
+    ASSERT_TRUE(program.WaitFor("the sound server's socket", [&] { return QFileInfo::exists(folder + "/native"); }));
+    ASSERT_FALSE(Ended(server));
+    ASSERT_TRUE(program.Signal(GetParam()));
+    ASSERT_TRUE(program.WaitForEnd());
     QElapsedTimer clock;
     clock.start();
-    while (!server && clock.elapsed() < 20000 && program.state() == QProcess::Running) {
-        server = ServerOf(program.processId());
-        if (!server) QThread::msleep(10);
-    }
-    ASSERT_NE(server, 0) << "the test program started no sound server";
-    // Its server answers before the program is killed, so it is not caught still starting.
-    QThread::msleep(300);
-    ASSERT_FALSE(Ended(server));
-    const QString folder = SocketFolder(server);
-    ::kill(static_cast<pid_t>(program.processId()), GetParam());
-    ASSERT_TRUE(program.waitForFinished(5000));
-    clock.restart();
-    while (!Ended(server) && clock.elapsed() < 5000) QThread::msleep(10);
+    while (!Ended(server) && clock.elapsed() < testenv::Deadline()) QThread::msleep(10);
     EXPECT_TRUE(Ended(server)) << "sound server " << server << " outlived its test program";
     if (folder.startsWith(QStringLiteral("/tmp/tvsnd-"))) QDir(folder).removeRecursively();
 }

@@ -1,4 +1,5 @@
 #include "soundserver.h"
+#include "support/test_env.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,13 +61,13 @@ public:
                                  "--log-target=stderr", "--log-level=error",
                                  "-L", "module-null-sink sink_name=tavoline_null rate=44100",
                                  "-L", "module-native-protocol-unix auth-anonymous=1 socket=" + socket});
-        if (!process_.waitForStarted(5000)) return;
+        if (!process_.waitForStarted(testenv::Deadline())) return;
         address_ = "unix:" + socket;
         ::setenv("PULSE_SERVER", address_.toLocal8Bit().constData(), 1);
         ::setenv("TAVOLINE_TEST_SOUND_SERVER", "1", 1);
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10000 && !Pactl({"info"})) process_.waitForFinished(50);
+        while (clock.elapsed() < testenv::Deadline(10000) && !Pactl({"info"})) process_.waitForFinished(50);
         if (!Pactl({"info"})) {
             ADD_FAILURE() << "the private sound server did not answer";
             address_.clear();
@@ -155,9 +156,9 @@ public:
     void Stop() {
         if (speechd_.state() != QProcess::NotRunning) {
             speechd_.terminate();
-            if (!speechd_.waitForFinished(3000)) {
+            if (!speechd_.waitForFinished(testenv::Deadline(3000))) {
                 speechd_.kill();
-                speechd_.waitForFinished(3000);
+                speechd_.waitForFinished(testenv::Deadline(3000));
             }
         }
         ::unsetenv("SPEECHD_ADDRESS");
@@ -166,9 +167,9 @@ public:
         CloseMonitor();
         if (process_.state() != QProcess::NotRunning) {
             process_.terminate();
-            if (!process_.waitForFinished(3000)) {
+            if (!process_.waitForFinished(testenv::Deadline(3000))) {
                 process_.kill();
-                process_.waitForFinished(3000);
+                process_.waitForFinished(testenv::Deadline(3000));
             }
         }
         ::unsetenv("TAVOLINE_TEST_SOUND_SERVER");
@@ -213,10 +214,10 @@ private:
         speechd_.start(program, {"--run-single", "--timeout", "0", "--communication-method", "unix_socket",
                                  "--socket-path", socket, "--pid-file", root + "/speechd.pid", "--log-dir",
                                  root + "/speechd-log"});
-        if (!speechd_.waitForStarted(5000)) return;
+        if (!speechd_.waitForStarted(testenv::Deadline())) return;
         QElapsedTimer clock;
         clock.start();
-        while (clock.elapsed() < 10000 && !QFileInfo::exists(socket)) speechd_.waitForFinished(50);
+        while (clock.elapsed() < testenv::Deadline(10000) && !QFileInfo::exists(socket)) speechd_.waitForFinished(50);
         ::setenv("SPEECHD_ADDRESS", ("unix_socket:" + socket).toLocal8Bit().constData(), 1);
     }
 
@@ -230,7 +231,7 @@ private:
         QElapsedTimer clock;
         clock.start();
         while (!ready()) {
-            if (failed() || clock.elapsed() > 10000 || !Run(50)) return false;
+            if (failed() || clock.elapsed() > testenv::Deadline(10000) || !Run(50)) return false;
         }
         return true;
     }
@@ -309,7 +310,7 @@ QString PactlOutput(const QStringList& args) {
     env.insert("PULSE_SERVER", server->address_);
     p.setProcessEnvironment(env);
     p.start(QStringLiteral("pactl"), args);
-    if (!p.waitForFinished(5000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
+    if (!p.waitForFinished(testenv::Deadline()) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) return {};
     const QString out = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
     return out.isEmpty() ? QStringLiteral("ok") : out;
 }

@@ -161,8 +161,8 @@ TEST_F(ChatTest, ALineWithThePacketMarkerGoesWhole) {
 }
 
 TEST_F(ChatTest, TheRealLinkOfAnotherProcessAnswersEachLine) {
-    QProcess other;
-    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    fx::ChildProgram other;
+    other.ForwardOutput();
     ASSERT_TRUE(StartLinkPeer(other));
     onWindow = [](CommForm&) {};
     for (int i = 1; i <= 14; ++i) {
@@ -179,8 +179,7 @@ TEST_F(ChatTest, TheRealLinkOfAnotherProcessAnswersEachLine) {
     EXPECT_EQ(onlineLink.ChatDirection[12], 2);
     EXPECT_GE(windowsOpened, 1);
     IPSend(Q("OR"), Q("END"));
-    EXPECT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_TRUE(other.EndsInOrder(0));
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 

@@ -21,6 +21,7 @@
 #include "online/onlineprefs.h"
 #include "online/prefneg.h"
 #include "platform/errors.h"
+#include "support/childprogram.h"
 #include "platform/savefile.h"
 #include "rawpeer.h"
 #include "shell/general.h"
@@ -147,9 +148,8 @@ protected:
         // The guest leaves first: the host's game, waiting for the guest's move, ends with it.
         IPClose();
         SetMarker("done");
-        if (host.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(host.waitForFinished(20000));
-            EXPECT_EQ(host.exitCode(), 0);
+        if (host.Running()) {
+            EXPECT_TRUE(host.EndsInOrder(0, testenv::Deadline(20000)));
         }
         IPClose();
         ForumFixture::TearDown();
@@ -165,10 +165,9 @@ protected:
         env.insert("TAVOLINE_CONNECT_WORD", QString::number(word));
         env.insert("TAVOLINE_CONNECT_ANSWER", QString::number(answer));
         env.insert(testenv::kChildHomeVariable, testenv::Home());
-        host.setProcessEnvironment(env);
-        host.setProcessChannelMode(QProcess::ForwardedChannels);
-        host.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConnectHost.HostsOneGuest"});
-        ASSERT_TRUE(host.waitForStarted(10000));
+        host.SetEnvironment(env);
+        host.ForwardOutput();
+        ASSERT_TRUE(host.Start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConnectHost.HostsOneGuest"}));
         ASSERT_TRUE(AwaitMarker("listening"));
     }
     // The Direct Guest command: the window in its direct mode, the address and port typed, Connect pressed.
@@ -194,7 +193,7 @@ protected:
     // Answers the online preferences form.
     std::function<void(QDialog&)> prefNeg;
     int port = 0;
-    QProcess host;
+    fx::ChildProgram host;
     std::vector<int> agreement;  // the answers to the guest's agreement boxes, in order; then Accept
 };
 

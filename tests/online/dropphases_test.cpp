@@ -19,6 +19,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <csignal>
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <vector>
@@ -113,7 +115,8 @@ struct Running {
     DropCase c;
     QString name;
     QTemporaryDir homes[2];
-    std::unique_ptr<QProcess> peers[2];
+    std::unique_ptr<fx::ChildProgram> peers[2];
+    qsizetype consumed[2] = {0, 0};  // how much of each one's output was read into lines
     Relay relay;
     QStringList lines[2];
     QString partial[2];
@@ -159,20 +162,23 @@ protected:
     }
     void StartPeer(Running& r, int side) {
         auto& p = r.peers[side];
-        p = std::make_unique<QProcess>();
-        p->setProcessEnvironment(GamePeerEnvironment(r.homes[side].path()));
-        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p = std::make_unique<fx::ChildProgram>();
+        p->SetEnvironment(GamePeerEnvironment(r.homes[side].path()));
         QString way = Q("none");
         if (side == r.c.leaver) {
             way = r.c.way == kNetClose || r.c.way == kNetStall ? Q("cut") : Q(kWayNames[r.c.way]);
         }
         const quint16 port = side == 0 ? r.hostPort : r.relayPort;
-        QObject::connect(p.get(), &QProcess::readyReadStandardOutput, p.get(), [this, &r, side] { Read(r, side); });
-        p->start(Q(GAME_PEER), {side == 0 ? Q("host") : Q("guest"), QString::number(port), Q("0"), Q("drop"),
-                                Q(r.c.phase), way, QString::number(r.rehost[side])});
+        // After the helper's own reader: the output is kept there.
+        QObject::connect(&p->Process(), &QProcess::readyReadStandardOutput, &p->Process(),
+                         [this, &r, side] { Read(r, side); });
+        EXPECT_TRUE(p->Start(Q(GAME_PEER), {side == 0 ? Q("host") : Q("guest"), QString::number(port), Q("0"),
+                                            Q("drop"), Q(r.c.phase), way, QString::number(r.rehost[side])}));
     }
     void Read(Running& r, int side) {
-        r.partial[side] += QString::fromLatin1(r.peers[side]->readAllStandardOutput());
+        const QByteArray all = r.peers[side]->Output();
+        r.partial[side] += QString::fromLatin1(all.mid(r.consumed[side]));
+        r.consumed[side] = all.size();
         for (qsizetype nl; (nl = r.partial[side].indexOf(QLatin1Char('\n'))) >= 0;) {
             const QString line = r.partial[side].left(nl);
             r.partial[side] = r.partial[side].mid(nl + 1);
@@ -195,7 +201,7 @@ protected:
     }
     static bool Ended(const Running& r) {
         for (const auto& p : r.peers)
-            if (!p || p->state() != QProcess::NotRunning) return false;
+            if (!p || p->Running()) return false;
         return true;
     }
     // Runs the cases, a few at a time, until each has ended or its time is up.
@@ -212,13 +218,16 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             for (auto it = live.begin(); it != live.end();) {
                 Running& r = **it;
-                if (!r.guestStarted && r.peers[0]->state() == QProcess::NotRunning) r.failedToStart = true;
+                if (!r.guestStarted && !r.peers[0]->Running()) r.failedToStart = true;
                 if (Ended(r) || r.failedToStart || r.clock.elapsed() > limitMs) {
                     for (auto& p : r.peers) {
                         if (!p) continue;
-                        if (p->state() != QProcess::NotRunning) {
-                            p->kill();
-                            p->waitForFinished(2000);
+                        if (p->Running()) {
+                            // Its time is up: where it waits is printed (a side checked then fails on its
+                            // kill), then it is killed.
+                            std::fprintf(stderr, "%s: %s", qPrintable(r.name), p->Describe(Q("its end in time")).c_str());
+                            p->Signal(SIGKILL);
+                            p->WaitForEnd();
                         }
                         Read(r, &p == &r.peers[0] ? 0 : 1);
                     }
@@ -238,8 +247,8 @@ protected:
         const std::string context = (r.name + Q(": the ") + who + Q(" printed:\n") + lines.join(Q("\n")) +
                                      Q("\nthe other printed:\n") + r.lines[1 - side].join(Q("\n")))
                                         .toStdString();
-        ASSERT_EQ(r.peers[side]->exitStatus(), QProcess::NormalExit) << context;
-        EXPECT_EQ(r.peers[side]->exitCode(), 0) << context;
+        ASSERT_EQ(r.peers[side]->Process().exitStatus(), QProcess::NormalExit) << context;
+        EXPECT_EQ(r.peers[side]->ExitCode(), 0) << context;
         QStringList notices;
         for (const QString& b : Boxes(lines))
             if (IsNotice(b)) notices << b;

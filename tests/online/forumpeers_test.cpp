@@ -7,11 +7,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include "forum_fixture.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
 #include "platform/savefile.h"
 #include "shell/general.h"
+#include "support/childprogram.h"
 #include "support/ftpserver.h"
 
 namespace {
@@ -57,15 +60,14 @@ TEST_F(ForumPeers, MeetOnTheForum) {
     ASSERT_TRUE(ftp.Running());
     ftp.Export();
     const QString endpoint = "ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password();
-    QProcess host;
+    fx::ChildProgram host;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("TAVOLINE_FORUM_PEER", endpoint);
     env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(testports::FreePort()));
     env.insert(testenv::kChildHomeVariable, testenv::Home());
-    host.setProcessEnvironment(env);
-    host.setProcessChannelMode(QProcess::ForwardedChannels);
-    host.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ForumPeer.HostsUntilTheGuestIsTurnedDown"});
-    ASSERT_TRUE(host.waitForStarted(10000));
+    host.SetEnvironment(env);
+    host.ForwardOutput();
+    ASSERT_TRUE(host.Start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ForumPeer.HostsUntilTheGuestIsTurnedDown"}));
     ASSERT_TRUE(AwaitMarker("posted"));
 
     onlineSettings.OnlinePrivate = true;
@@ -88,8 +90,7 @@ TEST_F(ForumPeers, MeetOnTheForum) {
     ASSERT_EQ(hostList.HostCount, 1);
     EXPECT_EQ(hostList.HostNames[1], "Hostess");
     SetMarker("done");
-    ASSERT_TRUE(host.waitForFinished(30000));
-    EXPECT_EQ(host.exitCode(), 0);
+    EXPECT_TRUE(host.EndsInOrder(0, testenv::Deadline(30000)));
     EXPECT_TRUE(ftp.ForumFiles().isEmpty());
     FTPClose();
     TestFtpServer::Unexport();
@@ -110,24 +111,23 @@ TEST(ForumPeer, OpensTheForumAndWaits) {
 TEST_F(ForumPeers, LobbyhostEndsWhenTheGameDies) {
     TestFtpServer ftp;
     ASSERT_TRUE(ftp.Running());
-    QProcess game;
+    fx::ChildProgram game;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     ftp.AddTo(env);
     env.insert("TAVOLINE_FORUM_PEER", "ftp.localhost/forum:" + ftp.User() + ":" + ftp.Password());
     env.insert("TAVOLINE_FORUM_PEER_PORT", QString::number(testports::FreePort()));
     env.insert(testenv::kChildHomeVariable, testenv::Home());
-    game.setProcessEnvironment(env);
-    game.setProcessChannelMode(QProcess::ForwardedChannels);
-    game.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ForumPeer.OpensTheForumAndWaits"});
-    ASSERT_TRUE(game.waitForStarted(10000));
+    game.SetEnvironment(env);
+    game.ForwardOutput();
+    ASSERT_TRUE(game.Start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ForumPeer.OpensTheForumAndWaits"}));
     ASSERT_TRUE(AwaitMarker("communicator"));
     QByteArray id;
     ASSERT_TRUE(ReadFileWhole(Marker("communicator"), id));
     const int communicator = id.toInt();
     ASSERT_GT(communicator, 0);
     EXPECT_TRUE(QFile::exists(QStringLiteral("/proc/%1").arg(communicator)));
-    game.kill();  // SIGKILL: the game ends nothing itself
-    ASSERT_TRUE(game.waitForFinished(10000));
+    game.Signal(SIGKILL);  // the game ends nothing itself
+    ASSERT_TRUE(game.WaitForEnd());
     QElapsedTimer clock;
     clock.start();
     bool gone = false;
@@ -143,10 +143,11 @@ namespace {
 // Two copies of the game (tests/support/forumpeer), each in a process with a home of its own, that meet on one
 // forum and play; what each printed, line by line.
 struct ForumGame {
-    // Starts the host, then the guest, and waits until both end: true when both ended within the time.
-    bool Play(const QString& forumEndpoint, int rounds, int limitMs, const QProcessEnvironment& extra = {}) {
+    // Starts the host, then the guest, and waits until both end: a failure tells where a copy that did not end waits.
+    testing::AssertionResult Play(const QString& forumEndpoint, int rounds, int limitMs,
+                                  const QProcessEnvironment& extra = {}) {
         port = testports::FreePort(true);
-        if (port <= 0) return false;
+        if (port <= 0) return testing::AssertionFailure() << "no free port";
         for (int i = 0; i < 2; ++i) {
             const QString h = homes[i].path();
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -158,16 +159,15 @@ struct ForumGame {
             env.insert("PEER_MEETING", meeting.path());
             QDir().mkpath(h + "/run");
             QFile::setPermissions(h + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            peers[i].setProcessEnvironment(env);
-            peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            peers[i].start(QStringLiteral(FORUM_PEER), {i == 0 ? "host" : "guest", forumEndpoint, QString::number(port),
-                                                        QString::number(testports::FreePort()), QString::number(rounds)});
-            if (!peers[i].waitForStarted(10000)) return false;
+            peers[i].SetEnvironment(env);
+            const QStringList args{i == 0 ? "host" : "guest", forumEndpoint, QString::number(port),
+                                   QString::number(testports::FreePort()), QString::number(rounds)};
+            if (testing::AssertionResult started = peers[i].Start(QStringLiteral(FORUM_PEER), args); !started)
+                return started;
         }
-        bool ended = true;
-        for (QProcess& p : peers) ended = p.waitForFinished(limitMs) && ended;
+        testing::AssertionResult ended = fx::WaitForEnds(peers, limitMs);
         for (int i = 0; i < 2; ++i)
-            lines[i] = QString::fromUtf8(peers[i].readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+            lines[i] = QString::fromUtf8(peers[i].Output()).split('\n', Qt::SkipEmptyParts);
         return ended;
     }
     // The lines of one side (0 the host, 1 the guest) that begin with the word.
@@ -180,7 +180,7 @@ struct ForumGame {
     // Both ended well, met, agreed and played the same rounds, each from its own side.
     void ExpectMetAndPlayed(int rounds) const {
         for (int side : {0, 1}) {
-            EXPECT_EQ(peers[side].exitCode(), 0) << side << ": " << lines[side].join(" | ").toStdString();
+            EXPECT_EQ(peers[side].ExitCode(), 0) << side << ": " << lines[side].join(" | ").toStdString();
             EXPECT_TRUE(lines[side].contains("END")) << side;
             EXPECT_EQ(Lines(side, "COMMUNICATOR"), QStringList{"COMMUNICATOR 0"}) << side;
         }
@@ -203,19 +203,10 @@ struct ForumGame {
             EXPECT_EQ(f.join(' '), guestRounds[i]) << i;
         }
     }
-    ~ForumGame() {
-        for (QProcess& p : peers) {
-            if (p.state() != QProcess::NotRunning) {
-                p.kill();
-                p.waitForFinished(2000);
-            }
-        }
-    }
-
     int port = 0;
     QTemporaryDir homes[2];
     QTemporaryDir meeting;  // where each copy says it is past its rounds
-    QProcess peers[2];
+    fx::ChildProgram peers[2];  // killed with the game when they still run
     QStringList lines[2];
 };
 }  // namespace

@@ -24,9 +24,8 @@ Outcome Lie(const char* mode) {
         return 1;
     });
     EXPECT_TRUE(IPListen(0));
-    QProcess peer;
-    peer.start(Q(HOSTILE_PEER), {QString::number(GameSocket().LocalPort()), Q(mode)});
-    EXPECT_TRUE(peer.waitForStarted(5000));
+    fx::ChildProgram peer;
+    EXPECT_TRUE(peer.Start(Q(HOSTILE_PEER), {QString::number(GameSocket().LocalPort()), Q(mode)}));
     EXPECT_TRUE(RawPeer::Pump([] { return GameSocket().State() == sckConnected; })) << mode;
     onlineLink.OnlineGame = true;
     onlineLink.DropNoticeShown = false;  // a new link, as connecting starts one
@@ -35,9 +34,9 @@ Outcome Lie(const char* mode) {
     onlineLink.PacketTerminator = Q("\r\n");
     // A peer that closes the connection itself may be gone before the link has seen the close.
     EXPECT_TRUE(RawPeer::Pump([&] {
-        return peer.state() == QProcess::NotRunning && GameSocket().State() == sckClosed && !onlineLink.OnlineGame;
+        return !peer.Running() && GameSocket().State() == sckClosed && !onlineLink.OnlineGame;
     })) << mode;
-    out.exitCode = peer.exitCode();
+    out.exitCode = peer.ExitCode();
     SetMessageResponder({});
     return out;
 }

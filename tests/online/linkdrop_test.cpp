@@ -3,6 +3,7 @@
 // other side is told once and the player is told once.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -424,20 +425,14 @@ struct TwoCopies : Drop {
     }
     // What the other copy told its player.
     QStringList Told() {
-        EXPECT_TRUE(RawPeer::Pump([&] { return other.state() == QProcess::NotRunning; }, 15000));
-        const QString out = QString::fromUtf8(other.readAllStandardOutput());
+        EXPECT_TRUE(other.WaitForEnd(testenv::Deadline(15000)));
+        const QString out = QString::fromUtf8(other.Output());
         QStringList told;
         for (const QString& line : out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
             if (line.startsWith(Q("told: "))) told << line.mid(6);
         return told;
     }
-    void TearDown() override {
-        if (other.state() != QProcess::NotRunning) {
-            other.kill();
-            other.waitForFinished(5000);
-        }
-    }
-    QProcess other;
+    fx::ChildProgram other;  // killed with the fixture when it still runs
 };
 }  // namespace
 
@@ -446,7 +441,7 @@ TEST_F(TwoCopies, ThisSideLeavingIsToldToTheOtherCopyOnce) {
     if (HasFatalFailure()) return;
     IPLinkPrepareDrop(true);
     EXPECT_EQ(Told(), QStringList{Q("Rev Orari - Offline")});
-    EXPECT_EQ(other.exitCode(), 0);
+    EXPECT_EQ(other.ExitCode(), 0);
     ExpectOffline();
     EXPECT_TRUE(boxes.isEmpty()) << boxes.join(Q(" | ")).toStdString();
 }
@@ -468,8 +463,8 @@ TEST_F(TwoCopies, TheOtherCopyLeavingDuringAWaitEndsTheWaitAndIsToldOnce) {
 TEST_F(TwoCopies, TheOtherCopyDyingIsToldOnce) {
     Start();
     if (HasFatalFailure()) return;
-    other.kill();
-    ASSERT_TRUE(other.waitForFinished(5000));
+    other.Signal(SIGKILL);
+    ASSERT_TRUE(other.WaitForEnd());
     ASSERT_TRUE(RawPeer::Pump([] { return !onlineLink.OnlineGame; }, 10000));
     Settle();
     EXPECT_EQ(boxes, QStringList{kGone});

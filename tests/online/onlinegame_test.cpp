@@ -46,7 +46,7 @@ QStringList Texts(const QList<Move>& moves, bool sent) {
 // when the link ended).
 void ExpectPlayedAlike(const GamePeers& play, qsizetype rounds) {
     for (int side : {0, 1}) {
-        EXPECT_EQ(play.peers[side].exitCode(), 0) << side;
+        EXPECT_EQ(play.peers[side].ExitCode(), 0) << side;
         EXPECT_EQ(play.Lines(side, Q("OFFLINE")), QStringList{Q("OFFLINE same")}) << side;
         const QStringList sent = Texts(Moves(play, side), true), got = Texts(Moves(play, 1 - side), false);
         EXPECT_LE(got.size(), sent.size()) << side;
@@ -71,7 +71,7 @@ TEST(OnlineGame, TwoCopiesDealAndScoreAlikeAndGetTheirOfflineGamesBack) {
     GamePeers play;
     ASSERT_TRUE(play.Play(rounds, 240000)) << play.lines[0].join(Q("\n")).toStdString();
     for (int side : {0, 1}) {
-        EXPECT_EQ(play.peers[side].exitCode(), 0) << side;
+        EXPECT_EQ(play.peers[side].ExitCode(), 0) << side;
         EXPECT_EQ(play.Lines(side, Q("OFFLINE")), QStringList{Q("OFFLINE same")}) << side;
     }
     const QStringList hostRounds = play.Lines(0, Q("ROUND")), guestRounds = play.Lines(1, Q("ROUND"));

@@ -15,6 +15,7 @@
 #include "prefs/optionsstate.h"
 #include "shell/programstate.h"
 #include "shell/secrets.h"
+#include "support/childprogram.h"
 #include "support/secretservice.h"
 #include "support/test_env.h"
 
@@ -255,15 +256,14 @@ TEST_F(OnlineSettings, ThePasswordIsKeptByTheSecretServiceWhereOneAnswers) {
     RegistryWrite(Section("Alice-PreSafe"), "PrivateServerPassword", kPassword);
     RegistryForget();
     auto child = [&](const char* step) {
-        QProcess p;
+        fx::ChildProgram p;
         QProcessEnvironment env = service.Environment();
         env.insert(QString::fromLatin1(testenv::kChildHomeVariable), testenv::Home());
         env.insert("TAVOLINE_TEST_STEP", step);
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=OnlineSettings.ChildKeepsThePasswordInTheSecretService"});
-        EXPECT_TRUE(p.waitForFinished(60000)) << step;
-        EXPECT_EQ(p.exitCode(), 0) << step << p.readAllStandardOutput().toStdString();
+        p.SetEnvironment(env);
+        ASSERT_TRUE(p.Start(QCoreApplication::applicationFilePath(),
+                            {"--gtest_filter=OnlineSettings.ChildKeepsThePasswordInTheSecretService"}));
+        EXPECT_TRUE(p.EndsInOrder(0, testenv::Deadline(12 * testenv::kStartMs))) << step;
     };
     child("move");
     EXPECT_FALSE(StoreFileBytes().contains(kPassword.toUtf8()));

@@ -50,6 +50,7 @@
 #include "shell/message.h"
 #include "shell/messagestate.h"
 #include "shell/startup.h"
+#include "support/childprogram.h"
 #include "support/test_env.h"
 #include "table/layoutstate.h"
 #include "ui/mainwindow.h"
@@ -532,22 +533,12 @@ TEST(OnlineWindows, TwoPlayersMeetChatAndPart) {
     env.insert(Q("XDG_RUNTIME_DIR"), hostHome + Q("/run"));
     env.insert(QString::fromLatin1(testenv::kChildHomeVariable), hostHome);
     env.insert(QString::fromLatin1(kHostVariable), QString::number(port));
-    QProcess hostProcess;
-    hostProcess.setProcessEnvironment(env);
+    fx::ChildProgram host;  // killed with the test when it still runs
+    QProcess& hostProcess = host.Process();
+    host.SetEnvironment(env);
     // The host's words go to a file of its own, shown when this test fails.
-    hostProcess.setProcessChannelMode(QProcess::MergedChannels);
-    hostProcess.setStandardOutputFile(markers + Q("/host.log"));
-    hostProcess.start(QCoreApplication::applicationFilePath(), {Q("--gtest_filter=OnlineWindowsHost.HostsTheGuest")});
-    ASSERT_TRUE(hostProcess.waitForStarted(10000));
-    struct Ender {
-        QProcess& p;
-        ~Ender() {
-            if (p.state() != QProcess::NotRunning) {
-                p.kill();
-                p.waitForFinished(5000);
-            }
-        }
-    } ender{hostProcess};
+    host.OutputToFile(markers + Q("/host.log"));
+    ASSERT_TRUE(host.Start(QCoreApplication::applicationFilePath(), {Q("--gtest_filter=OnlineWindowsHost.HostsTheGuest")}));
 
     Side guest(Q("guest"));
     guest.Launch();

@@ -22,6 +22,7 @@
 #include "shell/message.h"
 #include "shell/messagehooks.h"
 #include "shell/programstate.h"
+#include "support/modal.h"
 #include "ui/shots.h"
 
 namespace {
@@ -41,14 +42,14 @@ protected:
 
     // Opens the form in a mode, shown on the screen, and hands it to act; the form closes when act returns
     // (unless act pressed OK).
+    // The test fails when the form never opens.
     void Open(int mode, const std::function<void(QDialog&)>& act) {
-        SetModalResponder([&](QDialog& form) {
+        const int runs = fx::WithModal([mode] { ShowPrefNeg(mode); }, [&](QDialog& form) {
             form.show();
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
             act(form);
         });
-        ShowPrefNeg(mode);
-        SetModalResponder({});
+        EXPECT_EQ(runs, 1);
     }
     static QCheckBox* Box(QDialog& form, int i) {
         return form.findChild<QCheckBox*>(QStringLiteral("Check2_") + QString::number(i));

@@ -20,6 +20,7 @@
 #include "online/linksocket.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "support/childprogram.h"
 
 // Texts in the failure messages of the tests.
 inline std::ostream& operator<<(std::ostream& os, const QString& text) { return os << text.toStdString(); }
@@ -136,11 +137,11 @@ inline void AnswerRealMessageBox(QTimer& poll, const std::function<void(QDialog&
 #ifdef LINK_PEER
 // Starts the other player's copy of the link (tests/support/linkpeer) with the options after its port, and makes
 // this copy the host of an online game with it at level 4; false when it did not connect.
-inline bool StartLinkPeer(QProcess& other, const QStringList& options = {}) {
+inline bool StartLinkPeer(fx::ChildProgram& other, const QStringList& options = {}) {
     if (!IPListen(0)) return false;
-    other.start(QStringLiteral(LINK_PEER), QStringList{QString::number(GameSocket().LocalPort())} + options);
-    if (!other.waitForStarted(5000)) return false;
-    if (!RawPeer::Pump([] { return GameSocket().State() == sckConnected; }, 10000)) return false;
+    if (!other.Start(QStringLiteral(LINK_PEER), QStringList{QString::number(GameSocket().LocalPort())} + options))
+        return false;
+    if (!RawPeer::Pump([] { return GameSocket().State() == sckConnected; }, testenv::Deadline(10000))) return false;
     onlineLink.OnlineGame = true;
     onlineLink.OnlineSide = 1;
     onlineLink.LinkLevel = 4;

@@ -103,8 +103,8 @@ TEST_F(DevMode, EveryFifteenthArrivalAtLevelFourIsLost) {
 
 TEST_F(DevMode, TwoCopiesThatBothDropArrivalsStillDeliverEveryMove) {
     SetMsClock(FastTestClock());
-    QProcess other;
-    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    fx::ChildProgram other;
+    other.ForwardOutput();
     ASSERT_TRUE(StartLinkPeer(other, {Q("--devmode"), Q("--fast-clock")}));
     QStringList back;
     for (int i = 1; i <= 30; ++i) {
@@ -114,11 +114,10 @@ TEST_F(DevMode, TwoCopiesThatBothDropArrivalsStillDeliverEveryMove) {
         back << std::exchange(onlineLink.ReceivedMoveText, QString());
         ASSERT_EQ(back.last(), move);
     }
-    IPSend(Q("OR"), Q("END"));
-    EXPECT_TRUE(other.waitForFinished(10000));
-    EXPECT_EQ(other.exitCode(), 0);
     EXPECT_GT(onlineLink.DroppedArrivals, 0);
-    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());  // nothing told during the moves (the other copy's end below is)
+    IPSend(Q("OR"), Q("END"));
+    EXPECT_TRUE(other.EndsInOrder(0));
     EXPECT_TRUE(UnhandledErrors().empty());
     IPReset();
     SetMsClock({});

@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTimer>
@@ -15,6 +14,7 @@
 #include "shell/message.h"
 #include "shell/programstate.h"
 #include "shell/winmin.h"
+#include "support/childprogram.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
 
@@ -208,13 +208,9 @@ TEST_F(Entry, SecondProgramStartWakesTheFirstAndEnds) {
     ASSERT_FALSE(AppAlreadyRunning());
     const QStringList before = FilesIn(testenv::Home());
 
-    QProcess second;
-    second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    second.start(TAVOLINE_EXE, {"/S"});
-    ASSERT_TRUE(second.waitForStarted(5000));
-    EXPECT_TRUE(SpinUntil([&] { return second.state() == QProcess::NotRunning; }, 10000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
+    fx::ChildProgram second;
+    ASSERT_TRUE(second.Start(TAVOLINE_EXE, {"/S"}));
+    EXPECT_TRUE(second.EndsInOrder(0));
     EXPECT_TRUE(SpinUntil([&] { return wakes == 1; }, 3000));
     // The second start wrote nothing (its folder step finds the folders there).
     EXPECT_EQ(FilesIn(testenv::Home()), before);
@@ -239,10 +235,9 @@ TEST_F(Entry, ProgramStartCreatesTheFolders) {
     ASSERT_FALSE(QFileInfo::exists(data));
     // A first instance is running here, so the program only runs its folder step and ends.
     ASSERT_FALSE(AppAlreadyRunning());
-    QProcess program;
-    program.start(TAVOLINE_EXE, {});
-    ASSERT_TRUE(program.waitForStarted(5000));
-    EXPECT_TRUE(SpinUntil([&] { return program.state() == QProcess::NotRunning; }, 10000));
+    fx::ChildProgram program;
+    ASSERT_TRUE(program.Start(TAVOLINE_EXE));
+    EXPECT_TRUE(program.WaitForEnd());
     for (const QString& folder : {data, data + "/Turn Data", data + "/Downloads",
                                   testenv::Home() + "/Documents/Velmorand Games/Rev Orari"}) {
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
@@ -255,17 +250,15 @@ TEST(EntryInformation, HelpAndVersionPrintAndEndWithoutADisplay) {
     const QStringList before = FilesIn(testenv::Home());
     for (const char* arg : {"--help", "--version"}) {
         SCOPED_TRACE(arg);
-        QProcess program;
+        fx::ChildProgram program;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove("DISPLAY");
         env.remove("WAYLAND_DISPLAY");
         env.insert("QT_QPA_PLATFORM", "xcb");  // a window would fail here
-        program.setProcessEnvironment(env);
-        program.start(TAVOLINE_EXE, {arg});
-        ASSERT_TRUE(program.waitForFinished(10000));
-        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
-        const QString out = QString::fromUtf8(program.readAllStandardOutput());
+        program.SetEnvironment(env);
+        ASSERT_TRUE(program.Start(TAVOLINE_EXE, {arg}));
+        ASSERT_TRUE(program.EndsInOrder(0));
+        const QString out = QString::fromUtf8(program.Output());
         EXPECT_TRUE(out.startsWith(QString(arg) == "--help" ? "Usage: Tavoline" : "Tavoline " TAVOLINE_VERSION))
             << out.toStdString();
     }

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -52,6 +53,7 @@
 #include "shell/startup.h"
 #include "table/statusbar.h"
 #include "online/rawpeer.h"
+#include "support/childprogram.h"
 #include "support/dealtround.h"
 #include "support/fixtures.h"
 #include "support/filelimit.h"
@@ -89,7 +91,7 @@ protected:
         if (shell.ProgramEnded) return;
         QElapsedTimer clock;
         clock.start();
-        while (!shell.StartupComplete && !shell.ProgramEnded && clock.elapsed() < 5000) WaitAMoment(5);
+        while (!shell.StartupComplete && !shell.ProgramEnded && clock.elapsed() < testenv::Deadline()) WaitAMoment(5);
     }
     // The next launch in the same home: the process's memory starts afresh, the files stay.
     void Relaunch() {
@@ -313,7 +315,7 @@ TEST_F(Startup, AStartAfterACrashOffersSafeMode) {
     EXPECT_EQ(ReadRunState(), 1);
 }
 
-void StartChildUntilRunning(QProcess& child);
+void StartChildUntilRunning(fx::ChildProgram& child);
 void KnownPlayerAnn();
 
 // A game finished in a session that is then killed was recorded in the session's list only: the next start puts
@@ -322,7 +324,7 @@ TEST_F(Startup, AGameFinishedBeforeAKillIsKept) {
     KnownPlayerAnn();
     const QByteArray first = "52,4721,3,11000,120,80\r\n";
     ASSERT_TRUE(WriteFileWhole(ScoreboardPath("Ann"), first + FormatSeparator(0)));
-    QProcess child;
+    fx::ChildProgram child;
     StartChildUntilRunning(child);
     if (HasFatalFailure()) return;
     // The child's session finishes a game: the end of a game appends it to the session's list.
@@ -334,9 +336,9 @@ TEST_F(Startup, AGameFinishedBeforeAKillIsKept) {
                   ReadFileWhole(FinishedGamesListPath(), b);
                   return b;
               }())->size(), 2);
-    child.kill();  // SIGKILL: no road out runs
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
+    child.Signal(SIGKILL);  // no road out runs
+    ASSERT_TRUE(child.WaitForEnd());
+    EXPECT_EQ(child.Process().exitStatus(), QProcess::CrashExit);
 
     ResetProgramState();
     Launch();  // the safe-mode question answered with its default, "Normal"
@@ -448,18 +450,16 @@ TEST_F(Startup, TheProgramWritesNoCoreDump) {
         ASSERT_EQ(setrlimit(RLIMIT_CORE, &allowing), 0);
     }
     ASSERT_NE(allowing.rlim_cur, 0u) << "this process may not allow core dumps";
-    QProcess child;
+    fx::ChildProgram child;
     StartChildUntilRunning(child);
     setrlimit(RLIMIT_CORE, &before);
     if (HasFatalFailure()) return;
-    QFile limits(QStringLiteral("/proc/%1/limits").arg(child.processId()));
+    QFile limits(QStringLiteral("/proc/%1/limits").arg(child.Pid()));
     ASSERT_TRUE(limits.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(limits.readAll());
     const qsizetype at = text.indexOf("Max core file size");
     ASSERT_GE(at, 0);
     EXPECT_EQ(text.mid(at).section(QLatin1Char(10), 0, 0).simplified().toStdString(), "Max core file size 0 0 bytes");
-    child.kill();
-    child.waitForFinished(10000);
 }
 
 TEST_F(Startup, MissingCardImagesEndWithTheInstallationError) {
@@ -559,14 +559,9 @@ TEST_F(Startup, TheSessionsEndAsksNothing) {
 }
 
 // The built program started as a child, waited for until its start-up has completed ("RunState" 2).
-void StartChildUntilRunning(QProcess& child) {
-    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    child.start(TAVOLINE_EXE, {});
-    ASSERT_TRUE(child.waitForStarted(5000));
-    QElapsedTimer clock;
-    clock.start();
-    while (ReadRunState() != 2 && clock.elapsed() < 20000) WaitAMoment(50);
-    ASSERT_EQ(ReadRunState(), 2);
+void StartChildUntilRunning(fx::ChildProgram& child) {
+    ASSERT_TRUE(child.Start(TAVOLINE_EXE));
+    ASSERT_TRUE(child.WaitFor("RunState 2", [] { return ReadRunState() == 2; }, testenv::Deadline(4 * testenv::kStartMs)));
 }
 
 // A known player (the last one, with a board of her own), so that the child shows no welcome and asks nothing.
@@ -582,19 +577,15 @@ void KnownPlayerAnn() {
     IniWriteString("Ann", "SoundEntry", "[none]", "");  // not the default, so the backup holds it
 }
 
-void SignalChild(QProcess& child, int signalNumber) { ::kill(pid_t(child.processId()), signalNumber); }
-
 // SIGTERM is how a desktop session or a service manager ends a program: the orderly road of the session's end.
 TEST_F(Startup, SigtermInAChildEndsTheSessionInOrder) {
     KnownPlayerAnn();
     WriteFileWhole(DumpFilePath(), "an earlier dump");
-    QProcess child;
+    fx::ChildProgram child;
     StartChildUntilRunning(child);
     if (HasFatalFailure()) return;
-    child.terminate();  // SIGTERM
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+    child.Signal(SIGTERM);
+    ASSERT_TRUE(child.EndsInOrder(0));
     EXPECT_EQ(ReadLastExitOK(), -1);  // the next start asks nothing
     EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
     EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Ann")));
@@ -645,15 +636,13 @@ TEST_F(Startup, ChildSignalledAtTheEndOfGameQuestion) {
 TEST_F(Startup, SigtermAtTheEndOfGameQuestionEndsTheSessionInOrder) {
     if (!qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "the parent half";
     WriteFileWhole(DumpFilePath(), "an earlier dump");
-    QProcess child;
+    fx::ChildProgram child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(testenv::kChildHomeVariable), testenv::Home());
-    child.setProcessEnvironment(env);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=Startup.ChildSignalledAtTheEndOfGameQuestion")});
-    ASSERT_TRUE(child.waitForFinished(30000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0) << child.readAllStandardOutput().toStdString();
+    child.SetEnvironment(env);
+    ASSERT_TRUE(child.Start(QCoreApplication::applicationFilePath(),
+                            {QStringLiteral("--gtest_filter=Startup.ChildSignalledAtTheEndOfGameQuestion")}));
+    EXPECT_TRUE(child.EndsInOrder(0, testenv::Deadline(6 * testenv::kStartMs)));
     EXPECT_EQ(ReadLastExitOK(), -1);  // the next start asks nothing
     EXPECT_FALSE(QFileInfo::exists(DumpFilePath()));
     EXPECT_FALSE(QFileInfo::exists(FinishedGamesListPath()));
@@ -663,13 +652,11 @@ TEST_F(Startup, SigtermAtTheEndOfGameQuestionEndsTheSessionInOrder) {
 // SIGQUIT asks for the end with a dump, as a forced end of a stuck program does.
 TEST_F(Startup, SigquitInAChildLeavesTheDump) {
     KnownPlayerAnn();
-    QProcess child;
+    fx::ChildProgram child;
     StartChildUntilRunning(child);
     if (HasFatalFailure()) return;
-    SignalChild(child, SIGQUIT);
-    ASSERT_TRUE(child.waitForFinished(10000));
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(child.exitCode(), 0);
+    child.Signal(SIGQUIT);
+    ASSERT_TRUE(child.EndsInOrder(0));
     EXPECT_EQ(ReadLastExitOK(), 1);
     EXPECT_TRUE(QFileInfo::exists(DumpFilePath()));
     EXPECT_TRUE(QFileInfo::exists(ScoreboardPath("Ann")));
@@ -682,23 +669,12 @@ TEST_F(Startup, SigtermAtTheSafeModeQuestionEndsTheStartAndKeepsTheQuestion) {
     KnownPlayerAnn();
     IniWrite(kBaseSection, "LastExitOK", 1, 99);
     WriteFileWhole(DumpFilePath(), "an earlier dump");
-    QProcess child;
-    child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-    child.start(TAVOLINE_EXE, {});
-    ASSERT_TRUE(child.waitForStarted(5000));
-    QElapsedTimer clock;
-    clock.start();
-    auto atQuestion = [] {
-        const QStringList log = StartupLogLines();
-        return !log.isEmpty() && log.last() == "Checking Safe Mode Status";
-    };
-    while (!atQuestion() && clock.elapsed() < 20000) WaitAMoment(20);
-    ASSERT_TRUE(atQuestion());
-    WaitAMoment(200);  // the bell, then the box
-    child.terminate();
-    EXPECT_TRUE(child.waitForFinished(10000));
-    if (child.state() != QProcess::NotRunning) child.kill(), child.waitForFinished(2000);
-    EXPECT_EQ(child.exitCode(), 0);
+    fx::ChildProgram child;
+    ASSERT_TRUE(child.Start(TAVOLINE_EXE));
+    // The question's box is open: the start stays at its step.
+    ASSERT_TRUE(child.WaitForStartStep("Checking Safe Mode Status", testenv::Deadline(4 * testenv::kStartMs)));
+    child.Signal(SIGTERM);
+    ASSERT_TRUE(child.EndsInOrder(0));
     EXPECT_EQ(ReadLastExitOK(), 1);
     QFile dump(DumpFilePath());
     ASSERT_TRUE(dump.open(QIODevice::ReadOnly));
@@ -716,16 +692,16 @@ TEST_F(Startup, AStartWithoutMusicLoadsNoSynthesiser) {
     IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
     IniWrite(kBaseSection, "LastExitOK", -1, 99);
     for (const char* player : {"Ann", "Player"}) IniWrite(player, "MusicEnabled", 2, 99);  // off
-    QProcess child;
+    fx::ChildProgram child;
     StartChildUntilRunning(child);
     if (HasFatalFailure()) return;
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(child.processId()));
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(child.Pid()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("libQt6Widgets"));  // the map read is the started program's
     EXPECT_FALSE(mapped.contains("libfluidsynth"));
-    child.terminate();
-    ASSERT_TRUE(child.waitForFinished(10000));
+    child.Signal(SIGTERM);
+    EXPECT_TRUE(child.EndsInOrder(0));
 }
 
 TEST_F(Startup, ExitAsksAreYouSureAndNoKeepsTheSession) {
@@ -761,23 +737,40 @@ TEST_F(Startup, ExitAsksAreYouSureAndNoKeepsTheSession) {
 }  // namespace
 
 namespace {
+// Whenever SIGTERM comes during the start, the start goes no further and the program ends in order: pending from
+// its first instruction (the parent started it with the signal blocked), or at any step of the start log.
 TEST_F(Startup, SigtermWhileStartingEndsTheChild) {
-    IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
-    IniWrite(kBaseSection, "LastExitOK", -1, 99);
-    // Whenever the signal comes (a later start also meets the safe-mode question left by the earlier one), the
-    // start goes no further and the program ends.
-    for (int delay : {30, 150, 400}) {
-        SCOPED_TRACE(delay);
-        QProcess child;
-        child.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        child.start(TAVOLINE_EXE, {});
-        ASSERT_TRUE(child.waitForStarted(5000));
-        WaitAMoment(delay);
-        child.terminate();
-        EXPECT_TRUE(child.waitForFinished(10000));
-        if (child.state() != QProcess::NotRunning) child.kill(), child.waitForFinished(2000);
+    KnownPlayerAnn();
+    for (const char* step : {"", "Build 71019", "Checking Registry", "Checking Card Images", "Seeking Speech Engines",
+                             "Loading Button Images", "Displaying Main Window"}) {
+        SCOPED_TRACE(*step ? step : "pending at the first instruction");
+        IniWrite(kBaseSection, "LastExitOK", -1, 99);  // no safe-mode question from the start before
+        QFile::remove(StartupLogPath());                // nor its log
+        fx::ChildProgram child;
+        if (!*step) child.BlockSignals({SIGTERM});
+        ASSERT_TRUE(child.Start(TAVOLINE_EXE));
+        if (*step) {
+            ASSERT_TRUE(child.WaitForStartStep(step, testenv::Deadline(4 * testenv::kStartMs)));
+        }
+        ASSERT_TRUE(child.Signal(SIGTERM));
+        ASSERT_TRUE(child.EndsInOrder(0));
+        EXPECT_FALSE(QFileInfo::exists(InstanceLockPath()));
+        EXPECT_NE(ReadLastExitOK(), 1) << "no dump was asked for";
     }
 }
+// The tip of the day comes on a pass of events after the start. A close from outside passes events on its way
+// (the online link's close among them): the tip must not open then, or the end waits for a window nobody answers
+// (seen as a child that never ended after SIGTERM at the end of its start).
+TEST_F(Startup, NoTipOfTheDayOpensOnceTheEndHasBegun) {
+    int tips = 0;
+    SetTipWindowStandIn([&] { ++tips; });
+    DisplayTip();
+    ASSERT_EQ(tips, 1);
+    CloseAccess();  // the end's first step
+    DisplayTip();
+    EXPECT_EQ(tips, 1);
+}
+
 // Started maximised, then restored and maximised again: each time the whole table is laid out and drawn for the
 // window's size of the moment, the mat to its corner and the status bar along the bottom.
 TEST_F(Startup, AMaximisedStartLaysTheTableOutForEveryStateOfTheWindow) {
@@ -860,3 +853,46 @@ TEST_F(Startup, TheEndWaitsForTheWindowOfTheGameSwitchedTo) {
     }
     ResetProgramState();
 }
+
+namespace {
+// The child half: prints the folders it runs with.
+TEST(TestHome, ChildPrintsItsFolders) {
+    if (qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "runs only as a child";
+    for (const char* var : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "PULSE_SERVER"})
+        std::printf("%s=%s\n", var, qPrintable(qEnvironmentVariable(var)));
+}
+
+// A test home named by hand (as a developer repeats a child's run) moves HOME and the XDG folders with it, so that
+// the run writes nothing into the real home; a folder outside the temporary one is refused.
+TEST(TestHome, AHomeSetByHandMovesTheFoldersOrIsRefused) {
+    if (!qEnvironmentVariableIsEmpty(testenv::kChildHomeVariable)) GTEST_SKIP() << "the parent half";
+    const QString byHand = testenv::Home() + "/byhand";
+    QDir().mkpath(byHand);
+    struct Case {
+        QString home;
+        int code;
+    };
+    for (const Case& c : {Case{byHand, 0}, Case{QDir::rootPath(), 2}}) {
+        SCOPED_TRACE(c.home.toStdString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(testenv::kChildHomeVariable, c.home);
+        env.insert("HOME", testenv::Home() + "/real");  // the developer's own
+        env.insert("XDG_CONFIG_HOME", testenv::Home() + "/real/.config");
+        env.insert("PULSE_SERVER", "unix:/run/user/0/pulse/native");
+        fx::ChildProgram child;
+        child.SetEnvironment(env);
+        ASSERT_TRUE(child.Start(QCoreApplication::applicationFilePath(), {"--gtest_filter=TestHome.ChildPrintsItsFolders"}));
+        ASSERT_TRUE(child.EndsInOrder(c.code));
+        const QString out = QString::fromLocal8Bit(child.Output());
+        if (c.code == 0) {
+            EXPECT_TRUE(out.contains("HOME=" + byHand + "\n")) << out.toStdString();
+            EXPECT_TRUE(out.contains("XDG_CONFIG_HOME=" + byHand + "/.config\n")) << out.toStdString();
+            EXPECT_TRUE(out.contains("XDG_DATA_HOME=" + byHand + "/.local/share\n")) << out.toStdString();
+            EXPECT_FALSE(out.contains("/run/user/0/pulse")) << "nor the real sound server";
+        } else {
+            EXPECT_TRUE(out.contains("refused")) << out.toStdString();
+            EXPECT_FALSE(out.contains("XDG_CONFIG_HOME=")) << "no test ran";
+        }
+    }
+}
+}  // namespace

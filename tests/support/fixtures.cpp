@@ -99,11 +99,15 @@ std::vector<int> Cards(const std::string& text) {
 std::string Name(int code) {
     if (code == EmptySlot) return "--";
     const int id = code / 10;
-    if (id < 1 || id > 56) return "?" + std::to_string(code);
+    // Appended, not "?" + std::to_string: GCC 12 at -O3 takes the inserting operator+ for overlapping copies.
+    if (id < 1 || id > 56) return std::string("?").append(std::to_string(code));
     static const char* values = "?A23456789TJQKX";
     static const char* suits = "?CDSH";
     std::string s{values[ValueOf(code)], suits[SuitOf(code)]};
-    if (code % 10 != 0) s += "." + std::to_string(code % 10);
+    if (code % 10 != 0) {
+        s += '.';
+        s += char('0' + code % 10);
+    }
     return s;
 }
 

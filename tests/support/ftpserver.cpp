@@ -21,7 +21,7 @@ QString SharedCertificate() {
                    QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"),
                    QStringLiteral("subjectAltName=DNS:ftp.localhost,IP:127.0.0.1"), QStringLiteral("-days"),
                    QStringLiteral("2"), QStringLiteral("-keyout"), file, QStringLiteral("-out"), file});
-    openssl.waitForFinished(30000);
+    openssl.waitForFinished(testenv::Deadline(30000));
     return file;
 }
 }  // namespace
@@ -41,16 +41,16 @@ TestFtpServer::TestFtpServer(const QString& mode) {
     process_ = std::make_unique<QProcess>();
     process_->setProcessChannelMode(QProcess::SeparateChannels);
     process_->start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!process_->waitForStarted(10000)) return;
+    if (!process_->waitForStarted(testenv::Deadline(10000))) return;
     QByteArray out;
-    while (!out.contains('\n') && process_->waitForReadyRead(15000)) out += process_->readAllStandardOutput();
+    while (!out.contains('\n') && process_->waitForReadyRead(testenv::Deadline(15000))) out += process_->readAllStandardOutput();
     if (out.startsWith("PORT ")) port_ = out.mid(5).trimmed().toInt();
 }
 
 TestFtpServer::~TestFtpServer() {
     if (process_ && process_->state() != QProcess::NotRunning) {
         process_->kill();
-        process_->waitForFinished(5000);
+        process_->waitForFinished(testenv::Deadline());
     }
 }
 

@@ -3,13 +3,13 @@
 // own with a home of its own; what each printed, line by line.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "support/childprogram.h"
 #include "support/freeport.h"
 
 // The environment of a copy of the game whose home is the folder given: its own settings, data and runtime folders.
@@ -34,29 +34,32 @@ inline QString MirroredLine(const QString& line) {
 }
 
 struct GamePeers {
-    // Starts the host, then the guest, and waits until both end (or limitMs passes): true when both ended.
-    bool Play(int rounds, int limitMs) { return Start(rounds) && Finish(limitMs); }
-    // Starts the host, then the guest; false when one did not start.
-    bool Start(int rounds) {
+    // Starts the host, then the guest, and waits until both end (or limitMs passes): a failure tells where a
+    // copy that did not end was waiting.
+    testing::AssertionResult Play(int rounds, int limitMs) {
+        if (testing::AssertionResult started = Start(rounds); !started) return started;
+        return Finish(limitMs);
+    }
+    // Starts the host, then the guest; a failure when one did not start.
+    testing::AssertionResult Start(int rounds) {
         const QString port = QString::number(testports::FreePort());
         for (int i = 0; i < 2; ++i) {
             QProcessEnvironment env = GamePeerEnvironment(homes[i].path());
             env.insert(QStringLiteral("PEER_MEETING"), meeting.path());
-            peers[i].setProcessEnvironment(env);
-            peers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            peers[i].start(QStringLiteral(GAME_PEER),
-                           QStringList{i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port,
-                                       QString::number(rounds)} +
-                               options[i]);
-            if (!peers[i].waitForStarted(10000)) return false;
+            peers[i].SetEnvironment(env);
+            const QStringList args = QStringList{i == 0 ? QStringLiteral("host") : QStringLiteral("guest"), port,
+                                                 QString::number(rounds)} + options[i];
+            if (testing::AssertionResult started = peers[i].Start(QStringLiteral(GAME_PEER), args); !started)
+                return started;
         }
-        return true;
+        return testing::AssertionSuccess();
     }
-    // Waits until both end (or limitMs passes) and reads what they printed: true when both ended.
-    bool Finish(int limitMs) {
-        bool ended = true;
-        for (QProcess& p : peers) ended = p.waitForFinished(limitMs) && ended;
-        for (int i = 0; i < 2; ++i) lines[i] = QString::fromLatin1(peers[i].readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    // Waits until both end (or limitMs passes) and reads what they printed: a failure tells where a copy that
+    // did not end was waiting.
+    testing::AssertionResult Finish(int limitMs) {
+        testing::AssertionResult ended = fx::WaitForEnds(peers, limitMs);
+        for (int i = 0; i < 2; ++i)
+            lines[i] = QString::fromLatin1(peers[i].Output()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         return ended;
     }
     // The lines of one side that begin with the word.
@@ -66,19 +69,9 @@ struct GamePeers {
             if (l.startsWith(word + QLatin1Char(' '))) out << l;
         return out;
     }
-    ~GamePeers() {
-        for (QProcess& p : peers) {
-            if (p.state() != QProcess::NotRunning) {
-                p.kill();
-                p.waitForFinished(2000);
-            }
-        }
-    }
-
     QStringList options[2];  // each side's options after its rounds ("seed S": tests/support/gamepeer)
     QTemporaryDir homes[2];
     QTemporaryDir meeting;  // where each copy says it is past its rounds
-    QProcess peers[2];
+    fx::ChildProgram peers[2];
     QStringList lines[2];
-
 };

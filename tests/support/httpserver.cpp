@@ -1,4 +1,5 @@
 #include "httpserver.h"
+#include "support/test_env.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ LocalHttpServer::LocalHttpServer() {
     process_.setArguments({QStringLiteral(TAVOLINE_HTTP_SERVER_SCRIPT), dir_.path()});
     process_.setProcessChannelMode(QProcess::SeparateChannels);
     process_.start();
-    if (process_.waitForStarted(5000) && process_.waitForReadyRead(10000)) {
+    if (process_.waitForStarted(testenv::Deadline()) && process_.waitForReadyRead(testenv::Deadline(10000))) {
         port_ = process_.readLine().trimmed().toInt();
     }
     const SigningKeys keys = MakeSigningKeys();
@@ -24,7 +25,7 @@ LocalHttpServer::LocalHttpServer() {
 LocalHttpServer::~LocalHttpServer() {
     SetReleasePublicKey(trustedBefore_);
     process_.kill();
-    process_.waitForFinished(3000);
+    process_.waitForFinished(testenv::Deadline(3000));
 }
 
 QString LocalHttpServer::Url() const { return QStringLiteral("http://127.0.0.1:") + QString::number(port_); }

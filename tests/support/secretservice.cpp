@@ -12,9 +12,9 @@ void End(std::unique_ptr<QProcess>& p) {
     if (!p) return;
     if (p->state() != QProcess::NotRunning) {
         p->terminate();
-        if (!p->waitForFinished(3000)) {
+        if (!p->waitForFinished(testenv::Deadline(3000))) {
             p->kill();
-            p->waitForFinished(3000);
+            p->waitForFinished(testenv::Deadline(3000));
         }
     }
     p.reset();
@@ -31,22 +31,22 @@ TestSecretService::TestSecretService() {
     bus_->start(QStringLiteral("/usr/bin/dbus-daemon"),
                 {QStringLiteral("--session"), QStringLiteral("--nofork"), QStringLiteral("--address=") + address_,
                  QStringLiteral("--print-address=1")});
-    if (!bus_->waitForStarted(5000) || !bus_->waitForReadyRead(5000)) return;
+    if (!bus_->waitForStarted(testenv::Deadline()) || !bus_->waitForReadyRead(testenv::Deadline())) return;
     const QProcessEnvironment env = Environment();
     keyring_ = std::make_unique<QProcess>();
     keyring_->setProcessEnvironment(env);
     keyring_->setProcessChannelMode(QProcess::MergedChannels);
     keyring_->start(QStringLiteral("/usr/bin/gnome-keyring-daemon"),
                     {QStringLiteral("--unlock"), QStringLiteral("--components=secrets"), QStringLiteral("--foreground")});
-    if (!keyring_->waitForStarted(5000)) return;
+    if (!keyring_->waitForStarted(testenv::Deadline())) return;
     // The keyring's own password on its standard input unlocks (or makes) the login keyring.
     keyring_->write("test-keyring");
-    keyring_->waitForBytesWritten(5000);
+    keyring_->waitForBytesWritten(testenv::Deadline());
     keyring_->closeWriteChannel();
     // Its control socket appears once the login keyring is unlocked; then its secrets part is started as the
     // session starts it.
     const QString control = qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/keyring/control");
-    const QDeadlineTimer unlocked(15000);
+    const QDeadlineTimer unlocked(testenv::Deadline(15000));
     while (!QFileInfo::exists(control) && !unlocked.hasExpired() && keyring_->state() == QProcess::Running)
         QThread::msleep(20);
     QProcess start;
@@ -56,9 +56,9 @@ TestSecretService::TestSecretService() {
     start.setStandardErrorFile(QProcess::nullDevice());
     start.start(QStringLiteral("/usr/bin/gnome-keyring-daemon"),
                 {QStringLiteral("--start"), QStringLiteral("--components=secrets")});
-    start.waitForFinished(10000);
+    start.waitForFinished(testenv::Deadline(10000));
     // Ready once the service's name has its owner on the bus.
-    const QDeadlineTimer deadline(15000);
+    const QDeadlineTimer deadline(testenv::Deadline(15000));
     QByteArray last;
     while (!deadline.hasExpired() && keyring_->state() == QProcess::Running) {
         QProcess ask;
@@ -67,7 +67,7 @@ TestSecretService::TestSecretService() {
                   {QStringLiteral("--session"), QStringLiteral("--print-reply"),
                    QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
                    QStringLiteral("org.freedesktop.DBus.NameHasOwner"), QStringLiteral("string:org.freedesktop.secrets")});
-        ask.waitForFinished(5000);
+        ask.waitForFinished(testenv::Deadline());
         const QByteArray said = ask.readAllStandardOutput() + ask.readAllStandardError();
         if (said.contains("boolean true")) {
             running_ = true;

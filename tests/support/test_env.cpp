@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
@@ -21,14 +22,24 @@ namespace testenv {
 QString Home() { return home; }
 
 void FreshHome() {
+    bool fromParent = false;
     if (const QString inherited = qEnvironmentVariable(kChildHomeVariable); !inherited.isEmpty()) {
-        home = inherited;
-        return;
+        // Set by a parent test, or by hand: the variables all follow it, and it must be a temporary folder, so
+        // that no run writes into a real home's settings.
+        const QString temp = QDir(QDir::tempPath()).canonicalPath() + QLatin1Char('/');
+        const QString named = QDir(inherited).canonicalPath();
+        if (named.isEmpty() || !named.startsWith(temp)) {
+            std::fprintf(stderr, "%s=%s is not a folder inside %s: refused.\n", kChildHomeVariable,
+                         qPrintable(inherited), qPrintable(temp));
+            std::exit(2);
+        }
+        // A parent test hands down its own environment (its sound server, its session bus) with HOME already there.
+        fromParent = QDir(qEnvironmentVariable("HOME")).canonicalPath() == named;
+        home = named;
+    } else {
+        if (!root) root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tavoline-test-XXXXXX");
+        home = root->path() + "/home" + QString::number(++counter);
     }
-    if (!root) {
-        root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tavoline-test-XXXXXX");
-    }
-    home = root->path() + "/home" + QString::number(++counter);
     QDir().mkpath(home);
     const struct { const char* var; const char* sub; } dirs[] = {
         {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"},
@@ -42,6 +53,7 @@ void FreshHome() {
     }
     QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     ::unsetenv("XDG_DOCUMENTS_DIR");
+    if (fromParent) return;
     // No test reaches the user's sound server: without a private one (tests/media starts its own) there is none.
     if (!::getenv("TAVOLINE_TEST_SOUND_SERVER")) SetEnv("PULSE_SERVER", "unix:" + home + "/run/no-sound-server");
     // Nor the user's session bus (and with it the desktop's Secret Service): a test that needs one starts its own.

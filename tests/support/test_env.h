@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QtGlobal>
 
 // Every test runs with its own HOME and XDG folders below a fresh temporary folder.
 namespace testenv {
@@ -12,4 +13,18 @@ void FreshHome();
 inline const char* kChildHomeVariable = "TAVOLINE_TEST_HOME";
 // Removes the folders this process made.
 void Cleanup();
+
+// The deadline of a start (a program's, a server's, the game's own start-up): kStartMs times the factor in
+// TAVOLINE_TEST_TIME_SCALE (1 when unset or not a number above 0), which scripts/test raises for its parallel
+// whole runs. A wait for a named event gives up only then; a longer wait passes its own base.
+inline constexpr int kStartMs = 5000;
+inline const char* kTimeScaleVariable = "TAVOLINE_TEST_TIME_SCALE";
+inline int Deadline(int baseMs = kStartMs) {
+    static const double scale = [] {
+        bool ok = false;
+        const double s = qEnvironmentVariable(kTimeScaleVariable).toDouble(&ok);
+        return ok && s > 0 ? s : 1.0;
+    }();
+    return int(baseMs * scale);
+}
 }

@@ -24,6 +24,7 @@
 #include "prefs/options.h"
 #include "windowfixture.h"
 #include "media/speech.h"
+#include "support/modal.h"
 
 inline QString Q(const char* text) { return QString::fromUtf8(text); }
 
@@ -42,21 +43,19 @@ protected:
     // Opens the window by the Preferences command and runs the body on it; a window the body leaves open is
     // closed as by its close box.
     void Open(const std::function<void(ConfigDialog&)>& body) {
-        SetModalResponder([&](QDialog& d) { body(static_cast<ConfigDialog&>(d)); });
-        ClickmenuConfigure();
+        fx::WithModal([] { ClickmenuConfigure(); }, [&](QDialog& d) { body(static_cast<ConfigDialog&>(d)); });
         SetModalResponder([](QDialog&) {});
     }
     // The same, with the file selector's body for each selector the window opens.
     void OpenWithSelector(const std::function<void(ConfigDialog&)>& body,
                           const std::function<void(SelectorForm&)>& selector) {
-        SetModalResponder([&](QDialog& d) {
+        fx::WithModal([] { ClickmenuConfigure(); }, [&](QDialog& d) {
             if (auto* s = dynamic_cast<SelectorForm*>(&d)) {
                 selector(*s);
             } else {
                 body(static_cast<ConfigDialog&>(d));
             }
         });
-        ClickmenuConfigure();
         SetModalResponder([](QDialog&) {});
     }
     static void ClickOn(QWidget* w) {

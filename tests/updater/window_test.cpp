@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "directory.h"
+#include "support/childprogram.h"
 #include "support/httpserver.h"
 #include "support/residentmemory.h"
 #include "platform/registry.h"
@@ -548,10 +549,9 @@ TEST_F(UpdaterWindow, ARunningGameIsAskedToCloseByItsProcess) {
     server.Publish(Q("files/tv.bin"), Bytes(1500, 't'));
     PublishDirectory({game});
     // A stand-in for the running game: holds the single-instance lock and ends on SIGTERM.
-    QProcess running;
-    running.start(Q("flock"), {Q("-o"), InstanceLockPath(), Q("sleep"), Q("60")});
-    ASSERT_TRUE(running.waitForStarted());
-    ASSERT_TRUE(WaitUntil([&] { return RunningGameProcess(Q("tv")) == running.processId(); }, 5000));
+    fx::ChildProgram running;
+    ASSERT_TRUE(running.Start(Q("flock"), {Q("-o"), InstanceLockPath(), Q("sleep"), Q("60")}));
+    ASSERT_TRUE(running.WaitFor("the lock taken", [&] { return RunningGameProcess(Q("tv")) == running.Pid(); }));
     List();
     Tick(3);
     PressMain("Retrieve");
@@ -561,8 +561,8 @@ TEST_F(UpdaterWindow, ARunningGameIsAskedToCloseByItsProcess) {
     EXPECT_EQ(boxes[0].text, Q("The following program(s) must be closed now:\r\n\r\n     Rev Orari\r\n\r\n"
                                "You may close them yourself before pressing \"OK\",\r\n"
                                "otherwise they will be closed automatically."));
-    EXPECT_TRUE(running.state() == QProcess::NotRunning || running.waitForFinished(5000));
-    EXPECT_EQ(running.exitStatus(), QProcess::CrashExit);  // ended by the signal
+    EXPECT_TRUE(running.WaitForEnd());
+    EXPECT_EQ(running.Process().exitStatus(), QProcess::CrashExit);  // ended by the signal
     EXPECT_EQ(RunningGameProcess(Q("tv")), 0);
     EXPECT_TRUE(w->Ended());
     EXPECT_TRUE(QString::fromUtf8(ReadAll(Folder() + Q("/install.dat"))).startsWith(Q("Rev Orari,")));

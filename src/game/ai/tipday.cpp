@@ -13,6 +13,7 @@
 #include "prefs/dialog/configstate.h"
 #include "prefs/options.h"
 #include "prefs/prefsstate.h"
+#include "shell/entrystate.h"
 #include "shell/general.h"
 #include "shell/generalstate.h"
 #include "ui/menus.h"
@@ -106,6 +107,9 @@ void StoreTipPreference(bool showAutomatically) {
 void DisplayTip() {
     Guard("Helpasst:DisplayTip", [] {
         if (onlineLink.OnlineGame || autoPlay.AutoPlayActive) return;
+        // The tip offered after the start runs on a later pass of events: once the end has begun (a close from
+        // outside passes events too), its window would wait for nobody and hold the end up.
+        if (shell.AccessClosed) return;
         if (!tipDay.TipsLoaded) LoadTips();
         // A file without a usable tip has nothing to show: no window.
         if (tipDay.TipCount < 1) return;

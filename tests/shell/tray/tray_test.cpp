@@ -43,6 +43,7 @@
 #include "shell/selectors.h"
 #include "shell/startup.h"
 #include "shell/tray.h"
+#include "support/childprogram.h"
 #include "support/fixtures.h"
 #include "support/standins.h"
 #include "table/cards/carddispstate.h"
@@ -165,13 +166,9 @@ protected:
 
     // A second start of the real program, which hands over to this one and ends.
     void SecondStart() {
-        QProcess second;
-        second.setProcessEnvironment(QProcessEnvironment::systemEnvironment());
-        second.start(Q(TAVOLINE_EXE), {});
-        ASSERT_TRUE(second.waitForStarted(5000));
-        ASSERT_TRUE(Until([&] { return second.state() == QProcess::NotRunning; }, 20000));
-        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.exitCode(), 0);
+        fx::ChildProgram second;
+        ASSERT_TRUE(second.Start(Q(TAVOLINE_EXE)));
+        EXPECT_TRUE(second.EndsInOrder(0, testenv::Deadline(4 * testenv::kStartMs)));
     }
 
     bool Awake() const { return window->isVisible() && !window->isMinimized(); }
