@@ -321,6 +321,7 @@ void CatchShutdownSignals() {
 }
 
 void InstallShutdownSignals() {
+    // handle: the watch on the signal pipe, made once under the application.
     static QSocketNotifier* notifier = nullptr;
     CatchShutdownSignals();
     if (notifier || signalPipe[0] < 0) return;
