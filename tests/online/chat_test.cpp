@@ -146,8 +146,8 @@ TEST_F(ChatTest, ALineWithThePacketMarkerGoesWhole) {
         EXPECT_EQ(Shown().value(0), Q("Sent: \"") + cases[0].typed + Q("\""));
         IPReset();
     }
-    QProcess other;
-    other.setProcessChannelMode(QProcess::ForwardedChannels);
+    fx::ChildProgram other;
+    other.ForwardOutput();
     ASSERT_TRUE(StartLinkPeer(other));
     onWindow = [](CommForm&) {};
     for (const Case& c : cases) {
@@ -156,7 +156,7 @@ TEST_F(ChatTest, ALineWithThePacketMarkerGoesWhole) {
             << c.typed.toStdString() << " came back as " << onlineLink.ChatText[onlineLink.ChatCount].toStdString();
     }
     IPSend(Q("OR"), Q("END"));
-    EXPECT_TRUE(other.waitForFinished(10000));
+    EXPECT_TRUE(other.EndsInOrder(0));
     EXPECT_TRUE(UnhandledErrors().empty());
 }
 

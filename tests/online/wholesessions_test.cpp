@@ -174,7 +174,7 @@ TEST_P(WholeSession, PlaysToTheEndOfTheGameAlike) {
     ASSERT_TRUE(play.Play(999, 100000)) << "the session did not end";
     for (int side : {0, 1}) {
         SCOPED_TRACE(side == 0 ? "host" : "guest");
-        EXPECT_EQ(play.peers[side].exitCode(), 0);
+        EXPECT_EQ(play.peers[side].ExitCode(), 0);
         EXPECT_EQ(play.Lines(side, Q("LINK")).join(Q(" | ")).toStdString(), "LINK ok") << "the link dropped";
         EXPECT_EQ(play.Lines(side, Q("OFFLINE")).join(Q(" | ")).toStdString(), "OFFLINE same");
         ASSERT_EQ(play.Lines(side, Q("GAME")).size(), 1) << "not played to the end of the game";
