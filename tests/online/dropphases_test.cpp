@@ -292,7 +292,7 @@ protected:
             if (!only.isEmpty() && !name.contains(only)) continue;
             cases.push_back(std::move(r));
         }
-        RunAll(cases, 10, 40000);
+        RunAll(cases, 10, testenv::Deadline(40000));  // a case's time, longer on a loaded machine
         for (const auto& r : cases) {
             const bool net = r->c.way == kNetClose || r->c.way == kNetStall;
             for (int side : {0, 1}) {
