@@ -267,6 +267,23 @@ void TellFocus(QWidget* place) {
     QAccessible::updateAccessibility(&e);
 }
 
+// A place whose description or items changed since it last told: the change told to a screen reader.
+void TellChanges(QWidget* place) {
+    MainForm* f = Form();
+    if (!f) return;
+    const int at = static_cast<int>(Places(*f).indexOf(place));
+    if (at < 0) return;
+    QString now = PlaceDescription(place);
+    for (const PlaceItem& item : PlaceItems(place)) now += QLatin1Char('\n') + item.name;
+    if (now == tableKeys.Told[size_t(at)]) return;
+    tableKeys.Told[size_t(at)] = now;
+    ++tableKeys.changesTold;
+    QAccessibleEvent reorder(place, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+    QAccessibleEvent described(place, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
 // ---------------------------------------------------------------- clicks
 
 void Hover(PictureBox* box, QPoint p) { emit box->MouseMove(0, 0, p.x(), p.y()); }
@@ -403,9 +420,18 @@ public:
             case QEvent::Show:
             case QEvent::Hide:
             case QEvent::Move:
-            case QEvent::Resize:
-                if (frame && watched != frame && FocusedPlace()) QMetaObject::invokeMethod(frame, [] { PlaceFrame(); }, Qt::QueuedConnection);
+            case QEvent::Resize: {
+                // What is drawn changed: the frame follows, and a screen reader hears of a new content.
+                QPointer<QWidget> place = qobject_cast<QWidget*>(watched);
+                QMetaObject::invokeMethod(
+                    this,
+                    [place] {
+                        if (FocusedPlace()) PlaceFrame();
+                        if (place) TellChanges(place);
+                    },
+                    Qt::QueuedConnection);
                 return false;
+            }
             default:
                 return false;
         }
