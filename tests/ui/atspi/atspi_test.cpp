@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -21,6 +22,8 @@
 #include "desktop.h"
 #include "game/ai/autoplay.h"
 #include "game/ai/autoplaystate.h"
+#include "game/ai/tipday.h"
+#include "shell/intro.h"
 #include "game/seats.h"
 #include "shell/busygate.h"
 #include "game/cardcodes.h"
@@ -330,4 +333,28 @@ TEST_F(AtSpiWalk, TheCardPlacesTellEachChange) {
         return t.object == window->PlayerArea && t.type == QAccessible::Focus && t.child == 1;
     }));
     QAccessible::installUpdateHandler(nullptr);
+}
+
+// The Tip of the Day and the About box read their texts: the tip itself, its count, the version.
+TEST_F(AtSpiWalk, TheTipOfTheDayAndTheAboutBoxReadTheirTexts) {
+    QStringList tipNames, aboutNames;
+    QString tip;
+    SetTipWindowStandIn({});
+    SetModalResponder([&](QDialog& d) {
+        d.show();
+        for (int i = 0; i < 200 && !d.isVisible(); ++i) WaitAMoment(5);
+        const Walk walk = ReadTree(d.windowTitle(), false);
+        EXPECT_TRUE(walk.error.isEmpty()) << walk.error.toStdString();
+        EXPECT_EQ(Unnamed(walk, true), QStringList()) << d.objectName().toStdString();
+        auto* label = d.findChild<QLabel*>(QStringLiteral("lblTipDay"));
+        QStringList& names = label ? tipNames : aboutNames;
+        for (const Node& n : walk.nodes) names << n.name + QStringLiteral(" / ") + n.description;
+        if (label) tip = label->text();
+        d.reject();
+    });
+    DisplayTip();
+    ShowAbout();
+    ASSERT_FALSE(tip.isEmpty());
+    EXPECT_TRUE(tipNames.join("\n").contains(tip)) << tip.toStdString() << " in " << tipNames.join("\n").toStdString();
+    EXPECT_TRUE(aboutNames.join("\n").contains(QStringLiteral("Version"))) << aboutNames.join("\n").toStdString();
 }

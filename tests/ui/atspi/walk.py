@@ -35,8 +35,10 @@ def main():
     for app in desktop:
         if app is None or app.name != app_name:
             continue
-        for window in app:
-            if window is not None and title in (window.name or ""):
+        windows = [w for w in app if w is not None]
+        exact = [w for w in windows if (w.name or "") == title]
+        for window in exact or windows:
+            if title in (window.name or ""):
                 out = []
                 walk(window, 0, out, everything)
                 print("\n".join(out))
