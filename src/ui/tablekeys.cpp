@@ -373,6 +373,21 @@ bool HandleKey(MainForm& f, QWidget* place, QKeyEvent* e) {
     return true;
 }
 
+// The help page of a window that names no topic of its own, by the window.
+QString WindowPage(QWidget* w) {
+    static const struct {
+        const char* name;
+        const char* page;
+    } pages[] = {
+        {"Scoreboard", "Scoreboard"},        {"LeagueTable", "Scoreboard"}, {"TipDay", "Tip_Of_The_Day"},
+        {"CardDist", "Explore_Menu"},        {"HelpWindow", "Using_Help"},  {"Intro", "About"},
+        {"RoundScoreForm", "Scoring"},
+    };
+    for (const auto& p : pages)
+        if (w->objectName() == QLatin1String(p.name) || w->inherits(p.name)) return QString::fromLatin1(p.page);
+    return {};
+}
+
 // ---------------------------------------------------------------- the places' events
 
 class KeysFilter : public QObject {
@@ -452,7 +467,8 @@ public:
         }
         if (!w) return false;
         const int topic = w->property("helpTopic").toInt();
-        const QString page = w->property("helpPage").toString();
+        QString page = w->property("helpPage").toString();
+        if (topic == 0 && page.isEmpty()) page = WindowPage(w);
         if (topic != 0) {
             ShowHelp(topic);
             return true;
