@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "game/gamestate.h"
+#include "game/seats.h"
 #include "game/moves/mouseact.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -147,7 +148,9 @@ TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
     const int x = statusbar.ButtonsLeft + 10, y = statusbar.ButtonSize / 2;
     StatusBarMouseDown(1, 0, x, y);
     StatusBarMouseUp(1, 0, x, y);
-    for (int i = 0; i < 400 && game.PlayStatus != psMustTake && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
+    // The player's turn (after the computer's first, when it starts), on a loaded machine too.
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
+    ASSERT_EQ(game.PlayStatus, psMustTake) << "the player's turn did not come";
     // The hand: each card a list item, the description all of them in their order.
     QStringList hand;
     for (int s = 1; s <= game.PlayerSlots; ++s)
@@ -164,11 +167,10 @@ TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
     QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(window->DeckBox);
     EXPECT_EQ(stock->text(QAccessible::Name), QStringLiteral("Stock"));
     EXPECT_EQ(stock->text(QAccessible::Description), QStringLiteral("%1 cards").arg(game.StockPtr));
-    if (game.PlayStatus == psMustTake) {
-        emit window->DeckBox->MouseDown(1, 0, 10, 10);
-        emit window->DeckBox->MouseUp(1, 0, 10, 10);
-        for (int i = 0; i < 400 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
-    }
+    emit window->DeckBox->MouseDown(1, 0, 10, 10);
+    emit window->DeckBox->MouseUp(1, 0, 10, 10);
+    for (int i = 0; i < 6000 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
+    ASSERT_EQ(game.PlayStatus, psHoldsExtra) << "the stock's card did not come";
     EXPECT_EQ(stock->text(QAccessible::Description), QStringLiteral("%1 cards").arg(game.StockPtr));
     EXPECT_EQ(handReader->childCount(), 11);
     // A selection shows in the item's state and the description.

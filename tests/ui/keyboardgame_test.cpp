@@ -264,11 +264,11 @@ QRect Marked(MainForm& w) {
 TEST_F(KeyboardGame, TheFocusIsSeenAndTheHandTheStatusBarAndF1AnswerKeys) {
     prefs.NoAnimation = true;
     Deal();
-    for (int i = 0; i < 400 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psMustTake);
     ASSERT_TRUE(TabTo(window->DeckBox));
     Key(Qt::Key_Return);
-    for (int i = 0; i < 400 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
+    for (int i = 0; i < 6000 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psHoldsExtra);
     Activate();
     ASSERT_TRUE(TabTo(window->PlayerArea));

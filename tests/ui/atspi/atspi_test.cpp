@@ -176,7 +176,7 @@ protected:
         const int x = statusbar.ButtonsLeft + 10, y = statusbar.ButtonSize / 2;
         StatusBarMouseDown(1, 0, x, y);
         StatusBarMouseUp(1, 0, x, y);
-        for (int i = 0; i < 1000 && game.PlayStatus != psMustTake && game.PlayStatus != psHoldsExtra; ++i)
+        for (int i = 0; i < 6000 && game.PlayStatus != psMustTake && game.PlayStatus != psHoldsExtra; ++i)
             WaitAMoment(5);
     }
     std::unique_ptr<MainForm> window;
@@ -310,7 +310,7 @@ TEST_F(AtSpiWalk, TheCardPlacesTellEachChange) {
     };
     // Each change is told once its picture is drawn.
     const auto waitTold = [&](QWidget* w, QAccessible::Event type) {
-        for (int i = 0; i < 400 && toldOf(w, type) == 0; ++i) WaitAMoment(5);
+        for (int i = 0; i < 4000 && toldOf(w, type) == 0; ++i) WaitAMoment(5);
         return toldOf(w, type);
     };
     Deal();
