@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "game/gamestate.h"
+#include "game/moves/tableinputstate.h"
 #include "game/seats.h"
 #include "game/moves/mouseact.h"
 #include "platform/errors.h"
@@ -146,10 +147,15 @@ QStringList ChildNames(QWidget* place) {
 
 TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
     const int x = statusbar.ButtonsLeft + 10, y = statusbar.ButtonSize / 2;
-    StatusBarMouseDown(1, 0, x, y);
-    StatusBarMouseUp(1, 0, x, y);
+    emit window->picStatusBar->MouseDown(1, 0, x, y);  // through the window's handlers, as a person clicks
+    emit window->picStatusBar->MouseUp(1, 0, x, y);
     // The player's turn (after the computer's first, when it starts), on a loaded machine too.
-    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
+    // (and the computer's turn wound up: the table takes input again).
+    const auto playersTurn = [] {
+        return game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake && !tableInput.MouseInhibited &&
+               !tableInput.ActionBusy && !tableInput.MouseUpBusy;
+    };
+    for (int i = 0; i < 6000 && !playersTurn(); ++i) WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psMustTake) << "the player's turn did not come";
     // The hand: each card a list item, the description all of them in their order.
     QStringList hand;

@@ -264,7 +264,8 @@ QRect Marked(MainForm& w) {
 TEST_F(KeyboardGame, TheFocusIsSeenAndTheHandTheStatusBarAndF1AnswerKeys) {
     prefs.NoAnimation = true;
     Deal();
-    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake && PlayerIdle()); ++i)
+        WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psMustTake);
     ASSERT_TRUE(TabTo(window->DeckBox));
     Key(Qt::Key_Return);

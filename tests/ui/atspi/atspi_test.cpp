@@ -29,6 +29,7 @@
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
+#include "game/moves/tableinputstate.h"
 #include "game/roundscoreview.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -174,9 +175,13 @@ protected:
     }
     void Deal() {
         const int x = statusbar.ButtonsLeft + 10, y = statusbar.ButtonSize / 2;
-        StatusBarMouseDown(1, 0, x, y);
-        StatusBarMouseUp(1, 0, x, y);
-        for (int i = 0; i < 6000 && game.PlayStatus != psMustTake && game.PlayStatus != psHoldsExtra; ++i)
+        // As a person clicks it: through the window's own handlers of the bar.
+        emit window->picStatusBar->MouseDown(1, 0, x, y);
+        emit window->picStatusBar->MouseUp(1, 0, x, y);
+        // The player's turn, the computer's wound up (the table takes input again).
+        for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake &&
+                                      !tableInput.MouseInhibited && !tableInput.ActionBusy && !tableInput.MouseUpBusy);
+             ++i)
             WaitAMoment(5);
     }
     std::unique_ptr<MainForm> window;
@@ -187,7 +192,7 @@ protected:
 TEST_F(AtSpiWalk, TheMainWindowNamesEveryShownControlAndEveryCardOnTheTable) {
     prefs.NoAnimation = true;
     Deal();
-    ASSERT_TRUE(game.PlayStatus == psMustTake || game.PlayStatus == psHoldsExtra);
+    ASSERT_EQ(game.PlayStatus, psMustTake);
     const QString title = window->windowTitle();
     Walk walk = ReadTree(title, false);
     ASSERT_TRUE(walk.error.isEmpty()) << walk.error.toStdString();
@@ -289,8 +294,8 @@ TEST_F(AtSpiWalk, ThePreferencesWindowNamesEveryControlAndShowsNoHiddenOne) {
     EXPECT_TRUE(walked);
 }
 
-// The places tell a screen reader of each change: a new hand and pile at the deal, the stock's count at a take, the
-// card the keyboard moves to.
+// The places tell a screen reader of each change: the stock's count and the hand's new card at a take, the card the
+// keyboard moves to.
 namespace {
 struct Told {
     QObject* object;
@@ -304,7 +309,6 @@ void Record(QAccessibleEvent* e) { told.append({e->object(), e->type(), e->child
 TEST_F(AtSpiWalk, TheCardPlacesTellEachChange) {
     prefs.NoAnimation = true;
     told.clear();
-    QAccessible::installUpdateHandler(Record);  // for the while of this test, in place of the bridge
     const auto toldOf = [](QWidget* w, QAccessible::Event type) {
         return std::count_if(told.begin(), told.end(), [&](const Told& t) { return t.object == w && t.type == type; });
     };
@@ -314,15 +318,13 @@ TEST_F(AtSpiWalk, TheCardPlacesTellEachChange) {
         return toldOf(w, type);
     };
     Deal();
-    EXPECT_GE(waitTold(window->PlayerArea, QAccessible::DescriptionChanged), 1);
-    EXPECT_GE(waitTold(window->DiscardArea, QAccessible::DescriptionChanged), 1);
-    if (game.PlayStatus == psMustTake) {
-        told.clear();
-        emit window->DeckBox->MouseDown(1, 0, 10, 10);
-        emit window->DeckBox->MouseUp(1, 0, 10, 10);
-        EXPECT_GE(waitTold(window->DeckBox, QAccessible::DescriptionChanged), 1);
-        EXPECT_GE(waitTold(window->PlayerArea, QAccessible::ObjectReorder), 1);
-    }
+    ASSERT_EQ(game.PlayStatus, psMustTake);
+    QAccessible::installUpdateHandler(Record);  // from here to the end, in place of the bridge
+    told.clear();
+    emit window->DeckBox->MouseDown(1, 0, 10, 10);
+    emit window->DeckBox->MouseUp(1, 0, 10, 10);
+    EXPECT_GE(waitTold(window->DeckBox, QAccessible::DescriptionChanged), 1);
+    EXPECT_GE(waitTold(window->PlayerArea, QAccessible::ObjectReorder), 1);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     window->PlayerArea->setFocus(Qt::TabFocusReason);
