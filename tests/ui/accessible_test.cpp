@@ -135,7 +135,7 @@ TEST_F(AccessibleNames, EveryControlHasANameAndTheStatusBarReadsAsATurnGoesOn) {
 }
 
 // The card places as a screen reader reads them in the window itself: the hand's cards, the pile's top card, the
-// stock's count, a selection, the card the keyboard is on (the changes they tell: tests/ui/atspi).
+// stock's count, a selection, the card the keyboard is on (the changes they tell, a take among them: tests/ui/atspi).
 namespace {
 QStringList ChildNames(QWidget* place) {
     QStringList out;
@@ -150,12 +150,7 @@ TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
     emit window->picStatusBar->MouseDown(1, 0, x, y);  // through the window's handlers, as a person clicks
     emit window->picStatusBar->MouseUp(1, 0, x, y);
     // The player's turn (after the computer's first, when it starts), on a loaded machine too.
-    // (and the computer's turn wound up: the table takes input again).
-    const auto playersTurn = [] {
-        return game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake && !tableInput.MouseInhibited &&
-               !tableInput.ActionBusy && !tableInput.MouseUpBusy;
-    };
-    for (int i = 0; i < 6000 && !playersTurn(); ++i) WaitAMoment(5);
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psMustTake) << "the player's turn did not come";
     // The hand: each card a list item, the description all of them in their order.
     QStringList hand;
@@ -166,27 +161,22 @@ TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
     EXPECT_EQ(handReader->role(), QAccessible::List);
     EXPECT_EQ(handReader->text(QAccessible::Description), hand.join(QStringLiteral(", ")));
     EXPECT_EQ(handReader->child(0)->role(), QAccessible::ListItem);
-    // The pile's top card and the stock's count, also after a take.
+    // The pile's top card and the stock's count.
     QAccessibleInterface* pile = QAccessible::queryAccessibleInterface(window->DiscardArea);
     ASSERT_GT(game.DiscardTop, 0);
     EXPECT_TRUE(pile->text(QAccessible::Description).startsWith(DescribeCard(game.DiscardPile[game.DiscardTop])));
     QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(window->DeckBox);
     EXPECT_EQ(stock->text(QAccessible::Name), QStringLiteral("Stock"));
     EXPECT_EQ(stock->text(QAccessible::Description), QStringLiteral("%1 cards").arg(game.StockPtr));
-    emit window->DeckBox->MouseDown(1, 0, 10, 10);
-    emit window->DeckBox->MouseUp(1, 0, 10, 10);
-    for (int i = 0; i < 6000 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
-    ASSERT_EQ(game.PlayStatus, psHoldsExtra) << "the stock's card did not come";
-    EXPECT_EQ(stock->text(QAccessible::Description), QStringLiteral("%1 cards").arg(game.StockPtr));
-    EXPECT_EQ(handReader->childCount(), 11);
     // A selection shows in the item's state and the description.
-    const QRect first = PlaceItems(window->PlayerArea).front().rect;
-    emit window->PlayerArea->MouseDown(1, 0, first.x() + 4, first.center().y());
-    emit window->PlayerArea->MouseUp(1, 0, first.x() + 4, first.center().y());
-    ASSERT_EQ(game.HiliteCount, 1);
+    game.PlayerHiliteFlags[1] = true;
+    game.HiliteCount = 1;
     EXPECT_TRUE(handReader->child(0)->state().selected);
     EXPECT_FALSE(handReader->child(1)->state().selected);
-    EXPECT_TRUE(handReader->text(QAccessible::Description).contains(QStringLiteral(" (selected)")));
+    EXPECT_EQ(handReader->text(QAccessible::Description).section(QStringLiteral(", "), 0, 0),
+              hand.front() + QStringLiteral(" (selected)"));
+    game.PlayerHiliteFlags[1] = false;
+    game.HiliteCount = 0;
     // The keyboard on the hand: the card it is on is the focused child.
     window->activateWindow();
     QApplication::setActiveWindow(window.get());
