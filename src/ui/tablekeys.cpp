@@ -267,6 +267,23 @@ void TellFocus(QWidget* place) {
     QAccessible::updateAccessibility(&e);
 }
 
+// A place whose description or items changed since it last told: the change told to a screen reader.
+void TellChanges(QWidget* place) {
+    MainForm* f = Form();
+    if (!f) return;
+    const int at = static_cast<int>(Places(*f).indexOf(place));
+    if (at < 0) return;
+    QString now = PlaceDescription(place);
+    for (const PlaceItem& item : PlaceItems(place)) now += QLatin1Char('\n') + item.name;
+    if (now == tableKeys.Told[size_t(at)]) return;
+    tableKeys.Told[size_t(at)] = now;
+    ++tableKeys.changesTold;
+    QAccessibleEvent reorder(place, QAccessible::ObjectReorder);
+    QAccessible::updateAccessibility(&reorder);
+    QAccessibleEvent described(place, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&described);
+}
+
 // ---------------------------------------------------------------- clicks
 
 void Hover(PictureBox* box, QPoint p) { emit box->MouseMove(0, 0, p.x(), p.y()); }
@@ -356,6 +373,21 @@ bool HandleKey(MainForm& f, QWidget* place, QKeyEvent* e) {
     return true;
 }
 
+// The help page of a window that names no topic of its own, by the window.
+QString WindowPage(QWidget* w) {
+    static const struct {
+        const char* name;
+        const char* page;
+    } pages[] = {
+        {"Scoreboard", "Scoreboard"},        {"LeagueTable", "Scoreboard"}, {"TipDay", "Tip_Of_The_Day"},
+        {"CardDist", "Explore_Menu"},        {"HelpWindow", "Using_Help"},  {"Intro", "About"},
+        {"RoundScoreForm", "Scoring"},
+    };
+    for (const auto& p : pages)
+        if (w->objectName() == QLatin1String(p.name) || w->inherits(p.name)) return QString::fromLatin1(p.page);
+    return {};
+}
+
 // ---------------------------------------------------------------- the places' events
 
 class KeysFilter : public QObject {
@@ -403,9 +435,18 @@ public:
             case QEvent::Show:
             case QEvent::Hide:
             case QEvent::Move:
-            case QEvent::Resize:
-                if (frame && watched != frame && FocusedPlace()) QMetaObject::invokeMethod(frame, [] { PlaceFrame(); }, Qt::QueuedConnection);
+            case QEvent::Resize: {
+                // What is drawn changed: the frame follows, and a screen reader hears of a new content.
+                QPointer<QWidget> place = qobject_cast<QWidget*>(watched);
+                QMetaObject::invokeMethod(
+                    this,
+                    [place] {
+                        if (FocusedPlace()) PlaceFrame();
+                        if (place) TellChanges(place);
+                    },
+                    Qt::QueuedConnection);
                 return false;
+            }
             default:
                 return false;
         }
@@ -426,7 +467,8 @@ public:
         }
         if (!w) return false;
         const int topic = w->property("helpTopic").toInt();
-        const QString page = w->property("helpPage").toString();
+        QString page = w->property("helpPage").toString();
+        if (topic == 0 && page.isEmpty()) page = WindowPage(w);
         if (topic != 0) {
             ShowHelp(topic);
             return true;

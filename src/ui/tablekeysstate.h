@@ -1,6 +1,9 @@
 #pragma once
 // The state of the module of tablekeys.h, apart from its procedures.
 #include <QPoint>
+#include <QString>
+
+#include <array>
 
 #include <optional>
 
@@ -13,5 +16,7 @@ struct TableKeysState {
     bool Acting = false;         // a key's click runs (its waits may move the focus meanwhile)
     std::optional<QPoint> PopupAt;  // where the popup menu opens for a key (global pixels); none: at the pointer
     int keysActed = 0;              // clicks the keyboard made
+    std::array<QString, 7> Told{};  // what each place last told a screen reader (its description and items)
+    int changesTold = 0;            // the changes told
 };
 extern TableKeysState tableKeys;

@@ -1,14 +1,19 @@
 // What a screen reader reads of the real window started as Main starts it: every control's name, the toolbar's
 // buttons by their tips, and the status bar's fields with their text as a turn goes on.
 #include <QAccessible>
+#include <QApplication>
+#include <QTest>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "game/gamestate.h"
+#include "game/moves/tableinputstate.h"
+#include "game/seats.h"
 #include "game/moves/mouseact.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
@@ -21,6 +26,8 @@
 #include "table/layout.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
+#include "ui/tablekeys.h"
+#include "game/cardcodes.h"
 
 namespace {
 QString NameOf(QObject* object) {
@@ -28,16 +35,23 @@ QString NameOf(QObject* object) {
     return a ? a->text(QAccessible::Name) : QString();
 }
 
-// The texts of the status bar's fields as its children give them.
+// The texts of the status bar's fields as its children give them (its buttons, named, follow them).
 QStringList StatusFields(QWidget* bar) {
     QStringList out;
     QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
     if (!a) return out;
+    bool buttons = false;
     for (int i = 0; i < a->childCount(); ++i) {
         QAccessibleInterface* c = a->child(i);
         if (!c) continue;
         EXPECT_EQ(c->parent(), a);
         EXPECT_EQ(a->indexOfChild(c), i);
+        buttons = buttons || c->role() == QAccessible::Button;
+        if (buttons) {
+            EXPECT_EQ(c->role(), QAccessible::Button);
+            EXPECT_FALSE(c->text(QAccessible::Name).isEmpty()) << i;
+            continue;
+        }
         EXPECT_EQ(c->role(), QAccessible::StaticText);
         out << c->text(QAccessible::Name);
     }
@@ -118,4 +132,57 @@ TEST_F(AccessibleNames, EveryControlHasANameAndTheStatusBarReadsAsATurnGoesOn) {
         EXPECT_TRUE(fields.contains(statusField.StatusText.trimmed())) << fields.join(" | ").toStdString();
     }
     EXPECT_FALSE(fields.contains(QStringLiteral("Deal")));
+}
+
+// The card places as a screen reader reads them in the window itself: the hand's cards, the pile's top card, the
+// stock's count, a selection, the card the keyboard is on (the changes they tell, a take among them: tests/ui/atspi).
+namespace {
+QStringList ChildNames(QWidget* place) {
+    QStringList out;
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(place);
+    for (int i = 0; a && i < a->childCount(); ++i) out << a->child(i)->text(QAccessible::Name);
+    return out;
+}
+}  // namespace
+
+TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
+    const int x = statusbar.ButtonsLeft + 10, y = statusbar.ButtonSize / 2;
+    emit window->picStatusBar->MouseDown(1, 0, x, y);  // through the window's handlers, as a person clicks
+    emit window->picStatusBar->MouseUp(1, 0, x, y);
+    // The player's turn (after the computer's first, when it starts), on a loaded machine too.
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
+    ASSERT_EQ(game.PlayStatus, psMustTake) << "the player's turn did not come";
+    // The hand: each card a list item, the description all of them in their order.
+    QStringList hand;
+    for (int s = 1; s <= game.PlayerSlots; ++s)
+        if (game.PlayerHand[s] != EmptySlot) hand << DescribeCard(game.PlayerHand[s]);
+    EXPECT_EQ(ChildNames(window->PlayerArea), hand);
+    QAccessibleInterface* handReader = QAccessible::queryAccessibleInterface(window->PlayerArea);
+    EXPECT_EQ(handReader->role(), QAccessible::List);
+    EXPECT_EQ(handReader->text(QAccessible::Description), hand.join(QStringLiteral(", ")));
+    EXPECT_EQ(handReader->child(0)->role(), QAccessible::ListItem);
+    // The pile's top card and the stock's count.
+    QAccessibleInterface* pile = QAccessible::queryAccessibleInterface(window->DiscardArea);
+    ASSERT_GT(game.DiscardTop, 0);
+    EXPECT_TRUE(pile->text(QAccessible::Description).startsWith(DescribeCard(game.DiscardPile[game.DiscardTop])));
+    QAccessibleInterface* stock = QAccessible::queryAccessibleInterface(window->DeckBox);
+    EXPECT_EQ(stock->text(QAccessible::Name), QStringLiteral("Stock"));
+    EXPECT_EQ(stock->text(QAccessible::Description), QStringLiteral("%1 cards").arg(game.StockPtr));
+    // A selection shows in the item's state and the description.
+    game.PlayerHiliteFlags[1] = true;
+    game.HiliteCount = 1;
+    EXPECT_TRUE(handReader->child(0)->state().selected);
+    EXPECT_FALSE(handReader->child(1)->state().selected);
+    EXPECT_EQ(handReader->text(QAccessible::Description).section(QStringLiteral(", "), 0, 0),
+              hand.front() + QStringLiteral(" (selected)"));
+    game.PlayerHiliteFlags[1] = false;
+    game.HiliteCount = 0;
+    // The keyboard on the hand: the card it is on is the focused child.
+    window->activateWindow();
+    QApplication::setActiveWindow(window.get());
+    window->PlayerArea->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(window->PlayerArea, Qt::Key_Home);
+    QTest::keyClick(window->PlayerArea, Qt::Key_Right);
+    EXPECT_TRUE(handReader->child(1)->state().focused);
+    EXPECT_FALSE(handReader->child(0)->state().focused);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // What the tests' player knows of gin: the melds a hand can make, its best partition into melds and deadwood,
 // the discard that leaves the least deadwood, and whether a card extends a meld on the table.
+#include <QApplication>
+
 #include <algorithm>
 #include <functional>
 #include <set>
@@ -8,6 +10,8 @@
 
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
+#include "game/seats.h"
+#include "game/moves/tableinputstate.h"
 
 namespace gin {
 
@@ -106,4 +110,77 @@ inline bool Extends(const MeldRecord& m, int card) {
     return ValueOf(card) == m.Low - 1 || ValueOf(card) == m.High + 1;
 }
 
+
+// The player's cards from the left, and the slot of a card.
+inline Hand PlayerCards() {
+    Hand h;
+    for (int s = 1; s <= game.PlayerSlots; ++s)
+        if (game.PlayerHand[s] != EmptySlot) h.push_back(game.PlayerHand[s]);
+    return h;
+}
+inline int SlotOf(int card) {
+    for (int s = 1; s <= game.PlayerSlots; ++s)
+        if (game.PlayerHand[s] == card) return s;
+    return 0;
+}
+// The game waits for the player: no input of the table is running and no dialog is up.
+inline bool PlayerIdle() {
+    return !tableInput.MouseInhibited && !tableInput.ActionBusy && !tableInput.MouseUpBusy &&
+           QApplication::activeModalWidget() == nullptr;
+}
+
+// The player's next move in the game as it stands: what to take, then one new meld or lay-off per move when going
+// down (or laying off after the opponent's knock), then the end of the lay-offs or the discard.
+struct Move {
+    enum Kind { None, TakePile, TakeStock, LayMeld, LayOff, EndLayOffs, Discard } kind = None;
+    Hand cards;    // the meld's cards; the lay-off's card or the discard alone
+    int meld = 0;  // the meld a lay-off goes on
+};
+
+// The player who chooses them: it remembers the card it took and what it tried in this turn.
+class Player {
+public:
+    Move Next(const Hand& hand) {
+        if (game.PlayStatus == psMustTake) {
+            taken_ = 0;
+            if (game.DiscardTop > 0) {
+                const int top = game.DiscardPile[game.DiscardTop];
+                Hand with = hand;
+                with.push_back(top);
+                int after = 0;
+                BestDiscard(with, top, &after);
+                if (after < BestPartition(hand).deadwood) {
+                    taken_ = top;
+                    return {Move::TakePile, {top}};
+                }
+            }
+            return {Move::TakeStock, {}};
+        }
+        if (game.PlayStatus != psHoldsExtra) return {};
+        const bool laying = game.Knocker == SeatOpponent;
+        int deadwood = 0;
+        const int discard = laying ? 0 : BestDiscard(hand, taken_, &deadwood);
+        const Partition plan = BestPartition(laying ? hand : Without(hand, discard));
+        const bool goingDown = laying || game.Knocker == SeatPlayer || deadwood <= game.KnockLevel;
+        if (goingDown) {
+            for (const Hand& m : plan.melds) {
+                if (tried_.count(m.front())) continue;
+                tried_.insert(m.front());
+                return {Move::LayMeld, m};
+            }
+            for (int c : plan.loose)
+                for (int k = 1; k <= game.MeldCount; ++k) {
+                    if (!Extends(game.MeldTable[k], c) || tried_.count(c * 100 + k)) continue;
+                    tried_.insert(c * 100 + k);
+                    return {Move::LayOff, {c}, k};
+                }
+        }
+        tried_.clear();
+        return laying ? Move{Move::EndLayOffs, {}} : Move{Move::Discard, {discard}};
+    }
+
+private:
+    int taken_ = 0;
+    std::set<int> tried_;
+};
 }  // namespace gin

@@ -23,6 +23,8 @@
 #include "ui/helpbook.h"
 #include "ui/helpwindow.h"
 #include "ui/menucommands.h"
+#include "game/ai/tipday.h"
+#include "game/scoring/scoreboardform.h"
 
 namespace {
 QString Folder() { return HelpFolder(); }
@@ -299,4 +301,23 @@ TEST_F(HelpTest, ThePreferencesWindowsHelpOpensThePageOfItsSection) {
     SetModalResponder({});
     EXPECT_EQ(shown, expected);
     EXPECT_TRUE(expected.contains("Pref_Rules.htm"));
+}
+
+// F1 in a window in front opens that window's page: a window's own topic, or the page of its kind.
+TEST_F(HelpTest, F1InTheWindowInFrontOpensItsPage) {
+    QStringList shown;
+    SetTipWindowStandIn({});
+    SetModalResponder([&](QDialog& d) {
+        d.show();
+        d.activateWindow();
+        QApplication::setActiveWindow(&d);
+        if (!QTest::qWaitForWindowActive(&d)) ADD_FAILURE() << d.objectName().toStdString() << " not in front";
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &d, Qt::Key_F1);
+        shown << d.objectName() + QStringLiteral(": ") + Shown();
+        d.reject();
+    });
+    DisplayTip();
+    ShowScoreboard(1);
+    SetModalResponder({});
+    EXPECT_EQ(shown, QStringList({QStringLiteral("TipDay: Tip_Of_The_Day.htm"), QStringLiteral("Scoreboard: Scoreboard.htm")}));
 }

@@ -108,21 +108,6 @@ protected:
         ASSERT_EQ(tableKeys.HandSlot, slot);
     }
 
-    bool Idle() const {
-        return !tableInput.MouseInhibited && !tableInput.ActionBusy && !tableInput.MouseUpBusy &&
-               QApplication::activeModalWidget() == nullptr;
-    }
-    Hand PlayerCards() const {
-        Hand h;
-        for (int s = 1; s <= game.PlayerSlots; ++s)
-            if (game.PlayerHand[s] != EmptySlot) h.push_back(game.PlayerHand[s]);
-        return h;
-    }
-    int SlotOf(int card) const {
-        for (int s = 1; s <= game.PlayerSlots; ++s)
-            if (game.PlayerHand[s] == card) return s;
-        return 0;
-    }
 
     // The window in front again once a dialog has gone (the offscreen platform gives the focus back to none).
     void Activate() {
@@ -159,7 +144,7 @@ protected:
             QTest::keyClick(form->Command1, Qt::Key_Return);
             return;
         }
-        if (game.StartButtonArmed && game.StartButtonState && Idle()) Deal();
+        if (game.StartButtonArmed && game.StartButtonState && PlayerIdle()) Deal();
     }
 
     void ClearSelection() {
@@ -173,84 +158,61 @@ protected:
 
     // One decision of the player and the keys that carry it out; false when the game does not wait for it.
     bool Act() {
-        if (!Idle()) return false;
+        if (!PlayerIdle()) return false;
         Activate();
         if (game.StartButtonArmed) {
             Deal();
             return true;
         }
         if (game.TurnOwner != SeatPlayer) return false;
-        const Hand hand = PlayerCards();
-        if (game.PlayStatus == psMustTake) {
-            taken = 0;
-            if (game.DiscardTop > 0) {
-                const int top = game.DiscardPile[game.DiscardTop];
-                Hand with = hand;
-                with.push_back(top);
-                int after = 0;
-                BestDiscard(with, top, &after);
-                if (after < BestPartition(hand).deadwood) {
-                    taken = top;
-                    last = QStringLiteral("Enter on the pile");
-                    if (TabTo(window->DiscardArea)) Key(Qt::Key_Return);
-                    return true;
-                }
-            }
-            last = QStringLiteral("Enter on the stock");
-            if (TabTo(window->DeckBox)) Key(Qt::Key_Return);
-            return true;
-        }
-        if (game.PlayStatus != psHoldsExtra) return false;
-        const bool laying = game.Knocker == SeatOpponent;
-        int deadwood = 0;
-        const int discard = laying ? 0 : BestDiscard(hand, taken, &deadwood);
-        const Partition plan = BestPartition(laying ? hand : Without(hand, discard));
-        const bool goingDown = laying || game.Knocker == SeatPlayer || deadwood <= game.KnockLevel;
-        if (goingDown) {
-            for (const Hand& m : plan.melds) {
-                if (tried.count(m.front())) continue;
-                tried.insert(m.front());
+        const Move move = player.Next(PlayerCards());
+        switch (move.kind) {
+            case Move::None:
+                return false;
+            case Move::TakePile:
+                last = QStringLiteral("Enter on the pile");
+                if (TabTo(window->DiscardArea)) Key(Qt::Key_Return);
+                return true;
+            case Move::TakeStock:
+                last = QStringLiteral("Enter on the stock");
+                if (TabTo(window->DeckBox)) Key(Qt::Key_Return);
+                return true;
+            case Move::LayMeld:
                 ClearSelection();
                 last = QStringLiteral("Space on each card of a meld, Enter on the mat");
                 if (!TabTo(window->PlayerArea)) return true;
-                for (int c : m) {
+                for (int c : move.cards) {
                     HandTo(SlotOf(c));
                     Key(Qt::Key_Space);
                 }
                 if (TabTo(window->Table)) Key(Qt::Key_Return);
                 ++melds;
                 return true;
-            }
-            for (int c : plan.loose) {
-                for (int k = 1; k <= game.MeldCount; ++k) {
-                    if (!Extends(game.MeldTable[k], c) || tried.count(c * 100 + k)) continue;
-                    tried.insert(c * 100 + k);
-                    ClearSelection();
-                    last = QStringLiteral("a lay-off: Space on the card, Enter on the meld");
-                    if (!TabTo(window->PlayerArea)) return true;
-                    HandTo(SlotOf(c));
-                    Key(Qt::Key_Space);
-                    if (!TabTo(window->MeldArea)) return true;
-                    Key(Qt::Key_Home);
-                    for (int i = 1; i < k; ++i) Key(Qt::Key_Right);
-                    Key(Qt::Key_Return);
-                    return true;
-                }
-            }
+            case Move::LayOff:
+                ClearSelection();
+                last = QStringLiteral("a lay-off: Space on the card, Enter on the meld");
+                if (!TabTo(window->PlayerArea)) return true;
+                HandTo(SlotOf(move.cards.front()));
+                Key(Qt::Key_Space);
+                if (!TabTo(window->MeldArea)) return true;
+                Key(Qt::Key_Home);
+                for (int i = 1; i < move.meld; ++i) Key(Qt::Key_Right);
+                Key(Qt::Key_Return);
+                return true;
+            case Move::EndLayOffs:
+                ClearSelection();
+                last = QStringLiteral("Enter on the mat to end the lay-offs");
+                if (TabTo(window->Table)) Key(Qt::Key_Return);
+                return true;
+            case Move::Discard:
+                break;
         }
         ClearSelection();
-        if (laying) {
-            last = QStringLiteral("Enter on the mat to end the lay-offs");
-            if (TabTo(window->Table)) Key(Qt::Key_Return);
-            tried.clear();
-            return true;
-        }
         last = QStringLiteral("the Menu key on the card to discard");
         if (TabTo(window->PlayerArea)) {
-            HandTo(SlotOf(discard));
+            HandTo(SlotOf(move.cards.front()));
             Key(Qt::Key_Menu);
         }
-        tried.clear();
         return true;
     }
 
@@ -260,8 +222,8 @@ protected:
     double seed = 4100.5;
     int depth = 0;
     bool answering = false;
-    int taken = 0, melds = 0, keys = 0, deals = 0, roundsScored = 0;
-    std::set<int> tried;
+    Player player;
+    int melds = 0, keys = 0, deals = 0, roundsScored = 0;
     QString last = QStringLiteral("the start");
     QStringList boxes;
 };
@@ -302,11 +264,12 @@ QRect Marked(MainForm& w) {
 TEST_F(KeyboardGame, TheFocusIsSeenAndTheHandTheStatusBarAndF1AnswerKeys) {
     prefs.NoAnimation = true;
     Deal();
-    for (int i = 0; i < 400 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake); ++i) WaitAMoment(5);
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake && PlayerIdle()); ++i)
+        WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psMustTake);
     ASSERT_TRUE(TabTo(window->DeckBox));
     Key(Qt::Key_Return);
-    for (int i = 0; i < 400 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
+    for (int i = 0; i < 6000 && game.PlayStatus != psHoldsExtra; ++i) WaitAMoment(5);
     ASSERT_EQ(game.PlayStatus, psHoldsExtra);
     Activate();
     ASSERT_TRUE(TabTo(window->PlayerArea));

@@ -180,21 +180,6 @@ protected:
                   3 + statusbar.ButtonSize / 2.0);
     }
 
-    Hand PlayerCards() const {
-        Hand h;
-        for (int s = 1; s <= game.PlayerSlots; ++s)
-            if (game.PlayerHand[s] != EmptySlot) h.push_back(game.PlayerHand[s]);
-        return h;
-    }
-    int SlotOf(int card) const {
-        for (int s = 1; s <= game.PlayerSlots; ++s)
-            if (game.PlayerHand[s] == card) return s;
-        return 0;
-    }
-    bool Idle() const {
-        return !tableInput.MouseInhibited && !tableInput.ActionBusy && !tableInput.MouseUpBusy &&
-               QApplication::activeModalWidget() == nullptr;
-    }
 
     // Inside a press or a release that waits: the dialog's OK and the Deal button, as a person clicks them.
     void ActInside() {
@@ -211,7 +196,7 @@ protected:
             QTest::mouseClick(form->windowHandle(), Qt::LeftButton, Qt::NoModifier, ok);
             return;
         }
-        if (game.StartButtonArmed && game.StartButtonState && Idle()) {
+        if (game.StartButtonArmed && game.StartButtonState && PlayerIdle()) {
             last = QStringLiteral("the Deal button, between rounds");
             Click(DealButtonPoint());
         }
@@ -219,82 +204,57 @@ protected:
 
     // One decision of the player and the gestures that carry it out; false when the game does not wait for it.
     bool Act() {
-        if (!Idle()) return false;
+        if (!PlayerIdle()) return false;
         if (game.StartButtonArmed) {
             last = QStringLiteral("the Deal button");
             Click(DealButtonPoint());
             return true;
         }
         if (game.TurnOwner != SeatPlayer) return false;
-        const Hand hand = PlayerCards();
         ++gestures;
         const bool byDrag = gestures % 2 == 0;
-        if (game.PlayStatus == psMustTake) {
-            taken = 0;
-            if (game.DiscardTop > 0) {
-                const int top = game.DiscardPile[game.DiscardTop];
-                Hand with = hand;
-                with.push_back(top);
-                int after = 0;
-                BestDiscard(with, top, &after);
-                if (after < BestPartition(hand).deadwood) {
-                    taken = top;
-                    if (byDrag) {
-                        last = QStringLiteral("a drag of the pile's top card into the hand");
-                        carried = top;
-                        Drag(PileTopPoint(), SlotPoint(std::max(1, game.PlayerSlots / 2)));
-                    } else {
-                        last = QStringLiteral("a click on the pile");
-                        Click(PileTopPoint());
-                    }
-                    return true;
+        const Move move = player.Next(PlayerCards());
+        switch (move.kind) {
+            case Move::None:
+                return false;
+            case Move::TakePile:
+                if (byDrag) {
+                    last = QStringLiteral("a drag of the pile's top card into the hand");
+                    carried = move.cards.front();
+                    Drag(PileTopPoint(), SlotPoint(std::max(1, game.PlayerSlots / 2)));
+                } else {
+                    last = QStringLiteral("a click on the pile");
+                    Click(PileTopPoint());
                 }
-            }
-            if (byDrag) {
-                last = QStringLiteral("a drag of the stock card into the hand");
-                Drag(StockPoint(), SlotPoint(2));
-            } else {
-                last = QStringLiteral("a click on the stock");
-                Click(StockPoint());
-            }
-            return true;
-        }
-        if (game.PlayStatus != psHoldsExtra) return false;
-
-        const bool laying = game.Knocker == SeatOpponent;
-        int deadwood = 0;
-        const int discard = laying ? 0 : BestDiscard(hand, taken, &deadwood);
-        const Partition plan = BestPartition(laying ? hand : Without(hand, discard));
-        // Melds first when going down (or laying off after the opponent's knock), one new meld per step.
-        const bool goingDown = laying || game.Knocker == SeatPlayer || deadwood <= game.KnockLevel;
-        if (goingDown) {
-            for (const Hand& m : plan.melds) {
-                if (tried.count(m.front())) continue;
-                tried.insert(m.front());
-                LayMeld(m);
                 return true;
-            }
-            for (int c : plan.loose) {
-                for (int k = 1; k <= game.MeldCount; ++k) {
-                    if (!Extends(game.MeldTable[k], c) || tried.count(c * 100 + k)) continue;
-                    tried.insert(c * 100 + k);
-                    last = QStringLiteral("a lay-off");
-                    Click(SlotPoint(SlotOf(c)));
-                    Click(MeldPoint(k));
-                    ++layoffs;
-                    return true;
+            case Move::TakeStock:
+                if (byDrag) {
+                    last = QStringLiteral("a drag of the stock card into the hand");
+                    Drag(StockPoint(), SlotPoint(2));
+                } else {
+                    last = QStringLiteral("a click on the stock");
+                    Click(StockPoint());
                 }
-            }
-        }
-        if (laying) {
-            last = QStringLiteral("a tap on the table to end the lay-offs");
-            ClearSelection();
-            Click(FreeTablePoint());
-            tried.clear();
-            return true;
+                return true;
+            case Move::LayMeld:
+                LayMeld(move.cards);
+                return true;
+            case Move::LayOff:
+                last = QStringLiteral("a lay-off");
+                Click(SlotPoint(SlotOf(move.cards.front())));
+                Click(MeldPoint(move.meld));
+                ++layoffs;
+                return true;
+            case Move::EndLayOffs:
+                last = QStringLiteral("a tap on the table to end the lay-offs");
+                ClearSelection();
+                Click(FreeTablePoint());
+                return true;
+            case Move::Discard:
+                break;
         }
         ClearSelection();
-        const int slot = SlotOf(discard);
+        const int slot = SlotOf(move.cards.front());
         if (byDrag) {
             last = QStringLiteral("a drag of a card onto the pile");
             Drag(SlotPoint(slot), PileDropPoint());
@@ -302,7 +262,6 @@ protected:
             last = QStringLiteral("a right-click discard");
             Click(SlotPoint(slot), Qt::RightButton);
         }
-        tried.clear();
         return true;
     }
 
@@ -346,9 +305,8 @@ protected:
     int depth = 0;
     bool answering = false;  // the dialog is being answered (a wait for its picture spins the loop)
     int carried = 0;
-    int taken = 0;
+    Player player;
     int gestures = 0, melds = 0, layoffs = 0, roundsScored = 0, gamesEnded = 0;
-    std::set<int> tried;
     QString last = QStringLiteral("the start");
     QString shots;
     QStringList boxes;

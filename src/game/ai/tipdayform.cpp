@@ -71,6 +71,7 @@ TipDayForm::TipDayForm(QWidget* parent)
 
     Labelx = new QFrame;
     Labelx->setObjectName(QStringLiteral("Labelx"));
+    Labelx->setAccessibleName(QStringLiteral("Tip"));
     Labelx->setFrameShape(QFrame::Box);
     Labelx->setAutoFillBackground(true);
     QPalette panel = Labelx->palette();
@@ -81,6 +82,7 @@ TipDayForm::TipDayForm(QWidget* parent)
 
     Image1 = new QLabel;
     Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setAccessibleName(QStringLiteral("Light bulb"));
     Image1->setPixmap(BulbPicture(Tw(570)));
     Image1->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     Label1 = new QLabel(QStringLiteral("Did you know..."));

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCursor>
 #include <QFrame>
@@ -350,6 +351,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     Option2[0]->setChecked(true);
     TreeView1 = new QTreeWidget(this);
     TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setAccessibleName(QStringLiteral("Sections"));
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
     outer->addWidget(Frame43, 0, 0);
@@ -375,6 +377,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     right->addWidget(labprefhead);
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("Panels"));
+    stack->setAccessibleName(QStringLiteral("Section"));
     for (int p = 0; p < kConfigPanels; ++p) {
         auto* panel = new QWidget(stack);
         panel->setObjectName(QStringLiteral("Panel_%1").arg(p));
@@ -525,6 +528,7 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
         const CountBar& bar = CountBarOf(k);
         auto* sb = new QScrollBar(Qt::Vertical);
         sb->setObjectName(QStringLiteral("CountScroll_%1").arg(k));
+        sb->setAccessibleName(Plain(bar.caption));
         sb->setRange(bar.lo, bar.hi);
         sb->setSingleStep(bar.small);
         sb->setPageStep(bar.large);
@@ -671,6 +675,8 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     for (auto& [p, list] : PanelBuilders())
         for (auto& build : list) build(*Panel[p]);
     SetFocusOrder(*this, bottom);
+    // A list's drop-down is read by the name of its box.
+    for (QComboBox* c : findChildren<QComboBox*>()) c->view()->setAccessibleName(QStringLiteral("Choices"));
 }
 
 // ---------------------------------------------------------------- the form's events

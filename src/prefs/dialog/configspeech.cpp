@@ -59,6 +59,7 @@ void BuildSpeaker(QGroupBox* frame, int n) {
     grid->setContentsMargins(0, 0, 0, 0);
     auto* text = new QLineEdit(speechPanel.spchtext[n]);
     text->setObjectName(Indexed("spchtext", n));
+    text->setAccessibleName(QStringLiteral("Test sentence"));
     grid->addWidget(text, 0, 0, 1, 2);
     const char* labels[3] = {"Speed%", "Pitch%", "Volume%"};
     const char* names[3] = {"spchspeed", "spchpitch", "spchvol"};

@@ -76,6 +76,7 @@ void BuildOnlinePanel(ConfigDialog* f) {
     AddCaptioned(direct, "Default Direct Host: (optional)  ", f->OLFavIP);
     f->OLDefHostPort = Line("OLDefHostPort");
     f->OLDefHostPort->setValidator(new QIntValidator(1, 65535, f->OLDefHostPort));
+    f->OLDefHostPort->setAccessibleName(QStringLiteral("Default host port"));
     f->Command11 = new QPushButton(QStringLiteral("Default"));
     f->Command11->setObjectName(QStringLiteral("Command11"));
     f->Command11->setAutoDefault(false);
