@@ -56,8 +56,10 @@ void FreshHome() {
     if (fromParent) return;
     // No test reaches the user's sound server: without a private one (tests/media starts its own) there is none.
     if (!::getenv("TAVOLINE_TEST_SOUND_SERVER")) SetEnv("PULSE_SERVER", "unix:" + home + "/run/no-sound-server");
-    // Nor the user's session bus (and with it the desktop's Secret Service): a test that needs one starts its own.
-    SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/run/no-session-bus");
+    // Nor the user's session bus (and with it the desktop's Secret Service): a test that needs one starts its own
+    // (a program whose tests share one names it in TAVOLINE_TEST_SESSION_BUS).
+    if (!::getenv("TAVOLINE_TEST_SESSION_BUS"))
+        SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/run/no-session-bus");
     // Nor the maker's public address page: the address tests point the setting at a server of their own.
     SetEnv("TAVOLINE_PUBLIC_ADDRESS_PAGE", "");
 }

@@ -107,6 +107,7 @@ bool Start() {
     }
     // The accessibility bus, started by the session bus on the first question for its address.
     ::setenv("DBUS_SESSION_BUS_ADDRESS", printed.c_str(), 1);
+    ::setenv("TAVOLINE_TEST_SESSION_BUS", "1", 1);  // the shared main leaves this bus to every test
     ::setenv("DISPLAY", (":" + display).c_str(), 1);
     int pipeA[2];
     if (::pipe2(pipeA, O_NONBLOCK) != 0) return false;
