@@ -357,6 +357,17 @@ bool HandleKey(MainForm& f, QWidget* place, QKeyEvent* e) {
     }
     if (!Activate(e)) return false;
     const int button = k == Qt::Key_Menu || k == Qt::Key_F10 ? vbRightButton : vbLeftButton;
+    // On the opponent's hand a key held is the left button held: the quick peek shows until the key is let go.
+    if (place == f.OpponentArea && button == vbLeftButton && at >= 0) {
+        if (e->isAutoRepeat() || tableKeys.HeldKey != 0) return true;
+        const ScopedFlag<bool> acting(tableKeys.Acting, true);
+        ++tableKeys.keysActed;
+        tableKeys.HeldKey = k;
+        tableKeys.HeldAt = items[at].point;
+        Hover(box, tableKeys.HeldAt);
+        emit box->MouseDown(vbLeftButton, 0, tableKeys.HeldAt.x(), tableKeys.HeldAt.y());
+        return true;
+    }
     QPoint p;
     if (place == f.Table) {
         p = FreeMatPoint(f);
@@ -390,6 +401,17 @@ QString WindowPage(QWidget* w) {
 
 // ---------------------------------------------------------------- the places' events
 
+// The key held on the opponent's hand is let go: its button comes up where it went down.
+void LetHeldKeyGo() {
+    MainForm* f = Form();
+    if (!f || tableKeys.HeldKey == 0) return;
+    tableKeys.HeldKey = 0;
+    Guard("Tavoline:TableKeyUp", [&] {
+        const ScopedFlag<bool> acting(tableKeys.Acting, true);
+        emit f->OpponentArea->MouseUp(vbLeftButton, 0, tableKeys.HeldAt.x(), tableKeys.HeldAt.y());
+    });
+}
+
 class KeysFilter : public QObject {
 public:
     using QObject::QObject;
@@ -406,6 +428,12 @@ public:
                 PlaceFrame();
                 return done;
             }
+            case QEvent::KeyRelease: {
+                auto* e = static_cast<QKeyEvent*>(event);
+                if (e->isAutoRepeat() || e->key() != tableKeys.HeldKey) return false;
+                LetHeldKeyGo();
+                return true;
+            }
             case QEvent::FocusIn: {
                 const auto reason = static_cast<QFocusEvent*>(event)->reason();
                 if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) tableKeys.KeyboardInUse = true;
@@ -421,6 +449,7 @@ public:
                 return false;
             }
             case QEvent::FocusOut: {
+                LetHeldKeyGo();  // the key's release goes elsewhere now
                 MainForm* f = Form();
                 if (f && watched == f->picStatusBar && !tableKeys.Acting)
                     Guard("Tavoline:StatusBarFocus", [&] { Hover(f->picStatusBar, QPoint(1, 1)); });

@@ -15,6 +15,8 @@ struct TableKeysState {
     bool KeyboardInUse = false;  // the last input was a key: the focus frame shows
     bool Acting = false;         // a key's click runs (its waits may move the focus meanwhile)
     std::optional<QPoint> PopupAt;  // where the popup menu opens for a key (global pixels); none: at the pointer
+    int HeldKey = 0;  // the key held down on the opponent's hand, as the left button there (0 none)
+    QPoint HeldAt;    // where that button went down, in the hand's pixels
     int keysActed = 0;              // clicks the keyboard made
     std::array<QString, 7> Told{};  // what each place last told a screen reader (its description and items)
     int changesTold = 0;            // the changes told

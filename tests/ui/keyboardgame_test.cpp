@@ -255,6 +255,31 @@ TEST_F(KeyboardGame, WholeRoundsWithTheKeyboardAlone) {
         ADD_FAILURE() << e.location.toStdString() << ": " << e.description.toStdString();
 }
 
+TEST_F(KeyboardGame, AKeyHeldOnTheOpponentsHandIsAQuickPeek) {
+    prefs.NoAnimation = true;
+    prefs.QuickPeek = true;
+    Deal();
+    for (int i = 0; i < 6000 && !(game.TurnOwner == SeatPlayer && game.PlayStatus == psMustTake && PlayerIdle()); ++i)
+        WaitAMoment(5);
+    ASSERT_EQ(game.PlayStatus, psMustTake);
+    ASSERT_FALSE(game.OppFaceUp);
+    Activate();
+    ASSERT_TRUE(TabTo(window->OpponentArea));
+    QTest::keyPress(window->OpponentArea, Qt::Key_Space);
+    EXPECT_TRUE(game.OppFaceUp) << "the hand shows while the key is down";
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), true);
+    QApplication::sendEvent(window->OpponentArea, &repeat);
+    EXPECT_TRUE(game.OppFaceUp) << "the key's repeats keep it shown";
+    QTest::keyRelease(window->OpponentArea, Qt::Key_Space);
+    EXPECT_FALSE(game.OppFaceUp) << "letting the key go turns the hand down again";
+    // A release the hand never sees (the focus went elsewhere) still turns it down.
+    QTest::keyPress(window->OpponentArea, Qt::Key_Space);
+    ASSERT_TRUE(game.OppFaceUp);
+    ASSERT_TRUE(TabTo(window->DeckBox));
+    EXPECT_FALSE(game.OppFaceUp);
+    EXPECT_TRUE(UnhandledErrors().empty());
+}
+
 // The frame over the card, the meld or the button the keyboard is on, where the eye finds it.
 QRect Marked(MainForm& w) {
     QWidget* frame = w.Surface->findChild<QWidget*>(QStringLiteral("KeyboardFocusFrame"));
