@@ -321,8 +321,16 @@ TEST_F(AtSpiWalk, TheCardPlacesTellEachChange) {
     ASSERT_EQ(game.PlayStatus, psMustTake);
     QAccessible::installUpdateHandler(Record);  // from here to the end, in place of the bridge
     told.clear();
-    emit window->DeckBox->MouseDown(1, 0, 10, 10);
-    emit window->DeckBox->MouseUp(1, 0, 10, 10);
+    // The stock clicked as a person does, again while the table still refuses it (the deal's end on a loaded
+    // machine); a table that never takes the click fails here.
+    for (int i = 0; i < 100 && game.PlayStatus == psMustTake; ++i) {
+        emit window->DeckBox->MouseDown(1, 0, 10, 10);
+        emit window->DeckBox->MouseUp(1, 0, 10, 10);
+        for (int j = 0; j < 40 && game.PlayStatus == psMustTake; ++j) WaitAMoment(5);
+    }
+    ASSERT_EQ(game.PlayStatus, psHoldsExtra) << "the stock never gave its card; mouse inhibited "
+                                             << tableInput.MouseInhibited << ", action busy " << tableInput.ActionBusy
+                                             << ", up busy " << tableInput.MouseUpBusy;
     EXPECT_GE(waitTold(window->DeckBox, QAccessible::DescriptionChanged), 1);
     EXPECT_GE(waitTold(window->PlayerArea, QAccessible::ObjectReorder), 1);
     window->activateWindow();
