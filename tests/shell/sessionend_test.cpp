@@ -38,44 +38,15 @@
 #include "support/fixtures.h"
 #include "support/test_env.h"
 #include "ui/mainwindow.h"
+#include "launchfixture.h"
 
 namespace {
-class SessionEnd : public ::testing::Test {
+class SessionEnd : public LaunchTest {
 protected:
-    void SetUp() override {
-        ClearUnhandledErrors();
-        SetMessageResponder([this](const MessageRequest& r) {
-            boxes.push_back(r);
-            if (answer) return answer(r);
-            return r.captions.value(1) == QStringLiteral("Tutorial") ? 1 : r.defaultButton;
-        });
-        SetModalResponder([](QDialog&) {});
-    }
     void TearDown() override {
-        window.reset();
-        CloseMutex();
-        SetModalResponder({});
-        SetMessageResponder(nullptr);
+        LaunchTest::TearDown();
         SetOpponentTurnStandIn({});
     }
-    void Launch() {
-        window = std::make_unique<MainForm>();
-        QObject::connect(window->Timer2, &QTimer::timeout, window.get(), [] { Timer2_Timer(); });
-        Form_Load();
-        QElapsedTimer clock;
-        clock.start();
-        while (!shell.StartupComplete && !shell.ProgramEnded && clock.elapsed() < 5000) WaitAMoment(5);
-    }
-    void Relaunch() {
-        window.reset();
-        CloseMutex();
-        ResetProgramState();
-        boxes.clear();
-        Launch();
-    }
-    std::unique_ptr<MainForm> window;
-    std::vector<MessageRequest> boxes;
-    std::function<int(const MessageRequest&)> answer;
 };
 
 QString PositionFile() { return QDir::homePath() + QStringLiteral("/position.txt"); }
