@@ -85,7 +85,7 @@ void ShowStandardBack(int n) {
                 const int x = k <= 2 ? w * (k + 1) : w * (k - 3), y = k <= 2 ? h * 4 : h * 5;
                 box.StretchBlt(0, 0, 71, 96, sheet, MakeCards.DeviceCardBackImages, x, y, w, h, SRCCOPY);
             }
-            box.Box(boxAutoSave, 0, 70, 95, Qt::black, false);
+            box.Box(0, 0, 70, 95, Qt::black, false);
             box.Refresh();
         },
         n);
@@ -256,7 +256,11 @@ void LoadCardLangConfig() {
     });
 }
 
-void BuildCardPanels(ConfigDialog& f) {
+void BuildCardsPanel(ConfigDialog& f) {
+    QObject::connect(f.cboCardDesign, &QComboBox::currentIndexChanged, &f, [] { cboCardDesign_Click(); });
+}
+
+void BuildCardBackPanel(ConfigDialog& f) {
     // Under the back design: each preview above its option, the predefined list below the left one, "With frame"
     // and "Browse..." below the right one; "Link Deck Design to Card Preferences" last.
     QGroupBox* sel = PanelFrame(panelCardBack, QStringLiteral("Selection"));
@@ -297,7 +301,6 @@ void BuildCardPanels(ConfigDialog& f) {
             if (on) optCardBack_Click(k);
         });
     }
-    QObject::connect(f.cboCardDesign, &QComboBox::currentIndexChanged, &f, [] { cboCardDesign_Click(); });
     QObject::connect(f.cboCardBack, &QComboBox::currentIndexChanged, &f, [] { cboCardBack_Click(); });
     // "With frame" redraws the custom back at once.
     QObject::connect(f.optnum[boxCardFrame], &QCheckBox::toggled, &f, [] {

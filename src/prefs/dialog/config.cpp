@@ -36,6 +36,7 @@
 #include "prefs/dialog/configspeech.h"
 #include "prefs/dialog/micpanel.h"
 #include "prefs/dialog/onlinepanel.h"
+#include "prefs/dialog/panelbuilders.h"
 #include "prefs/dialog/panels.h"
 #include "prefs/options.h"
 #include "prefs/prefs.h"
@@ -121,140 +122,24 @@ QString GroupText(const QString& caption) {
     return it == texts.end() ? QString() : QString::fromUtf8(it->second);
 }
 
-std::map<int, std::vector<std::function<void(QWidget&)>>>& PanelBuilders() {
-    // handle: the panels' builders, registered once for the process.
-    static std::map<int, std::vector<std::function<void(QWidget&)>>> builders;
+// The panels' builders by panel, registered once for the process, the window's own before any other's.
+struct PanelBuilderList {
+    bool own = false;  // the window's own are registered
+    std::map<int, std::vector<ConfigPanelBuilder>> byPanel;
+};
+PanelBuilderList& PanelBuilders() {
+    // handle: the builders for the process's life
+    static PanelBuilderList builders;
+    if (!builders.own) {
+        builders.own = true;
+        RegisterPanelBuilders();
+    }
     return builders;
 }
 
 // ---------------------------------------------------------------- building the form
 
-// Frames of each panel, in the order they stand; column 1 puts a frame in the panel's right column.
-struct FrameRow {
-    int panel;
-    const char* caption;
-    int column;
-};
-const FrameRow kFrames[] = {
-    {panelScreen, "Main Window", 0},
-    {panelScreen, "Appearance", 0},
-    {panelScreen, "Scoresheet Headings", 1},
-    {panelScreen, "Alternative Game Scores Display Location", 1},
-    {panelColors, "Color Selection", 0},
-    {panelCards, "Card Display", 0},
-    {panelCards, "Card Style", 0},
-    {panelCards, "Card && Font Size", 1},
-    {panelCards, "When Resizing Main Window", 1},
-    {panelCardBack, "Selection", 0},
-    {panelDealing, "Cut For Deal", 0},
-    {panelDealing, "Quicker Deal", 0},
-    {panelDealing, "Starter of Game or Round", 0},
-    {panelDealing, "Dealing Method", 1},
-    {panelDealing, "Dealer Indicator", 1},
-    {panelDealing, "Tournament Play", 1},
-    {panelAnimation, "Animation Control", 0},
-    {panelAnimation, "Card Interleaving", 0},
-    {panelAnimation, "Card Animation Speed", 1},
-    {panelAnimation, "Drag and Drop", 1},
-    {panelSound, "Sound File Selection", 0},
-    {panelMusic, "Play Method", 0},
-    {panelMusic, "Current Music File Selection", 0},
-    {panelSpeech, "Speech Engine", 0},
-    {panelSpeech, "Mode", 0},
-    {panelSpeech, "Host", 0},
-    {panelSpeech, "Opponent", 1},
-    {panelGame, "AutoDeal", 0},
-    {panelGame, "AutoResume", 0},
-    {panelGame, "AutoRestore", 0},
-    {panelGame, "AutoStep", 0},
-    {panelGame, "On Exit ...", 1},
-    {panelGame, "Minimize Window...", 1},
-    {panelMessages, "Display Error Box", 0},
-    {panelMessages, "No Messages", 0},
-    {panelMessages, "No Start Reminders", 0},
-    {panelMessages, "No Bell", 0},
-    {panelPlayer, "Sorting", 0},
-    {panelPlayer, "Display Options", 0},
-    {panelPlayer, "Discard Options", 0},
-    {panelPlayer, "End of Round", 1},
-    {panelPlayer, "Card Tinting", 1},
-    {panelPlayer, "Advanced Features", 1},
-    {panelOpponent, "Skill Level", 0},
-    {panelOpponent, "Display", 0},
-    {panelOpponent, "Show Cards", 0},
-    {panelOpponent, "End Of Round", 0},
-    {panelRules, "Gin Options", 0},
-    {panelRules, "Gin Variations", 0},
-    {panelRules, "Oklahoma Gin", 0},
-    {panelRules, "Melding", 1},
-    {panelRules, "Discarding", 1},
-    {panelRules, "Starting", 1},
-    {panelScoring, "Alternative Scoresheets", 0},
-    {panelScoring, "Box Bonus", 0},
-    {panelScoring, "Game", 1},
-    {panelScoring, "Round Bonuses", 1},
-    {panelOnline, "All Connections", 0},
-    {panelOnline, "Private Forum", 0},
-    {panelOnline, "Direct Connection ", 1},
-    {panelOnline, "IP Port", 1},
-    {panelMouse, "AutoMouse", 0},
-    {panelMouse, "MousePointers", 0},
-    {panelMouse, "Drag And Drop", 0},
-    {panelMicrophone, "Confirmation", 0},
-    {panelMicrophone, "Invalid Word Audio Notification", 0},
-    {panelMicrophone, "Advanced Options", 0},
-    {panelQuickSet, "Appearance", 0},
-    {panelQuickSet, "Audio", 0},
-    {panelQuickSet, "Interface", 0},
-    {panelQuickSet, "Operation", 0},
-    {panelQuickSet, "All Of The Above", 0},
-};
-
-struct PresetRow {
-    const char* frame;
-    const char* name;
-    const char* all;
-    const char* none;
-    const char* text;
-};
-const PresetRow kPresets[] = {
-    {"Appearance", "vispreset", "All", "None",
-     "Toolbar, font, table/mat effects, custom card back, true corners. scoresheet, 3-D"},
-    {"Audio", "aupreset", "All", "None", "Sound effects, music, speech"},
-    {"Interface", "effpreset", "All", "None", "Animation, AutoMouse, Intelligent Mousepointers"},
-    {"Operation", "respreset", "All", "None", "AutoStart, AutoRestore, AutoResume"},
-    {"All Of The Above", "allpreset", "All On", "All Off",
-     "All On for the latest features; All Off for the look and feel of the early versions (quick, quiet, "
-     "simple)."},
-};
-
 QString Plain(const char* caption) { return QString::fromUtf8(caption); }
-
-struct PanelLayout {
-    QVBoxLayout* top = nullptr;  // above the columns
-    QVBoxLayout* column[2] = {nullptr, nullptr};
-};
-// scratch: the panels' columns and frames while the window is built.
-std::map<int, PanelLayout> panelLayouts;
-// scratch: as above.
-std::map<std::pair<int, QString>, QGroupBox*> frames;
-
-QWidget* AddLabelled(QGroupBox* box, QWidget* w) {
-    box->layout()->addWidget(w);
-    return w;
-}
-
-// A control with its caption on its left.
-QWidget* Captioned(const char* caption, QWidget* control) {
-    auto* row = new QWidget;
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(QString::fromUtf8(caption));
-    label->setBuddy(control);
-    h->addWidget(label);
-    h->addWidget(control, 1);
-    return row;
-}
 
 // The controls Tab reaches in a layout, in the order a reader goes through it: a box's rows from the top, a
 // row from the left, a grid row by row, a widget's own layout inside it.
@@ -298,18 +183,11 @@ void SetFocusOrder(ConfigDialog& d, QLayout* bottom) {
 
 }  // namespace
 
-QGroupBox* PanelFrame(int panel, const QString& caption) {
-    const auto it = frames.find({panel, caption});
-    return it == frames.end() ? nullptr : it->second;
-}
-
 ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("Config"));
     setWindowTitle(kTitle);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setModal(true);
-    panelLayouts.clear();
-    frames.clear();
 
     auto* outer = new QGridLayout(this);
     outer->setContentsMargins(8, 8, 8, 8);
@@ -378,279 +256,14 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     stack = new QStackedWidget(this);
     stack->setObjectName(QStringLiteral("Panels"));
     stack->setAccessibleName(QStringLiteral("Section"));
-    for (int p = 0; p < kConfigPanels; ++p) {
-        auto* panel = new QWidget(stack);
-        panel->setObjectName(QStringLiteral("Panel_%1").arg(p));
-        auto* v = new QVBoxLayout(panel);
-        v->setContentsMargins(4, 4, 4, 4);
-        PanelLayout pl;
-        pl.top = new QVBoxLayout;
-        v->addLayout(pl.top);
-        auto* cols = new QHBoxLayout;
-        pl.column[0] = new QVBoxLayout;
-        pl.column[1] = new QVBoxLayout;
-        cols->addLayout(pl.column[0], 1);
-        cols->addLayout(pl.column[1], 1);
-        v->addLayout(cols);
-        v->addStretch(1);
-        panelLayouts[p] = pl;
-        Panel[p] = panel;
-        stack->addWidget(panel);
-    }
+    for (int p = 0; p < kConfigPanels; ++p) Panel[p] = AddPanelPage(stack);
     right->addWidget(stack, 1);
     outer->addLayout(right, 0, 1);
     outer->setColumnStretch(1, 1);
 
-    for (const FrameRow& fr : kFrames) {
-        auto* box = new QGroupBox(Plain(fr.caption), Panel[fr.panel]);  // "&&" shows one "&"
-        box->setObjectName(Plain(fr.caption));
-        auto* v = new QVBoxLayout(box);
-        v->setSpacing(2);
-        v->setContentsMargins(6, 4, 6, 4);
-        panelLayouts[fr.panel].column[fr.column]->addWidget(box);
-        frames[{fr.panel, Plain(fr.caption)}] = box;
-    }
-    for (auto& [p, pl] : panelLayouts) {
-        for (QVBoxLayout* c : pl.column) c->addStretch(1);
-    }
-
-    // The check boxes, each in its frame (the two of the window itself below the navigator).
-    // A box that only has a meaning with another ("...and shrink to fit", "...with accelerated
-    // doubling") is shown just under that one; the others keep their order.
-    std::vector<int> order;
-    for (int i = 0; i < kOptBoxes; ++i) {
-        if (i == 6 || i == 57) continue;
-        order.push_back(i);
-        if (i == 66) order.push_back(6);
-        if (i == 34) order.push_back(57);
-    }
+    // Below: the window's own check boxes on the left, the buttons on the right.
     auto* bottomLeft = new QVBoxLayout;
-    for (int i : order) {
-        const OptBoxRow& row = OptBoxRowOf(i);
-        QWidget* owner = row.panel >= 0 ? Panel[row.panel] : static_cast<QWidget*>(this);
-        auto* box = new QCheckBox(Plain(row.caption), owner);
-        box->setObjectName(QStringLiteral("optnum_%1").arg(i));
-        optnum[i] = box;
-        if (row.panel < 0) {
-            bottomLeft->addWidget(box);
-        } else if (QGroupBox* fr = PanelFrame(row.panel, Plain(row.frame))) {
-            fr->layout()->addWidget(box);
-        } else {
-            panelLayouts[row.panel].top->addWidget(box);
-        }
-    }
-    // The frame of boxes 60 and 61 changes its caption.
-    Frame40 = PanelFrame(panelDealing, QStringLiteral("Starter of Game or Round"));
-    Frame40->setObjectName(QStringLiteral("Frame40"));
-
-    // Other bound controls.
-    const char* exits[] = {"Terminate (Normal)", "Sleep as Tray Icon", "Background Sleep"};
-    const char* mins[] = {"To Taskbar (Normal)", "As Tray Icon ", "To Background (Sleep)"};
-    for (int n = 0; n < 3; ++n) {
-        optAdvExit[n] = new QRadioButton(Plain(exits[n]));
-        optAdvExit[n]->setObjectName(QStringLiteral("optAdvExit_%1").arg(n));
-        AddLabelled(PanelFrame(panelGame, QStringLiteral("On Exit ...")), optAdvExit[n]);
-        optAdvMin[n] = new QRadioButton(Plain(mins[n]));
-        optAdvMin[n]->setObjectName(QStringLiteral("optAdvMin_%1").arg(n));
-        AddLabelled(PanelFrame(panelGame, QStringLiteral("Minimize Window...")), optAdvMin[n]);
-    }
-    Opt1 = new QRadioButton(QStringLiteral("Ace = Must gin"));
-    Opt1->setObjectName(QStringLiteral("Opt1"));
-    Opt2 = new QRadioButton(QStringLiteral("Ace = One point deadwood"));
-    Opt2->setObjectName(QStringLiteral("Opt2"));
-    AddLabelled(PanelFrame(panelRules, QStringLiteral("Oklahoma Gin")), Opt1);
-    AddLabelled(PanelFrame(panelRules, QStringLiteral("Oklahoma Gin")), Opt2);
-    const char* resize[] = {"", "Do not change sizes", "AutoSize per window size", "AutoSize to largest possible"};
-    for (int n = 1; n <= 3; ++n) {
-        optCardResize[n] = new QRadioButton(Plain(resize[n]));
-        optCardResize[n]->setObjectName(QStringLiteral("optCardResize_%1").arg(n));
-        AddLabelled(PanelFrame(panelCards, QStringLiteral("When Resizing Main Window")), optCardResize[n]);
-    }
-    // Card size, design and notation.
-    cboCardSize = new QComboBox;
-    cboCardSize->setObjectName(QStringLiteral("cboCardSize"));
-    static_cast<QVBoxLayout*>(PanelFrame(panelCards, QStringLiteral("Card && Font Size"))->layout())
-        ->insertWidget(0, Captioned("Card size:", cboCardSize));
-    cboCardDesign = new QComboBox;
-    cboCardDesign->setObjectName(QStringLiteral("cboCardDesign"));
-    cboCardLang = new QComboBox;
-    cboCardLang->setObjectName(QStringLiteral("cboCardLang"));
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Style")), Captioned("Deck Design: ", cboCardDesign));
-    AddLabelled(PanelFrame(panelCards, QStringLiteral("Card Style")), Captioned("Index Notation:", cboCardLang));
-    // Card back.
-    optCardBack[0] = new QRadioButton(QStringLiteral("Predefined"));
-    optCardBack[0]->setObjectName(QStringLiteral("optCardBack_0"));
-    optCardBack[1] = new QRadioButton(QStringLiteral("Custom"));
-    optCardBack[1]->setObjectName(QStringLiteral("optCardBack_1"));
-    cboCardBack = new QComboBox;
-    cboCardBack->setObjectName(QStringLiteral("cboCardBack"));
-    // The option pair stands under the previews (the Card Back panel's grid).
-    static_cast<QVBoxLayout*>(PanelFrame(panelCardBack, QStringLiteral("Selection"))->layout())
-        ->insertWidget(0, Captioned("Deck Design:", cboCardBack));
-    // Screen: window size and font.
-    cboScreenSize = new QComboBox;
-    cboScreenSize->setObjectName(QStringLiteral("cboScreenSize"));
-    cboFont = new QComboBox;
-    cboFont->setObjectName(QStringLiteral("cboFont"));
-    {
-        auto* mw = static_cast<QVBoxLayout*>(PanelFrame(panelScreen, QStringLiteral("Main Window"))->layout());
-        mw->insertWidget(0, cboFont);        // labelled by the Screen panel
-        mw->insertWidget(0, cboScreenSize);
-    }
-    // Colours: the ten targets.
-    const char* targets[] = {"Table",        "Mat",          "Error Messages", "Scoresheet",       "Scoreboard Wins",
-                             "Scoreboard Losses", "Double Flash", "Knock Flash", "Dialog Background", "Card Highlight"};
-    for (int t = 0; t < 10; ++t) {
-        optColor[t] = new QRadioButton(Plain(targets[t]));
-        optColor[t]->setObjectName(QStringLiteral("optColor_%1").arg(t));
-        AddLabelled(PanelFrame(panelColors, QStringLiteral("Color Selection")), optColor[t]);
-    }
-    // Animation speed and skill.
-    cboAnimateSpeed = new QComboBox;
-    cboAnimateSpeed->setObjectName(QStringLiteral("cboAnimateSpeed"));
-    static_cast<QVBoxLayout*>(PanelFrame(panelAnimation, QStringLiteral("Card Animation Speed"))->layout())
-        ->insertWidget(0, cboAnimateSpeed);
-    Label5 = new QLabel(QStringLiteral("(Dealing operations are performed at triple speed)"));
-    Label5->setObjectName(QStringLiteral("Label5"));
-    Label5->setWordWrap(true);
-    AddLabelled(PanelFrame(panelAnimation, QStringLiteral("Card Animation Speed")), Label5);
-    cboSkill = new QComboBox;
-    cboSkill->setObjectName(QStringLiteral("cboSkill"));
-    AddLabelled(PanelFrame(panelOpponent, QStringLiteral("Skill Level")), cboSkill);
-    Label6 = new QLabel(QStringLiteral("(Automatic when scoring in status bar - see \"Screen\" tab)"));
-    Label6->setObjectName(QStringLiteral("Label6"));
-    Label6->setWordWrap(true);
-    AddLabelled(PanelFrame(panelMessages, QStringLiteral("No Messages")), Label6);
-
-    // The bars: six point values and the tournament code, side by side within their frames.
-    std::map<QGroupBox*, QHBoxLayout*> barRows;
-    for (int k = 0; k <= 6; ++k) {
-        const CountBar& bar = CountBarOf(k);
-        auto* sb = new QScrollBar(Qt::Vertical);
-        sb->setObjectName(QStringLiteral("CountScroll_%1").arg(k));
-        sb->setAccessibleName(Plain(bar.caption));
-        sb->setRange(bar.lo, bar.hi);
-        sb->setSingleStep(bar.small);
-        sb->setPageStep(bar.large);
-        sb->setMinimumHeight(4 * sb->sizeHint().width());
-        CountScroll[k] = sb;
-        auto* value = new QLabel;
-        value->setObjectName(QStringLiteral("CountLabel_%1").arg(k));
-        value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("0000")));
-        CountLabel[k] = value;
-        auto* cell = new QWidget;
-        auto* g = new QGridLayout(cell);
-        g->setContentsMargins(0, 0, 0, 0);
-        g->setHorizontalSpacing(3);
-        g->setVerticalSpacing(0);
-        auto* caption = new QLabel(Plain(bar.caption));
-        auto* top = new QLabel(QString::number(bar.hi));
-        auto* bottom = new QLabel(QString::number(bar.lo));
-        g->addWidget(caption, 0, 0, 1, 3);
-        g->addWidget(value, 1, 0, 2, 1);
-        g->addWidget(sb, 1, 1, 2, 1);
-        g->addWidget(top, 1, 2, Qt::AlignTop);
-        g->addWidget(bottom, 2, 2, Qt::AlignBottom);
-        g->setColumnStretch(3, 1);
-        const char* frame = k <= 1 ? "Game" : k == 2 ? "Box Bonus" : k <= 5 ? "Round Bonuses" : "Tournament Play";
-        QGroupBox* fr = PanelFrame(k == 6 ? panelDealing : panelScoring, Plain(frame));
-        if (k == 6) {
-            Label16 = caption;
-            Label16->setObjectName(QStringLiteral("Label16"));
-            Label19_6 = top;
-            Label19_6->setObjectName(QStringLiteral("Label19_6"));
-            Label18_7 = bottom;
-            Label18_7->setObjectName(QStringLiteral("Label18_7"));
-        }
-        QHBoxLayout*& row = barRows[fr];
-        if (!row) {
-            row = new QHBoxLayout;
-            row->setSpacing(12);
-            static_cast<QVBoxLayout*>(fr->layout())->addLayout(row);
-        }
-        row->addWidget(cell);
-    }
-    for (auto& [fr, row] : barRows) row->addStretch(1);
-    // The round bonuses stand side by side.
-    Command4 = new QPushButton(QStringLiteral("Reset "));
-    Command4->setObjectName(QStringLiteral("Command4"));
-    PanelFrame(panelScoring, QStringLiteral("Game"))->layout()->addWidget(Command4);
-
-    // Sound and music: the machine-dependent parts and their file boxes.
-    Label7 = new QLabel(QStringLiteral("Your system is not configured to play sound effects."));
-    Label7->setObjectName(QStringLiteral("Label7"));
-    panelLayouts[panelSound].top->addWidget(Label7);
-    soundFrame = PanelFrame(panelSound, QStringLiteral("Sound File Selection"));
-    txtSoundFileName = new QLineEdit;
-    txtSoundFileName->setObjectName(QStringLiteral("txtSoundFileName"));
-    txtSoundFileName->setReadOnly(true);
-    AddLabelled(soundFrame, txtSoundFileName);
-    Label9 = new QLabel(QStringLiteral("Your system is not configured to play MIDI music."));
-    Label9->setObjectName(QStringLiteral("Label9"));
-    panelLayouts[panelMusic].top->addWidget(Label9);
-    musicMethodFrame = PanelFrame(panelMusic, QStringLiteral("Play Method"));
-    musicFileFrame = PanelFrame(panelMusic, QStringLiteral("Current Music File Selection"));
-    const char* methods[] = {"Single play", "Repeat", "Cycle through directory", "Random within directory"};
-    for (int m = 0; m < 4; ++m) {
-        optMusic[m] = new QRadioButton(Plain(methods[m]));
-        optMusic[m]->setObjectName(QStringLiteral("optMusic_%1").arg(m));
-        AddLabelled(musicMethodFrame, optMusic[m]);
-    }
-    txtMusicFileName = new QLineEdit;
-    txtMusicFileName->setObjectName(QStringLiteral("txtMusicFileName"));
-    txtMusicFileName->setReadOnly(true);
-    AddLabelled(musicFileFrame, txtMusicFileName);
-    Command19 = new QPushButton(QStringLiteral("Test"));
-    Command19->setObjectName(QStringLiteral("Command19"));
-    AddLabelled(musicFileFrame, Command19);
-    // Speech.
-    Label8 = new QLabel(QStringLiteral("Your system does not have a speech engine installed."));
-    Label8->setObjectName(QStringLiteral("Label8"));
-    panelLayouts[panelSpeech].top->addWidget(Label8);
-    spFrame3 = PanelFrame(panelSpeech, QStringLiteral("Mode"));
-    spchmode = new QComboBox;
-    spchmode->setObjectName(QStringLiteral("spchmode"));
-    spchmode->addItems({QStringLiteral("Terse Mode"), QStringLiteral("Standard Mode")});
-    AddLabelled(spFrame3, spchmode);
-    BuildSpeechPanel(this);
-    // Microphone.
-    nospreclab = new QLabel(QStringLiteral("Speech Recognition is not activated on your system."));
-    nospreclab->setObjectName(QStringLiteral("nospreclab"));
-    panelLayouts[panelMicrophone].top->addWidget(nospreclab);
-    sprecframe[1] = PanelFrame(panelMicrophone, QStringLiteral("Confirmation"));
-    sprecframe[2] = PanelFrame(panelMicrophone, QStringLiteral("Invalid Word Audio Notification"));
-    sprecframe[3] = PanelFrame(panelMicrophone, QStringLiteral("Advanced Options"));
-    BuildMicrophoneButtons(sprecframe[3]);
-    BuildOnlinePanel(this);
-
-    // QuickSet: two buttons and a note in each frame.
-    for (const PresetRow& pr : kPresets) {
-        QGroupBox* fr = PanelFrame(panelQuickSet, Plain(pr.frame));
-        auto* row = new QWidget;
-        auto* h = new QHBoxLayout(row);
-        h->setContentsMargins(0, 0, 0, 0);
-        for (int b = 0; b <= 1; ++b) {
-            auto* button = new QPushButton(Plain(b == 0 ? pr.all : pr.none));
-            button->setObjectName(QStringLiteral("%1_%2").arg(Plain(pr.name)).arg(b));
-            button->setAutoDefault(false);
-            h->addWidget(button);
-        }
-        auto* note = new QLabel(Plain(pr.text));
-        note->setWordWrap(true);
-        note->setMinimumWidth(note->fontMetrics().averageCharWidth() * 48);
-        h->addWidget(note, 1);
-        fr->layout()->addWidget(row);
-    }
-
-    // The group panel's text.
-    panlab = new QLabel(Panel[panelDummy]);
-    panlab->setObjectName(QStringLiteral("panlab"));
-    panlab->setWordWrap(true);
-    panlab->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    panelLayouts[panelDummy].top->addWidget(panlab);
-
-    // The buttons below.
+    AddOptBoxes(*this, panelFrame, bottomLeft);
     auto* bottom = new QHBoxLayout;
     bottom->addLayout(bottomLeft);
     bottom->addStretch(1);
@@ -669,11 +282,9 @@ ConfigDialog::ConfigDialog(QWidget* parent) : QDialog(parent) {
     }
     outer->addLayout(bottom, 1, 0, 1, 2);
 
-    // The look and sound panels' own controls.
-    BuildPanels(*this);
-    // Controls other modules add.
-    for (auto& [p, list] : PanelBuilders())
-        for (auto& build : list) build(*Panel[p]);
+    // Each panel by its builders, the window's own first.
+    for (auto& [p, list] : PanelBuilders().byPanel)
+        for (auto& build : list) build(*this);
     SetFocusOrder(*this, bottom);
     // A list's drop-down is read by the name of its box.
     for (QComboBox* c : findChildren<QComboBox*>()) c->view()->setAccessibleName(QStringLiteral("Choices"));
@@ -768,8 +379,8 @@ QWidget* ConfigControl(const QString& name) {
     return form->findChild<QWidget*>(name);
 }
 
-void AddConfigPanelBuilder(int panel, std::function<void(QWidget& panel)> build) {
-    PanelBuilders()[panel].push_back(std::move(build));
+void AddConfigPanelBuilder(int panel, ConfigPanelBuilder build) {
+    PanelBuilders().byPanel[panel].push_back(std::move(build));
 }
 
 const TreeNodeRow& TreeNode(int node) {

@@ -8,6 +8,7 @@
 #include "prefs/dialog/configstate.h"
 #include "prefs/dialog/refresh.h"
 
+class ConfigDialog;
 class QCheckBox;
 class QDialog;
 class QWidget;
@@ -40,8 +41,10 @@ struct TreeNodeRow {
 const TreeNodeRow& TreeNode(int node);
 inline constexpr int kTreeNodes = 26;
 
-// Another module adds controls to a panel while the window is built (the Speech panel's voices, ...).
-void AddConfigPanelBuilder(int panel, std::function<void(QWidget& panel)> build);
+// Makes a panel's controls while the window is built: each panel's own builder (prefs/dialog/panelbuilders.h),
+// then what another module adds to it, in the order they were registered.
+using ConfigPanelBuilder = std::function<void(ConfigDialog& form)>;
+void AddConfigPanelBuilder(int panel, ConfigPanelBuilder build);
 
 // What the window asks of the modules above the preferences: the window installs them (InstallConfigHooks).
 struct ConfigHooks {

@@ -2,13 +2,36 @@
 
 #include <QBoxLayout>
 #include <QGroupBox>
+#include <QStackedWidget>
 
 #include "prefs/dialog/configform.h"
 
-QGroupBox* AddPanelFrame(ConfigDialog& form, int panel, const char* caption, int column) {
-    // A panel holds its top row, then its two columns (each ending in a stretch), then a stretch.
+QWidget* AddPanelPage(QStackedWidget* stack) {
+    auto* panel = new QWidget(stack);
+    panel->setObjectName(QStringLiteral("Panel_%1").arg(stack->count()));
+    auto* v = new QVBoxLayout(panel);
+    v->setContentsMargins(4, 4, 4, 4);
+    v->addLayout(new QVBoxLayout);
+    auto* cols = new QHBoxLayout;
+    cols->addLayout(new QVBoxLayout, 1);
+    cols->addLayout(new QVBoxLayout, 1);
+    v->addLayout(cols);
+    v->addStretch(1);
+    stack->addWidget(panel);
+    return panel;
+}
+
+QVBoxLayout* PanelTop(ConfigDialog& form, int panel) {
+    return static_cast<QVBoxLayout*>(form.Panel[panel]->layout()->itemAt(0)->layout());
+}
+
+QVBoxLayout* PanelColumn(ConfigDialog& form, int panel, int column) {
     QLayout* columns = form.Panel[panel]->layout()->itemAt(1)->layout();
-    auto* col = static_cast<QBoxLayout*>(columns->itemAt(column)->layout());
+    return static_cast<QVBoxLayout*>(columns->itemAt(column)->layout());
+}
+
+QGroupBox* AddPanelFrame(ConfigDialog& form, int panel, const char* caption, int column) {
+    QVBoxLayout* col = PanelColumn(form, panel, column);
     auto* box = new QGroupBox(QString::fromUtf8(caption));
     box->setObjectName(QString::fromUtf8(caption));
     auto* v = new QVBoxLayout(box);
@@ -16,13 +39,6 @@ QGroupBox* AddPanelFrame(ConfigDialog& form, int panel, const char* caption, int
     v->setContentsMargins(6, 4, 6, 4);
     col->insertWidget(col->count() - 1, box);
     return box;
-}
-
-void BuildPanels(ConfigDialog& form) {
-    BuildColorsPanel(form);
-    BuildCardPanels(form);
-    BuildScreenPanel(form);
-    BuildSoundPanels(form);
 }
 
 void LoadPanels() {

@@ -154,8 +154,8 @@ QPushButton* Button(const char* caption, const char* name) {
 
 void MusicPreviewed() { musicPreviewed = true; }
 
-void BuildSoundPanels(ConfigDialog& f) {
-    // Sound: the box and its buttons, then the events in three columns.
+// The box and its buttons, then the events in three columns.
+void BuildSoundPanel(ConfigDialog& f) {
     auto* sv = static_cast<QVBoxLayout*>(f.soundFrame->layout());
     c.Command14 = Button("Browse...", "Command14");
     c.Command15 = Button("Test", "Command15");
@@ -194,8 +194,10 @@ void BuildSoundPanels(ConfigDialog& f) {
     QObject::connect(c.Command14, &QPushButton::clicked, &f, [] { Command14_Click(); });
     QObject::connect(c.Command15, &QPushButton::clicked, &f, [] { Command15_Click(); });
     QObject::connect(c.Command16, &QPushButton::clicked, &f, [] { Command16_Click(); });
+}
 
-    // Music: Test, Clear and Browse below the box; the play methods' captions.
+// Test, Clear and Browse below the box; the play methods' captions.
+void BuildMusicPanel(ConfigDialog& f) {
     auto* mv = static_cast<QVBoxLayout*>(f.musicFileFrame->layout());
     c.Command17 = Button("Clear", "Command17");
     c.Command18 = Button("Browse...", "Command18");
