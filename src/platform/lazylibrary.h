@@ -17,6 +17,9 @@ void* Open(const char* file);
 // A call of an open library; null when it has none of the name, and that said.
 void* Find(void* library, const char* file, const char* name);
 void Close(void* library);
+// Whether the library opens and has the call, without keeping it (what it needs is let go again); what is missing
+// is said as by Open and Find.
+bool Present(const char* file, const char* name);
 
 template <typename Table>
 const Table* Calls(const char* file) {

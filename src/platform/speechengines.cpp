@@ -148,8 +148,9 @@ void StopEspeak() {
 // ---------------------------------------------------------------- flite
 
 // flite's library and its five voices: each line is made whole first (a fraction of its playing time) and then
-// played from memory, so it never waits on the making. The voices' libraries (megabytes of voice data) are opened
-// when flite is first opened, not linked: a start that does not speak through flite does not load them.
+// played from memory, so it never waits on the making. Opening flite only finds its voices' libraries (megabytes of
+// voice data each); a voice's library is opened and the voice made at its first line (a few milliseconds), so a
+// start, or a run that speaks with two of the voices, does not hold them all.
 struct FliteVoice {
     const char* name;
     cst_voice* voice = nullptr;
@@ -164,31 +165,39 @@ struct Flite {
     bool speaking = false;
 } flite;
 
-// The voice from its library (left open while the voice lives); null when the library or its call is missing.
-cst_voice* MakeFliteVoice(const char* name) {
-    const QByteArray file = QByteArrayLiteral("libflite_cmu_us_") + name + QByteArrayLiteral(TAVOLINE_FLITE_SOVERSION);
+QByteArray FliteVoiceFile(const char* name) {
+    return QByteArrayLiteral("libflite_cmu_us_") + name + QByteArrayLiteral(TAVOLINE_FLITE_SOVERSION);
+}
+QByteArray FliteVoiceCall(const char* name) { return QByteArrayLiteral("register_cmu_us_") + name; }
+
+// The voice made from its library (left open while the voice lives) with its middle pitch, at its first need;
+// false when flite's library, the voice's or its call is missing.
+bool MakeFliteVoice(FliteVoice& v) {
+    if (v.voice) return true;
+    if (!Fl()) return false;
+    static const bool initialised = Fl()->flite_init() == 0;
+    if (!initialised) return false;
+    const QByteArray file = FliteVoiceFile(v.name);
     void* lib = lazylib::Open(file.constData());
-    if (!lib) return nullptr;
+    if (!lib) return false;
     using Register = cst_voice* (*)(const char*);
-    const auto make = reinterpret_cast<Register>(
-        lazylib::Find(lib, file.constData(), (QByteArrayLiteral("register_cmu_us_") + name).constData()));
+    const auto make = reinterpret_cast<Register>(lazylib::Find(lib, file.constData(), FliteVoiceCall(v.name).constData()));
     if (!make) {
         lazylib::Close(lib);
-        return nullptr;
+        return false;
     }
-    return make(nullptr);
+    v.voice = make(nullptr);
+    if (!v.voice) return false;
+    v.pitchMean = Fl()->flite_get_param_float(v.voice->features, "int_f0_target_mean", 100);
+    return true;
 }
 
 bool OpenFlite() {
     if (flite.open) return true;
     if (!QCoreApplication::instance() || QMediaDevices::audioOutputs().isEmpty()) return false;
-    if (!Fl()) return false;
-    static const bool initialised = Fl()->flite_init() == 0;
-    if (!initialised) return false;
-    for (FliteVoice& v : flite.voices) {
-        if (!v.voice) v.voice = MakeFliteVoice(v.name);
-        if (!v.voice) return false;
-        v.pitchMean = Fl()->flite_get_param_float(v.voice->features, "int_f0_target_mean", 100);
+    for (const FliteVoice& v : flite.voices) {
+        if (!v.voice && !lazylib::Present(FliteVoiceFile(v.name).constData(), FliteVoiceCall(v.name).constData()))
+            return false;
     }
     flite.open = true;
     return true;
@@ -216,6 +225,7 @@ bool SpeakFlite(int channel, const Line& line) {
     if (!flite.open || line.voice < 0 || line.voice >= 5) return false;
     EndFlite(true);
     FliteVoice& v = flite.voices[line.voice];
+    if (!MakeFliteVoice(v)) return false;
     Fl()->flite_feat_set_float(v.voice->features, "duration_stretch", float(std::pow(2.0, -std::clamp(line.rate, -1.0, 1.0))));
     Fl()->flite_feat_set_float(v.voice->features, "int_f0_target_mean",
                          float(v.pitchMean * std::pow(2.0, std::clamp(line.pitch, -1.0, 1.0))));
