@@ -623,17 +623,23 @@ bool ReadMidiTiming(const QByteArray& data, MidiTiming& timing) {
     return true;
 }
 
+// libcanberra is opened by its versioned file name at the first bell, not linked: a start rings none.
+#define TAVOLINE_CANBERRA_CALLS(X) X(ca_context_create) X(ca_context_change_props) X(ca_context_play)
+TAVOLINE_LAZY_CALLS(CanberraCalls, TAVOLINE_CANBERRA_CALLS);
+
 bool PlayDesktopBell() {
+    const CanberraCalls* ca = lazylib::Calls<CanberraCalls>(TAVOLINE_CANBERRA_LIBRARY);
+    if (!ca) return false;
     // handle: one context for the program's life, made at the first bell
-    static ca_context* context = [] {
+    static ca_context* context = [ca] {
         ca_context* made = nullptr;
-        if (ca_context_create(&made) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
-        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Rev Orari", CA_PROP_APPLICATION_ID, "tavoline",
-                                nullptr);
+        if (ca->ca_context_create(&made) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
+        ca->ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Rev Orari", CA_PROP_APPLICATION_ID, "tavoline",
+                                    nullptr);
         return made;
     }();
     if (!context) return false;
-    return ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Alert", nullptr) ==
+    return ca->ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Alert", nullptr) ==
            CA_SUCCESS;
 }
 

@@ -639,7 +639,8 @@ TEST_F(Startup, SigtermAtTheSafeModeQuestionEndsTheStartAndKeepsTheQuestion) {
 
 namespace {
 // What only some runs need is opened at its first use: a start with the music off and no sound output loads
-// neither the MIDI synthesiser nor a speech engine, the recogniser, the password keeper or the signatures' library.
+// neither the MIDI synthesiser nor a speech engine, the recogniser, the password keeper, the signatures' library
+// or the desktop bell's.
 TEST_F(Startup, AStartLoadsNoLibraryOpenedAtFirstUse) {
     QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
     IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
@@ -656,7 +657,8 @@ TEST_F(Startup, AStartLoadsNoLibraryOpenedAtFirstUse) {
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("libQt6Widgets"));  // the map read is the started program's
     for (const char* library :
-         {"libfluidsynth", "libpocketsphinx", "libespeak-ng", "libflite", "libspeechd", "libsodium", "libsecret"})
+         {"libfluidsynth", "libpocketsphinx", "libespeak-ng", "libflite", "libspeechd", "libsodium", "libsecret",
+          "libcanberra"})
         EXPECT_FALSE(mapped.contains(library)) << library;
     child.Signal(SIGTERM);
     EXPECT_TRUE(child.EndsInOrder(0));
