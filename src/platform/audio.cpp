@@ -16,7 +16,7 @@
 #include <QUrl>
 
 #include <canberra.h>
-#include <dlfcn.h>
+#include "platform/lazylibrary.h"
 #include <fluidsynth.h>
 #include <pulse/pulseaudio.h>
 
@@ -165,31 +165,10 @@ QSoundEffect* LoadWave(const QString& file) {
     X(fluid_player_play) X(fluid_player_stop) X(fluid_player_seek) X(fluid_player_get_status)                   \
     X(fluid_player_get_current_tick)
 
-struct FluidCalls {
-#define TAVOLINE_FLUID_POINTER(name) decltype(&::name) name = nullptr;
-    TAVOLINE_FLUID_CALLS(TAVOLINE_FLUID_POINTER)
-#undef TAVOLINE_FLUID_POINTER
-};
+TAVOLINE_LAZY_CALLS(FluidCalls, TAVOLINE_FLUID_CALLS);
 
 // The library's calls, or null when it cannot be opened (no music then, as without a sound font).
-const FluidCalls* Fluid() {
-    static const FluidCalls* const calls = []() -> const FluidCalls* {
-        void* lib = dlopen(TAVOLINE_FLUIDSYNTH_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return nullptr;
-        // handle: the library's calls, filled once when it is opened.
-        static FluidCalls loaded;
-        bool complete = true;
-#define TAVOLINE_FLUID_LOOKUP(name)                                        \
-    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
-    complete = complete && loaded.name;
-        TAVOLINE_FLUID_CALLS(TAVOLINE_FLUID_LOOKUP)
-#undef TAVOLINE_FLUID_LOOKUP
-        if (complete) return &loaded;
-        dlclose(lib);
-        return nullptr;
-    }();
-    return calls;
-}
+const FluidCalls* Fluid() { return lazylib::Calls<FluidCalls>(TAVOLINE_FLUIDSYNTH_LIBRARY); }
 
 void Quiet(int, const char*, void*) {}
 
@@ -644,17 +623,23 @@ bool ReadMidiTiming(const QByteArray& data, MidiTiming& timing) {
     return true;
 }
 
+// libcanberra is opened by its versioned file name at the first bell, not linked: a start rings none.
+#define TAVOLINE_CANBERRA_CALLS(X) X(ca_context_create) X(ca_context_change_props) X(ca_context_play)
+TAVOLINE_LAZY_CALLS(CanberraCalls, TAVOLINE_CANBERRA_CALLS);
+
 bool PlayDesktopBell() {
+    const CanberraCalls* ca = lazylib::Calls<CanberraCalls>(TAVOLINE_CANBERRA_LIBRARY);
+    if (!ca) return false;
     // handle: one context for the program's life, made at the first bell
-    static ca_context* context = [] {
+    static ca_context* context = [ca] {
         ca_context* made = nullptr;
-        if (ca_context_create(&made) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
-        ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Rev Orari", CA_PROP_APPLICATION_ID, "tavoline",
-                                nullptr);
+        if (ca->ca_context_create(&made) != CA_SUCCESS) return static_cast<ca_context*>(nullptr);
+        ca->ca_context_change_props(made, CA_PROP_APPLICATION_NAME, "Rev Orari", CA_PROP_APPLICATION_ID, "tavoline",
+                                    nullptr);
         return made;
     }();
     if (!context) return false;
-    return ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Alert", nullptr) ==
+    return ca->ca_context_play(context, 0, CA_PROP_EVENT_ID, "bell", CA_PROP_EVENT_DESCRIPTION, "Alert", nullptr) ==
            CA_SUCCESS;
 }
 

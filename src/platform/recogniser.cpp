@@ -12,7 +12,7 @@
 
 #include <pocketsphinx.h>
 
-#include <dlfcn.h>
+#include "platform/lazylibrary.h"
 
 #include <deque>
 #include <vector>
@@ -52,31 +52,11 @@ const QHash<QString, QStringList>& DictionaryLines() {
     X(cmd_ln_init) X(cmd_ln_free_r) X(ps_args) X(ps_init) X(ps_free) X(ps_set_jsgf_string) X(ps_set_search) \
     X(ps_start_utt) X(ps_end_utt) X(ps_process_raw) X(ps_get_in_speech) X(ps_get_hyp)
 
-struct PsCalls {
-#define TAVOLINE_PS_POINTER(name) decltype(&::name) name = nullptr;
-    TAVOLINE_PS_CALLS(TAVOLINE_PS_POINTER)
-#undef TAVOLINE_PS_POINTER
-};
+TAVOLINE_LAZY_CALLS(PsCalls, TAVOLINE_PS_CALLS);
 
 // The library's calls, or null when it cannot be opened (no spoken commands then, as without the model).
-const PsCalls* Ps() {
-    static const PsCalls* const calls = []() -> const PsCalls* {
-        void* lib = dlopen(TAVOLINE_POCKETSPHINX_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-        if (!lib) return nullptr;
-        // handle: the library's calls, filled once when it is opened.
-        static PsCalls loaded;
-        bool complete = true;
-#define TAVOLINE_PS_LOOKUP(name)                                            \
-    loaded.name = reinterpret_cast<decltype(&::name)>(dlsym(lib, #name)); \
-    complete = complete && loaded.name;
-        TAVOLINE_PS_CALLS(TAVOLINE_PS_LOOKUP)
-#undef TAVOLINE_PS_LOOKUP
-        if (complete) return &loaded;
-        dlclose(lib);
-        return nullptr;
-    }();
-    return calls;
-}
+const PsCalls* Ps() { return lazylib::Calls<PsCalls>(TAVOLINE_POCKETSPHINX_LIBRARY); }
+
 struct PsDeleter {
     void operator()(ps_decoder_t* ps) const { Ps()->ps_free(ps); }  // made by MakeDecoder: the library is open
 };

@@ -5,7 +5,17 @@
 
 #include <QByteArray>
 
+#include "platform/lazylibrary.h"
+
 namespace {
+// libsecret is opened by its versioned file name when a secret is first kept, looked up or forgotten, not linked:
+// a start that does neither does not load it and the GLib object libraries it needs.
+#define TAVOLINE_SECRET_CALLS(X) \
+    X(secret_password_store_sync) X(secret_password_lookup_sync) X(secret_password_clear_sync) X(secret_password_free)
+TAVOLINE_LAZY_CALLS(SecretCalls, TAVOLINE_SECRET_CALLS);
+// Null when the library cannot be opened: no keeper answers then.
+const SecretCalls* Secret() { return lazylib::Calls<SecretCalls>(TAVOLINE_SECRET_LIBRARY); }
+
 const SecretSchema* Schema() {
     static const SecretSchema schema = [] {
         SecretSchema s{};
@@ -26,28 +36,31 @@ bool Failed(GError* error) {
 }  // namespace
 
 SecretAnswer KeepSecret(const QString& name, const QString& label, const QString& secret) {
+    if (!Secret()) return SecretAnswer::NoKeeper;
     const QByteArray n = name.toUtf8(), l = label.toUtf8(), s = secret.toUtf8();
     GError* error = nullptr;
-    const gboolean ok = secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, l.constData(), s.constData(),
+    const gboolean ok = Secret()->secret_password_store_sync(Schema(), SECRET_COLLECTION_DEFAULT, l.constData(), s.constData(),
                                                    nullptr, &error, "name", n.constData(), nullptr);
     return Failed(error) || !ok ? SecretAnswer::NoKeeper : SecretAnswer::Done;
 }
 
 SecretAnswer LookUpSecret(const QString& name, QString& secret) {
+    if (!Secret()) return SecretAnswer::NoKeeper;
     const QByteArray n = name.toUtf8();
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(Schema(), nullptr, &error, "name", n.constData(), nullptr);
+    gchar* found = Secret()->secret_password_lookup_sync(Schema(), nullptr, &error, "name", n.constData(), nullptr);
     if (Failed(error)) return SecretAnswer::NoKeeper;
     if (!found) return SecretAnswer::NotFound;
     secret = QString::fromUtf8(found);
-    secret_password_free(found);
+    Secret()->secret_password_free(found);
     return SecretAnswer::Done;
 }
 
 SecretAnswer ForgetSecret(const QString& name) {
+    if (!Secret()) return SecretAnswer::NoKeeper;
     const QByteArray n = name.toUtf8();
     GError* error = nullptr;
-    const gboolean removed = secret_password_clear_sync(Schema(), nullptr, &error, "name", n.constData(), nullptr);
+    const gboolean removed = Secret()->secret_password_clear_sync(Schema(), nullptr, &error, "name", n.constData(), nullptr);
     if (Failed(error)) return SecretAnswer::NoKeeper;
     return removed ? SecretAnswer::Done : SecretAnswer::NotFound;
 }

@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include "platform/lazylibrary.h"
+
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -17,7 +19,20 @@ QByteArray trustedOverride;
 // What every signature covers ahead of the bytes: the scheme and the file's published name.
 const QByteArray kContext = QByteArrayLiteral("Velmorand release 1");
 
-bool SodiumReady() { return sodium_init() >= 0; }
+// libsodium is opened by its versioned file name at the first signature, not linked: a start that checks none
+// does not load it.
+#define TAVOLINE_SODIUM_CALLS(X) \
+    X(sodium_init) X(crypto_sign_init) X(crypto_sign_update) X(crypto_sign_final_verify) \
+    X(crypto_sign_final_create) X(crypto_sign_keypair)
+TAVOLINE_LAZY_CALLS(SodiumCalls, TAVOLINE_SODIUM_CALLS);
+// Null when the library cannot be opened: nothing is signed or valid then.
+const SodiumCalls* Sodium() { return lazylib::Calls<SodiumCalls>(TAVOLINE_SODIUM_LIBRARY); }
+
+bool SodiumReady() {
+    // The library's start, once.
+    static const bool ready = Sodium() && Sodium()->sodium_init() >= 0;
+    return ready;
+}
 
 // Feeds the file's bytes into the stream; false when it cannot be read whole.
 bool HashFile(SignatureStream& stream, const QString& path) {
@@ -50,7 +65,7 @@ struct SignatureStream::State {
             const QByteArray next = std::move(queue.front());
             queue.pop_front();
             lock.unlock();
-            crypto_sign_update(&sign, reinterpret_cast<const unsigned char*>(next.constData()),
+            Sodium()->crypto_sign_update(&sign, reinterpret_cast<const unsigned char*>(next.constData()),
                                static_cast<unsigned long long>(next.size()));
             lock.lock();
             queued -= next.size();
@@ -72,7 +87,7 @@ struct SignatureStream::State {
 SignatureStream::SignatureStream(const QString& name) : state_(std::make_unique<State>()) {
     ready_ = SodiumReady();
     if (!ready_) return;
-    crypto_sign_init(&state_->sign);
+    Sodium()->crypto_sign_init(&state_->sign);
     Add(kContext + '\0' + name.toUtf8() + '\0');
 }
 
@@ -95,7 +110,7 @@ bool SignatureStream::Valid(const QByteArray& signature, const QByteArray& publi
     state_->Finish();
     const QByteArray sig = QByteArray::fromBase64(signature.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
     if (sig.size() != crypto_sign_BYTES) return false;
-    return crypto_sign_final_verify(&state_->sign, reinterpret_cast<const unsigned char*>(sig.constData()),
+    return Sodium()->crypto_sign_final_verify(&state_->sign, reinterpret_cast<const unsigned char*>(sig.constData()),
                                     reinterpret_cast<const unsigned char*>(publicKey.constData())) == 0;
 }
 
@@ -104,7 +119,7 @@ QByteArray SignatureStream::Create(const QByteArray& secretKey) {
     ready_ = false;
     state_->Finish();
     QByteArray sig(crypto_sign_BYTES, '\0');
-    crypto_sign_final_create(&state_->sign, reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+    Sodium()->crypto_sign_final_create(&state_->sign, reinterpret_cast<unsigned char*>(sig.data()), nullptr,
                              reinterpret_cast<const unsigned char*>(secretKey.constData()));
     return sig.toBase64() + '\n';
 }
@@ -137,7 +152,7 @@ SigningKeys MakeSigningKeys() {
     if (!SodiumReady()) return keys;
     keys.publicKey.resize(crypto_sign_PUBLICKEYBYTES);
     keys.secretKey.resize(crypto_sign_SECRETKEYBYTES);
-    crypto_sign_keypair(reinterpret_cast<unsigned char*>(keys.publicKey.data()),
+    Sodium()->crypto_sign_keypair(reinterpret_cast<unsigned char*>(keys.publicKey.data()),
                         reinterpret_cast<unsigned char*>(keys.secretKey.data()));
     return keys;
 }

@@ -13,11 +13,11 @@
 extern "C" {
 #include <flite/flite.h>
 }
-#include <dlfcn.h>
-
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 #include <libspeechd.h>
+
+#include "platform/lazylibrary.h"
 
 #include <algorithm>
 #include <atomic>
@@ -39,6 +39,24 @@ void Post(int engine, int channel, bool started) {
         },
         Qt::QueuedConnection);
 }
+
+// The engines' libraries are opened by their versioned file names when each engine is first opened, not linked:
+// a start that finds no sound output, or a run that never speaks through one, does not load them.
+#define TAVOLINE_ESPEAK_CALLS(X) \
+    X(espeak_ng_InitializePath) X(espeak_ng_Initialize) X(espeak_ng_ClearErrorContext) X(espeak_ng_InitializeOutput) \
+    X(espeak_Terminate) X(espeak_SetVoiceByName) X(espeak_GetCurrentVoice) X(espeak_SetSynthCallback) \
+    X(espeak_Cancel) X(espeak_SetParameter) X(espeak_Synth)
+#define TAVOLINE_FLITE_CALLS(X) \
+    X(flite_init) X(flite_get_param_float) X(flite_feat_set_float) X(flite_text_to_wave) X(delete_wave)
+#define TAVOLINE_SPEECHD_CALLS(X) X(spd_open2) X(spd_list_modules) X(free_spd_modules) X(spd_close)
+TAVOLINE_LAZY_CALLS(EspeakCalls, TAVOLINE_ESPEAK_CALLS);
+TAVOLINE_LAZY_CALLS(FliteCalls, TAVOLINE_FLITE_CALLS);
+TAVOLINE_LAZY_CALLS(SpeechdCalls, TAVOLINE_SPEECHD_CALLS);
+// Null when the library cannot be opened: the engine counts as absent then, as without its data. Each is called
+// only where its engine is open (or is being opened, after the check).
+const EspeakCalls* Es() { return lazylib::Calls<EspeakCalls>(TAVOLINE_ESPEAK_LIBRARY); }
+const FliteCalls* Fl() { return lazylib::Calls<FliteCalls>(TAVOLINE_FLITE_LIBRARY); }
+const SpeechdCalls* Spd() { return lazylib::Calls<SpeechdCalls>(TAVOLINE_SPEECHD_LIBRARY); }
 
 // ---------------------------------------------------------------- espeak-ng
 
@@ -63,26 +81,27 @@ int EspeakEvents(short*, int, espeak_EVENT* events) {
 
 bool OpenEspeak() {
     if (espeak.open) return true;
+    if (!Es()) return false;
     // The library's data where ESPEAK_DATA_PATH names a folder holding it, else where the package puts it; data
     // that cannot be read leaves the library unused.
-    espeak_ng_InitializePath(nullptr);
+    Es()->espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    if (espeak_ng_Initialize(&context) != ENS_OK) {
-        espeak_ng_ClearErrorContext(&context);
-        espeak_Terminate();
+    if (Es()->espeak_ng_Initialize(&context) != ENS_OK) {
+        Es()->espeak_ng_ClearErrorContext(&context);
+        Es()->espeak_Terminate();
         return false;
     }
-    if (espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr) != ENS_OK) {
-        espeak_Terminate();
+    if (Es()->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr) != ENS_OK) {
+        Es()->espeak_Terminate();
         return false;
     }
-    if (espeak_SetVoiceByName("en") != EE_OK) {
-        espeak_Terminate();
+    if (Es()->espeak_SetVoiceByName("en") != EE_OK) {
+        Es()->espeak_Terminate();
         return false;
     }
-    const espeak_VOICE* voice = espeak_GetCurrentVoice();
+    const espeak_VOICE* voice = Es()->espeak_GetCurrentVoice();
     espeak.voiceName = voice && voice->name ? QString::fromUtf8(voice->name) : QStringLiteral("English");
-    espeak_SetSynthCallback(EspeakEvents);
+    Es()->espeak_SetSynthCallback(EspeakEvents);
     espeak.open = true;
     return true;
 }
@@ -90,26 +109,26 @@ bool OpenEspeak() {
 void CloseEspeak() {
     if (!espeak.open) return;
     espeak.speaking = false;
-    espeak_Cancel();
-    espeak_Terminate();
+    Es()->espeak_Cancel();
+    Es()->espeak_Terminate();
     espeak.open = false;
 }
 
 bool SpeakEspeak(int channel, const Line& line) {
     if (!espeak.open) return false;
-    espeak_Cancel();
+    Es()->espeak_Cancel();
     // The library's scales: words a minute (80 to 450, 175 normal), pitch 0 to 100 (50 normal), volume 0 to 100
     // of its normal loudness.
-    espeak_SetParameter(espeakRATE, int(std::lround(175 + 100 * std::clamp(line.rate, -1.0, 1.0))), 0);
-    espeak_SetParameter(espeakPITCH, int(std::lround(50 + 50 * std::clamp(line.pitch, -1.0, 1.0))), 0);
-    espeak_SetParameter(espeakVOLUME, int(std::lround(100 * std::clamp(line.volume, 0.0, 1.0))), 0);
+    Es()->espeak_SetParameter(espeakRATE, int(std::lround(175 + 100 * std::clamp(line.rate, -1.0, 1.0))), 0);
+    Es()->espeak_SetParameter(espeakPITCH, int(std::lround(50 + 50 * std::clamp(line.pitch, -1.0, 1.0))), 0);
+    Es()->espeak_SetParameter(espeakVOLUME, int(std::lround(100 * std::clamp(line.volume, 0.0, 1.0))), 0);
     const QByteArray text = line.text.toUtf8();
     const unsigned number = espeak.current.fetch_add(1) + 1;
     espeak.channel = channel;
     espeak.speaking = true;
     unsigned id = 0;
     // Plain text: no SSML and no phoneme input is read in it.
-    const espeak_ERROR e = espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
+    const espeak_ERROR e = Es()->espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
                                         espeakCHARS_UTF8 | espeakENDPAUSE, &id,
                                         reinterpret_cast<void*>(quintptr(number)));
     if (e != EE_OK) {
@@ -122,15 +141,16 @@ bool SpeakEspeak(int channel, const Line& line) {
 void StopEspeak() {
     if (!espeak.open) return;
     espeak.current.fetch_add(1);
-    espeak_Cancel();
+    Es()->espeak_Cancel();
     if (espeak.speaking.exchange(false)) Post(kEspeak, espeak.channel, false);
 }
 
 // ---------------------------------------------------------------- flite
 
 // flite's library and its five voices: each line is made whole first (a fraction of its playing time) and then
-// played from memory, so it never waits on the making. The voices' libraries (megabytes of voice data) are opened
-// when flite is first opened, not linked: a start that does not speak through flite does not load them.
+// played from memory, so it never waits on the making. Opening flite only finds its voices' libraries (megabytes of
+// voice data each); a voice's library is opened and the voice made at its first line (a few milliseconds), so a
+// start, or a run that speaks with two of the voices, does not hold them all.
 struct FliteVoice {
     const char* name;
     cst_voice* voice = nullptr;
@@ -145,29 +165,39 @@ struct Flite {
     bool speaking = false;
 } flite;
 
-// The voice from its library (left open while the voice lives); null when the library or its call is missing.
-cst_voice* MakeFliteVoice(const char* name) {
-    const QByteArray file = QByteArrayLiteral("libflite_cmu_us_") + name + QByteArrayLiteral(TAVOLINE_FLITE_SOVERSION);
-    void* lib = dlopen(file.constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!lib) return nullptr;
+QByteArray FliteVoiceFile(const char* name) {
+    return QByteArrayLiteral("libflite_cmu_us_") + name + QByteArrayLiteral(TAVOLINE_FLITE_SOVERSION);
+}
+QByteArray FliteVoiceCall(const char* name) { return QByteArrayLiteral("register_cmu_us_") + name; }
+
+// The voice made from its library (left open while the voice lives) with its middle pitch, at its first need;
+// false when flite's library, the voice's or its call is missing.
+bool MakeFliteVoice(FliteVoice& v) {
+    if (v.voice) return true;
+    if (!Fl()) return false;
+    static const bool initialised = Fl()->flite_init() == 0;
+    if (!initialised) return false;
+    const QByteArray file = FliteVoiceFile(v.name);
+    void* lib = lazylib::Open(file.constData());
+    if (!lib) return false;
     using Register = cst_voice* (*)(const char*);
-    const auto make = reinterpret_cast<Register>(dlsym(lib, (QByteArrayLiteral("register_cmu_us_") + name).constData()));
+    const auto make = reinterpret_cast<Register>(lazylib::Find(lib, file.constData(), FliteVoiceCall(v.name).constData()));
     if (!make) {
-        dlclose(lib);
-        return nullptr;
+        lazylib::Close(lib);
+        return false;
     }
-    return make(nullptr);
+    v.voice = make(nullptr);
+    if (!v.voice) return false;
+    v.pitchMean = Fl()->flite_get_param_float(v.voice->features, "int_f0_target_mean", 100);
+    return true;
 }
 
 bool OpenFlite() {
     if (flite.open) return true;
     if (!QCoreApplication::instance() || QMediaDevices::audioOutputs().isEmpty()) return false;
-    static const bool initialised = flite_init() == 0;
-    if (!initialised) return false;
-    for (FliteVoice& v : flite.voices) {
-        if (!v.voice) v.voice = MakeFliteVoice(v.name);
-        if (!v.voice) return false;
-        v.pitchMean = flite_get_param_float(v.voice->features, "int_f0_target_mean", 100);
+    for (const FliteVoice& v : flite.voices) {
+        if (!v.voice && !lazylib::Present(FliteVoiceFile(v.name).constData(), FliteVoiceCall(v.name).constData()))
+            return false;
     }
     flite.open = true;
     return true;
@@ -195,10 +225,11 @@ bool SpeakFlite(int channel, const Line& line) {
     if (!flite.open || line.voice < 0 || line.voice >= 5) return false;
     EndFlite(true);
     FliteVoice& v = flite.voices[line.voice];
-    flite_feat_set_float(v.voice->features, "duration_stretch", float(std::pow(2.0, -std::clamp(line.rate, -1.0, 1.0))));
-    flite_feat_set_float(v.voice->features, "int_f0_target_mean",
+    if (!MakeFliteVoice(v)) return false;
+    Fl()->flite_feat_set_float(v.voice->features, "duration_stretch", float(std::pow(2.0, -std::clamp(line.rate, -1.0, 1.0))));
+    Fl()->flite_feat_set_float(v.voice->features, "int_f0_target_mean",
                          float(v.pitchMean * std::pow(2.0, std::clamp(line.pitch, -1.0, 1.0))));
-    cst_wave* wave = flite_text_to_wave(line.text.toUtf8().constData(), v.voice);
+    cst_wave* wave = Fl()->flite_text_to_wave(line.text.toUtf8().constData(), v.voice);
     if (!wave) return false;
     QByteArray samples(reinterpret_cast<const char*>(wave->samples), qsizetype(wave->num_samples) * 2);
     const double gain = std::clamp(line.volume, 0.0, 1.0);
@@ -208,7 +239,7 @@ bool SpeakFlite(int channel, const Line& line) {
     format.setSampleRate(wave->sample_rate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
-    delete_wave(wave);
+    Fl()->delete_wave(wave);
     flite.sound = new QBuffer;
     flite.sound->setData(samples);
     flite.sound->open(QIODevice::ReadOnly);
@@ -265,14 +296,15 @@ void CloseQt(QtEngine& q) {
 // The speech-dispatcher service answers and has a voice module: a connection that asks for the module list only,
 // not for the voices (listing every voice of every module is what makes opening slow).
 bool SpeechdAnswers() {
+    if (!Spd()) return false;
     char* error = nullptr;
-    SPDConnection* connection = spd_open2("Tavoline", "probe", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+    SPDConnection* connection = Spd()->spd_open2("Tavoline", "probe", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
     std::free(error);
     if (!connection) return false;
-    char** modules = spd_list_modules(connection);
+    char** modules = Spd()->spd_list_modules(connection);
     const bool any = modules && modules[0];
-    if (modules) free_spd_modules(modules);
-    spd_close(connection);
+    if (modules) Spd()->free_spd_modules(modules);
+    Spd()->spd_close(connection);
     return any;
 }
 

@@ -5,6 +5,8 @@
 #include "game/cardctrl.h"
 #include "media_fixture.h"
 #include "media/speech.h"
+#include "platform/audio.h"
+#include "support/test_env.h"
 
 namespace {
 using SoundTest = MediaTest;
@@ -27,6 +29,12 @@ TEST_F(SoundTest, AnEffectIsHeardOnTheSpeakers) {
     WaitForQuiet();
     EXPECT_EQ(sound.CurrentSoundKind, kindNothing);
     EXPECT_TRUE(SilenceExists());
+}
+
+// The desktop's bell, through the sound theme's event sound (its library opened at the first bell).
+TEST_F(SoundTest, TheDesktopBellIsHeardOnTheSpeakers) {
+    ASSERT_TRUE(audio::PlayDesktopBell());
+    EXPECT_TRUE(soundserver::HeardWithin(testenv::Deadline(3000), 0.02));
 }
 
 TEST_F(SoundTest, EveryReasonForSilencePlaysNothingAndRingsNoBell) {

@@ -638,20 +638,28 @@ TEST_F(Startup, SigtermAtTheSafeModeQuestionEndsTheStartAndKeepsTheQuestion) {
 }  // namespace
 
 namespace {
-// The MIDI synthesiser's library is opened with the first piece: a start with the music off does not load it.
-TEST_F(Startup, AStartWithoutMusicLoadsNoSynthesiser) {
+// What only some runs need is opened at its first use: a start with the music off and no sound output loads
+// neither the MIDI synthesiser nor a speech engine, the recogniser, the password keeper, the signatures' library
+// or the desktop bell's.
+TEST_F(Startup, AStartLoadsNoLibraryOpenedAtFirstUse) {
     QDir().mkpath(QFileInfo(RegistryStoreFile()).absolutePath());
     IniWriteString(kBaseSection, "LastPlayer", "Ann", "");
     IniWrite(kBaseSection, "LastExitOK", -1, 99);
     for (const char* player : {"Ann", "Player"}) IniWrite(player, "MusicEnabled", 2, 99);  // off
     fx::ChildProgram child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("PULSE_SERVER", "unix:" + QDir::homePath() + "/no-sound-server");  // no sound output
+    child.SetEnvironment(env);
     StartChildUntilRunning(child);
     if (HasFatalFailure()) return;
     QFile maps(QStringLiteral("/proc/%1/maps").arg(child.Pid()));
     ASSERT_TRUE(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     EXPECT_TRUE(mapped.contains("libQt6Widgets"));  // the map read is the started program's
-    EXPECT_FALSE(mapped.contains("libfluidsynth"));
+    for (const char* library :
+         {"libfluidsynth", "libpocketsphinx", "libespeak-ng", "libflite", "libspeechd", "libsodium", "libsecret",
+          "libcanberra"})
+        EXPECT_FALSE(mapped.contains(library)) << library;
     child.Signal(SIGTERM);
     EXPECT_TRUE(child.EndsInOrder(0));
 }
