@@ -67,6 +67,10 @@ protected:
             CheckSpeechRec();
             ASSERT_TRUE(speech.SpeechRecReady);
             InitListen(2);
+            // The microphone's null sink starts in blocks of two seconds, which hold back what is played into it
+            // and its player's end: a suspend and resume puts it on the low latency its listener asks for.
+            ASSERT_TRUE(soundserver::Pactl({QStringLiteral("suspend-sink"), kMic, QStringLiteral("1")}));
+            ASSERT_TRUE(soundserver::Pactl({QStringLiteral("suspend-sink"), kMic, QStringLiteral("0")}));
         } else {
             ASSERT_TRUE(StartRecognitionFed());
         }

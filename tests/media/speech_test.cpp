@@ -254,11 +254,11 @@ TEST_F(SpeechTest, EachEngineSpeaksALineHeardToItsEndAndSaysWhenItHasEnded) {
         fx::UseEngine(engine);
         const soundserver::Heard shortLine = SpeakHeard(1, "Cut");
         EXPECT_FALSE(EngineSpeaking(engine)) << "the end notice came";
-        const soundserver::Heard longLine = SpeakHeard(0, "The quick brown fox jumps over the lazy dog by the river");
+        const soundserver::Heard longLine = SpeakHeard(0, "The quick brown fox jumps over the lazy dog");
         EXPECT_FALSE(EngineSpeaking(engine));
         EXPECT_GT(shortLine.peak, 0.05);
         EXPECT_GT(longLine.peak, 0.05);
-        // Speech of its length: a word is a short sound, twelve words a few seconds.
+        // Speech of its length: a word is a short sound, nine words a few seconds.
         EXPECT_GT(shortLine.SpanMs(), 100);
         EXPECT_LT(shortLine.SpanMs(), 1500);
         EXPECT_GT(longLine.SpanMs(), 1500);
