@@ -59,7 +59,15 @@ Heard HeardOf(const std::vector<int>& peaks, double level) {
 class Server : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (process_.state() != QProcess::NotRunning) return;
+        if (process_.state() != QProcess::NotRunning || listening_) return;
+        // A death test's child (this program again, for its one test) plays into its parent's server and speaks
+        // through its parent's speech service, which wait while it runs: a server of its own would cost every
+        // child half a second.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty() && qEnvironmentVariableIsSet("TAVOLINE_TEST_SOUND_SERVER")) {
+            address_ = qEnvironmentVariable("PULSE_SERVER");
+            StartListener();
+            return;
+        }
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty()) return;  // the sound tests then fail and say so
         // A short path: the socket's name must fit a unix socket address.
@@ -97,16 +105,20 @@ public:
             return;
         }
         StartSpeechService(root);
-        // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
-        if (!OpenMonitor()) {
-            ADD_FAILURE() << "cannot listen to the private sound server";
-            CloseMonitor();
-            return;
-        }
+        if (!StartListener()) return;
         // The null sink starts in blocks of two seconds; a suspend and resume puts it on the low latency the
         // listener asks for at once, so the first sound is not held back.
         Pactl({"suspend-sink", "tavoline_null", "1"});
         Pactl({"suspend-sink", "tavoline_null", "0"});
+    }
+
+    // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
+    bool StartListener() {
+        if (!OpenMonitor()) {
+            ADD_FAILURE() << "cannot listen to the private sound server";
+            CloseMonitor();
+            return false;
+        }
         listening_ = true;
         listener_ = std::thread([this] {
             std::vector<qint16> pending;
@@ -131,6 +143,7 @@ public:
                 pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
             }
         });
+        return true;
     }
 
     // The blocks that came in between the two times, their times counted on the sink's own clock (20 ms a block
