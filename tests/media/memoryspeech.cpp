@@ -3,6 +3,9 @@
 #include <QFile>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstring>
+
 #include "support/childprogram.h"
 
 namespace {
