@@ -137,7 +137,7 @@ TEST_F(MusicTest, AnOggPiecePlaysPausesResumesAndStops) {
     EXPECT_FALSE(MusicIsPaused());
     EXPECT_FALSE(music.MusicPaused);
     EXPECT_GE(MusicPlayed(), pausedAt - 150);
-    EXPECT_GT(soundserver::RecordPeak(1200), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(1200, 0.05));
     EXPECT_TRUE(Advances(400));
     EXPECT_GT(MusicPlayed(), pausedAt);
     const QStringList streams = Streams();
@@ -162,7 +162,7 @@ TEST_F(MusicTest, MidiPlaysThroughTheSynthesiser) {
     StartMusic(piece);
     ASSERT_EQ(music.NowPlaying, piece);
     EXPECT_EQ(music.MusicLength, int(std::lround(t.LengthMs())));
-    EXPECT_GT(soundserver::RecordPeak(2000), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(2000, 0.05));
     EXPECT_TRUE(Advances(500));
     PauseMusic();
     const int pausedAt = music.MusicDeviceId;
@@ -171,7 +171,7 @@ TEST_F(MusicTest, MidiPlaysThroughTheSynthesiser) {
     EXPECT_EQ(MusicPlayed(), pausedAt);
     ResumeMusic();
     EXPECT_TRUE(Advances(500));
-    EXPECT_GT(soundserver::RecordPeak(1500), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(1500, 0.05));
     StopMusic();
     Settle();
     EXPECT_LT(soundserver::RecordPeak(700), 0.01);
@@ -261,7 +261,7 @@ TEST_F(MusicTest, TheMusicTimerEndsARealPieceAndStartsTheNextOfTheFolder) {
     EXPECT_EQ(MusicTimer()->interval(), 1000);
     EXPECT_TRUE(soundserver::SpinUntil(4000, [&] { return music.NowPlaying == dir.path() + "/b.mid"; }));
     EXPECT_EQ(music.MusicLength, 1500);
-    EXPECT_GT(soundserver::RecordPeak(800), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(800, 0.05));
 }
 
 TEST_F(MusicTest, SwitchingFollowsThePlayMethod) {

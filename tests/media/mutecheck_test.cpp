@@ -53,13 +53,13 @@ TEST_F(MuteCheckTest, MutingSilencesTheMusicPlayingAndUnmutingBringsItBack) {
     InitMuteCheck();
     StartMusic(Piece("Recorded/Evening Stroll.ogg"));
     ASSERT_FALSE(music.NowPlaying.isEmpty());
-    EXPECT_GT(soundserver::RecordPeak(1500), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(1500, 0.05));
     ASSERT_TRUE(Outside({"set-sink-mute", "tavoline_null", "1"}, [] { return muteCheck.SpeakersMuted; }));
     Settle();
     EXPECT_LT(soundserver::RecordPeak(800), 0.01);
     EXPECT_FALSE(music.NowPlaying.isEmpty());  // the music goes on, unheard
     ASSERT_TRUE(Outside({"set-sink-mute", "tavoline_null", "0"}, [] { return !muteCheck.SpeakersMuted; }));
-    EXPECT_GT(soundserver::RecordPeak(1500), 0.05);
+    EXPECT_TRUE(soundserver::HeardWithin(1500, 0.05));
 }
 
 TEST_F(MuteCheckTest, TheVolumeFollowsAndOnlyZeroCountsAsOff) {

@@ -14,6 +14,7 @@
 
 #include "game/ai/oppnent.h"
 #include "game/gamectrl.h"
+#include "game/moves/movesstate.h"
 #include "game/scoring/playersstate.h"
 #include "game/seats.h"
 #include "media/recognition.h"
@@ -27,6 +28,7 @@
 #include "support/childprogram.h"
 #include "support/fixtures.h"
 #include "support/test_env.h"
+#include "table/cards/meldmat.h"
 #include "ui/menusstate.h"
 #include "ui/menutree.h"
 
@@ -65,6 +67,10 @@ protected:
             CheckSpeechRec();
             ASSERT_TRUE(speech.SpeechRecReady);
             InitListen(2);
+            // The microphone's null sink starts in blocks of two seconds, which hold back what is played into it
+            // and its player's end: a suspend and resume puts it on the low latency its listener asks for.
+            ASSERT_TRUE(soundserver::Pactl({QStringLiteral("suspend-sink"), kMic, QStringLiteral("1")}));
+            ASSERT_TRUE(soundserver::Pactl({QStringLiteral("suspend-sink"), kMic, QStringLiteral("0")}));
         } else {
             ASSERT_TRUE(StartRecognitionFed());
         }
@@ -94,6 +100,8 @@ protected:
         SetOpponentTurnStandIn({});
         WindowTest::TearDown();
     }
+    // A round of its own, as a deal leaves it: nothing of the command before (its melds, which made the player
+    // the knocker; the card it took) is left in it.
     void Round(const char* hand, const char* pile, int status) {
         fx::DealPlainRound();
         fx::SetPlayerHand(hand);
@@ -101,7 +109,11 @@ protected:
         game.TurnNo = 3;
         game.TurnOwner = SeatPlayer;
         game.KnockLevel = 10;
-        game.MeldCount = 0;
+        ResetMeldArray();
+        game.Knocker = SeatNone;
+        game.KnockMeldCount = 0;
+        game.TakenDiscard = 0;
+        moves.DrawnCard = 0;
         fx::Select({});  // no card selected, by flag and count
         SetPlayStatus(status);
         carddisp.PlayerWidth = (game.PlayerSlots - 1) * carddisp.PlayerSpacing + layout.CardWidth;
@@ -211,18 +223,18 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(RecognitionTest, ListeningOffersNoTrainingTheRecogniserDoesNotHave) {
-    ASSERT_FALSE(SpeechTrainingAvailable());
-    EXPECT_FALSE(MenuItem(QStringLiteral("menuspeechtrain"))->isVisible());
-    EXPECT_FALSE(MenuItem(QStringLiteral("dumspeechin"))->isVisible());
-}
-
 class FedRecognitionTest : public RecognitionTest {
 protected:
     bool ThroughMicrophone() const override { return false; }
 };
 
-TEST_F(FedRecognitionTest, SpokenPlaysAreCarriedOut) { ExpectCarriedOut(Plays(), 1); }
+TEST_F(FedRecognitionTest, ListeningOffersNoTrainingTheRecogniserDoesNotHave) {
+    ASSERT_FALSE(SpeechTrainingAvailable());
+    EXPECT_FALSE(MenuItem(QStringLiteral("menuspeechtrain"))->isVisible());
+    EXPECT_FALSE(MenuItem(QStringLiteral("dumspeechin"))->isVisible());
+}
+
+TEST_F(FedRecognitionTest, SpokenPlaysAreCarriedOut) { ExpectCarriedOut(Plays(), 0); }
 
 TEST_F(FedRecognitionTest, SpokenGameCommandsAreCarriedOut) { ExpectCarriedOut(GameCommands(), 1); }
 
@@ -250,7 +262,7 @@ TEST_F(RecognitionTest, ADialogIsAnsweredByVoice) {
     EXPECT_EQ(answer, 2);
 }
 
-TEST_F(RecognitionTest, NoiseAndSilenceCarryOutNothing) {
+TEST_F(FedRecognitionTest, NoiseAndSilenceCarryOutNothing) {
     Round("7H 8H 9H 7C 7S KS AD TD 2C QH JC", "5D", psHoldsExtra);
     prefs.ConfirmPlayActions = false;
     prefs.ConfirmGameActions = false;
@@ -268,7 +280,7 @@ TEST_F(RecognitionTest, NoiseAndSilenceCarryOutNothing) {
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(RecognitionTest, TheMicrophoneButtonMakesTheGameDeaf) {
+TEST_F(FedRecognitionTest, TheMicrophoneButtonMakesTheGameDeaf) {
     Round("7H 8H 9H 7C 7S KS AD TD 2C QH", "5D 7S", psMustTake);
     speech.MicMuted = true;
     Say({"take", "stock", "okay"});

@@ -97,9 +97,9 @@ TEST_F(SoundTest, AMissingOrBrokenFilePlaysNothing) {
 }
 
 TEST_F(SoundTest, TheSameEffectPlayedAgainAndAgainIsHeardEveryTime) {
-    // A knock, a card placed: the same file plays many times in a game, and the last is heard as the first.
+    // A card placed: the same file plays many times in a game, and the last is heard as the first.
     for (int i = 0; i < 12; ++i) {
-        PlaySoundEffect(Effect("knock.wav"), false, false);
+        PlaySoundEffect(Effect("card.wav"), false, false);
         EXPECT_TRUE(soundserver::HeardWithin(5000, 0.05)) << "play " << i;
         ASSERT_TRUE(soundserver::SpinUntil(5000, [] { return !audio::WavePlaying(); }));
     }

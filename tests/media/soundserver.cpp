@@ -31,12 +31,43 @@
 namespace soundserver {
 namespace {
 
+constexpr int kBlockMs = 20;
+
+int PeakOf(const qint16* begin, const qint16* end) {
+    int peak = 0;
+    for (const qint16* s = begin; s < end; ++s) peak = std::max(peak, std::abs(int(*s)));
+    return peak;
+}
+
+// The measures of what was heard from the peaks of consecutive blocks of 20 ms.
+Heard HeardOf(const std::vector<int>& peaks, double level) {
+    Heard h;
+    const int threshold = int(level * 32768);
+    for (size_t i = 0; i < peaks.size(); ++i) {
+        h.peak = std::max(h.peak, peaks[i] / 32768.0);
+        if (peaks[i] < threshold) continue;
+        const int end = int(i + 1) * kBlockMs;
+        if (h.firstMs < 0) h.firstMs = end - kBlockMs;  // the block's start
+        h.lastMs = end;
+        h.audibleMs += kBlockMs;
+    }
+    return h;
+}
+
 // Started with the first round of tests and stopped when the program ends, so that every round of a repeated run
 // plays into the server the program's sound connections were made with.
 class Server : public ::testing::Environment {
 public:
     void SetUp() override {
-        if (process_.state() != QProcess::NotRunning) return;
+        if (process_.state() != QProcess::NotRunning || listening_) return;
+        // A death test's child (this program again, for its one test) plays into its parent's server and speaks
+        // through its parent's speech service, which wait while it runs: a server of its own would cost every
+        // child half a second.
+        if (!GTEST_FLAG_GET(internal_run_death_test).empty() && qEnvironmentVariableIsSet("TAVOLINE_TEST_SOUND_SERVER")) {
+            address_ = qEnvironmentVariable("PULSE_SERVER");
+            StartListener();
+            return;
+        }
         const QString program = QStandardPaths::findExecutable(QStringLiteral("pulseaudio"));
         if (program.isEmpty()) return;  // the sound tests then fail and say so
         // A short path: the socket's name must fit a unix socket address.
@@ -74,16 +105,20 @@ public:
             return;
         }
         StartSpeechService(root);
-        // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
-        if (!OpenMonitor()) {
-            ADD_FAILURE() << "cannot listen to the private sound server";
-            CloseMonitor();
-            return;
-        }
+        if (!StartListener()) return;
         // The null sink starts in blocks of two seconds; a suspend and resume puts it on the low latency the
         // listener asks for at once, so the first sound is not held back.
         Pactl({"suspend-sink", "tavoline_null", "1"});
         Pactl({"suspend-sink", "tavoline_null", "0"});
+    }
+
+    // One listener on the sink's monitor for the whole run, in blocks of 20 ms, each kept with its time.
+    bool StartListener() {
+        if (!OpenMonitor()) {
+            ADD_FAILURE() << "cannot listen to the private sound server";
+            CloseMonitor();
+            return false;
+        }
         listening_ = true;
         listener_ = std::thread([this] {
             std::vector<qint16> pending;
@@ -100,15 +135,15 @@ public:
                 }
                 size_t used = 0;
                 for (; used + kBlock <= pending.size(); used += kBlock) {
-                    int peak = 0;
-                    for (size_t i = used; i < used + kBlock; ++i) peak = std::max(peak, std::abs(int(pending[i])));
+                    const int peak = PeakOf(pending.data() + used, pending.data() + used + kBlock);
                     std::lock_guard<std::mutex> lock(mutex_);
-                    blocks_.push_back({std::chrono::steady_clock::now(), peak, ++played_});
+                    blocks_.push_back({std::chrono::steady_clock::now(), peak});
                     if (blocks_.size() > 30000) blocks_.erase(blocks_.begin(), blocks_.begin() + 15000);
                 }
                 pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
             }
         });
+        return true;
     }
 
     // The blocks that came in between the two times, their times counted on the sink's own clock (20 ms a block
@@ -116,20 +151,11 @@ public:
     Heard HeardBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to,
                        double level) {
         std::lock_guard<std::mutex> lock(mutex_);
-        Heard h;
-        const int threshold = int(level * 32768);
-        qint64 first = 0;
+        std::vector<int> peaks;
         for (const Block& b : blocks_) {
-            if (b.at <= from || b.at > to) continue;
-            if (first == 0) first = b.number;
-            h.peak = std::max(h.peak, b.peak / 32768.0);
-            if (b.peak < threshold) continue;
-            const int ms = int(b.number - first + 1) * kBlockMs;
-            if (h.firstMs < 0) h.firstMs = ms - kBlockMs;  // the block's start
-            h.lastMs = ms;
-            h.audibleMs += kBlockMs;
+            if (b.at > from && b.at <= to) peaks.push_back(b.peak);
         }
-        return h;
+        return HeardOf(peaks, level);
     }
 
     double PeakBetween(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to) {
@@ -180,7 +206,6 @@ public:
 
 private:
     static constexpr size_t kBlock = 160;  // 20 ms at 8 kHz
-    static constexpr int kBlockMs = 20;
 
     // The end of the test program ends a child however it ends: the kernel kills it when its parent goes, and a
     // parent already gone before the request is seen at once.
@@ -278,17 +303,18 @@ private:
     std::thread listener_;
     std::atomic<bool> listening_{false};
     std::mutex mutex_;
-    // Each block as it came in: when, its peak, and its number in the stream (from 1).
+    // Each block as it came in: when, and its peak.
     struct Block {
         std::chrono::steady_clock::time_point at;
         int peak;
-        qint64 number;
     };
     std::vector<Block> blocks_;
-    qint64 played_ = 0;
 };
 
+int testsStarted = 0;
+
 struct ProgramEnd : ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ++testsStarted; }
     void OnTestProgramEnd(const ::testing::UnitTest&) override;
 };
 
@@ -347,13 +373,29 @@ Heard Listen(int ms, const std::function<bool()>& done, double level) {
         SpinUntil(ms, done);
         // What was on its way when done() came is heard to its end: the sink's blocks that come in after it are
         // below the level for 300 ms of the sink's own time (ten seconds bound a listener that stopped).
-        const auto ended = std::chrono::steady_clock::now();
-        SpinUntil(10000, [&] { return server->QuietSinceMs(ended, level) >= 300; });
+        QuietFor(300, level, 10000);
     } else {
         SpinUntil(ms, [] { return false; });
     }
     return server->HeardBetween(from, std::chrono::steady_clock::now(), level);
 }
+
+Heard Measure(const std::vector<short>& samples, int rate, double level) {
+    const size_t block = size_t(rate) * kBlockMs / 1000;
+    std::vector<int> peaks;
+    for (size_t at = 0; block && at < samples.size(); at += block)
+        peaks.push_back(PeakOf(samples.data() + at, samples.data() + std::min(samples.size(), at + block)));
+    return HeardOf(peaks, level);
+}
+
+double PeakSince(Mark from) { return server->PeakBetween(from, Now()); }
+
+bool QuietFor(int ms, double level, int bound) {
+    const Mark from = Now();
+    return SpinUntil(bound, [&] { return server->QuietSinceMs(from, level) >= ms; });
+}
+
+int TestsStarted() { return testsStarted; }
 
 bool Start() {
     server->SetUp();

@@ -6,7 +6,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
+#include <vector>
 
 namespace soundserver {
 
@@ -30,9 +32,20 @@ struct Heard {
     int SpanMs() const { return firstMs < 0 ? 0 : lastMs - firstMs; }
 };
 Heard Listen(int ms, const std::function<bool()>& done = {}, double level = 0.02);
+// What a sound made in memory is heard as, measured as the sink's blocks are (20 ms each, from its first sample).
+Heard Measure(const std::vector<short>& samples, int rate, double level = 0.02);
 // Serves events until the sink plays a block above the level (true) or the time is up (false): for a sound that
 // is due, the time only bounds a fault.
 bool HeardWithin(int ms, double level);
+// A moment of the sink's record, and the peak level (0 to 1) of what the sink played since.
+using Mark = std::chrono::steady_clock::time_point;
+inline Mark Now() { return std::chrono::steady_clock::now(); }
+double PeakSince(Mark from);
+// Serves events until the sink's blocks since the call have been below the level for the time at their end (what
+// was on its way when the call came has been heard by then); false when that did not come within `bound` ms.
+bool QuietFor(int ms, double level, int bound);
+// The tests of this program started so far, the one running counted.
+int TestsStarted();
 // Starts the server (the test programs' environment does it before the first test; other programs call it).
 bool Start();
 // Stops it (the test programs' end does it; other programs call it before they end).

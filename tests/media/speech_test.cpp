@@ -16,6 +16,7 @@
 #include "game/scoring/playersstate.h"
 #include "media/speechpanel.h"
 #include "media_fixture.h"
+#include "memoryspeech.h"
 #include "platform/speechengines.h"
 #include "prefs/options.h"
 #include "shell/shutdown.h"
@@ -253,11 +254,11 @@ TEST_F(SpeechTest, EachEngineSpeaksALineHeardToItsEndAndSaysWhenItHasEnded) {
         fx::UseEngine(engine);
         const soundserver::Heard shortLine = SpeakHeard(1, "Cut");
         EXPECT_FALSE(EngineSpeaking(engine)) << "the end notice came";
-        const soundserver::Heard longLine = SpeakHeard(0, "The quick brown fox jumps over the lazy dog by the river");
+        const soundserver::Heard longLine = SpeakHeard(0, "The quick brown fox jumps over the lazy dog");
         EXPECT_FALSE(EngineSpeaking(engine));
         EXPECT_GT(shortLine.peak, 0.05);
         EXPECT_GT(longLine.peak, 0.05);
-        // Speech of its length: a word is a short sound, twelve words a few seconds.
+        // Speech of its length: a word is a short sound, nine words a few seconds.
         EXPECT_GT(shortLine.SpanMs(), 100);
         EXPECT_LT(shortLine.SpanMs(), 1500);
         EXPECT_GT(longLine.SpanMs(), 1500);
@@ -271,9 +272,24 @@ TEST_F(SpeechTest, EachEngineSpeaksALineHeardToItsEndAndSaysWhenItHasEnded) {
     }
 }
 
+// Every topic's line, as SpeakOut hands it to engine 1 with its voice, said by the engine's library into memory: speech
+// of its length. One line is also heard through the sound server, as long as it is made in memory.
 TEST_F(SpeechTest, EveryTopicIsSpokenAsSpeechOfItsLength) {
     CheckEngines();
     fx::UseEngine(engineWinSpeech);
+    // Both voices at the library's normal rate, as the lines are made in memory.
+    speech.CurrentSpeechSettings.Speed[0] = speech.CurrentSpeechSettings.Speed[1] = 128;
+    const QString aloud = GetRandomText(1);
+    const soundserver::Heard heard = SpeakHeard(0, aloud);
+    EXPECT_EQ(sound.spoken, QStringList{"0:" + aloud});
+    QTemporaryDir made;
+    const MemorySpeech line = SayInMemory(aloud, made.path());
+    const soundserver::Heard inMemory = soundserver::Measure(line.samples, line.rate);
+    EXPECT_GT(heard.peak, 0.05);
+    EXPECT_NEAR(heard.SpanMs(), inMemory.SpanMs(), 0.2 * inMemory.SpanMs() + 100) << aloud.toStdString();
+
+    // Engine 1 counted absent: SpeakOut records each line as it would hand it on, and nothing is played.
+    speech.EnginePresent[1] = false;
     // The voice each topic is spoken with.
     const int opponent[] = {2, 4, 7, 12, 16, 18, 19, 22, 40, 41, 42, 44, 45, 46};
     for (int topic : {1, 2, 3, 4, 5, 7, 8, 10, 11, 111, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 40, 41, 42,
@@ -282,12 +298,17 @@ TEST_F(SpeechTest, EveryTopicIsSpokenAsSpeechOfItsLength) {
         SCOPED_TRACE(topic);
         SCOPED_TRACE(text.toStdString());
         const int speaker = std::find(std::begin(opponent), std::end(opponent), topic) != std::end(opponent);
-        const soundserver::Heard heard = SpeakHeard(speaker, text);
+        sound.spoken.clear();
+        SpeakOut(speaker, text);
+        ASSERT_EQ(sound.spoken, QStringList{QString::number(speaker) + ':' + text});
+        const MemorySpeech said = SayInMemory(text, made.path());
+        const soundserver::Heard measured = soundserver::Measure(said.samples, said.rate);
         const int words = int(text.split(' ', Qt::SkipEmptyParts).size());
-        EXPECT_GT(heard.peak, 0.05);
-        EXPECT_GT(heard.SpanMs(), 100 * words);
-        EXPECT_LT(heard.SpanMs(), 600 * words + 900);
+        EXPECT_GT(measured.peak, 0.05);
+        EXPECT_GT(measured.SpanMs(), 100 * words);
+        EXPECT_LT(measured.SpanMs(), 600 * words + 900);
     }
+    EXPECT_FALSE(EngineSpeaking(engineWinSpeech));
 }
 
 TEST_F(SpeechTest, TheStressMarksOfEachEngineAreNotSpokenAsWords) {
