@@ -8,6 +8,7 @@ what it needs and, when that does not come, prints every window of the copy and 
                                                        the text goes in, then a key is pressed and let go there)
   drive.py PID SECONDS autopilot                       (Online > AutoPilot until it plays; a question the table
                                                        asks before, whether to take the up-card, answered "No")
+  drive.py PID SECONDS answer TITLE-PART BUTTON         (the button pressed if such a window shows now)
   drive.py PID SECONDS windows                         (the titles of the copy's windows, one a line)
   drive.py PID SECONDS read TITLE-PART                 (every name and text the window shows, one a line)
   drive.py PID SECONDS report                          (every window and what each box shows, on the error stream)"""
@@ -59,6 +60,17 @@ def window(pid, title):
         except Exception:
             pass
     return None
+
+
+def boxes(pid):
+    out = []
+    for w in windows(pid):
+        try:
+            if w.getRoleName() != "frame" and w.getState().contains(pyatspi.STATE_SHOWING):
+                out.append(w.name)
+        except Exception:
+            pass
+    return out
 
 
 def descendants(node, depth=0):
@@ -160,9 +172,15 @@ def menu(pid, seconds, top, item):
                 pass
         return None
 
-    # The menu opens first, as a person opens it; its items then say whether they are enabled.
+    # The menu opens first, as a person opens it; its items then say whether they are enabled. While a box of the
+    # copy shows, its menus cannot be reached.
     end = time.monotonic() + seconds
     while True:
+        if boxes(pid):
+            if time.monotonic() > end:
+                return report(pid, "a box holds the menus: %s" % boxes(pid))
+            time.sleep(0.05)
+            continue
         m = until(max(0.1, end - time.monotonic()), top_item)
         if m is None:
             return report(pid, "no menu %s" % top)
@@ -275,6 +293,10 @@ def main():
                     print(w.name)
             except Exception:
                 pass
+        return 0
+    if command == "answer":
+        if window(pid, args[0]) is not None:
+            press(pid, seconds, args[0], args[1])
         return 0
     if command == "report":
         report(pid, "the windows of %d:" % pid)

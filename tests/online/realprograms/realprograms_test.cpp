@@ -7,6 +7,7 @@
 // session was chosen for. A drop or a wait that runs out prints the last packets both ways, each copy's windows and
 // its output.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QProcess>
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -285,6 +287,19 @@ testing::AssertionResult Drive(Copy& copy, int seconds, const QStringList& comma
     return Drive({{&copy, command}}, seconds, printed);
 }
 
+// Serves events (the relay's) until done() holds or ms pass; both copies are left running for the report.
+testing::AssertionResult Until(const QString& what, const std::function<bool()>& done, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > ms) return testing::AssertionFailure() << "no " << what.toStdString() << " within " << ms << " ms";
+        QEventLoop pause;
+        QTimer::singleShot(20, &pause, &QEventLoop::quit);
+        pause.exec();
+    }
+    return testing::AssertionSuccess();
+}
+
 // Whether something listens on the port (the host's end, once its "OK" was pressed).
 bool Listening(int port) {
     const QString local = QString::asprintf(":%04X", port);
@@ -381,7 +396,7 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
     // The host listens: Online > Direct Host, then "OK" in its box.
     ASSERT_TRUE(Drive(host, 60, {Q("menu"), Q("Online"), Q("Direct Host")}));
     ASSERT_TRUE(Drive(host, 20, {Q("press"), Q("Guest (Direct)"), Q("OK")}));
-    ASSERT_TRUE(host.program.WaitFor(Q("the host's listening"), [&] { return Listening(hostPort); }));
+    ASSERT_TRUE(Until(Q("listening host"), [&] { return Listening(hostPort); }, testenv::Deadline()));
 
     // The guest joins by address and port (the relay's), through the Direct Guest window.
     ASSERT_TRUE(Drive(guest, 60, {Q("menu"), Q("Online"), Q("Direct Guest")}));
@@ -398,8 +413,8 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
     ASSERT_TRUE(Drive({{&host, {Q("autopilot")}}, {&guest, {Q("autopilot")}}}, 30));
 
     // Whole games, until each side has written the games down; the link must hold throughout.
-    const bool played = host.program.WaitFor(
-        Q("the whole games"),
+    const bool played = Until(
+        Q("whole games"),
         [&] { return !relay.Closed().isEmpty() || (host.Games().size() >= Games(s) && guest.Games().size() >= Games(s)); },
         testenv::Deadline(90000));
     ASSERT_TRUE(played) << host.Games().size() << " and " << guest.Games().size() << " games";
@@ -451,16 +466,25 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
     // The guest leaves as a person does: the AutoPilot off, then Online > Disconnect. The host is told; both have
     // their offline game back, whose finished games never held the online ones.
     ASSERT_TRUE(Drive(guest, 30, {Q("menu"), Q("Online"), Q("AutoPilot Off")}));
-    ASSERT_TRUE(Drive(guest, 30, {Q("menu"), Q("Online"), Q("Disconnect")}));
+    const auto left = [&] {
+        return std::any_of(relay.Packets().begin(), relay.Packets().end(),
+                           [](const Packet& p) { return !p.fromHost && p.code == QLatin1String("EX"); });
+    };
+    // The table may ask the player a question first (the up-card the host declined): answered "No", as a person
+    // answers it before the menu can be reached.
+    ASSERT_TRUE(Until(Q("leaving guest"), [&] {
+        if (left()) return true;
+        (void)Drive(guest, 2, {Q("answer"), Q("Want Discard"), Q("No")});
+        (void)Drive(guest, 2, {Q("menu"), Q("Online"), Q("Disconnect")});
+        return left();
+    }, testenv::Deadline(30000)));
     QString told;
     ASSERT_TRUE(Drive(host, 30, {Q("read"), Q(" - Offline")}, &told));
     EXPECT_TRUE(told.contains(Q("Your opponent has disconnected."))) << told.toStdString();
     ASSERT_TRUE(Drive(host, 30, {Q("press"), Q(" - Offline"), Q("OK")}));
-    EXPECT_TRUE(std::any_of(relay.Packets().begin(), relay.Packets().end(),
-                            [](const Packet& p) { return !p.fromHost && p.code == QLatin1String("EX"); }));
-    ASSERT_TRUE(host.program.WaitFor(Q("the offline games back"), [&] {
+    ASSERT_TRUE(Until(Q("offline games back"), [&] {
         return !relay.Closed().isEmpty() && host.Games().isEmpty() && guest.Games().isEmpty();
-    })) << host.Games().size() << " and " << guest.Games().size() << " games, closed by " << relay.Closed().toStdString();
+    }, testenv::Deadline())) << host.Games().size() << " and " << guest.Games().size() << " games, closed by " << relay.Closed().toStdString();
     for (Copy* c : {&host, &guest}) {
         QString windows;
         ASSERT_TRUE(Drive(*c, 5, {Q("windows")}, &windows));
