@@ -7,8 +7,9 @@ what it needs and, when that does not come, prints every window of the copy and 
   drive.py PID SECONDS type TITLE-PART FIELD TEXT     (FIELD: the field's name, or "#n" the n-th text field;
                                                        the text goes in, then a key is pressed and let go there)
   drive.py PID SECONDS autopilot                       (Online > AutoPilot until it plays; a question the table
-                                                       asks before, whether to take the up-card, answered "No")
-  drive.py PID SECONDS answer TITLE-PART BUTTON         (the button pressed if such a window shows now)
+                                                       asks before answered as with "answer")
+  drive.py PID SECONDS answer                          (a box the table shows now answered as the AutoPilot's
+                                                       player would: "No" to the up-card, else its "OK")
   drive.py PID SECONDS windows                         (the titles of the copy's windows, one a line)
   drive.py PID SECONDS read TITLE-PART                 (every name and text the window shows, one a line)
   drive.py PID SECONDS report                          (every window and what each box shows, on the error stream)"""
@@ -260,14 +261,25 @@ def menu_item_named(pid, top, name):
     return None
 
 
+def answer_boxes(pid, seconds):
+    """The questions the table asks a player between the AutoPilot's turns: the up-card ("No"), a notice ("OK")."""
+    for title in boxes(pid):
+        if "Want Discard" in title:
+            press(pid, seconds, title, "No")
+        elif title not in ("", None):
+            w = window(pid, title)
+            if w is not None and find_named(w, "OK", ("push button",)) is not None:
+                press(pid, seconds, title, "OK")
+
+
 def autopilot(pid, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
         if menu_item_named(pid, "Online", "AutoPilot Off") is not None:
             return 0
-        asked = window(pid, "Want Discard")
-        if asked is not None:
-            press(pid, 2, "Want Discard", "No")
+        if boxes(pid):
+            answer_boxes(pid, 2)
+            time.sleep(0.05)
             continue
         if menu_item_named(pid, "Online", "AutoPilot") is not None:
             menu(pid, 2, "Online", "AutoPilot")
@@ -295,8 +307,7 @@ def main():
                 pass
         return 0
     if command == "answer":
-        if window(pid, args[0]) is not None:
-            press(pid, seconds, args[0], args[1])
+        answer_boxes(pid, seconds)
         return 0
     if command == "report":
         report(pid, "the windows of %d:" % pid)

@@ -470,11 +470,11 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
         return std::any_of(relay.Packets().begin(), relay.Packets().end(),
                            [](const Packet& p) { return !p.fromHost && p.code == QLatin1String("EX"); });
     };
-    // The table may ask the player a question first (the up-card the host declined): answered "No", as a person
+    // The table may ask the player first (the up-card the host declined, the lead switched): answered as a person
     // answers it before the menu can be reached.
     ASSERT_TRUE(Until(Q("leaving guest"), [&] {
         if (left()) return true;
-        (void)Drive(guest, 2, {Q("answer"), Q("Want Discard"), Q("No")});
+        (void)Drive(guest, 2, {Q("answer")});
         (void)Drive(guest, 2, {Q("menu"), Q("Online"), Q("Disconnect")});
         return left();
     }, testenv::Deadline(30000)));
