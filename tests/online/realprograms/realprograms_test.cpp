@@ -131,47 +131,11 @@ private:
 };
 
 // ---------------------------------------------------------------- what the moves show
-using movetext::IsNewMeld;
-using movetext::Item;
-using movetext::Items;
-using movetext::MeldCards;
-using movetext::Suit;
-using movetext::Value;
-
-// The kinds of play the move texts of one seat show: "aces ace first" (a lone ace laid, then another ace onto
-// it), "ace low" and "ace high" (a run with the ace below the two, above the king), "gin" (the whole hand melded
-// with the discard), "knock" (melds laid with the discard, some cards left).
+// The kinds of play the move texts of one seat show (support/movetext.h).
 QStringList Shown(const QList<Packet>& packets, bool host) {
     QStringList shown;
-    for (const Packet& p : packets) {
-        if (p.fromHost != host || p.code != QLatin1String("OR")) continue;
-        const QList<Item> items = Items(p.data);
-        QList<int> loneAces;
-        int melded = 0;
-        bool discarded = false;
-        for (const Item& item : items) {
-            if (IsNewMeld(item)) {
-                const QList<int> cards = MeldCards(item);
-                melded += static_cast<int>(cards.size());
-                if (cards.size() == 1 && Value(cards[0]) == 1) loneAces << cards[0] / 10;
-                const bool ace = std::any_of(cards.begin(), cards.end(), [](int c) { return Value(c) == 1; });
-                const bool king = std::any_of(cards.begin(), cards.end(), [](int c) { return Value(c) == 13; });
-                if (item.code == QLatin1String("ML")) shown << Q("ace low");
-                if (item.code == QLatin1String("MH") && ace && king) shown << Q("ace high");
-            } else if (item.code == QLatin1String("MS") && item.numbers.size() == 4) {
-                ++melded;
-                const int card = item.numbers[0], target = item.numbers[1];
-                const bool sameSuit = Suit(card) == Suit(target);
-                if (Value(card) == 1 && Value(target) == 1 && loneAces.contains(target / 10)) shown << Q("aces ace first");
-                if (Value(card) == 1 && Value(target) == 2 && sameSuit) shown << Q("ace low");
-                if (((Value(card) == 1 && Value(target) == 13) || (Value(card) == 13 && Value(target) == 1)) && sameSuit)
-                    shown << Q("ace high");
-            } else if (item.code == QLatin1String("DS")) {
-                discarded = true;
-            }
-        }
-        if (std::any_of(items.begin(), items.end(), IsNewMeld) && discarded) shown << (melded >= 10 ? Q("gin") : Q("knock"));
-    }
+    for (const Packet& p : packets)
+        if (p.fromHost == host && p.code == QLatin1String("OR")) shown << movetext::KindsOf(p.data);
     shown.removeDuplicates();
     shown.sort();
     return shown;
@@ -354,6 +318,31 @@ protected:
     Relay relay;
 };
 }  // namespace
+
+// The reading of the move texts that the sessions' verdicts rest on (cards: ace of clubs 10, two 20, king 130;
+// ace of the second suit 140).
+TEST(MoveKinds, EachKindOfMeldAndEndIsReadFromTheMoveText) {
+    struct Case {
+        const char* text;
+        QStringList kinds;
+    };
+    for (const Case& c : {
+             Case{"TS480/#DS20/", {}},
+             Case{"MH10/0/1/1/#MS140/10/999/2/#DS50/", {Q("aces ace first"), Q("knock")}},
+             Case{"MH140/0/2/1/#MS10/20/1/3/#DS50/", {Q("ace low"), Q("knock")}},
+             Case{"ML10/20/30/0/1/6/#DS50/", {Q("ace low"), Q("knock")}},
+             Case{"MH110/120/130/10/0/1/34/#DS50/", {Q("ace high"), Q("knock")}},
+             Case{"TD131/#MS10/130/1/2/#TT/", {Q("ace high")}},
+             Case{"MV10/140/270/0/999/3/#MH20/30/40/50/0/1/14/#MV60/190/320/0/999/18/#DS70/", {Q("gin")}},
+             Case{"MV10/140/270/0/999/3/#MS400/10/999/1/#TT/", {}},
+         }) {
+        QStringList kinds = movetext::KindsOf(Q(c.text));
+        kinds.sort();
+        QStringList want = c.kinds;
+        want.sort();
+        EXPECT_EQ(kinds.join(Q(", ")).toStdString(), want.join(Q(", ")).toStdString()) << c.text;
+    }
+}
 
 TEST(SeedClockHook, AFixedClockFromTheEnvironmentOnlyForANumberOfTheDay) {
     struct Case {
