@@ -226,21 +226,35 @@ def type_text(pid, seconds, title, field, text):
                 return f
         return None
 
-    found = until(seconds, find)
+    # A copy slow to answer (a loaded machine) is asked again until the text is in.
+    def filled():
+        f = find()
+        if f is None:
+            return None
+        try:
+            f.queryEditableText().setTextContents(text)
+            return f if text_of(f) == text else None
+        except Exception:
+            return None
+
+    found = until(seconds, filled)
     if found is None:
-        return report(pid, "no text field %r in a window %r" % (field, title))
-    found.queryEditableText().setTextContents(text)
-    if text_of(found) != text:
-        return report(pid, "the field %r holds %r, not %r" % (field, text_of(found), text))
+        return report(pid, "no text field %r holding %r in a window %r" % (field, text, title))
     # The window reacts to the keys let go in the field: End, pressed and let go there through the X server.
-    found.queryComponent().grabFocus()
+    def focus():
+        try:
+            found.queryComponent().grabFocus()
+        except Exception:
+            pass
+
+    focus()
     ids = subprocess.run(["xdotool", "search", "--all", "--pid", str(pid), "--name", title],
                          capture_output=True, text=True).stdout.split()
     for wid in ids:
         name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
         if title in name:
             subprocess.run(["xdotool", "windowfocus", "--sync", wid], check=False, timeout=seconds)
-            found.queryComponent().grabFocus()
+            focus()
             subprocess.run(["xdotool", "key", "End"], check=False, timeout=seconds)
             return 0
     return report(pid, "no X window %r (%s)" % (title, ids))
