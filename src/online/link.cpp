@@ -773,6 +773,9 @@ bool EventCatcher_Timer() {
     return GuardOr("Icons:EventCatcher_Timer", true, [] {
         const bool gone = tickHook ? !tickHook() : DoIPActionsAndDropPending();
         if (!gone) return true;
+        // This player's own leaving, held by the running action, stays its own: its "EX" goes once the action
+        // ends, and the player is not told that the opponent left.
+        if (onlineLink.DropPending == 1 && !onlineLink.LinkDropped) return false;
         // A link that is still there (or given up and not torn down yet) is torn down as the box closes.
         if (onlineLink.LinkDropped || onlineLink.OnlineGame) {
             onlineLink.DropPending = 2;

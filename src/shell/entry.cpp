@@ -28,6 +28,7 @@
 #include "shell/fonter.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/random.h"
 #include "shell/runstate.h"
 #include "shell/shutdown.h"
 #include "shell/startup.h"
@@ -268,6 +269,7 @@ int Main(int argc, char** argv) {
     messageHooks.showWizard = ShowWizard;
     messageHooks.showHelp = [](int topic) { ShowHelp(topic); };
     InstallOnlineRules();
+    FixSeedClockFromEnvironment();
     const int code = GuardOr("General:Main", 1, [&] {
         SetFileLocations();
         shell.DevMode = FileExists(ProgramFolder() + QStringLiteral("/devmode.vrg"));

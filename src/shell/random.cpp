@@ -4,6 +4,7 @@
 #include <utility>
 
 #include <QDateTime>
+#include <QtGlobal>
 
 #include "platform/localclock.h"
 
@@ -80,4 +81,14 @@ SeedClock SetSeedClock(SeedClock clock) {
     SeedClock old = seedClock;
     seedClock = clock ? std::move(clock) : SeedClock(ClockNow);
     return old;
+}
+
+bool FixSeedClockFromEnvironment() {
+    const QString given = qEnvironmentVariable("TAVOLINE_SEED_CLOCK").trimmed();
+    if (given.isEmpty()) return false;
+    bool ok = false;
+    const double value = given.toDouble(&ok);
+    if (!ok || !(value >= 0.0 && value <= 86400.0)) return false;
+    SetSeedClock([value] { return value; });
+    return true;
 }

@@ -36,6 +36,10 @@ inline double Rnd() { return static_cast<double>(random_detail::Next(randomState
 // clock back).
 using SeedClock = std::function<double()>;
 SeedClock SetSeedClock(SeedClock clock);
+// The seed clock held at the number TAVOLINE_SEED_CLOCK names (seconds since midnight), read once at the start
+// of the program, so that a test's runs of the real program deal and decide alike; unset or not a number in
+// 0..86400: the real clock. True when it was fixed.
+bool FixSeedClockFromEnvironment();
 // The seed clock's reading now.
 double SeedClockNow();
 // Seeds the generator from that clock (the computer's random choices).
