@@ -207,8 +207,7 @@ TEST(OnlineGame, TheAutopilotPlaysAWholeGameAgainstAPlayerByHand) {
     const QStringList hostRounds = play.Lines(0, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 "))),
                       guestRounds = play.Lines(1, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 ")));
     EXPECT_GE(guestRounds.size(), 2);
-    // The AutoPilot's side shows no Round Score view: its rounds are sampled, and the game's last may end
-    // before a sample.
-    EXPECT_GE(hostRounds.size(), guestRounds.size() - 1);
+    // The AutoPilot's side shows no Round Score view, and its game's last round is recorded as well.
+    EXPECT_EQ(hostRounds.size(), guestRounds.size());
     ExpectPlayedAlike(play, hostRounds.size());
 }
