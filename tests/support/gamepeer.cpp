@@ -3,7 +3,8 @@
 // connects to it; the handshake's outcome (the same rules, minimal dialogs) is set directly. An offline game is
 // dealt first and parked by the first deal; after ROUNDS rounds the AutoPilot stops and the link ends.
 //   gamepeer host|guest PORT ROUNDS [seed S] [games G] [rounds R] [rules WORD] [animate] [hand] [deal KIND]
-//   (gamepeerhand.h)
+//     [points P] [leave]   (gamepeerhand.h; "leave": the Disconnect command as soon as its last game is
+//     recorded, without waiting for the peer)
 //   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
 // each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent"),
@@ -297,6 +298,7 @@ int main(int argc, char** argv) {
     prefs.AutoStart = true;
     prefs.NoAnimation = prefs.QuickDeal = prefs.QuickDisplay = true;
     if (options.animate) prefs.NoAnimation = false;
+    if (options.points > 0) prefs.PointsPerGame = options.points;
     prefs.NoStartReminder = true;
     onlineSettings.OnlineMinDialog = true;
     shell.DevMode = trace;
@@ -330,19 +332,24 @@ int main(int argc, char** argv) {
     QString offlineDeck;
     for (int p = 1; p <= game.StockSize; ++p) offlineDeck += QLatin1Char(' ') + QString::number(game.Deck[p]);
 
+    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
     if (host) {
         if (!IPListen(port)) return 2;
+        peermeeting::Reached(side, QStringLiteral("listening"));
         for (int i = 0; i < 20000 && GameSocket().State() != sckConnected; ++i) PassEvents(1);
     } else {
-        // The host may not listen yet: the guest tries again until it does.
+        // The guest connects once the host listens; without a meeting folder it tries again until it does (a
+        // refused try shows the box of a link lost, which the link's real end then no longer shows).
         QElapsedTimer t;
         t.start();
+        while (!peermeeting::OtherReached(side, QStringLiteral("listening")) && t.elapsed() < 20000) PassEvents(5);
         while (GameSocket().State() != sckConnected && t.elapsed() < 20000) {
             if (GameSocket().State() == sckClosed) GameSocket().Connect(QStringLiteral("127.0.0.1"), port);
             PassEvents(5);
         }
     }
     if (GameSocket().State() != sckConnected) return 2;
+    onlineLink.DropNoticeShown = false;  // a new link, as the online window starts one
     onlineLink.OnlineSide = host ? 1 : 2;
     onlineLink.PeerLinkLevel = 4;
     onlineLink.AgreedRuleMask = options.rules >= 0 ? options.rules : OnlinePrefsEncode();
@@ -393,7 +400,6 @@ int main(int argc, char** argv) {
     QString lastDeal;
     int roundsSeen = 0, gamesSeen = 0, playerScore = 0, oppScore = 0;
     bool enough = false;  // the rounds or games asked for are recorded
-    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
     // Past its rounds or games this copy stops and says so at once: the peer leaves the link only once both
     // have recorded their last round and game.
     const auto checkEnough = [&] {
@@ -401,6 +407,8 @@ int main(int argc, char** argv) {
         enough = true;
         autoPlay.OnlineAutopilot = false;
         peermeeting::Played(side);
+        // Right after the last move: the command comes from the event loop, inside whatever wait runs next.
+        if (options.leave) QTimer::singleShot(0, [] { ClickOnlineDisconnect(); });
     };
     roundRecorded = [&](int playerValue, int oppValue) {
         Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(scoring.RoundCount).arg(playerValue).arg(oppValue));
@@ -434,7 +442,7 @@ int main(int argc, char** argv) {
         OnlineAutoLoop(true);
     // The link ends once the peer is past its rounds too: until then it may still play or score the last one (a
     // peer that stopped first, inside a wait for this copy's next deal or move, is let go by this copy's leaving).
-    for (QElapsedTimer meeting; onlineLink.OnlineGame && !peermeeting::OtherPlayed(side);) {
+    for (QElapsedTimer meeting; onlineLink.OnlineGame && !options.leave && !peermeeting::OtherPlayed(side);) {
         if (!meeting.isValid()) meeting.start();
         if (meeting.elapsed() > 60000) break;
         PassEvents(2);
