@@ -1,6 +1,7 @@
 #include "game/endround.h"
 
 #include "game/ai/autoplaystate.h"
+#include "game/ai/oppnentstate.h"
 #include "media/narration.h"
 #include "game/ai/tipday.h"
 #include "game/backups.h"
@@ -72,8 +73,10 @@ RoundScoreView ViewOf(const RoundScoreResult& r, int roundNo) {
 
 // Steps 24 on: the next round, or the end of the game.
 void AfterRound() {
-    // The link went during the round's end: no further deal or game of the online session.
-    if (onlineLink.OnlineGame && !OnlinePlayGoesOn()) return;
+    // The link went during the round's end: no further deal or game of the online session; a game this round
+    // ended is recorded still, without the question of another.
+    const bool linkGone = onlineLink.OnlineGame && !OnlinePlayGoesOn();
+    if (linkGone && !GameOverColumnClosed()) return;
     RedrawScoresheet(selNormal);
     endround.TerminateOffered = false;
     if (!GameOverColumnClosed()) {
@@ -127,6 +130,7 @@ void AfterRound() {
     }
     AddGameToScoreboard(game.GameNo, playerTotal, oppTotal);
     CheckScoremasts();  // the games won in the caption, the banners or on the sheet
+    if (linkGone) return;
 
     if (autoPlay.AutoPlayActive) {
         SpeakOut(sound.SpeechSpeaker, sound.SpeechText);
@@ -194,8 +198,13 @@ void EndRound() {
         game.DealStarted = false;
         if (onlineLink.OnlineGame && onlineLink.LinkLevel > 1) onlineLink.InputProcessing = false;
         const bool online = onlineLink.OnlineGame;
+        // The round's last move is this side's when its actions still wait to go out.
+        const bool ownLastMove = online && moves.TurnActionCount > 0;
         TransmitPlayerActions();
-        if (online && !OnlinePlayGoesOn()) return;  // the round's last move did not reach the peer: not scored
+        // This side's last move did not reach the peer: not scored. One the peer made and this side played out
+        // ended the round on both sides, also when the peer has left since: it is scored, and the game it ends
+        // recorded.
+        if (online && !OnlinePlayGoesOn() && (ownLastMove || !oppnent.PeerMovePlayedOut)) return;
         SetCanUndo(false);
         if (game.OppSlots - game.OppGaps > 0 && !game.OppFaceUp && prefs.ShowRemaining) {
             SortOpponent();
@@ -270,6 +279,7 @@ void EndRound() {
             view.UndoVisible = SavingTurns() && !onlineLink.OnlineGame && game.ReturnTurn != -99;
             ShowRoundScore(view);
             if (online && !OnlinePlayGoesOn()) {
+                AfterRound();  // only the game this round ended is recorded
                 shell.DialogOpen = false;
                 return;
             }

@@ -8,6 +8,8 @@ if(NOT TARGET hostilepeer)
   # The game peer: one player's copy of the game in an online game, in a process of its own.
   add_executable(gamepeer ${CMAKE_SOURCE_DIR}/tests/support/gamepeer.cpp)
   target_link_libraries(gamepeer PRIVATE tavoline_core)
+  # It prints every round and game as the scoring records them (tests/support/gamepeer.cpp).
+  target_link_options(gamepeer PRIVATE -Wl,--wrap=_Z20AddRoundToScoreboardii -Wl,--wrap=_Z19AddGameToScoreboardiii)
 endif()
 add_dependencies(${name} hostilepeer linkpeer gamepeer)
 target_compile_definitions(${name} PRIVATE HOSTILE_PEER="$<TARGET_FILE:hostilepeer>" LINK_PEER="$<TARGET_FILE:linkpeer>"

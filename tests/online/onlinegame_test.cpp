@@ -207,8 +207,34 @@ TEST(OnlineGame, TheAutopilotPlaysAWholeGameAgainstAPlayerByHand) {
     const QStringList hostRounds = play.Lines(0, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 "))),
                       guestRounds = play.Lines(1, Q("ROUND")).filter(QRegularExpression(Q("^ROUND 1 ")));
     EXPECT_GE(guestRounds.size(), 2);
-    // The AutoPilot's side shows no Round Score view: its rounds are sampled, and the game's last may end
-    // before a sample.
-    EXPECT_GE(hostRounds.size(), guestRounds.size() - 1);
+    // The AutoPilot's side shows no Round Score view, and its game's last round is recorded as well.
+    EXPECT_EQ(hostRounds.size(), guestRounds.size());
     ExpectPlayedAlike(play, hostRounds.size());
+}
+
+// The guest knocks in the first round, which ends the game (a game of a few points); the host lays off onto its
+// melds, the game's last move, and leaves the link right after it. The guest, whose cards fly, takes in the move
+// and the host's leaving while it replays the lay-offs: it still records the round and the game as the host did,
+// is told once that the host has gone, and gets its offline game back.
+TEST(OnlineGame, APeerThatLeavesRightAfterTheGamesLastMoveLeavesTheRoundAndTheGameRecorded) {
+    GamePeers play;
+    const QStringList both{Q("games"), Q("1"), Q("deal"), Q("gin"), Q("points"), Q("5"), Q("seed"), Q("2468.5")};
+    play.options[0] = both + QStringList{Q("leave")};
+    play.options[1] = both + QStringList{Q("animate")};
+    ASSERT_TRUE(play.Play(99, 240000)) << play.lines[0].join(Q("\n")).toStdString();
+    const std::string bothSides =
+        (Q("host:\n") + play.lines[0].join(Q("\n")) + Q("\nguest:\n") + play.lines[1].join(Q("\n"))).toStdString();
+    const QStringList hostRounds = play.Lines(0, Q("ROUND")), hostGames = play.Lines(0, Q("GAME"));
+    ASSERT_EQ(hostRounds.size(), 1) << bothSides;
+    ASSERT_EQ(hostGames.size(), 1) << bothSides;
+    // The host's lay-offs were the game's last move, and it left at once.
+    const QList<Move> hostMoves = Moves(play, 0);
+    ASSERT_FALSE(hostMoves.isEmpty());
+    EXPECT_TRUE(hostMoves.last().sent) << bothSides;
+    EXPECT_EQ(play.Lines(0, Q("LINK")), QStringList{Q("LINK ok")}) << bothSides;
+    EXPECT_EQ(play.Lines(1, Q("GOT")).size(), play.Lines(0, Q("SENT")).size()) << bothSides;
+    EXPECT_EQ(play.Lines(1, Q("ROUND")), QStringList{MirroredLine(hostRounds[0])}) << bothSides;
+    EXPECT_EQ(play.Lines(1, Q("GAME")), QStringList{MirroredLine(hostGames[0])}) << bothSides;
+    EXPECT_EQ(play.lines[1].filter(Q("Your opponent has disconnected.")).size(), 1) << bothSides;
+    for (int side : {0, 1}) EXPECT_EQ(play.Lines(side, Q("OFFLINE")), QStringList{Q("OFFLINE same")}) << side;
 }

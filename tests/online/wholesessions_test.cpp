@@ -178,6 +178,14 @@ TEST_P(WholeSession, PlaysToTheEndOfTheGameAlike) {
         EXPECT_EQ(play.Lines(side, Q("LINK")).join(Q(" | ")).toStdString(), "LINK ok") << "the link dropped";
         EXPECT_EQ(play.Lines(side, Q("OFFLINE")).join(Q(" | ")).toStdString(), "OFFLINE same");
         ASSERT_EQ(play.Lines(side, Q("GAME")).size(), 1) << "not played to the end of the game";
+        // The round the game's last move ended is recorded too, after that move.
+        qsizetype lastMove = -1, lastRound = -1;
+        for (qsizetype i = 0; i < play.lines[side].size(); ++i) {
+            const QString& l = play.lines[side][i];
+            if (l.startsWith(Q("SENT 1 ")) || l.startsWith(Q("GOT 1 "))) lastMove = i;
+            if (l.startsWith(Q("ROUND 1 "))) lastRound = i;
+        }
+        EXPECT_GT(lastRound, lastMove) << "the game's last round is not recorded";
         // Every move the one sent the other took in, in order.
         QStringList sent, got;
         for (const QString& l : play.Lines(side, Q("SENT"))) sent << l.section(QLatin1Char(' '), 5);

@@ -3,7 +3,8 @@
 // connects to it; the handshake's outcome (the same rules, minimal dialogs) is set directly. An offline game is
 // dealt first and parked by the first deal; after ROUNDS rounds the AutoPilot stops and the link ends.
 //   gamepeer host|guest PORT ROUNDS [seed S] [games G] [rounds R] [rules WORD] [animate] [hand] [deal KIND]
-//   (gamepeerhand.h)
+//     [points P] [leave]   (gamepeerhand.h; "leave": the Disconnect command as soon as its last game is
+//     recorded, without waiting for the peer)
 //   gamepeer host|guest PORT 0 drop PHASE WAY REHOSTPORT   (the drop test: see the block "Leaving at a phase")
 // Prints every deal ("DEAL game round redeal deck..."), every round recorded ("ROUND game n player opponent"),
 // each finished game as it ends ("GAME player opponent"), the game in play's scores ("SCORES player opponent"),
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QTimer>
 
 #include <QDir>
@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <functional>
 #include <deque>
 #include <cstdio>
 #include <cstring>
@@ -46,7 +47,6 @@
 #include "game/onlinegame.h"
 #include "gamepeerhand.h"
 #include "game/roundscoreview.h"
-#include "game/scoring/scoreboard.h"
 #include "game/scoring/scoringstate.h"
 #include "online/onlinesettingsstate.h"
 #include "online/link.h"
@@ -68,7 +68,24 @@ void Print(const QString& line) {
 }
 
 QByteArray OfflineSnapshot() { return FormatBackup(BackupImage{game, carddisp.SplitSlot}, false); }
+
+// Told of every round and game the scoring records, as it records them.
+std::function<void(int, int)> roundRecorded, gameRecorded;
 }  // namespace
+
+// The scoring's own calls, wrapped at link time (links.cmake): the end of a game records its last round and
+// clears the rounds with no event in between, so no sample of the table could see that round.
+extern "C" bool __real__Z20AddRoundToScoreboardii(int playerValue, int oppValue);
+extern "C" bool __wrap__Z20AddRoundToScoreboardii(int playerValue, int oppValue) {
+    const bool added = __real__Z20AddRoundToScoreboardii(playerValue, oppValue);
+    if (added && roundRecorded) roundRecorded(playerValue, oppValue);
+    return added;
+}
+extern "C" void __real__Z19AddGameToScoreboardiii(int gameNo, int playerTotal, int oppTotal);
+extern "C" void __wrap__Z19AddGameToScoreboardiii(int gameNo, int playerTotal, int oppTotal) {
+    __real__Z19AddGameToScoreboardiii(gameNo, playerTotal, oppTotal);
+    if (gameRecorded) gameRecorded(playerTotal, oppTotal);
+}
 
 // ---------------------------------------------------------------- Leaving at a phase
 // The drop test's copies connect for real (Direct Host, Direct Guest through the online window, the rule words
@@ -281,6 +298,7 @@ int main(int argc, char** argv) {
     prefs.AutoStart = true;
     prefs.NoAnimation = prefs.QuickDeal = prefs.QuickDisplay = true;
     if (options.animate) prefs.NoAnimation = false;
+    if (options.points > 0) prefs.PointsPerGame = options.points;
     prefs.NoStartReminder = true;
     onlineSettings.OnlineMinDialog = true;
     shell.DevMode = trace;
@@ -314,19 +332,24 @@ int main(int argc, char** argv) {
     QString offlineDeck;
     for (int p = 1; p <= game.StockSize; ++p) offlineDeck += QLatin1Char(' ') + QString::number(game.Deck[p]);
 
+    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
     if (host) {
         if (!IPListen(port)) return 2;
+        peermeeting::Reached(side, QStringLiteral("listening"));
         for (int i = 0; i < 20000 && GameSocket().State() != sckConnected; ++i) PassEvents(1);
     } else {
-        // The host may not listen yet: the guest tries again until it does.
+        // The guest connects once the host listens; without a meeting folder it tries again until it does (a
+        // refused try shows the box of a link lost, which the link's real end then no longer shows).
         QElapsedTimer t;
         t.start();
+        while (!peermeeting::OtherReached(side, QStringLiteral("listening")) && t.elapsed() < 20000) PassEvents(5);
         while (GameSocket().State() != sckConnected && t.elapsed() < 20000) {
             if (GameSocket().State() == sckClosed) GameSocket().Connect(QStringLiteral("127.0.0.1"), port);
             PassEvents(5);
         }
     }
     if (GameSocket().State() != sckConnected) return 2;
+    onlineLink.DropNoticeShown = false;  // a new link, as the online window starts one
     onlineLink.OnlineSide = host ? 1 : 2;
     onlineLink.PeerLinkLevel = 4;
     onlineLink.AgreedRuleMask = options.rules >= 0 ? options.rules : OnlinePrefsEncode();
@@ -373,48 +396,30 @@ int main(int argc, char** argv) {
             Print(table);
         }
     });
-    // What the game does, sampled as it runs; the rounds also as each is recorded (its Round Score view), since
-    // the end of a game clears them before the next sample.
+    // The deals, sampled as the game runs; every round and game as the scoring records it.
     QString lastDeal;
-    int roundsSeen = 0, lastGame = 0, lastRoundCount = 0, gamesPrinted = 0, playerScore = 0, oppScore = 0;
-    qint64 listSize = -1;
-    bool enough = false;  // the rounds or games asked for are played
-    const QString side = host ? QStringLiteral("host") : QStringLiteral("guest");
-    bool played = false;
-    // The games the session finished, from its list, as they come.
-    const auto printGames = [&] {
-        const QFileInfo info(FinishedGamesListPath());
-        if (!info.exists() || info.size() == listSize) return;
-        listSize = info.size();
-        QFile list(info.filePath());
-        if (!list.open(QIODevice::ReadOnly)) return;
-        int n = 0;
-        for (const QByteArray& line : list.readAll().split('\n')) {
-            const QList<QByteArray> f = line.trimmed().split(',');
-            if (f.size() != 6 || ++n <= gamesPrinted) continue;
-            ++gamesPrinted;
-            Print(QStringLiteral("GAME %1 %2").arg(QString::fromLatin1(f[4]), QString::fromLatin1(f[5])));
-        }
+    int roundsSeen = 0, gamesSeen = 0, playerScore = 0, oppScore = 0;
+    bool enough = false;  // the rounds or games asked for are recorded
+    // Past its rounds or games this copy stops and says so at once: the peer leaves the link only once both
+    // have recorded their last round and game.
+    const auto checkEnough = [&] {
+        if (enough || (roundsSeen < rounds && (options.games <= 0 || gamesSeen < options.games))) return;
+        enough = true;
+        autoPlay.OnlineAutopilot = false;
+        peermeeting::Played(side);
+        // Right after the last move: the command comes from the event loop, inside whatever wait runs next.
+        if (options.leave) QTimer::singleShot(0, [] { ClickOnlineDisconnect(); });
     };
-    const auto printRounds = [&] {
-        if (!onlineLink.OnlineGame || onlineLink.LinkLevel == 0) return;
-        if (game.GameNo != lastGame) {
-            lastGame = game.GameNo;
-            lastRoundCount = 0;
-        }
-        while (scoring.RoundCount > lastRoundCount) {
-            const RoundRow& r = scoring.RoundsTable[++lastRoundCount];
-            Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(lastRoundCount).arg(r.PlayerValue).arg(r.OppValue));
-            ++roundsSeen;
-        }
-        printGames();
-        if (roundsSeen >= rounds || (options.games > 0 && gamesPrinted >= options.games)) enough = true;
-        if (enough) autoPlay.OnlineAutopilot = false;
+    roundRecorded = [&](int playerValue, int oppValue) {
+        Print(QStringLiteral("ROUND %1 %2 %3 %4").arg(game.GameNo).arg(scoring.RoundCount).arg(playerValue).arg(oppValue));
+        ++roundsSeen;
+        checkEnough();
     };
-    SetRoundScoreResponder([&](const RoundScoreView&) {
-        printRounds();
-        return 1;
-    });
+    gameRecorded = [&](int playerTotal, int oppTotal) {
+        Print(QStringLiteral("GAME %1 %2").arg(playerTotal).arg(oppTotal));
+        ++gamesSeen;
+        checkEnough();
+    };
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         // Until the first online deal fixes the link's level the table holds the offline game.
@@ -426,14 +431,8 @@ int main(int argc, char** argv) {
                 QStringLiteral("DEAL %1 %2 %3").arg(game.GameNo).arg(game.RoundNo).arg(game.RedealCount) + deck;
             if (deck != offlineDeck && deal != lastDeal) Print(lastDeal = deal);
         }
-        printRounds();
         playerScore = game.PlayerGameScore;
         oppScore = game.OppGameScore;
-        // Past its rounds this copy stops and says so.
-        if (enough && !played) {
-            peermeeting::Played(side);
-            played = true;
-        }
     });
     watch.start(2);
     if (host) DoFirstOnlineDeal();
@@ -443,7 +442,7 @@ int main(int argc, char** argv) {
         OnlineAutoLoop(true);
     // The link ends once the peer is past its rounds too: until then it may still play or score the last one (a
     // peer that stopped first, inside a wait for this copy's next deal or move, is let go by this copy's leaving).
-    for (QElapsedTimer meeting; onlineLink.OnlineGame && !peermeeting::OtherPlayed(side);) {
+    for (QElapsedTimer meeting; onlineLink.OnlineGame && !options.leave && !peermeeting::OtherPlayed(side);) {
         if (!meeting.isValid()) meeting.start();
         if (meeting.elapsed() > 60000) break;
         PassEvents(2);

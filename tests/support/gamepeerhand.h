@@ -42,6 +42,8 @@ struct Options {
     QString deal;
     int rules = -1;  // the agreed rule word; -1: the default rules
     bool animate = false;  // cards fly as in the window: the AutoPilot lays a new meld card by card
+    int points = 0;        // the points of a game (a setting the link does not agree: both sides give the same)
+    bool leave = false;    // past its games it leaves the link at once, without waiting for the peer
 };
 inline Options ReadOptions(int argc, char** argv, int first) {
     Options o;
@@ -55,6 +57,8 @@ inline Options ReadOptions(int argc, char** argv, int first) {
         else if (a == "rounds" && valued) o.rounds = QByteArray(argv[++i]).toInt();
         else if (a == "deal" && valued) o.deal = QString::fromLatin1(argv[++i]);
         else if (a == "rules" && valued) o.rules = QByteArray(argv[++i]).toInt();
+        else if (a == "points" && valued) o.points = QByteArray(argv[++i]).toInt();
+        else if (a == "leave") o.leave = true;
     }
     return o;
 }

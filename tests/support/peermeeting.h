@@ -18,4 +18,14 @@ inline bool OtherPlayed(const QString& side) {
     if (qEnvironmentVariableIsEmpty("PEER_MEETING")) return true;
     return QFile::exists(Mark(side == QLatin1String("host") ? QStringLiteral("guest") : QStringLiteral("host")));
 }
+// A named step of this copy ("listening"), and whether the other copy has reached its own; without a folder
+// every step counts as reached.
+inline void Reached(const QString& side, const QString& step) {
+    if (!qEnvironmentVariableIsEmpty("PEER_MEETING")) WriteFileWhole(Mark(side + QLatin1Char('-') + step), "reached");
+}
+inline bool OtherReached(const QString& side, const QString& step) {
+    if (qEnvironmentVariableIsEmpty("PEER_MEETING")) return true;
+    const QString other = side == QLatin1String("host") ? QStringLiteral("guest") : QStringLiteral("host");
+    return QFile::exists(Mark(other + QLatin1Char('-') + step));
+}
 }  // namespace peermeeting

@@ -1764,11 +1764,13 @@ bool ReceivePeerMove() {
                 ParsePeerMove(text);
             }
         }
+        // A move taken in whole is played out, also when the peer has left right after it; one this player
+        // leaves is not.
+        if (autoPlay.ScenarioLength > 0 && !l.WaitingForPeerMove && l.OnlineGame && l.DropPending != 1) break;
         if (l.DropPending != 0 || !l.OnlineGame || l.LinkDropped) {
             PeerWaitEnded();
             return false;
         }
-        if (autoPlay.ScenarioLength > 0 && !l.WaitingForPeerMove) break;
         if (game.PeerTurnMark) {
             // The peer gave the lead back; it goes on only once this side no longer waits for its move.
             IPSendMCA(QStringLiteral("FALSE"));
@@ -1776,6 +1778,7 @@ bool ReceivePeerMove() {
             return false;
         }
         if (DoIPActionsAndDropPending()) {
+            if (!l.ReceivedMoveText.isEmpty() && l.OnlineGame && l.DropPending != 1) continue;  // came with the leaving
             PeerWaitEnded();
             return false;
         }
@@ -1803,6 +1806,7 @@ void OpponentsTurn() {
         game.TurnOwner = SeatOpponent;
         ShowStatusDisplay(10);
         const bool online = onlineLink.OnlineGame;
+        oppnent.PeerMovePlayedOut = false;
         if (online) {
             ScopedFlag busy(tableInput.ActionBusy, true);
             if (!ReceivePeerMove()) return;
@@ -1825,8 +1829,9 @@ void OpponentsTurn() {
             PlayOpponentTurn();
         }
         onlineLink.Receiving = false;
-        // The link went while the peer's move was replayed: nothing follows it (the round's end, the next turn).
-        if (online && !OnlinePlayGoesOn()) return;
+        oppnent.PeerMovePlayedOut = online && onlineLink.OnlineGame && !game.OppDiscarded;
+        // The link went while the peer's move was replayed: nothing follows it but the round's end it brought.
+        if (online && !OnlinePlayGoesOn() && game.PlayStatus != psRoundOver) return;
         if (game.OppDiscarded) return;  // the redeal has taken over
         tableInput.MouseInhibited = false;
         if (!autoPlay.AutoPlayActive) SetMousePointer(ptNormal);

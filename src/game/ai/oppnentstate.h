@@ -61,6 +61,9 @@ struct OppnentState {
     int ItemTarget = 0;
     QString ItemText;  // number text of the item being read
 
+    // Online: the peer's move of this turn was played out whole (the round's end it brings can be scored, also
+    // when the peer has left right after it).
+    bool PeerMovePlayedOut = false;
 };
 
 extern OppnentState oppnent;

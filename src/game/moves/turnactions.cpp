@@ -1,5 +1,6 @@
 // The turn action list: the records of the player's turn and the move text an online peer replays.
 #include "game/moves/links.h"
+#include "game/ai/oppnentstate.h"
 #include "shell/busygate.h"
 #include "online/wirecodes.h"
 
@@ -62,6 +63,7 @@ void TransmitPlayerActions() {
     Guard("Playr:TransmitPlayerActions", [] {
         GameAction action;
         if (!onlineLink.OnlineGame || moves.TurnActionCount <= 0) return;
+        oppnent.PeerMovePlayedOut = false;  // the round's last move is this side's from now on
         // The table and the status bar wait for the peer; both are given back however the wait ends (a dropped
         // link included).
         ScopedFlag inhibited(tableInput.MouseInhibited, true);
