@@ -20,7 +20,6 @@ extern "C" {
 #include "platform/lazylibrary.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -44,8 +43,8 @@ void Post(int engine, int channel, bool started) {
 // a start that finds no sound output, or a run that never speaks through one, does not load them.
 #define TAVOLINE_ESPEAK_CALLS(X) \
     X(espeak_ng_InitializePath) X(espeak_ng_Initialize) X(espeak_ng_ClearErrorContext) X(espeak_ng_InitializeOutput) \
-    X(espeak_Terminate) X(espeak_SetVoiceByName) X(espeak_GetCurrentVoice) X(espeak_SetSynthCallback) \
-    X(espeak_Cancel) X(espeak_SetParameter) X(espeak_Synth)
+    X(espeak_ng_GetSampleRate) X(espeak_Terminate) X(espeak_SetVoiceByName) X(espeak_GetCurrentVoice) X(espeak_SetSynthCallback) \
+    X(espeak_SetParameter) X(espeak_Synth)
 #define TAVOLINE_FLITE_CALLS(X) \
     X(flite_init) X(flite_get_param_float) X(flite_feat_set_float) X(flite_text_to_wave) X(delete_wave)
 #define TAVOLINE_SPEECHD_CALLS(X) X(spd_open2) X(spd_list_modules) X(free_spd_modules) X(spd_close)
@@ -58,24 +57,85 @@ const EspeakCalls* Es() { return lazylib::Calls<EspeakCalls>(TAVOLINE_ESPEAK_LIB
 const FliteCalls* Fl() { return lazylib::Calls<FliteCalls>(TAVOLINE_FLITE_LIBRARY); }
 const SpeechdCalls* Spd() { return lazylib::Calls<SpeechdCalls>(TAVOLINE_SPEECHD_LIBRARY); }
 
+// ---------------------------------------------------------------- a line played from memory
+
+// Engines 1 and 2 make each line whole into memory (16-bit mono samples) and play it through a QAudioSink: the
+// start and end notices come from the sink, so a stopped line ends at once and a line heard to its end says so.
+struct Player {
+    explicit Player(int e) : engine(e) {}
+    int engine;
+    QPointer<QAudioSink> sink;
+    QBuffer* sound = nullptr;
+    int channel = 0;
+    bool speaking = false;
+};
+Player espeakPlayer(kEspeak), flitePlayer(kFlite);
+
+void EndPlaying(Player& p, bool notify) {
+    QAudioSink* sink = p.sink.data();
+    p.sink = nullptr;
+    if (sink) {
+        sink->disconnect();
+        sink->stop();
+        sink->deleteLater();
+    }
+    if (p.sound) {
+        p.sound->deleteLater();
+        p.sound = nullptr;
+    }
+    if (p.speaking) {
+        p.speaking = false;
+        if (notify) Post(p.engine, p.channel, false);
+    }
+}
+
+// Plays the samples at their rate on the default output after ending the player's line in progress; false when
+// the output refuses them.
+bool Play(Player& p, int channel, const QByteArray& samples, int rate) {
+    EndPlaying(p, true);
+    if (!QCoreApplication::instance() || rate <= 0) return false;
+    QAudioFormat format;
+    format.setSampleRate(rate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    p.sound = new QBuffer;
+    p.sound->setData(samples);
+    p.sound->open(QIODevice::ReadOnly);
+    auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
+    p.sink = sink;
+    p.channel = channel;
+    p.speaking = true;
+    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink, &p](QAudio::State state) {
+        if (sink != p.sink) return;
+        if (state == QAudio::ActiveState) {
+            Post(p.engine, p.channel, true);
+        } else if (state == QAudio::IdleState || state == QAudio::StoppedState) {
+            // Played to its end, or the output failed.
+            EndPlaying(p, true);
+        }
+    });
+    sink->start(p.sound);
+    if (sink->error() != QAudio::NoError) {
+        EndPlaying(p, false);
+        return false;
+    }
+    return true;
+}
+
 // ---------------------------------------------------------------- espeak-ng
 
+// The library says each line into memory (its synchronous output: no audio stream of its own is opened) at the
+// rate it reports, and the line is played from there.
 struct Espeak {
     bool open = false;
     QString voiceName;
-    // The line in progress: its number (the engine's own end event names it) and channel.
-    std::atomic<unsigned> current{0};
-    std::atomic<int> channel{0};
-    std::atomic<bool> speaking{false};
+    int rate = 0;
+    QByteArray* made = nullptr;  // the line being said, while espeak_Synth runs
 } espeak;
 
-int EspeakEvents(short*, int, espeak_EVENT* events) {
-    for (espeak_EVENT* e = events; e && e->type != espeakEVENT_LIST_TERMINATED; ++e) {
-        if (e->type != espeakEVENT_MSG_TERMINATED) continue;
-        const auto line = unsigned(reinterpret_cast<quintptr>(e->user_data));
-        // A line stopped or replaced has already been reported ended.
-        if (line == espeak.current.load() && espeak.speaking.exchange(false)) Post(kEspeak, espeak.channel, false);
-    }
+int EspeakSamples(short* samples, int count, espeak_EVENT*) {
+    if (samples && count > 0 && espeak.made)
+        espeak.made->append(reinterpret_cast<const char*>(samples), qsizetype(count) * 2);
     return 0;
 }
 
@@ -91,59 +151,45 @@ bool OpenEspeak() {
         Es()->espeak_Terminate();
         return false;
     }
-    if (Es()->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SPEAK_AUDIO, 0, nullptr) != ENS_OK) {
+    if (Es()->espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) != ENS_OK ||
+        Es()->espeak_SetVoiceByName("en") != EE_OK) {
         Es()->espeak_Terminate();
         return false;
     }
-    if (Es()->espeak_SetVoiceByName("en") != EE_OK) {
-        Es()->espeak_Terminate();
-        return false;
-    }
+    espeak.rate = Es()->espeak_ng_GetSampleRate();
     const espeak_VOICE* voice = Es()->espeak_GetCurrentVoice();
     espeak.voiceName = voice && voice->name ? QString::fromUtf8(voice->name) : QStringLiteral("English");
-    Es()->espeak_SetSynthCallback(EspeakEvents);
+    Es()->espeak_SetSynthCallback(EspeakSamples);
     espeak.open = true;
     return true;
 }
 
 void CloseEspeak() {
     if (!espeak.open) return;
-    espeak.speaking = false;
-    Es()->espeak_Cancel();
+    EndPlaying(espeakPlayer, false);
     Es()->espeak_Terminate();
     espeak.open = false;
 }
 
 bool SpeakEspeak(int channel, const Line& line) {
     if (!espeak.open) return false;
-    Es()->espeak_Cancel();
+    EndPlaying(espeakPlayer, true);
     // The library's scales: words a minute (80 to 450, 175 normal), pitch 0 to 100 (50 normal), volume 0 to 100
     // of its normal loudness.
     Es()->espeak_SetParameter(espeakRATE, int(std::lround(175 + 100 * std::clamp(line.rate, -1.0, 1.0))), 0);
     Es()->espeak_SetParameter(espeakPITCH, int(std::lround(50 + 50 * std::clamp(line.pitch, -1.0, 1.0))), 0);
     Es()->espeak_SetParameter(espeakVOLUME, int(std::lround(100 * std::clamp(line.volume, 0.0, 1.0))), 0);
     const QByteArray text = line.text.toUtf8();
-    const unsigned number = espeak.current.fetch_add(1) + 1;
-    espeak.channel = channel;
-    espeak.speaking = true;
-    unsigned id = 0;
+    QByteArray samples;
+    espeak.made = &samples;
     // Plain text: no SSML and no phoneme input is read in it.
     const espeak_ERROR e = Es()->espeak_Synth(text.constData(), size_t(text.size()) + 1, 0, POS_CHARACTER, 0,
-                                        espeakCHARS_UTF8 | espeakENDPAUSE, &id,
-                                        reinterpret_cast<void*>(quintptr(number)));
-    if (e != EE_OK) {
-        espeak.speaking = false;
-        return false;
-    }
-    return true;
+                                              espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, nullptr);
+    espeak.made = nullptr;
+    return e == EE_OK && Play(espeakPlayer, channel, samples, espeak.rate);
 }
 
-void StopEspeak() {
-    if (!espeak.open) return;
-    espeak.current.fetch_add(1);
-    Es()->espeak_Cancel();
-    if (espeak.speaking.exchange(false)) Post(kEspeak, espeak.channel, false);
-}
+void StopEspeak() { EndPlaying(espeakPlayer, true); }
 
 // ---------------------------------------------------------------- flite
 
@@ -159,10 +205,6 @@ struct FliteVoice {
 struct Flite {
     bool open = false;
     FliteVoice voices[5] = {{"slt"}, {"rms"}, {"kal16"}, {"kal"}, {"awb"}};
-    QPointer<QAudioSink> sink;
-    QBuffer* sound = nullptr;
-    int channel = 0;
-    bool speaking = false;
 } flite;
 
 QByteArray FliteVoiceFile(const char* name) {
@@ -203,27 +245,9 @@ bool OpenFlite() {
     return true;
 }
 
-void EndFlite(bool notify) {
-    QAudioSink* sink = flite.sink.data();
-    flite.sink = nullptr;
-    if (sink) {
-        sink->disconnect();
-        sink->stop();
-        sink->deleteLater();
-    }
-    if (flite.sound) {
-        flite.sound->deleteLater();
-        flite.sound = nullptr;
-    }
-    if (flite.speaking) {
-        flite.speaking = false;
-        if (notify) Post(kFlite, flite.channel, false);
-    }
-}
-
 bool SpeakFlite(int channel, const Line& line) {
     if (!flite.open || line.voice < 0 || line.voice >= 5) return false;
-    EndFlite(true);
+    EndPlaying(flitePlayer, true);
     FliteVoice& v = flite.voices[line.voice];
     if (!MakeFliteVoice(v)) return false;
     Fl()->flite_feat_set_float(v.voice->features, "duration_stretch", float(std::pow(2.0, -std::clamp(line.rate, -1.0, 1.0))));
@@ -235,39 +259,15 @@ bool SpeakFlite(int channel, const Line& line) {
     const double gain = std::clamp(line.volume, 0.0, 1.0);
     auto* s16 = reinterpret_cast<qint16*>(samples.data());
     for (int i = 0; i < wave->num_samples; ++i) s16[i] = qint16(std::lround(s16[i] * gain));
-    QAudioFormat format;
-    format.setSampleRate(wave->sample_rate);
-    format.setChannelCount(1);
-    format.setSampleFormat(QAudioFormat::Int16);
+    const int rate = wave->sample_rate;
     Fl()->delete_wave(wave);
-    flite.sound = new QBuffer;
-    flite.sound->setData(samples);
-    flite.sound->open(QIODevice::ReadOnly);
-    auto* sink = new QAudioSink(QMediaDevices::defaultAudioOutput(), format);
-    flite.sink = sink;
-    flite.channel = channel;
-    flite.speaking = true;
-    QObject::connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-        if (sink != flite.sink) return;
-        if (state == QAudio::ActiveState) {
-            Post(kFlite, flite.channel, true);
-        } else if (state == QAudio::IdleState || state == QAudio::StoppedState) {
-            // Played to its end, or the output failed.
-            EndFlite(true);
-        }
-    });
-    sink->start(flite.sound);
-    if (sink->error() != QAudio::NoError) {
-        EndFlite(false);
-        return false;
-    }
-    return true;
+    return Play(flitePlayer, channel, samples, rate);
 }
 
-void StopFlite() { EndFlite(true); }
+void StopFlite() { EndPlaying(flitePlayer, true); }
 
 void CloseFlite() {
-    EndFlite(false);
+    EndPlaying(flitePlayer, false);
     flite.open = false;
 }
 
@@ -451,8 +451,8 @@ void Stop(int engine) {
 }
 
 bool Speaking(int engine) {
-    if (engine == kEspeak) return espeak.open && espeak.speaking;
-    if (engine == kFlite) return flite.open && flite.speaking;
+    if (engine == kEspeak) return espeak.open && espeakPlayer.speaking;
+    if (engine == kFlite) return flite.open && flitePlayer.speaking;
     const QtEngine* q = QtOf(engine);
     return q && q->speaker && q->speaking;
 }

@@ -6,10 +6,12 @@
 #include <QFile>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <memory>
 #include <unistd.h>
 
@@ -270,6 +272,64 @@ TEST_F(SpeechTest, EachEngineSpeaksALineHeardToItsEndAndSaysWhenItHasEnded) {
         WaitForQuiet();
         EXPECT_LT(clock.elapsed(), 500);
     }
+}
+
+// What the process writes to its error output (its descriptor 2, where a library's threads write too) while it
+// lives; the output goes back to where it was when it is taken.
+class ErrorOutput {
+public:
+    ErrorOutput() {
+        std::fflush(stderr);
+        if (file_.open()) {
+            saved_ = ::dup(2);
+            ::dup2(file_.handle(), 2);
+        }
+    }
+    ~ErrorOutput() { Restore(); }
+    QByteArray Take() {
+        Restore();
+        file_.seek(0);
+        return file_.readAll();
+    }
+
+private:
+    void Restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+// Lines of engine 1 cut off as soon as they start, one after another (spoken lines skipped through in a game):
+// each ends at once, and the engine's output is still whole afterwards: the next line is heard to its end and says
+// so, and nothing went wrong on the way.
+TEST_F(SpeechTest, EngineOneSpeaksOnAfterLinesStoppedAtOnce) {
+    CheckEngines();
+    fx::UseEngine(engineWinSpeech);
+    ErrorOutput errors;
+    const int topics[] = {1, 2, 3, 4, 5, 7, 8, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
+    for (int i = 0; i < 40; ++i) {
+        SpeakOut(i % 2, GetRandomText(topics[i % std::size(topics)]));
+        // Cut before it is heard, or once it is heard.
+        if (i % 2) soundserver::HeardWithin(3000, 0.02);
+        EngineStop(engineWinSpeech);
+    }
+    EXPECT_TRUE(soundserver::SpinUntil(2000, [] { return !EngineSpeaking(engineWinSpeech); }))
+        << "the stopped lines ended";
+    const soundserver::Heard heard = SpeakHeard(0, "The quick brown fox jumps over the lazy dog");
+    const QByteArray said = errors.Take();
+    EXPECT_FALSE(EngineSpeaking(engineWinSpeech)) << "the end notice came";
+    EXPECT_GT(heard.peak, 0.05);
+    EXPECT_GT(heard.SpanMs(), 1500);
+    EXPECT_FALSE(said.contains("Entity exists") || said.contains("error:")) << said.toStdString();
+    QElapsedTimer clock;
+    clock.start();
+    WaitForQuiet();
+    EXPECT_LT(clock.elapsed(), 500);
 }
 
 // Every topic's line, as SpeakOut hands it to engine 1 with its voice, said by the engine's library into memory: speech
