@@ -176,6 +176,15 @@ struct Copy {
     fx::ChildProgram program;
 
     QString Data() const { return home.path() + Q("/.local/share/Velmorand Games"); }
+    // The player's own scoreboard, which no online game may write ("" while there is none).
+    QByteArray Board() const {
+        QFile f(home.path() + Q("/Documents/Velmorand Games/Rev Orari/player.tvs"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // The offline game set aside while the online one runs.
+    bool Parked() const {
+        return QFile::exists(Data() + Q("/player.tvsoff")) || QFile::exists(Data() + Q("/player.tbkoff"));
+    }
     // The finished games of the online session, as this side wrote them: "player opponent" each.
     QStringList Games() const {
         QFile f(Data() + Q("/tavoli.tmp"));
@@ -389,6 +398,10 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
 
     // The guest joins by address and port (the relay's), through the Direct Guest window.
     ASSERT_TRUE(Drive(guest, 60, {Q("menu"), Q("Online"), Q("Direct Guest")}));
+    // The players' own scoreboards as the offline session left them, before any link.
+    const QByteArray hostBoard = host.Board(), guestBoard = guest.Board();
+    ASSERT_FALSE(hostBoard.isEmpty());
+    ASSERT_FALSE(guestBoard.isEmpty());
     ASSERT_TRUE(Drive(guest, 20, {Q("type"), Q("Connect To"), Q("Host's IP Address:"), Q("127.0.0.1")}));
     ASSERT_TRUE(Drive(guest, 20, {Q("type"), Q("Connect To"), Q(" Port:"), QString::number(relayPort)}));
     ASSERT_TRUE(Drive(guest, 20, {Q("press"), Q("Connect To"), Q("Connect")}));
@@ -472,8 +485,14 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
     EXPECT_TRUE(told.contains(Q("Your opponent has disconnected."))) << told.toStdString();
     ASSERT_TRUE(Drive(host, 30, {Q("press"), Q(" - Offline"), Q("OK")}));
     ASSERT_TRUE(Until(Q("offline games back"), [&] {
-        return !relay.Closed().isEmpty() && host.Games().isEmpty() && guest.Games().isEmpty();
-    }, testenv::Deadline())) << host.Games().size() << " and " << guest.Games().size() << " games, closed by " << relay.Closed().toStdString();
+        return !relay.Closed().isEmpty() && host.Games().isEmpty() && guest.Games().isEmpty() && !host.Parked() &&
+               !guest.Parked();
+    }, testenv::Deadline())) << host.Games().size() << " and " << guest.Games().size() << " games, closed by "
+                             << relay.Closed().toStdString() << ", parked copies left: " << host.Parked() << " and "
+                             << guest.Parked();
+    // The online games and rounds never went into the players' own scoreboards.
+    EXPECT_EQ(host.Board().toStdString(), hostBoard.toStdString());
+    EXPECT_EQ(guest.Board().toStdString(), guestBoard.toStdString());
     for (Copy* c : {&host, &guest}) {
         QString windows;
         ASSERT_TRUE(Drive(*c, 5, {Q("windows")}, &windows));
