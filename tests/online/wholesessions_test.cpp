@@ -14,31 +14,14 @@
 
 #include "online/onlineprefs.h"
 #include "support/gamepeers.h"
+#include "support/movetext.h"
 
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
 
-// One item of a move text: its code and numbers.
-struct Item {
-    QString code;
-    QList<int> numbers;
-};
-QList<Item> Items(const QString& text) {
-    QList<Item> items;
-    for (const QString& part : text.split(QLatin1Char('#'), Qt::SkipEmptyParts)) {
-        Item item{part.left(2), {}};
-        for (const QString& n : part.mid(2).split(QLatin1Char('/'), Qt::SkipEmptyParts)) item.numbers << n.toInt();
-        items << item;
-    }
-    return items;
-}
-int Value(int card) { return (card / 10 - 1) % 13 + 1; }
-int Suit(int card) { return (card / 10 - 1) / 13 + 1; }
-// The cards of a new meld's item (its last three numbers are the placeholder, the suit and the points).
-QList<int> MeldCards(const Item& item) { return item.numbers.mid(0, std::max<qsizetype>(0, item.numbers.size() - 3)); }
-bool IsNewMeld(const Item& item) {
-    return item.code == QLatin1String("MV") || item.code == QLatin1String("ML") || item.code == QLatin1String("MH");
-}
+using movetext::IsNewMeld;
+using movetext::Item;
+using movetext::Items;
 
 // What one side's moves show: "aces ace first" (a lone ace laid, then another ace onto it), "ace low" (a run with
 // the ace below the two), "ace high" (a run with the ace above the king), "gin" (the whole hand melded with the
@@ -49,40 +32,9 @@ QStringList Shown(const GamePeers& play, int side) {
     for (const QString& line : play.Lines(side, Q("SENT"))) {
         const QStringList f = line.split(QLatin1Char(' '));
         if (f.size() != 6) continue;
-        const QList<Item> items = Items(f[5]);
-        QList<int> loneAces;
-        int melded = 0;
-        bool discarded = false;
-        for (const Item& item : items) {
-            if (IsNewMeld(item)) {
-                const QList<int> cards = MeldCards(item);
-                melded += static_cast<int>(cards.size());
-                if (cards.size() == 1 && Value(cards[0]) == 1) loneAces << cards[0] / 10;
-                bool ace = false, king = false;
-                for (int c : cards) {
-                    ace = ace || Value(c) == 1;
-                    king = king || Value(c) == 13;
-                }
-                if (item.code == QLatin1String("ML")) shown << Q("ace low");
-                if (item.code == QLatin1String("MH") && ace && king) shown << Q("ace high");
-            } else if (item.code == QLatin1String("MS") && item.numbers.size() == 4) {
-                ++melded;
-                const int card = item.numbers[0], target = item.numbers[1];
-                if (Value(card) == 1 && Value(target) == 1 && loneAces.contains(target / 10)) shown << Q("aces ace first");
-                if (Value(card) == 1 && Value(target) == 2 && Suit(card) == Suit(target)) shown << Q("ace low");
-                if (Value(card) == 1 && Value(target) == 13 && Suit(card) == Suit(target)) shown << Q("ace high");
-                if (Value(card) == 13 && Value(target) == 1 && Suit(card) == Suit(target)) shown << Q("ace high");
-            } else if (item.code == QLatin1String("DS")) {
-                discarded = true;
-            }
-        }
-        const bool firstMelds = std::any_of(items.begin(), items.end(), IsNewMeld);
-        if (firstMelds && discarded) {
-            if (melded == 10)
-                shown << Q("gin");
-            else
-                knockedRounds << f[1] + QLatin1Char(' ') + f[2];
-        }
+        QStringList kinds = movetext::KindsOf(f[5]);
+        if (kinds.removeAll(Q("knock")) > 0) knockedRounds << f[1] + QLatin1Char(' ') + f[2];
+        shown << kinds;
     }
     for (const QString& line : play.Lines(side, Q("ROUND"))) {
         const QStringList f = line.split(QLatin1Char(' '));
