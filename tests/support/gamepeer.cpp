@@ -400,6 +400,7 @@ int main(int argc, char** argv) {
     QString lastDeal;
     int roundsSeen = 0, gamesSeen = 0, playerScore = 0, oppScore = 0;
     bool enough = false;  // the rounds or games asked for are recorded
+    bool gameOver = false;  // the scores are the last game's totals, as the scoring recorded them
     // Past its rounds or games this copy stops and says so at once: the peer leaves the link only once both
     // have recorded their last round and game.
     const auto checkEnough = [&] {
@@ -417,6 +418,10 @@ int main(int argc, char** argv) {
     };
     gameRecorded = [&](int playerTotal, int oppTotal) {
         Print(QStringLiteral("GAME %1 %2").arg(playerTotal).arg(oppTotal));
+        // The table of the next game may be cleared before the watch looks again.
+        playerScore = playerTotal;
+        oppScore = oppTotal;
+        gameOver = true;
         ++gamesSeen;
         checkEnough();
     };
@@ -431,6 +436,8 @@ int main(int argc, char** argv) {
                 QStringLiteral("DEAL %1 %2 %3").arg(game.GameNo).arg(game.RoundNo).arg(game.RedealCount) + deck;
             if (deck != offlineDeck && deal != lastDeal) Print(lastDeal = deal);
         }
+        if (gameOver && enough) return;
+        gameOver = false;
         playerScore = game.PlayerGameScore;
         oppScore = game.OppGameScore;
     });
