@@ -117,6 +117,7 @@ bool Start() {
     ::close(pipeA[1]);
     const std::string answer = ReadLine(pipeA[0], 20000);
     ::close(pipeA[0]);
+    ::kill(ask, SIGKILL);  // answered or given up: never waited for beyond the read's limit
     ::waitpid(ask, nullptr, 0);
     const size_t from = answer.find('\'');
     const size_t to = answer.rfind('\'');
