@@ -161,7 +161,8 @@ QAccessible::Role PlaceRole(QObject* object) {
     if (name == QLatin1String("PlayerArea") || name == QLatin1String("OpponentArea") ||
         name == QLatin1String("DiscardArea") || name == QLatin1String("MeldArea"))
         return QAccessible::List;
-    if (name == QLatin1String("DeckBox") || name == QLatin1String("Table")) return QAccessible::Pane;
+    if (name == QLatin1String("DeckBox") || name == QLatin1String("Table") || name == QLatin1String("picScoresheet"))
+        return QAccessible::Pane;
     return QAccessible::NoRole;
 }
 

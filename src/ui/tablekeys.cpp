@@ -18,6 +18,7 @@
 #include "game/cardcodes.h"
 #include "game/gamestate.h"
 #include "game/moves/mouseact.h"
+#include "game/scoring/scoresheet.h"
 #include "platform/picturebox.h"
 #include "prefs/prefsstate.h"
 #include "shell/general.h"
@@ -218,6 +219,9 @@ QList<QWidget*> Places(MainForm& f) {
     return {f.OpponentArea, f.DeckBox, f.DiscardArea, f.MeldArea, f.Table, f.PlayerArea, f.picStatusBar};
 }
 
+// The places that tell a screen reader of their changes: the Tab stops and the scoresheet.
+QList<QWidget*> ToldPlaces(MainForm& f) { return Places(f) << f.picScoresheet; }
+
 QWidget* FocusedPlace() {
     MainForm* f = Form();
     if (!f) return nullptr;
@@ -271,7 +275,7 @@ void TellFocus(QWidget* place) {
 void TellChanges(QWidget* place) {
     MainForm* f = Form();
     if (!f) return;
-    const int at = static_cast<int>(Places(*f).indexOf(place));
+    const int at = static_cast<int>(ToldPlaces(*f).indexOf(place));
     if (at < 0) return;
     QString now = PlaceDescription(place);
     for (const PlaceItem& item : PlaceItems(place)) now += QLatin1Char('\n') + item.name;
@@ -545,6 +549,7 @@ QString PlaceDescription(QWidget* place) {
         return left == 1 ? QStringLiteral("1 card") : QStringLiteral("%1 cards").arg(left);
     }
     if (place == f->Table) return game.HiliteCount > 0 ? QStringLiteral("Lay the selected cards here") : QString();
+    if (place == f->picScoresheet) return ScoresheetReading();
     QStringList parts;
     for (const PlaceItem& item : PlaceItems(place)) parts << (item.selected ? item.name + QStringLiteral(" (selected)") : item.name);
     if (parts.isEmpty()) return place == f->picStatusBar ? QString() : QStringLiteral("No cards");
@@ -567,6 +572,7 @@ void InstallTableKeys(MainForm& form) {
         place->setFocusPolicy(Qt::TabFocus);
         place->installEventFilter(filter);
     }
+    form.picScoresheet->installEventFilter(filter);  // its drawing told, as a place's
     for (int i = 0; i + 1 < places.size(); ++i) QWidget::setTabOrder(places[i], places[i + 1]);
     // The tutorial bar's buttons come after the status bar.
     QWidget* last = places.back();

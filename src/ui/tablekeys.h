@@ -31,5 +31,6 @@ void InstallTableKeys(MainForm& form);
 QList<PlaceItem> PlaceItems(QWidget* place);
 // The index in PlaceItems of the item the keyboard is on, -1 none.
 int KeyboardItem(QWidget* place);
-// What a screen reader says of a place beside its name: "Seven of Hearts, Queen of Clubs" and so on.
+// What a screen reader says of a place beside its name: "Seven of Hearts, Queen of Clubs" and so on; the
+// scoresheet's rounds and scores (ScoresheetReading).
 QString PlaceDescription(QWidget* place);

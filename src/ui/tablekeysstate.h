@@ -18,7 +18,7 @@ struct TableKeysState {
     int HeldKey = 0;  // the key held down on the opponent's hand, as the left button there (0 none)
     QPoint HeldAt;    // where that button went down, in the hand's pixels
     int keysActed = 0;              // clicks the keyboard made
-    std::array<QString, 7> Told{};  // what each place last told a screen reader (its description and items)
+    std::array<QString, 8> Told{};  // what each place and the scoresheet last told a screen reader (description, items)
     int changesTold = 0;            // the changes told
 };
 extern TableKeysState tableKeys;

@@ -11,10 +11,15 @@
 #include <algorithm>
 #include <memory>
 
+#include "game/endroundstate.h"
 #include "game/gamestate.h"
 #include "game/moves/tableinputstate.h"
 #include "game/seats.h"
 #include "game/moves/mouseact.h"
+#include "game/scoring/playersstate.h"
+#include "game/scoring/roundscore.h"
+#include "game/scoring/scoring.h"
+#include "game/scoring/scoringstate.h"
 #include "platform/errors.h"
 #include "platform/picturebox.h"
 #include "prefs/options.h"
@@ -22,11 +27,14 @@
 #include "shell/entry.h"
 #include "shell/general.h"
 #include "shell/message.h"
+#include "shell/selectors.h"
 #include "shell/startup.h"
 #include "table/layout.h"
+#include "table/panels.h"
 #include "table/statusbar.h"
 #include "ui/mainwindow.h"
 #include "ui/tablekeys.h"
+#include "ui/tablekeysstate.h"
 #include "game/cardcodes.h"
 
 namespace {
@@ -185,4 +193,61 @@ TEST_F(AccessibleNames, TheCardPlacesDescribeTheirCardsAsTheGameGoesOn) {
     QTest::keyClick(window->PlayerArea, Qt::Key_Right);
     EXPECT_TRUE(handReader->child(1)->state().focused);
     EXPECT_FALSE(handReader->child(0)->state().focused);
+}
+
+// The scoresheet as a screen reader reads it: each round by its winner, its points and what made it, the way the
+// rounds view marks it, then the running scores; a new round is told as a change of its description.
+TEST_F(AccessibleNames, TheScoresheetReadsEachRoundByWhatMadeItAndTellsANewOne) {
+    prefs.ScoresheetNames = false;
+    prefs.ScoresheetYouMe = false;
+    prefs.DoubleSpade = true;  // a doubled round of an older game shows as its boxes
+    game.GameNo = 2;
+    endround.PlayerGamesWon = 1;
+    endround.OppGamesWon = 0;
+    scoring.RoundCount = 0;
+    QAccessibleInterface* sheet = QAccessible::queryAccessibleInterface(window->picScoresheet);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(QAccessible::Name), QStringLiteral("Scoresheet"));
+    struct Round {
+        int knocker, playerDeadwood, oppDeadwood;
+        bool doubled, doublingKnown;
+        const char* reads;
+    };
+    const Round rounds[] = {
+        {SeatPlayer, 3, 20, false, true, " Round 1: Me 17."},
+        {SeatPlayer, 8, 7, false, true, " Round 2: You 11, undercut."},
+        {SeatOpponent, 2, 0, false, true, " Round 3: You 12, gin."},
+        {SeatOpponent, 0, 6, false, true, " Round 4: Me 16, gin off."},
+        {SeatPlayer, 3, 2, true, true, " Round 5: You 22, undercut, doubled."},
+        {SeatPlayer, 0, 10, false, false, " Round 6: Me 20, 2 boxes."},  // read back: a gin or a doubled undercut
+        {SeatOpponent, 12, 4, true, true, " Round 7: You 16, doubled."},
+    };
+    QString reads = QStringLiteral("Game 2, games won 1 - 0.");
+    for (const Round& r : rounds) {
+        RoundScoreInput in;
+        in.Knocker = r.knocker;
+        in.PlayerDeadwood = r.playerDeadwood;
+        in.OppDeadwood = r.oppDeadwood;
+        in.Doubled = r.doubled;
+        in.GinBonusPoints = in.UndercutBonusPoints = in.GinOffBonusPoints = 10;
+        const RoundScoreResult result = ScoreRound(in);
+        ASSERT_TRUE(AddRoundToScoreboard(result.PlayerValue, result.OppValue));
+        scoring.RoundsTable[scoring.RoundCount].DoublingKnown = r.doublingKnown;
+        scoring.RoundsTable[scoring.RoundCount].Doubled = r.doubled;
+        reads += QString::fromLatin1(r.reads);
+    }
+    const int told = tableKeys.changesTold;
+    RedrawScoresheet(selNormal);
+    for (int i = 0; i < 2000 && tableKeys.changesTold == told; ++i) WaitAMoment(5);
+    EXPECT_GT(tableKeys.changesTold, told) << "the redrawn sheet told no change";
+    EXPECT_EQ(sheet->text(QAccessible::Description).toStdString(),
+              (reads + QStringLiteral(" Score: Me 53, You 61.")).toStdString());
+    // The headings by name: a name is read as it stands, whatever it holds.
+    const QString kept = players.PlayerName;
+    players.PlayerName = QStringLiteral("Ann %2");
+    prefs.ScoresheetNames = true;
+    const QString named = sheet->text(QAccessible::Description);
+    players.PlayerName = kept;
+    EXPECT_TRUE(named.contains(QStringLiteral(" Round 1: Ann %2 17.")) && named.contains(QStringLiteral(" Score: Ann %2 53, ")))
+        << named.toStdString();
 }

@@ -11,6 +11,7 @@
 #include "game/gamestate.h"
 #include "game/scoring/players.h"
 #include "game/scoring/scoring.h"
+#include "game/scoring/scoreviews.h"
 #include "game/seats.h"
 #include "online/linkstate.h"
 #include "platform/errors.h"
@@ -117,6 +118,47 @@ void ScoresheetHeadings(QString& player, QString& opponent) {
         else
             opponent = QStringLiteral(" ") + SkillNames[std::clamp(prefs.OpponentSkill, 0, 5)];
     }
+}
+
+QString ScoresheetReading() {
+    QString player, opponent;
+    ScoresheetHeadings(player, opponent);
+    player = player.trimmed();
+    opponent = opponent.trimmed();
+    QString text = QStringLiteral("Game %1, games won %2 - %3.")
+                       .arg(game.GameNo)
+                       .arg(endround.PlayerGamesWon)
+                       .arg(endround.OppGamesWon);
+    // The rounds view's marks, in words.
+    static const struct {
+        QString mark, words;
+    } spoken[] = {{QStringLiteral("U/C"), QStringLiteral("undercut")},
+                  {QStringLiteral("Gin"), QStringLiteral("gin")},
+                  {QStringLiteral("G/O"), QStringLiteral("gin off")},
+                  {QStringLiteral("2 box"), QStringLiteral("2 boxes")}};
+    const ScoreListing rounds =
+        RoundsListing(scoring.RoundsTable, scoring.RoundCount, prefs.DoubleSpade || prefs.HollywoodDoubling);
+    for (const ScoreRow& r : rounds.Rows) {
+        const RoundRow& row = scoring.RoundsTable[r.Number];
+        // The winner's value is never 0: it holds the points or the boxes.
+        const bool playerWon = row.PlayerValue != 0;
+        // One pass over the pattern: a name holding "%2" stays as it is.
+        text += QStringLiteral(" Round %1: %2 %3")
+                    .arg(QString::number(r.Number), playerWon ? player : opponent,
+                         QString::number(playerWon ? r.PlayerScore : r.OppScore));
+        QString mark = r.Mark;
+        const bool marked = mark.endsWith(QStringLiteral(" x2"));
+        if (marked) mark.chop(3);
+        const bool doubled = marked || (row.DoublingKnown && row.Doubled);  // a doubled knock has no mark
+        for (const auto& s : spoken)
+            if (mark == s.mark) mark = s.words;
+        if (!mark.isEmpty()) text += QStringLiteral(", ") + mark;
+        if (doubled) text += QStringLiteral(", doubled");
+        text += QLatin1Char('.');
+    }
+    return text + QStringLiteral(" Score: %1 %2, %3 %4.")
+                      .arg(player, QString::number(game.PlayerGameScore), opponent,
+                           QString::number(game.OppGameScore));
 }
 
 SheetInputs CurrentSheetInputs() {

@@ -60,6 +60,10 @@ const QList<CanvasItem>& ScoresheetItems();
 void ShrinkSeriesColumns(int rows);
 // The headings over the player's and the opponent's cells.
 void ScoresheetHeadings(QString& player, QString& opponent);
+// What a screen reader reads of the sheet, from the state it is composed from: "Game 2, games won 1 - 0.", then
+// each round of the game by its winner's heading, its points and what made it ("Round 3: You 37, undercut."),
+// then the running scores ("Score: Me 25, You 52."). Changes nothing.
+QString ScoresheetReading();
 // The lines of the totals block and the box marks under a round entry.
 void ShowAdditionalBoxMarks(Canvas& sheet, int seat, int column, int value);
 void ShowBoxTotalLine(Canvas& sheet, int labelWidth, int cellWidth, int selector);

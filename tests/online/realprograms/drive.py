@@ -12,7 +12,9 @@ what it needs and, when that does not come, prints every window of the copy and 
                                                        player would: "No" to the up-card, else its "OK")
   drive.py PID SECONDS windows                         (the titles of the copy's windows, one a line)
   drive.py PID SECONDS read TITLE-PART                 (every name and text the window shows, one a line)
-  drive.py PID SECONDS report                          (every window and what each box shows, on the error stream)"""
+  drive.py PID SECONDS report                          (every window and what each box shows, on the error stream)
+  drive.py PID SECONDS watch                           (the scoresheet's reading each time it changes, one a line,
+                                                       until SECONDS pass or the copy is gone)"""
 import subprocess
 import sys
 import time
@@ -301,6 +303,28 @@ def autopilot(pid, seconds):
     return report(pid, "the AutoPilot did not start")
 
 
+def watch(pid, seconds):
+    end = time.monotonic() + seconds
+    sheet, last = None, None
+    while time.monotonic() < end:
+        try:
+            if sheet is None:
+                frame = window(pid, "Rev Orari by")
+                if frame is None and application(pid) is None:
+                    return 0
+                sheet = next((d for d in descendants(frame) if d.name == "Scoresheet"), None) if frame else None
+            if sheet is not None:
+                sheet.clear_cache()  # the reading as it is now, not as a cache kept it
+                reading = sheet.description
+                if reading and reading != last:
+                    print(flat(reading), flush=True)
+                    last = reading
+        except Exception:
+            sheet = None
+        time.sleep(0.05)
+    return 0
+
+
 def main():
     pid, seconds, command = int(sys.argv[1]), float(sys.argv[2]), sys.argv[3]
     args = sys.argv[4:]
@@ -320,6 +344,8 @@ def main():
             except Exception:
                 pass
         return 0
+    if command == "watch":
+        return watch(pid, seconds)
     if command == "answer":
         answer_boxes(pid, seconds)
         return 0

@@ -3,14 +3,17 @@
 // Direct Host and Direct Guest, the address typed, the rule agreement's boxes, then the AutoPilot on both sides.
 // They play whole games; the guest reaches the host through a relay of the test's own on 127.0.0.1, which passes
 // every piece on as it comes and reads the packets that pass: no link may drop, the finished games each side writes
-// in its home must be the same games seen from the two seats, and the moves show the kinds of play each seeded
-// session was chosen for. A drop or a wait that runs out prints the last packets both ways, each copy's windows and
+// in its home must be the same games seen from the two seats, the rounds each scoresheet reads to a screen reader
+// the same rounds from the two seats, and the moves and rounds show the kinds of play each seeded session was
+// chosen for. A drop or a wait that runs out prints the last packets both ways, each copy's windows and
 // its output.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -141,19 +144,60 @@ QStringList Shown(const QList<Packet>& packets, bool host) {
     return shown;
 }
 
+// ---------------------------------------------------------------- what the scoresheets read
+// One round as a scoresheet reads it: whether this side won it, its points and what made it ("undercut", "gin",
+// "gin off", each perhaps ", doubled"; "" a knock).
+struct SheetRound {
+    bool own = false;
+    int points = 0;
+    QString made;
+    bool operator==(const SheetRound&) const = default;
+};
+using SheetRounds = QMap<std::pair<int, int>, SheetRound>;  // by game and round
+
+// The rounds of the readings a watch printed ("Game 2, games won 1 - 0. Round 1: Me 17. ... Score: Me 17, You
+// 0."); a round read twice alike counts once, one read otherwise goes into `differs`.
+SheetRounds ReadRounds(const QString& printed, QStringList* differs) {
+    static const QRegularExpression game(Q("^Game (\\d+), games won \\d+ - \\d+\\.")),
+        score(Q(" Score: (.+) -?\\d+, (.+) -?\\d+\\.$")), round(Q(" Round (\\d+): (.+?) (\\d+)((?:, [a-z ]+)*)\\."));
+    SheetRounds rounds;
+    for (const QString& line : printed.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QRegularExpressionMatch g = game.match(line), names = score.match(line);
+        if (!g.hasMatch() || !names.hasMatch()) {
+            if (differs) *differs << Q("unread: ") + line;
+            continue;
+        }
+        for (auto it = round.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch r = it.next();
+            const QString who = r.captured(2);
+            if (who != names.captured(1) && who != names.captured(2)) {
+                if (differs) *differs << Q("no such side: ") + line;
+                continue;
+            }
+            const SheetRound read{who == names.captured(1), r.captured(3).toInt(), r.captured(4).mid(2)};
+            const std::pair<int, int> key{g.captured(1).toInt(), r.captured(1).toInt()};
+            if (rounds.contains(key) && rounds[key] != read && differs) *differs << Q("read again otherwise: ") + line;
+            rounds.insert(key, read);
+        }
+    }
+    return rounds;
+}
+
 // What the rules of the word never let happen.
 QStringList Forbidden(int word) {
     QStringList never;
     if (!(word & ruleAceCanMeldHigh)) never << Q("ace high");
     if (word & ruleSameRankMeldsOnly) never << Q("ace low") << Q("ace high");
     if (word & ruleRunMeldsOnly) never << Q("aces ace first");
-    if (word & ruleMustGin) never << Q("knock");
+    if (word & ruleMustGin) never << Q("knock") << Q("undercut");
+    if (!(word & (ruleDoubleSpade | ruleHollywoodDoubling))) never << Q("doubled");
     return never;
 }
 
 // ---------------------------------------------------------------- the copies
 // The settings a player chooses for the quickest play with the fewest boxes, the AutoPilot offered, in the
-// settings store's own text (platform/registry).
+// settings store's own text (platform/registry). The scoresheets are headed "Me" and "You" (both players' names
+// are the same).
 QByteArray Settings(const QString& name, int port, int ruleWord, bool animate) {
     const QStringList top{Q("RunState\t2"), Q("LastExitOK\t-1"), Q("LastPlayer\tPlayer"), Q("CheckSprec\t1"),
                           Q("AutoResume\t0"), Q("LastUpdateAdvisory\t99999")};
@@ -162,7 +206,7 @@ QByteArray Settings(const QString& name, int port, int ruleWord, bool animate) {
                              Q("AnimationRate\t1"), Q("QuickDeal\t-1"),
                              Q("QuickDisplay\t-1"), Q("AutoPlaySpeed\t0"), Q("NoRUSure\t-1"),
                              Q("OnlineName\t") + name, Q("OnlineIPPort\t") + QString::number(port),
-                             Q("OnlineMinDialog\t1"), Q("OnlineAutoPilotEnable\t1"),
+                             Q("OnlineMinDialog\t1"), Q("ScoresheetNames\t0"), Q("OnlineAutoPilotEnable\t1"),
                              Q("OnlinePrefs\t") + QString::number(ruleWord)};
     QString text = Q("TAVOLINE-SETTINGS 1\nK \nV LastGameRun\tRev Orari\nK Rev Orari\n");
     for (const QString& v : top) text += Q("V ") + v + QLatin1Char('\n');
@@ -353,6 +397,29 @@ TEST(MoveKinds, EachKindOfMeldAndEndIsReadFromTheMoveText) {
     }
 }
 
+// The reading of the scoresheets' rounds that the sessions' verdicts rest on.
+TEST(SheetReadings, EachRoundIsReadWithItsSideItsPointsAndWhatMadeIt) {
+    QStringList differs;
+    const SheetRounds rounds = ReadRounds(
+        Q("Game 1, games won 0 - 0. Score: Player 0, Visitor 0.\n"
+          "Game 1, games won 0 - 0. Round 1: Visitor 28, undercut. Score: Player 0, Visitor 28.\n"
+          "Game 1, games won 0 - 0. Round 1: Visitor 28, undercut. Round 2: Player 52, gin, doubled. Score: Player 52, "
+          "Visitor 28.\n"
+          "Game 2, games won 1 - 0. Round 1: Player 9. Score: Player 9, Visitor 0.\n"),
+        &differs);
+    EXPECT_EQ(differs.join(Q("; ")).toStdString(), "");
+    const SheetRounds want{{{1, 1}, {false, 28, Q("undercut")}},
+                           {{1, 2}, {true, 52, Q("gin, doubled")}},
+                           {{2, 1}, {true, 9, QString()}}};
+    EXPECT_TRUE(rounds == want) << rounds.size() << " rounds";
+    // A round read otherwise the second time, a side of no heading and an unread line are each told.
+    ReadRounds(Q("Game 1, games won 0 - 0. Round 1: Player 9. Score: Player 9, Visitor 0.\n"
+                 "Game 1, games won 0 - 0. Round 1: Player 10. Round 2: Nobody 3. Score: Player 10, Visitor 0.\n"
+                 "Game one\n"),
+               &differs);
+    EXPECT_EQ(differs.size(), 3) << differs.join(Q("; ")).toStdString();
+}
+
 TEST(SeedClockHook, AFixedClockFromTheEnvironmentOnlyForANumberOfTheDay) {
     struct Case {
         const char* given;
@@ -411,6 +478,14 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
     }
     ASSERT_TRUE(Drive(host, 30, {Q("press"), Q("Guest Acceptance"), Q("Accept")}));
 
+    // What each scoresheet reads to a screen reader, watched from now on.
+    QProcess watches[2];
+    for (int i = 0; i < 2; ++i) {
+        Copy& c = i == 0 ? host : guest;
+        watches[i].start(Q("/usr/bin/python3"), {Q(TAVOLINE_DRIVE), QString::number(c.program.Pid()),
+                                                 QString::number(testenv::Deadline(90000) / 1000 + 120), Q("watch")});
+        ASSERT_TRUE(watches[i].waitForStarted());
+    }
     // Both hand their side to the AutoPilot, each as soon as its menu lets it (not while it waits for the other).
     ASSERT_TRUE(Drive({{&host, {Q("autopilot")}}, {&guest, {Q("autopilot")}}}, 30));
 
@@ -435,10 +510,37 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
     int moves = 0;
     for (const Packet& p : relay.Packets()) moves += p.code == QLatin1String("OR");
     EXPECT_GT(moves, 10 * Games(s));
+    // The rounds both scoresheets read: the same rounds from the two seats.
+    QStringList differs;
+    SheetRounds sheets[2];
+    for (int i = 0; i < 2; ++i) {
+        watches[i].terminate();
+        watches[i].waitForFinished(10000);
+        sheets[i] = ReadRounds(QString::fromUtf8(watches[i].readAllStandardOutput()), &differs);
+    }
+    int roundsBoth = 0;
+    for (auto it = sheets[0].cbegin(); it != sheets[0].cend(); ++it) {
+        if (!sheets[1].contains(it.key())) continue;
+        ++roundsBoth;
+        const SheetRound& h = it.value();
+        const SheetRound& g = sheets[1][it.key()];
+        EXPECT_TRUE(h.own != g.own && h.points == g.points && h.made == g.made)
+            << "game " << it.key().first << " round " << it.key().second << ": the host read " << (h.own ? "its own " : "the guest's ")
+            << h.points << " " << h.made.toStdString() << ", the guest " << (g.own ? "its own " : "the host's ") << g.points
+            << " " << g.made.toStdString();
+    }
+    EXPECT_EQ(differs.join(Q("; ")).toStdString(), "");
+    EXPECT_GT(roundsBoth, 0) << "no round read on both scoresheets (" << sheets[0].size() << " and " << sheets[1].size() << ")";
     QStringList shown = Shown(relay.Packets(), true) + Shown(relay.Packets(), false);
+    // What made the rounds, as the sheets read it: "undercut", "gin off", "doubled" (a gin shows in the moves).
+    for (const SheetRounds& sheet : sheets)
+        for (const SheetRound& r : sheet)
+            for (const QString& made : r.made.split(Q(", "), Qt::SkipEmptyParts))
+                if (made != QLatin1String("gin")) shown << made;
     shown.removeDuplicates();
-    std::fprintf(stderr, "%s: %d and %d games, %d moves, shown: %s\n", s.name, static_cast<int>(hostGames.size()),
-                 static_cast<int>(guestGames.size()), moves, qPrintable(shown.join(Q(", "))));
+    std::fprintf(stderr, "%s: %d and %d games, %d moves, %d rounds read on both sheets, shown: %s\n", s.name,
+                 static_cast<int>(hostGames.size()), static_cast<int>(guestGames.size()), moves, roundsBoth,
+                 qPrintable(shown.join(Q(", "))));
     if (const QString keep = qEnvironmentVariable("TAVOLINE_REAL_PACKETS"); !keep.isEmpty()) {
         QFile f(keep + QLatin1Char('/') + Q(s.name) + Q(".txt"));
         if (f.open(QIODevice::WriteOnly))
@@ -506,24 +608,24 @@ TEST_P(RealPrograms, PlayWholeGamesAlikeOverTheRealWindows) {
 INSTANTIATE_TEST_SUITE_P(
     Seeds, RealPrograms,
     ::testing::Values(
-        Session{"DefaultRules", "3.5", 0, 0, Agreement::Same, true, {Q("aces ace first"), Q("ace low"), Q("gin"), Q("knock")}},
+        Session{"DefaultRules", "3.5", 0, 0, Agreement::Same, true, {Q("aces ace first"), Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
         Session{"AceHigh", "5.5", ruleAceCanMeldHigh, 0, Agreement::Accept, false, {Q("ace high"), Q("ace low"), Q("gin"), Q("knock")}},
         Session{"Deal11", "4.5", ruleDeal11, 0, Agreement::Accept, true, {Q("aces ace first"), Q("gin"), Q("knock")}},
         Session{"NoStartChoice", "3.5", ruleNoStartChoice, ruleNoStartChoice, Agreement::Same, false, {Q("ace low"), Q("gin"), Q("knock")}},
         Session{"NoRediscardAceHighCounter", "2.5", ruleDoubleGin, ruleNoRediscard | ruleAceCanMeldHigh, Agreement::Counter, false, {Q("ace high"), Q("ace low"), Q("knock")}},
         Session{"SameRankOnly", "4.5", ruleSameRankMeldsOnly, 0, Agreement::Accept, false, {Q("gin"), Q("knock")}},
-        Session{"RunsOnlyAceHigh", "1.5", ruleRunMeldsOnly | ruleAceCanMeldHigh, 0, Agreement::Accept, false, {Q("ace high"), Q("ace low"), Q("knock")}},
-        Session{"Oklahoma", "1.5", ruleOklahoma, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"OklahomaAceGin", "1.5", ruleOklahoma | ruleOklaAceGin, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
+        Session{"RunsOnlyAceHigh", "1.5", ruleRunMeldsOnly | ruleAceCanMeldHigh, 0, Agreement::Accept, false, {Q("ace high"), Q("ace low"), Q("knock"), Q("undercut")}},
+        Session{"Oklahoma", "1.5", ruleOklahoma, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
+        Session{"OklahomaAceGin", "1.5", ruleOklahoma | ruleOklaAceGin, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
         Session{"DoubleGin", "2.5", ruleDoubleGin, ruleDoubleGin, Agreement::Same, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"VantryGin", "4.5", ruleVantryGin, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"Hollywood", "3.5", ruleHollywoodScoring, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"HollywoodDoubling", "3.5", ruleHollywoodScoring | ruleHollywoodDoubling, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"Series", "5.5", ruleSeriesScoring, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
+        Session{"VantryGin", "4.5", ruleVantryGin, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
+        Session{"Hollywood", "3.5", ruleHollywoodScoring, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
+        Session{"HollywoodDoubling", "3.5", ruleHollywoodScoring | ruleHollywoodDoubling, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut"), Q("doubled")}},
+        Session{"Series", "5.5", ruleSeriesScoring, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
         Session{"MustGin", "1.5", ruleMustGin, 0, Agreement::Accept, false, {Q("ace low"), Q("gin")}},
         Session{"LayoffOnGinAceHigh", "3.5", ruleLayoffOnGin | ruleAceCanMeldHigh, 0, Agreement::Accept, false, {Q("ace high"), Q("ace low"), Q("gin"), Q("knock")}},
         Session{"ExtraBoxes", "2.5", ruleExtraBoxes, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"GinOffBoxes", "4.5", ruleExtraBoxes | ruleGinOffBoxes, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"TwoClubs", "3.5", ruleTwoClubs, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock")}},
-        Session{"DoubleSpadeAceHigh", "5.5", ruleDoubleSpade | ruleAceCanMeldHigh, 0, Agreement::Accept, false, {Q("ace high"), Q("ace low"), Q("gin"), Q("knock")}}),
+        Session{"GinOffBoxes", "4.5", ruleExtraBoxes | ruleGinOffBoxes, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
+        Session{"TwoClubs", "3.5", ruleTwoClubs, 0, Agreement::Accept, false, {Q("ace low"), Q("gin"), Q("knock"), Q("undercut")}},
+        Session{"DoubleSpadeAceHigh", "5.5", ruleDoubleSpade | ruleAceCanMeldHigh, 0, Agreement::Accept, false, {Q("ace high"), Q("ace low"), Q("gin"), Q("knock"), Q("doubled")}}),
     [](const ::testing::TestParamInfo<Session>& info) { return std::string(info.param.name); });
