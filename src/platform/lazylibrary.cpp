@@ -4,16 +4,21 @@
 
 #include <cstdio>
 
-namespace lazylib {
-
-void* Open(const char* file) {
-    void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+namespace {
+// The library opened with `mode`; null when it cannot be, and the reason said.
+void* OpenSaying(const char* file, int mode) {
+    void* library = dlopen(file, mode | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         std::fprintf(stderr, "%s could not be opened: %s\n", file, why ? why : "not found");
     }
     return library;
 }
+}  // namespace
+
+namespace lazylib {
+
+void* Open(const char* file) { return OpenSaying(file, RTLD_NOW); }
 
 void* Find(void* library, const char* file, const char* name) {
     void* call = dlsym(library, name);
@@ -25,12 +30,8 @@ void Close(void* library) { dlclose(library); }
 
 bool Present(const char* file, const char* name) {
     // Lazy binding: only what the check needs is resolved.
-    void* library = dlopen(file, RTLD_LAZY | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        std::fprintf(stderr, "%s could not be opened: %s\n", file, why ? why : "not found");
-        return false;
-    }
+    void* library = OpenSaying(file, RTLD_LAZY);
+    if (!library) return false;
     const bool found = Find(library, file, name) != nullptr;
     dlclose(library);
     return found;

@@ -522,15 +522,7 @@ TEST(OnlineWindows, TwoPlayersMeetChatAndPart) {
 
     // The host: this program again, in a home of its own.
     const QString hostHome = testenv::Home() + Q("/host");
-    QDir().mkpath(hostHome + Q("/run"));
-    QFile::setPermissions(hostHome + Q("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(Q("HOME"), hostHome);
-    env.insert(Q("XDG_CONFIG_HOME"), hostHome + Q("/.config"));
-    env.insert(Q("XDG_DATA_HOME"), hostHome + Q("/.local/share"));
-    env.insert(Q("XDG_CACHE_HOME"), hostHome + Q("/.cache"));
-    env.insert(Q("XDG_STATE_HOME"), hostHome + Q("/.local/state"));
-    env.insert(Q("XDG_RUNTIME_DIR"), hostHome + Q("/run"));
+    QProcessEnvironment env = testenv::HomeEnvironment(hostHome);
     env.insert(QString::fromLatin1(testenv::kChildHomeVariable), hostHome);
     env.insert(QString::fromLatin1(kHostVariable), QString::number(port));
     fx::ChildProgram host;  // killed with the test when it still runs

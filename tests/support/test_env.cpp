@@ -16,6 +16,21 @@ QString home;
 void SetEnv(const char* name, const QString& value) {
     ::setenv(name, QDir::toNativeSeparators(value).toLocal8Bit().constData(), 1);
 }
+
+// The XDG folders of a home.
+const struct {
+    const char* var;
+    const char* sub;
+} kFolders[] = {
+    {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"},
+    {"XDG_CACHE_HOME", "/.cache"},   {"XDG_STATE_HOME", "/.local/state"},
+    {"XDG_RUNTIME_DIR", "/run"},
+};
+
+void MakeFolders(const QString& at) {
+    for (const auto& d : kFolders) QDir().mkpath(at + d.sub);
+    QFile::setPermissions(at + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
 }  // namespace
 
 namespace testenv {
@@ -40,18 +55,9 @@ void FreshHome() {
         if (!root) root = std::make_unique<QTemporaryDir>(QDir::tempPath() + "/tavoline-test-XXXXXX");
         home = root->path() + "/home" + QString::number(++counter);
     }
-    QDir().mkpath(home);
-    const struct { const char* var; const char* sub; } dirs[] = {
-        {"XDG_CONFIG_HOME", "/.config"}, {"XDG_DATA_HOME", "/.local/share"},
-        {"XDG_CACHE_HOME", "/.cache"},   {"XDG_STATE_HOME", "/.local/state"},
-        {"XDG_RUNTIME_DIR", "/run"},
-    };
+    MakeFolders(home);
     SetEnv("HOME", home);
-    for (const auto& d : dirs) {
-        QDir().mkpath(home + d.sub);
-        SetEnv(d.var, home + d.sub);
-    }
-    QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const auto& d : kFolders) SetEnv(d.var, home + d.sub);
     ::unsetenv("XDG_DOCUMENTS_DIR");
     if (fromParent) return;
     // No test reaches the user's sound server: without a private one (tests/media starts its own) there is none.
@@ -62,6 +68,14 @@ void FreshHome() {
         SetEnv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home + "/run/no-session-bus");
     // Nor the maker's public address page: the address tests point the setting at a server of their own.
     SetEnv("TAVOLINE_PUBLIC_ADDRESS_PAGE", "");
+}
+
+QProcessEnvironment HomeEnvironment(const QString& at) {
+    MakeFolders(at);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), at);
+    for (const auto& d : kFolders) env.insert(QString::fromLatin1(d.var), at + d.sub);
+    return env;
 }
 
 void Cleanup() { root.reset(); }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QProcessEnvironment>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +12,9 @@ QString Home();
 void FreshHome();
 // The variable that names it.
 inline const char* kChildHomeVariable = "TAVOLINE_TEST_HOME";
+// The environment of a program a test starts in a home of its own: this process's, with HOME and the XDG folders
+// inside `home`, as FreshHome makes them (the folders made, the runtime folder its owner's alone).
+QProcessEnvironment HomeEnvironment(const QString& home);
 // Removes the folders this process made.
 void Cleanup();
 

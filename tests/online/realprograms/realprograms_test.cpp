@@ -34,6 +34,7 @@
 #include "support/childprogram.h"
 #include "support/freeport.h"
 #include "support/movetext.h"
+#include "support/test_env.h"
 
 namespace {
 QString Q(const char* s) { return QString::fromLatin1(s); }
@@ -242,18 +243,12 @@ struct Copy {
     }
     testing::AssertionResult Start(const QString& name, int port, int ruleWord, const QString& seed, bool animate) {
         const QString h = home.path();
-        for (const char* d : {"/.config/Velmorand Games", "/.local/share", "/.cache", "/run"}) QDir().mkpath(h + Q(d));
-        QFile::setPermissions(h + Q("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment env = testenv::HomeEnvironment(h);
+        QDir().mkpath(h + Q("/.config/Velmorand Games"));
         QFile store(h + Q("/.config/Velmorand Games/registry.txt"));
         if (!store.open(QIODevice::WriteOnly) || store.write(Settings(name, port, ruleWord, animate)) < 0)
             return testing::AssertionFailure() << "cannot write " << store.fileName().toStdString();
         store.close();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(Q("HOME"), h);
-        env.insert(Q("XDG_CONFIG_HOME"), h + Q("/.config"));
-        env.insert(Q("XDG_DATA_HOME"), h + Q("/.local/share"));
-        env.insert(Q("XDG_CACHE_HOME"), h + Q("/.cache"));
-        env.insert(Q("XDG_RUNTIME_DIR"), h + Q("/run"));
         env.insert(Q("PULSE_SERVER"), Q("unix:") + h + Q("/no-sound-server"));
         env.insert(Q("TAVOLINE_SEED_CLOCK"), seed);
         env.insert(Q("TAVOLINE_PUBLIC_ADDRESS_PAGE"), QString());
